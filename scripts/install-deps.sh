@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the module needs to build, run and test on Debian 12 (run as root).
+set -euo pipefail
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev libgl-dev
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  libzip-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libxlsxwriter-dev
+  googletest libgtest-dev
+  poppler-utils libxml2-utils
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,1 @@
+int vorm_test_support_placeholder = 0;
