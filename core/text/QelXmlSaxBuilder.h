@@ -1,0 +1,83 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Byte encoding of the saved document. Ansi is the workstation code page of the layout files:
+// Windows-1252 bytes under the "ISO-8859-2" declaration the court expects.
+enum class QelXmlEncoding { Utf8, Ansi, Ascii };
+
+// State errors of the writer; what() holds the UTF-8 message shown to the user.
+class EQelXmlSaxBuilder : public std::runtime_error {
+public:
+    explicit EQelXmlSaxBuilder(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The document could not be written to its file; the message names the path.
+class EQelXmlSaxBuilderFile : public EQelXmlSaxBuilder {
+public:
+    using EQelXmlSaxBuilder::EQelXmlSaxBuilder;
+};
+
+// Forward-only XML writer: every call appends to one in-memory document, save writes it in one go.
+// Calls chain: b.beginTag(u"A"_s).text(v).endTag();
+class IQelXmlSaxBuilder {
+public:
+    virtual ~IQelXmlSaxBuilder() = default;
+    virtual IQelXmlSaxBuilder& declaration(QelXmlEncoding encoding) = 0;
+    virtual IQelXmlSaxBuilder& indent() = 0;
+    virtual IQelXmlSaxBuilder& comment(QStringView text) = 0;
+    virtual IQelXmlSaxBuilder& beginTag(const QString& name) = 0;
+    virtual IQelXmlSaxBuilder& attribute(QStringView name, QStringView value) = 0;
+    virtual IQelXmlSaxBuilder& text(QStringView value) = 0;
+    // The name is not checked: the innermost open element is closed.
+    virtual IQelXmlSaxBuilder& endTag(QStringView name = {}) = 0;
+    virtual void save() = 0;
+};
+
+class TQelXmlSaxBuilder final : public IQelXmlSaxBuilder {
+public:
+    explicit TQelXmlSaxBuilder(QString fileName);
+    // The writers hold it shared, like the reference-counted interface they pass around.
+    static std::shared_ptr<IQelXmlSaxBuilder> Create(const QString& fileName);
+
+    IQelXmlSaxBuilder& declaration(QelXmlEncoding encoding) override;
+    IQelXmlSaxBuilder& indent() override;
+    IQelXmlSaxBuilder& comment(QStringView text) override;
+    IQelXmlSaxBuilder& beginTag(const QString& name) override;
+    IQelXmlSaxBuilder& attribute(QStringView name, QStringView value) override;
+    IQelXmlSaxBuilder& text(QStringView value) override;
+    IQelXmlSaxBuilder& endTag(QStringView name = {}) override;
+    // Writes the byte-order mark of the encoding (UTF-8 only) and the document, replacing the file.
+    // The writer stays usable; a later save writes the then-current document again.
+    void save() override;
+
+private:
+    struct TagStackItem {
+        QString name;
+        bool comConteudo = false; // received a child element, text or comment
+        bool tagValue = false;    // received text
+    };
+
+    void reserve(qsizetype extra);
+    void appendAscii(const char* s, qsizetype n);
+    void appendEncoded(QStringView s);
+    // '&' handling of element text; '<', '>' (and '"' in attributes) become entities.
+    void appendEscaped(QStringView s, bool isAttribute);
+    void appendTabs();
+    void reencode(QelXmlEncoding from, QelXmlEncoding to);
+
+    QString FFilename;
+    QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
+    // The document already in the bytes of FEncoding; buf is grown geometrically, len is the used part.
+    QByteArray buf;
+    qsizetype len = 0;
+    std::vector<TagStackItem> FTagStack;
+    bool indentOn = false; // the tab stack exists
+    int tabs = 0;          // its depth
+};

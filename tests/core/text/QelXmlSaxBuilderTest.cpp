@@ -1,0 +1,256 @@
+#include "core/text/QelXmlSaxBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+using Build = std::function<void(IQelXmlSaxBuilder&)>;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+class XmlWriterTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("SAIDA.XML")); }
+
+    // Runs the calls on a fresh writer, saves, and returns the file's bytes.
+    QByteArray write(const Build& build) {
+        TQelXmlSaxBuilder w(path());
+        build(w);
+        w.save();
+        return readAll(path());
+    }
+};
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kAnsiDecl(R"(<?xml version="1.0" encoding="ISO-8859-2"?>)");
+
+TEST_F(XmlWriterTest, LayoutFileWithIndentationByteForByte) {
+    const QByteArray got = write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).indent().beginTag("Raiz");
+        w.beginTag("MesAnoMovimento").text(u"2026-01-31").endTag(u"MesAnoMovimento");
+        w.beginTag("Reg").beginTag("a").text(u"1").endTag();
+        w.beginTag("b").endTag();           // empty element
+        w.beginTag("c").text(u"").endTag(); // empty text
+        w.beginTag("d").beginTag("e").endTag().endTag();
+        w.endTag(u"Reg").endTag(u"Raiz");
+    });
+    const QByteArray want = kAnsiDecl + "\r\n<Raiz>"
+                                        "\r\n\t<MesAnoMovimento>2026-01-31</MesAnoMovimento>"
+                                        "\r\n\t<Reg>"
+                                        "\r\n\t\t<a>1</a>"
+                                        "\r\n\t\t<b/>"
+                                        "\r\n\t\t<c></c>"
+                                        "\r\n\t\t<d>"
+                                        "\r\n\t\t\t<e/>"
+                                        "\r\n\t\t</d>"
+                                        "\r\n\t</Reg>"
+                                        "\r\n</Raiz>";
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(XmlWriterTest, ElementFormsWithoutIndentation) {
+    struct Case {
+        const char* name;
+        Build build;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"text", [](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"x").endTag(); }, "<A>x</A>"},
+        {"empty element", [](IQelXmlSaxBuilder& w) { w.beginTag("A").endTag(); }, "<A/>"},
+        {"empty text", [](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"").endTag(); }, "<A></A>"},
+        {"attribute, empty form",
+         [](IQelXmlSaxBuilder& w) { w.beginTag("A").attribute(u"n", u"1").endTag(); }, R"(<A n="1"/>)"},
+        {"two attributes and text",
+         [](IQelXmlSaxBuilder& w) {
+             w.beginTag("A").attribute(u"n", u"1").attribute(u"m", u"").text(u"t").endTag();
+         },
+         R"(<A n="1" m="">t</A>)"},
+        {"end tag name ignored",
+         [](IQelXmlSaxBuilder& w) { w.beginTag("A").beginTag("B").endTag(u"Qualquer").endTag(u"Outro"); },
+         "<A><B/></A>"},
+        {"children without indentation",
+         [](IQelXmlSaxBuilder& w) { w.beginTag("A").beginTag("B").text(u"1").endTag().endTag(); },
+         "<A><B>1</B></A>"},
+        {"comment inside an element", [](IQelXmlSaxBuilder& w) { w.beginTag("A").comment(u"nota").endTag(); },
+         "<A>\r\n<!--nota--></A>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No declaration: the default encoding is UTF-8, so the byte-order mark comes first.
+        EXPECT_EQ(write(c.build), kBom + c.want);
+    }
+}
+
+TEST_F(XmlWriterTest, TextRulesInAnsi) {
+    struct Case {
+        QString value;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"Lopes & Filhos & Cia", "Lopes  Filhos  Cia"},
+        {"Lopes &amp; Filhos", "Lopes &amp; Filhos"},
+        {"&&", ""},
+        {"a<b>c", "a&lt;b&gt;c"},
+        {"x &amp; y < z", "x &amp; y &lt; z"},
+        {"\"aspas\" 'simples'", "\"aspas\" 'simples'"},
+        {QString::fromUtf8("ação é"), "a\xE7\xE3o \xE9"},
+        {QString::fromUtf8("€ – “x”"), "\x80 \x96 \x93x\x94"},
+        {QString::fromUtf8("Ж"), "?"},                    // outside the code page
+        {QString::fromUtf8("a\xF0\x9F\x98\x80z"), "a?z"}, // surrogate pair: one character, one '?'
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+            w.declaration(QelXmlEncoding::Ansi).beginTag("A").text(c.value).endTag();
+        });
+        EXPECT_EQ(got, kAnsiDecl + "<A>" + c.want + "</A>");
+    }
+}
+
+TEST_F(XmlWriterTest, AttributeValuesEscapeMarkupAndQuotes) {
+    const QByteArray got = write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi)
+            .beginTag("A")
+            .attribute(u"v", QString::fromUtf8("<\"ã\">&amp;"))
+            .endTag();
+    });
+    EXPECT_EQ(got, kAnsiDecl + R"(<A v="&lt;&quot;)" + "\xE3" + R"(&quot;&gt;&amp;"/>)");
+}
+
+TEST_F(XmlWriterTest, EncodingsAndDeclarations) {
+    const QString v = QString::fromUtf8("ã");
+    auto doc = [&](QelXmlEncoding e) {
+        return write([&](IQelXmlSaxBuilder& w) { w.declaration(e).beginTag("A").text(v).endTag(); });
+    };
+    EXPECT_EQ(doc(QelXmlEncoding::Utf8),
+              kBom + R"(<?xml version="1.0" encoding="UTF-8"?><A>)" + "\xC3\xA3</A>");
+    EXPECT_EQ(doc(QelXmlEncoding::Ansi), kAnsiDecl + "<A>\xE3</A>");
+    // Any other encoding: no declaration, no byte-order mark.
+    EXPECT_EQ(doc(QelXmlEncoding::Ascii), QByteArray("<A>?</A>"));
+}
+
+TEST_F(XmlWriterTest, DeclarationAfterTextReencodesWhatCameBefore) {
+    const QByteArray got = write([](IQelXmlSaxBuilder& w) {
+        w.beginTag("A").text(QString::fromUtf8("é")).endTag().declaration(QelXmlEncoding::Ansi);
+    });
+    EXPECT_EQ(got, "<A>\xE9</A>" + kAnsiDecl);
+}
+
+TEST_F(XmlWriterTest, StateErrorsRaiseAndLeaveTheTextUnchanged) {
+    struct Case {
+        const char* name;
+        Build before;
+        Build bad;
+        QString message;
+    };
+    const QString attrMsg =
+        QString::fromUtf8("Atributo de tag não pode ser escrito nesse estado, apenas após beginTag.");
+    const Case cases[] = {
+        {"attribute after a child", [](IQelXmlSaxBuilder& w) { w.beginTag("A").beginTag("B").endTag(); },
+         [](IQelXmlSaxBuilder& w) { w.attribute(u"n", u"1"); }, attrMsg},
+        {"attribute after text", [](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"x"); },
+         [](IQelXmlSaxBuilder& w) { w.attribute(u"n", u"1"); }, attrMsg},
+        {"attribute with nothing open", [](IQelXmlSaxBuilder& w) { w.beginTag("A").endTag(); },
+         [](IQelXmlSaxBuilder& w) { w.attribute(u"n", u"1"); }, attrMsg},
+        {"endTag with nothing open", [](IQelXmlSaxBuilder& w) { w.beginTag("A").endTag(); },
+         [](IQelXmlSaxBuilder& w) { w.endTag(u"A"); },
+         QString::fromUtf8("TQelXmlSaxBuilder: Não foi possível identificar a última tag aberta.")},
+        {"text with nothing open", [](IQelXmlSaxBuilder&) {}, [](IQelXmlSaxBuilder& w) { w.text(u"x"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQelXmlSaxBuilder w(path());
+        w.declaration(QelXmlEncoding::Ansi);
+        c.before(w);
+        w.save();
+        const QByteArray before = readAll(path());
+        try {
+            c.bad(w);
+            ADD_FAILURE() << "no error";
+        } catch (const EQelXmlSaxBuilder& e) {
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.message(), c.message);
+            }
+        }
+        w.save();
+        EXPECT_EQ(readAll(path()), before);
+    }
+}
+
+TEST_F(XmlWriterTest, SaveReplacesTheFileAndCanRepeat) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("conteudo anterior bem mais longo que o novo");
+    old.close();
+
+    TQelXmlSaxBuilder w(path());
+    w.declaration(QelXmlEncoding::Ansi).beginTag("A");
+    w.save();
+    EXPECT_EQ(readAll(path()), kAnsiDecl + "<A>");
+    w.endTag();
+    w.save();
+    EXPECT_EQ(readAll(path()), kAnsiDecl + "<A/>");
+}
+
+TEST_F(XmlWriterTest, NothingReachesTheDiskBeforeSave) {
+    TQelXmlSaxBuilder w(path());
+    w.declaration(QelXmlEncoding::Ansi).beginTag("A").text(u"x").endTag();
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(XmlWriterTest, UnwritableFileRaisesWithItsPath) {
+    const QString bad = dir.filePath(QStringLiteral("nao/existe/SAIDA.XML"));
+    TQelXmlSaxBuilder w(bad);
+    w.beginTag("A").endTag();
+    try {
+        w.save();
+        FAIL() << "no error";
+    } catch (const EQelXmlSaxBuilderFile& e) {
+        EXPECT_TRUE(e.message().contains(bad)) << e.what();
+    }
+}
+
+TEST_F(XmlWriterTest, AwkwardValuesGiveWellFormedXml) {
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint not installed";
+    const QStringList values = {"Lopes & Filhos & Cia",
+                                "Lopes &amp; Filhos",
+                                "a<b>c",
+                                "</Raiz>",
+                                "<!-- x -->",
+                                "]]>",
+                                "\"'",
+                                QString::fromUtf8("ação é € – “x” Ж"),
+                                QString::fromUtf8("\xF0\x9F\x98\x80"),
+                                "",
+                                "&",
+                                "&amp;&lt;"};
+    TQelXmlSaxBuilder w(path());
+    w.declaration(QelXmlEncoding::Ansi).indent().beginTag("Raiz");
+    for (const QString& v : values) {
+        w.beginTag("Reg").attribute(u"v", QString(v).remove(u'&'));
+        w.beginTag("Campo").text(v).endTag().beginTag("Vazio").endTag().endTag();
+    }
+    w.endTag();
+    w.save();
+    QProcess p;
+    p.start(xmllint, {QStringLiteral("--noout"), path()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+} // namespace
