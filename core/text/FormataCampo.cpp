@@ -1,0 +1,402 @@
+#include "core/text/FormataCampo.h"
+
+#include "core/data/ConvertError.h"
+#include "core/text/BrConvert.h"
+
+#include <array>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+enum class Codigo { I, N, D, C, NDIR, S, V, V5, Outro };
+
+template <typename Char> Codigo classify(const Char* s, qsizetype n) {
+    const auto at = [s](qsizetype i) {
+        return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(s[i]));
+    };
+    switch (n) {
+    case 1:
+        switch (at(0)) {
+        case u'I':
+            return Codigo::I;
+        case u'N':
+            return Codigo::N;
+        case u'D':
+            return Codigo::D;
+        case u'C':
+            return Codigo::C;
+        case u'S':
+            return Codigo::S;
+        case u'V':
+            return Codigo::V;
+        default:
+            return Codigo::Outro;
+        }
+    case 2:
+        return at(0) == u'V' && at(1) == u'5' ? Codigo::V5 : Codigo::Outro;
+    case 4:
+        return at(0) == u'N' && at(1) == u'D' && at(2) == u'I' && at(3) == u'R' ? Codigo::NDIR
+                                                                                : Codigo::Outro;
+    default:
+        return Codigo::Outro;
+    }
+}
+
+// Trim of the run time: characters up to code 32.
+bool isTrimmed(QChar c) {
+    return c.unicode() <= 32;
+}
+
+QString formataNumero(const QString& valor, int tamanho) {
+    if (tamanho <= 0)
+        return {};
+    const auto removed = [](char16_t c) {
+        return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
+    };
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < valor.size() && kept < tamanho; ++i)
+        if (!removed(valor[i].unicode()))
+            ++kept;
+    QString result(tamanho, u'0');
+    QChar* out = result.data() + (tamanho - kept);
+    for (qsizetype i = 0; i < valor.size() && kept > 0; ++i)
+        if (!removed(valor[i].unicode())) {
+            *out++ = valor[i];
+            --kept;
+        }
+    return result;
+}
+
+// Accented Latin-1 letters and their base letter for "C"; 0 keeps the character.
+constexpr std::array<char16_t, 64> makeFoldC() {
+    std::array<char16_t, 64> t{};
+    const auto set = [&t](int from, int to, char16_t base) {
+        for (int c = from; c <= to; ++c)
+            t[c - 192] = base;
+    };
+    set(192, 196, u'A');
+    set(199, 199, u'C');
+    set(200, 203, u'E');
+    set(204, 207, u'I');
+    set(209, 209, u'N');
+    set(210, 214, u'O');
+    set(217, 220, u'U');
+    set(224, 228, u'a');
+    set(231, 231, u'c');
+    set(232, 235, u'e');
+    set(236, 239, u'i');
+    set(241, 241, u'n');
+    set(242, 246, u'o');
+    set(249, 252, u'u');
+    return t;
+}
+constexpr auto kFoldC = makeFoldC();
+
+QString formataTexto(const QString& valor, int tamanho) {
+    if (tamanho <= 0)
+        return {};
+    QString result(tamanho, u' ');
+    QChar* out = result.data();
+    const qsizetype n = qMin<qsizetype>(valor.size(), tamanho);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = valor[i].unicode();
+        char16_t r = c;
+        if (c == u'\n' || c == u'\r' || c == u'&')
+            r = u' ';
+        else if (c == u'\\')
+            r = u'/';
+        else if (c >= 192 && c < 256 && kFoldC[c - 192])
+            r = kFoldC[c - 192];
+        out[i] = QChar(r);
+    }
+    return result;
+}
+
+QString formataNdir(const QString& valor, int tamanho) {
+    QString result = valor;
+    result.removeIf([](QChar c) { return c == u'.' || c == u','; });
+    qsizetype lead = 0, trail = result.size();
+    while (lead < trail && isTrimmed(result[lead]))
+        ++lead;
+    while (trail > lead && isTrimmed(result[trail - 1]))
+        --trail;
+    if (trail - lead >= tamanho)
+        return result;
+    // Once a "0" is appended, trailing blanks sit inside the trimmed text.
+    const qsizetype zeros = qMax<qsizetype>(1, tamanho - (result.size() - lead));
+    result.append(QString(zeros, u'0'));
+    return result;
+}
+
+// Printable ASCII and the Latin-1 characters the court's validator accepts in free text.
+constexpr std::array<bool, 256> makeAllowedS() {
+    std::array<bool, 256> t{};
+    const auto set = [&t](int from, int to) {
+        for (int c = from; c <= to; ++c)
+            t[c] = true;
+    };
+    set(32, 126);
+    set(162, 163);
+    set(166, 171);
+    set(174, 181);
+    set(185, 190);
+    set(192, 196);
+    set(199, 207);
+    set(209, 215);
+    set(217, 220);
+    set(224, 228);
+    set(231, 239);
+    set(241, 252);
+    return t;
+}
+constexpr auto kAllowedS = makeAllowedS();
+
+QString formataLivre(const QString& valor, int tamanho) {
+    if (tamanho <= 0)
+        return {};
+    const qsizetype n = qMin<qsizetype>(valor.size(), tamanho);
+    QString result(n, Qt::Uninitialized);
+    QChar* out = result.data();
+    qsizetype len = 0;
+    qsizetype lastNonBlank = 0; // length up to the last character that is not a blank
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = valor[i].unicode();
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+        if (c < 256 && kAllowedS[c]) {
+            out[len++] = QChar(c);
+            if (c != u' ')
+                lastNonBlank = len;
+        }
+    }
+    // The padding blanks count too: a text of blanks keeps one of them.
+    const bool anyLeft = len > 0 || valor.size() < tamanho;
+    if (lastNonBlank == 0)
+        return anyLeft ? QStringLiteral(" ") : QString();
+    result.truncate(lastNonBlank);
+    return result;
+}
+
+QString formataData(const QString& valor) {
+    qsizetype i = 0;
+    while (i < valor.size() && isTrimmed(valor[i]))
+        ++i;
+    if (i == valor.size())
+        return QStringLiteral("0000-00-00");
+    const QDate d = BrConvert::StrToDate(valor);
+    char buf[10];
+    int y = d.year(), m = d.month(), day = d.day();
+    buf[0] = char('0' + y / 1000);
+    buf[1] = char('0' + y / 100 % 10);
+    buf[2] = char('0' + y / 10 % 10);
+    buf[3] = char('0' + y % 10);
+    buf[4] = '-';
+    buf[5] = char('0' + m / 10);
+    buf[6] = char('0' + m % 10);
+    buf[7] = '-';
+    buf[8] = char('0' + day / 10);
+    buf[9] = char('0' + day % 10);
+    return QString::fromLatin1(buf, 10);
+}
+
+using Int128 = __int128;
+
+// The text of "V" read with "," as decimal separator and every "." skipped, as an exact amount
+// in ten-thousandths, halves to the even neighbour. Grammar of the run time's float reading:
+// blanks, sign, digits with one ",", optional exponent, blanks.
+bool leValor4(QStringView s, Int128& amount) {
+    constexpr int kMaxStored = 40;
+    char digits[kMaxStored];
+    int stored = 0;
+    bool sticky = false; // a non-zero digit beyond the stored ones
+    int decExp = 0;      // value = 0.<digits> x 10^decExp
+    bool seenDigit = false, seenNonZero = false, seenComma = false, negative = false;
+
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const auto skipDots = [&] {
+        while (i < n && s[i] == u'.')
+            ++i;
+    };
+    const auto skipBlanks = [&] {
+        while (i < n && (s[i] == u' ' || s[i] == u'.'))
+            ++i;
+    };
+    skipBlanks();
+    if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c == u'.')
+            continue;
+        if (c == u',') {
+            if (seenComma)
+                return false;
+            seenComma = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            break;
+        seenDigit = true;
+        if (c == u'0' && !seenNonZero) {
+            if (seenComma)
+                --decExp;
+            continue;
+        }
+        seenNonZero = true;
+        if (stored < kMaxStored)
+            digits[stored++] = char(c - u'0');
+        else if (c != u'0')
+            sticky = true;
+        if (!seenComma)
+            ++decExp;
+    }
+    if (!seenDigit)
+        return false;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        skipDots();
+        bool expNegative = false;
+        if (i < n && (s[i] == u'-' || s[i] == u'+')) {
+            expNegative = s[i] == u'-';
+            ++i;
+        }
+        int exp10 = 0;
+        bool expDigit = false;
+        for (; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c == u'.')
+                continue;
+            if (c < u'0' || c > u'9')
+                break;
+            expDigit = true;
+            if (exp10 < 100000)
+                exp10 = exp10 * 10 + (c - u'0');
+        }
+        if (!expDigit)
+            return false;
+        decExp += expNegative ? -exp10 : exp10;
+    }
+    skipBlanks();
+    if (i != n)
+        return false;
+
+    amount = 0;
+    if (stored == 0)
+        return true;
+    // Integer digits of value x 10^4; beyond 34 of them the amount does not fit.
+    const int intDigits = decExp + 4;
+    if (intDigits > 34)
+        return false;
+    Int128 q = 0;
+    for (int k = 0; k < intDigits; ++k)
+        q = q * 10 + (k < stored ? digits[k] : 0);
+    int roundDigit = 0;
+    bool rest = sticky;
+    if (intDigits >= 0) {
+        roundDigit = intDigits < stored ? digits[intDigits] : 0;
+        for (int k = intDigits + 1; k < stored && !rest; ++k)
+            rest = digits[k] != 0;
+    } else {
+        rest = true; // the value is below a twentieth of the last place: rounds down
+    }
+    if (roundDigit > 5 || (roundDigit == 5 && (rest || (q & 1))))
+        ++q;
+    amount = negative ? -q : q;
+    return true;
+}
+
+QString formataValor(const QString& valor) {
+    Int128 amount4 = 0;
+    if (!valor.isEmpty() && !leValor4(valor, amount4)) {
+        QString shown = valor;
+        shown.remove(u'.');
+        throw EConvertError::invalidFloat(shown);
+    }
+    // Ten-thousandths to cents, halves to the even neighbour.
+    const bool negative = amount4 < 0;
+    Int128 mag = negative ? -amount4 : amount4;
+    Int128 cents = mag / 100;
+    const int rem = int(mag % 100);
+    if (rem > 50 || (rem == 50 && (cents & 1)))
+        ++cents;
+    const bool minus = negative && cents != 0; // never "-0.00"
+
+    char buf[48];
+    int p = sizeof buf;
+    for (int k = 0; k < 3 || cents > 0; ++k) {
+        if (k == 2)
+            buf[--p] = '.';
+        buf[--p] = char('0' + int(cents % 10));
+        cents /= 10;
+    }
+    if (minus)
+        buf[--p] = '-';
+    return QString::fromLatin1(buf + p, int(sizeof buf) - p);
+}
+
+QString formataDecimal5(const QString& valor) {
+    QString text = valor;
+    text.replace(u',', u'.');
+    const qsizetype n = text.size();
+    qsizetype dot = -1;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        if (text[i] == u'.') {
+            dot = i;
+            break;
+        }
+    QString result;
+    if (dot >= 0) {
+        const QStringView intPart = QStringView(text).first(dot);
+        const QStringView decimals = QStringView(text).sliced(dot + 1, qMin<qsizetype>(5, n - dot - 1));
+        result.reserve(qMax<qsizetype>(10, dot) + 1 + decimals.size());
+        if (intPart.size() < 10)
+            result.fill(u'0', 10 - intPart.size());
+        result += intPart;
+        result += u'.';
+        result += decimals;
+    } else {
+        const QStringView intPart = QStringView(text).first(qMin<qsizetype>(10, n));
+        result.reserve(16);
+        result.fill(u'0', 10 - intPart.size());
+        result += intPart;
+        result += QLatin1String(".00000");
+    }
+    return result;
+}
+
+QString formata(Codigo codigo, const QString& valor, int tamanho) {
+    switch (codigo) {
+    case Codigo::I:
+    case Codigo::N:
+        return formataNumero(valor, tamanho);
+    case Codigo::D:
+        return formataData(valor);
+    case Codigo::C:
+        return formataTexto(valor, tamanho);
+    case Codigo::NDIR:
+        return formataNdir(valor, tamanho);
+    case Codigo::S:
+        return formataLivre(valor, tamanho);
+    case Codigo::V:
+        return formataValor(valor);
+    case Codigo::V5:
+        return formataDecimal5(valor);
+    case Codigo::Outro:
+        break;
+    }
+    return valor;
+}
+
+} // namespace
+
+QString FormataCampo(QStringView tipo, const QString& valor, int tamanho) {
+    return formata(classify(tipo.utf16(), tipo.size()), valor, tamanho);
+}
+
+QString FormataCampo(const char* tipo, const QString& valor, int tamanho) {
+    return formata(classify(tipo, qsizetype(std::char_traits<char>::length(tipo))), valor, tamanho);
+}

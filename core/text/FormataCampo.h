@@ -1,0 +1,15 @@
+#pragma once
+#include "core/data/ConvertError.h"
+
+#include <QString>
+#include <QStringView>
+
+// Formats one value for the court's layout files. The type code is matched exactly
+// (case-sensitive): "I", "N", "D", "C", "NDIR", "S", "V", "V5"; any other code returns the value
+// unchanged. A "D" value that is not a dd/mm/yyyy date and a "V" value that is not a number raise
+// EConvertError. Pure and thread-safe; called for nearly every element written, so it avoids
+// allocating more than the result.
+QString FormataCampo(QStringView tipo, const QString& valor, int tamanho);
+
+// For literal type codes, without building a QString for the code.
+QString FormataCampo(const char* tipo, const QString& valor, int tamanho);
