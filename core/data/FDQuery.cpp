@@ -1,0 +1,569 @@
+#include "core/data/FDQuery.h"
+
+#include "core/data/DatabaseError.h"
+#include "core/data/FDConnection.h"
+#include "core/data/FbClient.h"
+#include "core/data/Interposer.h"
+#include "core/data/Win1252.h"
+
+#include <cstring>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned kCsNone = 0, kCsOctets = 1, kCsFss = 3, kCsUtf8 = 4, kCsLatin1 = 21;
+
+QString decodeText(const char* p, qsizetype len, unsigned cs) {
+    switch (cs) {
+    case kCsUtf8:
+    case kCsFss:
+        return QString::fromUtf8(p, len);
+    case kCsOctets:
+    case kCsLatin1:
+        return QString::fromLatin1(p, len);
+    default:
+        return Win1252::decode(p, len);
+    }
+}
+
+QByteArray encodeText(const QString& s, unsigned cs) {
+    switch (cs) {
+    case kCsUtf8:
+    case kCsFss:
+        return s.toUtf8();
+    case kCsLatin1:
+        return s.toLatin1();
+    default:
+        return Win1252::encode(s);
+    }
+}
+
+const QDate kBaseDate(1858, 11, 17);
+
+QDate decodeDate(ISC_DATE d) { return kBaseDate.addDays(d); }
+QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_DATE encodeDate(const QDate& d) { return ISC_DATE(kBaseDate.daysTo(d)); }
+ISC_TIME encodeTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+
+struct Column {
+    unsigned type = 0; // SQL_* without the nullable bit
+    int subType = 0;
+    int scale = 0;
+    unsigned length = 0;
+    unsigned charset = 0;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    TFieldType fieldType = TFieldType::ftUnknown;
+};
+
+TFieldType fieldTypeOf(const Column& c) {
+    switch (c.type) {
+    case SQL_SHORT:
+        return c.scale < 0 ? TFieldType::ftBCD : TFieldType::ftSmallint;
+    case SQL_LONG:
+        return c.scale < 0 ? TFieldType::ftBCD : TFieldType::ftInteger;
+    case SQL_INT64:
+        return c.scale < 0 ? TFieldType::ftBCD : TFieldType::ftLargeint;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return TFieldType::ftFloat;
+    case SQL_TYPE_DATE:
+        return TFieldType::ftDate;
+    case SQL_TYPE_TIME:
+        return TFieldType::ftTime;
+    case SQL_TIMESTAMP:
+        return TFieldType::ftTimeStamp;
+    case SQL_TEXT:
+        return TFieldType::ftFixedChar;
+    case SQL_VARYING:
+        return TFieldType::ftString;
+    case SQL_BLOB:
+        return c.subType == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
+    case SQL_BOOLEAN:
+        return TFieldType::ftBoolean;
+    default:
+        return TFieldType::ftUnknown;
+    }
+}
+
+// RAII holders for engine interfaces.
+template <class T> struct Released {
+    T* p = nullptr;
+    ~Released() {
+        if (p)
+            p->release();
+    }
+};
+
+struct StatementHolder {
+    IStatement* p = nullptr;
+    ~StatementHolder() {
+        if (p) {
+            FbClient::Status st;
+            p->free(&st);
+            if (st.failed()) {
+                st.clear();
+                p->release();
+            }
+        }
+    }
+};
+
+struct CursorHolder {
+    IResultSet* p = nullptr;
+    ~CursorHolder() {
+        if (p) {
+            FbClient::Status st;
+            p->close(&st);
+            if (st.failed()) {
+                st.clear();
+                p->release();
+            }
+        }
+    }
+};
+
+QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id) {
+    FbClient::Status st;
+    IBlob* blob = att->openBlob(&st, tra, id, 0, nullptr);
+    st.check();
+    QByteArray out;
+    char buf[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof buf, buf, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
+            out.append(buf, got);
+            continue;
+        }
+        break;
+    }
+    if (st.failed()) {
+        blob->release();
+        st.check();
+    }
+    blob->close(&st);
+    st.check();
+    return out;
+}
+
+void writeBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id, const QByteArray& data) {
+    FbClient::Status st;
+    IBlob* blob = att->createBlob(&st, tra, id, 0, nullptr);
+    st.check();
+    for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+        const unsigned n = unsigned(std::min<qsizetype>(32768, data.size() - pos));
+        blob->putSegment(&st, n, data.constData() + pos);
+        if (st.failed()) {
+            FbClient::Status st2;
+            blob->cancel(&st2);
+            st.check();
+        }
+    }
+    blob->close(&st);
+    st.check();
+}
+
+} // namespace
+
+struct TFDQuery::Result {
+    std::vector<Column> cols;
+    unsigned rowLen = 0;
+    int rowCount = 0;
+    std::vector<char> data;
+    std::vector<QByteArray> blobs;
+
+    const char* row(int r) const { return data.data() + size_t(r) * rowLen; }
+};
+
+TFDQuery::TFDQuery(TFDConnection* connection, Kind kind) : m_conn(connection), m_kind(kind) {}
+
+TFDQuery::~TFDQuery() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TFDQuery::setSQL(const QString& sql) {
+    Close();
+    m_sql = sql;
+    m_parsed = ParseSqlParams(sql);
+    m_params.rebuild(m_parsed.uniqueNames);
+}
+
+int TFDQuery::RecordCount() const { return m_result ? m_result->rowCount : 0; }
+
+void TFDQuery::Open() {
+    if (Active())
+        return;
+    run(true);
+    setState(TDataSetState::dsBrowse);
+    First();
+}
+
+void TFDQuery::Close() {
+    const bool wasActive = Active();
+    setState(TDataSetState::dsInactive);
+    m_result.reset();
+    moveTo(-1);
+    if (wasActive && m_kind == Kind::CommitOnClose && m_conn && m_conn->Connected())
+        m_conn->commitQuietly();
+}
+
+int TFDQuery::ExecSQL() {
+    Close();
+    run(false);
+    return m_rowsAffected;
+}
+
+int TFDQuery::ExecSQL(const QString& sql, const QVariantList& values) {
+    setSQL(sql);
+    for (int i = 0; i < values.size() && i < m_params.Count(); ++i)
+        m_params.Items(i).setValue(values[i]);
+    return ExecSQL();
+}
+
+void TFDQuery::run(bool keepRows) {
+    if (!m_conn)
+        throw EDatabaseError(QStringLiteral("%1: Connection not defined").arg(Name));
+    if (m_kind == Kind::Plain)
+        m_conn->UpdateActivity();
+    IAttachment* att = m_conn->attachment();
+    const unsigned connCs = m_conn->charsetId();
+    bool autoStarted = false;
+    ITransaction* tra = m_conn->transactionForStatement(&autoStarted);
+    bool failed = true;
+    auto result = std::make_unique<Result>();
+    try {
+        FbClient::Status st;
+        StatementHolder stmt;
+        const QByteArray text = encodeText(m_parsed.sql, connCs);
+        stmt.p = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                              IStatement::PREPARE_PREFETCH_METADATA);
+        st.check();
+
+        // Input message typed after the values given, so the engine converts where needed.
+        Released<IMessageMetadata> inDesc, inMeta;
+        inDesc.p = stmt.p->getInputMetadata(&st);
+        st.check();
+        const unsigned inCount = inDesc.p->getCount(&st);
+        if (int(inCount) != m_parsed.markerNames.size())
+            throw EDatabaseError(QStringLiteral("Parameter count mismatch"));
+        std::vector<QByteArray> inBytes(inCount);
+        std::vector<QVariant> inValues(inCount);
+        std::vector<char> inBuf;
+        if (inCount > 0) {
+            Released<IMetadataBuilder> b;
+            b.p = inDesc.p->getBuilder(&st);
+            st.check();
+            for (unsigned i = 0; i < inCount; ++i) {
+                const QVariant v = m_params.ParamByName(m_parsed.markerNames[int(i)]).Value();
+                inValues[i] = v;
+                const unsigned described = inDesc.p->getType(&st, i) & ~1u;
+                if (v.isNull() || !v.isValid())
+                    continue;
+                auto setType = [&](unsigned t, unsigned len, int scale) {
+                    b.p->setType(&st, i, t | 1);
+                    b.p->setLength(&st, i, len);
+                    b.p->setScale(&st, i, scale);
+                };
+                if (described == SQL_BLOB) {
+                    inBytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : encodeText(v.toString(), connCs);
+                    continue;
+                }
+                switch (v.typeId()) {
+                case QMetaType::QString:
+                    inBytes[i] = encodeText(v.toString(), connCs);
+                    setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
+                    b.p->setCharSet(&st, i, connCs);
+                    break;
+                case QMetaType::QByteArray:
+                    inBytes[i] = v.toByteArray();
+                    setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
+                    b.p->setCharSet(&st, i, kCsOctets);
+                    break;
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                    setType(SQL_INT64, 8, 0);
+                    break;
+                case QMetaType::Bool:
+                    if (described == SQL_BOOLEAN)
+                        setType(SQL_BOOLEAN, 1, 0);
+                    else
+                        setType(SQL_INT64, 8, 0);
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    setType(SQL_DOUBLE, 8, 0);
+                    break;
+                case QMetaType::QDate:
+                    setType(SQL_TYPE_DATE, 4, 0);
+                    break;
+                case QMetaType::QTime:
+                    setType(SQL_TYPE_TIME, 4, 0);
+                    break;
+                case QMetaType::QDateTime:
+                    setType(SQL_TIMESTAMP, 8, 0);
+                    break;
+                default:
+                    if (v.metaType() == QMetaType::fromType<Decimal>())
+                        setType(SQL_INT64, 8, -v.value<Decimal>().scale);
+                    else if (v.metaType() == QMetaType::fromType<Currency>())
+                        setType(SQL_INT64, 8, -4);
+                    else {
+                        inBytes[i] = encodeText(v.toString(), connCs);
+                        setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
+                        b.p->setCharSet(&st, i, connCs);
+                    }
+                }
+                st.check();
+            }
+            inMeta.p = b.p->getMetadata(&st);
+            st.check();
+            inBuf.assign(inMeta.p->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < inCount; ++i) {
+                char* p = inBuf.data() + inMeta.p->getOffset(&st, i);
+                short* nul = reinterpret_cast<short*>(inBuf.data() + inMeta.p->getNullOffset(&st, i));
+                const QVariant& v = inValues[i];
+                if (v.isNull() || !v.isValid()) {
+                    *nul = -1;
+                    continue;
+                }
+                *nul = 0;
+                const unsigned t = inMeta.p->getType(&st, i) & ~1u;
+                switch (t) {
+                case SQL_VARYING: {
+                    const QByteArray& bytes = inBytes[i];
+                    const unsigned short len = static_cast<unsigned short>(bytes.size());
+                    std::memcpy(p, &len, 2);
+                    std::memcpy(p + 2, bytes.constData(), len);
+                    break;
+                }
+                case SQL_BLOB:
+                    writeBlob(att, tra, reinterpret_cast<ISC_QUAD*>(p), inBytes[i]);
+                    break;
+                case SQL_INT64: {
+                    qint64 x;
+                    if (v.metaType() == QMetaType::fromType<Decimal>())
+                        x = v.value<Decimal>().unscaled;
+                    else if (v.metaType() == QMetaType::fromType<Currency>())
+                        x = v.value<Currency>().raw();
+                    else
+                        x = v.toLongLong();
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
+                case SQL_BOOLEAN:
+                    *reinterpret_cast<unsigned char*>(p) = v.toBool() ? 1 : 0;
+                    break;
+                case SQL_DOUBLE: {
+                    const double d = v.toDouble();
+                    std::memcpy(p, &d, 8);
+                    break;
+                }
+                case SQL_TYPE_DATE: {
+                    const ISC_DATE d = encodeDate(v.toDate());
+                    std::memcpy(p, &d, 4);
+                    break;
+                }
+                case SQL_TYPE_TIME: {
+                    const ISC_TIME tm = encodeTime(v.toTime());
+                    std::memcpy(p, &tm, 4);
+                    break;
+                }
+                case SQL_TIMESTAMP: {
+                    const QDateTime dt = v.toDateTime();
+                    ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
+                    std::memcpy(p, &ts, 8);
+                    break;
+                }
+                default:
+                    throw EDatabaseError(QStringLiteral("Unsupported parameter type"));
+                }
+            }
+            st.check();
+        }
+
+        Released<IMessageMetadata> outMeta;
+        outMeta.p = stmt.p->getOutputMetadata(&st);
+        st.check();
+        const unsigned outCount = outMeta.p->getCount(&st);
+        QList<TFieldDef> defs;
+        if (outCount > 0) {
+            result->rowLen = outMeta.p->getMessageLength(&st);
+            result->cols.resize(outCount);
+            for (unsigned i = 0; i < outCount; ++i) {
+                Column& c = result->cols[i];
+                c.type = outMeta.p->getType(&st, i) & ~1u;
+                c.subType = outMeta.p->getSubType(&st, i);
+                c.scale = outMeta.p->getScale(&st, i);
+                c.length = outMeta.p->getLength(&st, i);
+                c.charset = outMeta.p->getCharSet(&st, i);
+                c.offset = outMeta.p->getOffset(&st, i);
+                c.nullOffset = outMeta.p->getNullOffset(&st, i);
+                c.fieldType = fieldTypeOf(c);
+                TFieldDef d;
+                const char* alias = outMeta.p->getAlias(&st, i);
+                d.Name = QString::fromUtf8(alias && *alias ? alias : outMeta.p->getField(&st, i));
+                d.DataType = c.fieldType;
+                const unsigned bpc = (c.charset == kCsUtf8 ? 4 : c.charset == kCsFss ? 3 : 1);
+                switch (c.type) {
+                case SQL_TEXT:
+                case SQL_VARYING:
+                    d.Size = int(c.length / bpc);
+                    break;
+                default:
+                    d.Size = c.scale < 0 ? -c.scale : 0;
+                }
+                d.Precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
+                d.Required = !outMeta.p->isNullable(&st, i);
+                if (m_kind == Kind::Plain && Interposer::RelaxaChaves()) {
+                    const QString up = d.Name.toUpper();
+                    if (up.startsWith(QLatin1String("PK_")) || up == QLatin1String("DB"))
+                        d.Required = false;
+                }
+                defs.append(d);
+            }
+            st.check();
+        }
+
+        std::vector<size_t> blobCols;
+        for (size_t i = 0; i < result->cols.size(); ++i)
+            if (result->cols[i].type == SQL_BLOB)
+                blobCols.push_back(i);
+        auto storeRow = [&](const char* buf) {
+            const size_t at = result->data.size();
+            result->data.insert(result->data.end(), buf, buf + result->rowLen);
+            char* row = result->data.data() + at;
+            for (size_t ci : blobCols) {
+                const Column& c = result->cols[ci];
+                if (*reinterpret_cast<const short*>(row + c.nullOffset))
+                    continue;
+                ISC_QUAD id;
+                std::memcpy(&id, row + c.offset, sizeof id);
+                result->blobs.push_back(readBlob(att, tra, &id));
+                const quint32 idx = quint32(result->blobs.size() - 1);
+                std::memcpy(row + c.offset, &idx, sizeof idx);
+            }
+            ++result->rowCount;
+        };
+
+        std::vector<char> outBuf(result->rowLen ? result->rowLen : 1);
+        const unsigned flags = stmt.p->getFlags(&st);
+        st.check();
+        if (flags & IStatement::FLAG_HAS_CURSOR) {
+            CursorHolder cur;
+            cur.p = stmt.p->openCursor(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outMeta.p, 0);
+            st.check();
+            while (cur.p->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK)
+                if (keepRows)
+                    storeRow(outBuf.data());
+            st.check();
+            cur.p->close(&st);
+            st.check();
+            cur.p = nullptr;
+        } else {
+            stmt.p->execute(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outCount ? outMeta.p : nullptr,
+                            outCount ? outBuf.data() : nullptr);
+            st.check();
+            if (outCount && keepRows)
+                storeRow(outBuf.data());
+        }
+        m_rowsAffected = int(stmt.p->getAffectedRecords(&st));
+        st.clear();
+        if (keepRows) {
+            setFieldDefs(defs);
+            m_result = std::move(result);
+        }
+        failed = false;
+    } catch (...) {
+        m_conn->statementDone(autoStarted, true);
+        throw;
+    }
+    m_conn->statementDone(autoStarted, failed);
+}
+
+bool TFDQuery::cellIsNull(int row, int col) const {
+    const Column& c = m_result->cols[col];
+    return *reinterpret_cast<const short*>(m_result->row(row) + c.nullOffset) != 0;
+}
+
+QVariant TFDQuery::cellValue(int row, int col) const {
+    const Column& c = m_result->cols[col];
+    const char* base = m_result->row(row);
+    if (*reinterpret_cast<const short*>(base + c.nullOffset))
+        return {};
+    const char* p = base + c.offset;
+    auto scaled = [&](qint64 v) -> QVariant {
+        if (c.scale < 0)
+            return QVariant::fromValue(Decimal(v, -c.scale));
+        return v;
+    };
+    switch (c.type) {
+    case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, p, 2);
+        return scaled(v);
+    }
+    case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, p, 4);
+        return scaled(v);
+    }
+    case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, p, 8);
+        return scaled(v);
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, 4);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, 4);
+        return decodeDate(d);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return decodeTime(t);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, 8);
+        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+    }
+    case SQL_TEXT:
+        return decodeText(p, c.length, c.charset);
+    case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        return decodeText(p + 2, len, c.charset);
+    }
+    case SQL_BOOLEAN:
+        return *reinterpret_cast<const unsigned char*>(p) != 0;
+    case SQL_BLOB: {
+        quint32 idx;
+        std::memcpy(&idx, p, 4);
+        const QByteArray& b = m_result->blobs[idx];
+        if (c.subType == 1)
+            return decodeText(b.constData(), b.size(), c.charset == kCsNone ? kCsNone : c.charset);
+        return b;
+    }
+    default:
+        return {};
+    }
+}

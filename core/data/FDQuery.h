@@ -1,0 +1,66 @@
+#pragma once
+#include "core/data/DataSet.h"
+#include "core/data/Params.h"
+
+#include <memory>
+
+class TFDConnection;
+
+// Query over a Firebird connection. Open runs the statement and fetches every row into memory;
+// fields are read from that copy. Values reach SQL only as parameters.
+//
+// Kind::Plain stamps the connection's activity before each open or execution and relaxes the
+// required flag of key columns ("PK_..." and "DB"). Kind::CommitOnClose leaves both alone and, when
+// closed, commits the transaction it ran in, with whatever other statements left pending there.
+class TFDQuery : public TDataSet {
+public:
+    enum class Kind { Plain, CommitOnClose };
+
+    explicit TFDQuery(TFDConnection* connection = nullptr, Kind kind = Kind::Plain);
+    ~TFDQuery() override;
+
+    TFDConnection* Connection() const { return m_conn; }
+    void setConnection(TFDConnection* c) { m_conn = c; }
+    Kind kind() const { return m_kind; }
+
+    // Setting the text closes the query and rebuilds the parameter list (values of names kept).
+    void setSQL(const QString& sql);
+    const QString& SQL() const { return m_sql; }
+    TParams& Params() { return m_params; }
+    TParam& ParamByName(QStringView name) { return m_params.ParamByName(name); }
+    TParam* FindParam(QStringView name) { return m_params.FindParam(name); }
+
+    void Open();
+    void Open(const QString& sql) {
+        setSQL(sql);
+        Open();
+    }
+    void Close();
+    // Runs a statement that returns no rows (or one, with RETURNING); answers rows affected.
+    int ExecSQL();
+    int ExecSQL(const QString& sql) {
+        setSQL(sql);
+        return ExecSQL();
+    }
+    // Positional values for the parameters in order of first appearance.
+    int ExecSQL(const QString& sql, const QVariantList& values);
+    int RowsAffected() const { return m_rowsAffected; }
+
+    int RecordCount() const override;
+
+protected:
+    QVariant cellValue(int row, int col) const override;
+    bool cellIsNull(int row, int col) const override;
+
+private:
+    struct Result;
+    void run(bool keepRows);
+
+    TFDConnection* m_conn;
+    Kind m_kind;
+    QString m_sql;
+    ParsedSql m_parsed;
+    TParams m_params;
+    std::unique_ptr<Result> m_result;
+    int m_rowsAffected = 0;
+};

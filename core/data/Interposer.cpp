@@ -1,0 +1,23 @@
+#include "core/data/Interposer.h"
+
+namespace {
+bool g_dev = false;
+bool g_ignoraPk = false;
+QString g_switch;
+} // namespace
+
+namespace Interposer {
+
+void Init(const QStringList& arguments, const QString& developerSwitch) {
+    g_switch = developerSwitch;
+    g_dev = !developerSwitch.isEmpty() && arguments.size() > 1 && arguments.at(1) == developerSwitch;
+    g_ignoraPk = arguments.size() > 2 && arguments.at(2) == QLatin1String("ignorapk");
+}
+
+bool ModoDesenvolvedor() { return g_dev; }
+bool IgnoraPK() { return g_ignoraPk; }
+bool SegundoArgumentoEhChave() { return g_dev; }
+QString ChaveDesenvolvedor() { return g_switch; }
+bool RelaxaChaves() { return !g_dev || g_ignoraPk; }
+
+} // namespace Interposer

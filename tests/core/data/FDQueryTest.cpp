@@ -1,0 +1,258 @@
+#include "core/data/DatabaseError.h"
+#include "core/data/FDConnection.h"
+#include "core/data/FDQuery.h"
+#include "core/data/Interposer.h"
+#include "core/data/Params.h"
+#include "support/TempDatabase.h"
+
+#include "core/data/Win1252.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QChar Win1252Char(int b) { return QChar(Win1252::toUnicode(static_cast<unsigned char>(b))); }
+
+class FDQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db = new TempDatabase(QStringList{});
+        db->exec(QStringLiteral(
+            "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER, NOME VARCHAR(40), "
+            " COD CHAR(6), VAL NUMERIC(15,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+            " CONSTRAINT UK_T_NOME UNIQUE (NOME));"
+            "CREATE TABLE K (PK_K INTEGER NOT NULL, DB INTEGER NOT NULL, pk_lower INTEGER NOT NULL, "
+            " NAME VARCHAR(10) NOT NULL);"
+            "CREATE TABLE W (S VARCHAR(300) CHARACTER SET WIN1252);"));
+    }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
+    static TempDatabase* db;
+};
+TempDatabase* FDQueryTest::db = nullptr;
+
+TEST(SqlParams, MarkersOutsideLiteralsAndComments) {
+    struct Case {
+        const char* sql;
+        const char* rewritten;
+        QStringList markers;
+    } cases[] = {
+        {"WHERE X.EMPRESA = :EMPRESA OR :EMPRESA = -1", "WHERE X.EMPRESA = ? OR ? = -1", {"EMPRESA", "EMPRESA"}},
+        {"SELECT ':X', \":Y\" FROM T WHERE A = :A", "SELECT ':X', \":Y\" FROM T WHERE A = ?", {"A"}},
+        {"SELECT 'it''s :X' FROM T -- :C\nWHERE B=:b /* :D */", "SELECT 'it''s :X' FROM T -- :C\nWHERE B=? /* :D */",
+         {"B"}},
+        {"SELECT 1 FROM T WHERE A=:a AND B=:A", "SELECT 1 FROM T WHERE A=? AND B=?", {"A", "A"}},
+        {"SELECT CAST('10:30' AS TIME) FROM T", "SELECT CAST('10:30' AS TIME) FROM T", {}},
+    };
+    for (const auto& c : cases) {
+        const ParsedSql p = ParseSqlParams(QString::fromUtf8(c.sql));
+        EXPECT_EQ(p.sql, QString::fromUtf8(c.rewritten)) << c.sql;
+        EXPECT_EQ(p.markerNames, c.markers) << c.sql;
+    }
+}
+
+TEST_F(FDQueryTest, ParameterUsedTwiceBindsBothPlaces) {
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (1, 10, 'A')"));
+    q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (2, 20, 'B')"));
+    q.setSQL(QStringLiteral("SELECT ID FROM T WHERE (EMPRESA = :EMPRESA OR :EMPRESA = -1) AND NOME <> ':EMPRESA' "
+                            "ORDER BY ID"));
+    ASSERT_EQ(q.Params().Count(), 1);
+    q.ParamByName(QStringLiteral("empresa")).setAsInteger(20);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    q.Close();
+    q.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(-1);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    q.ExecSQL(QStringLiteral("DELETE FROM T"));
+}
+
+TEST_F(FDQueryTest, RendersValuesAsText) {
+    struct Case {
+        const char* expr;
+        const char* text;
+    } cases[] = {
+        {"CAST(NULL AS INTEGER)", ""},
+        {"CAST(NULL AS VARCHAR(5))", ""},
+        {"CAST(-42 AS INTEGER)", "-42"},
+        {"CAST(7 AS SMALLINT)", "7"},
+        {"CAST(9000000000 AS BIGINT)", "9000000000"},
+        {"CAST(1234.50 AS NUMERIC(15,2))", "1234,5"},
+        {"CAST(100.00 AS NUMERIC(15,2))", "100"},
+        {"CAST(0 AS NUMERIC(15,2))", "0"},
+        {"CAST(-0.50 AS NUMERIC(15,2))", "-0,5"},
+        {"CAST(0.1234 AS NUMERIC(18,4))", "0,1234"},
+        {"CAST(0.1 AS DOUBLE PRECISION)", "0,1"},
+        {"CAST(1 AS DOUBLE PRECISION) / 3", "0,333333333333333"},
+        {"CAST(2.5 AS DOUBLE PRECISION)", "2,5"},
+        {"CAST('2025-12-31' AS DATE)", "31/12/2025"},
+        {"CAST('2025-02-01 00:00:00' AS TIMESTAMP)", "01/02/2025"},
+        {"CAST('2025-12-31 10:00:00' AS TIMESTAMP)", "31/12/2025 10:00:00"},
+        {"CAST('AB' AS CHAR(6))", "AB"},
+        {"CAST('AB  ' AS VARCHAR(6))", "AB  "},
+        {"CAST('texto longo' AS BLOB SUB_TYPE TEXT)", "texto longo"},
+    };
+    auto c = db->connect();
+    QString sql = QStringLiteral("SELECT ");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + QString::fromUtf8(cases[i].expr) +
+               QStringLiteral(" AS C%1").arg(i);
+    TFDQuery q(c.get());
+    q.Open(sql + QStringLiteral(" FROM RDB$DATABASE"));
+    ASSERT_EQ(q.RecordCount(), 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(q.FieldByName(QStringLiteral("c%1").arg(i)).AsString(), QString::fromUtf8(cases[i].text))
+            << cases[i].expr;
+    EXPECT_EQ(q.FieldByName(QStringLiteral("C5")).AsCurrency(), Currency::fromRaw(12345000));
+}
+
+TEST_F(FDQueryTest, EveryWindows1252CharacterRoundTrips) {
+    QString all;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue; // not characters of the code page
+        all += Win1252Char(b);
+    }
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    q.setSQL(QStringLiteral("INSERT INTO W (S) VALUES (:S)"));
+    q.ParamByName(QStringLiteral("S")).setAsString(all);
+    EXPECT_EQ(q.ExecSQL(), 1);
+    q.Open(QStringLiteral("SELECT S, CHAR_LENGTH(S) AS N FROM W"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("S")).AsString(), all);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), all.size());
+}
+
+TEST_F(FDQueryTest, KeyColumnsAreNotRequiredUnlessDeveloperMode) {
+    struct Case {
+        QStringList args;
+        bool pkRequired;
+    } cases[] = {
+        {{"vorm"}, false},
+        {{"vorm", "DEVKEY"}, true},
+        {{"vorm", "DEVKEY", "ignorapk"}, false},
+        {{"vorm", "DEVKEY", "IgnoraPK"}, true},
+        {{"vorm", "devkey"}, false},
+    };
+    auto c = db->connect();
+    for (const auto& cs : cases) {
+        Interposer::Init(cs.args, QStringLiteral("DEVKEY"));
+        TFDQuery q(c.get());
+        q.Open(QStringLiteral("SELECT PK_K, DB, PK_LOWER, NAME FROM K"));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("PK_K")).Required(), cs.pkRequired) << cs.args.join(' ').toStdString();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DB")).Required(), cs.pkRequired);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("pk_lower")).Required(), cs.pkRequired);
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("NAME")).Required());
+        // The commit-on-close kind leaves the flags as the database gives them.
+        TFDQuery q2(c.get(), TFDQuery::Kind::CommitOnClose);
+        q2.Open(QStringLiteral("SELECT PK_K FROM K"));
+        EXPECT_TRUE(q2.FieldByName(QStringLiteral("PK_K")).Required());
+    }
+    // An unset switch never enters developer mode.
+    Interposer::Init({"vorm", ""}, QString());
+    EXPECT_FALSE(Interposer::ModoDesenvolvedor());
+    Interposer::Init({"vorm"}, QStringLiteral("DEVKEY"));
+}
+
+TEST_F(FDQueryTest, CommitOnCloseCommitsPendingWorkOfTheConnection) {
+    auto c = db->connect();
+    c->AutoStop = false; // like the generators' connection: work waits for a commit
+    auto other = db->connect();
+    TFDQuery reader(c.get(), TFDQuery::Kind::CommitOnClose);
+    reader.Open(QStringLiteral("SELECT COUNT(*) AS N FROM K"));
+    TFDQuery writer(c.get());
+    writer.ExecSQL(QStringLiteral("INSERT INTO K (PK_K, DB, PK_LOWER, NAME) VALUES (1, -1, 1, 'x')"));
+    auto count = [&] {
+        TFDQuery q(other.get());
+        q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM K"));
+        return q.FieldByName(QStringLiteral("N")).AsInteger();
+    };
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(c->InTransaction());
+    reader.Close();
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(count(), 1);
+    writer.ExecSQL(QStringLiteral("DELETE FROM K"));
+    c->Commit();
+}
+
+TEST_F(FDQueryTest, PlainQueriesStampActivityCommitOnCloseDoesNot) {
+    auto c = db->connect();
+    const QDateTime before = c->LastActivity();
+    QThread::msleep(20);
+    TFDQuery q2(c.get(), TFDQuery::Kind::CommitOnClose);
+    q2.Open(QStringLiteral("SELECT 1 AS X FROM RDB$DATABASE"));
+    EXPECT_EQ(c->LastActivity(), before);
+    TFDQuery q(c.get());
+    q.Open(QStringLiteral("SELECT 1 AS X FROM RDB$DATABASE"));
+    EXPECT_GT(c->LastActivity(), before);
+}
+
+TEST_F(FDQueryTest, UniqueViolationCarriesCodeAndConstraint) {
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    q.ExecSQL(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (10, 'DUP')"));
+    try {
+        q.ExecSQL(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (11, 'DUP')"));
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.errorCode(), 335544665L); // unique key violation
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UK_T_NOME"))) << e.message().toStdString();
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23000"));
+    }
+    q.ExecSQL(QStringLiteral("DELETE FROM T"));
+}
+
+TEST_F(FDQueryTest, CursorLocateAndFieldLookup) {
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    for (int i = 1; i <= 3; ++i)
+        q.ExecSQL(QStringLiteral("INSERT INTO T (ID, NOME, VAL) VALUES (:ID, :NOME, :VAL)"),
+                  {i, QStringLiteral("N%1").arg(i), QVariant::fromValue(Decimal(i * 150, 2))});
+    q.Open(QStringLiteral("SELECT ID, NOME, VAL, NOME AS NOME FROM T ORDER BY ID"));
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.RecNo(), 1);
+    int seen = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        ++seen;
+    EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(q.Locate(QStringLiteral("NOME"), QStringLiteral("n2"), {.caseInsensitive = true}));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("val")).AsString(), QStringLiteral("3"));
+    EXPECT_TRUE(q.Locate(QStringLiteral("ID;VAL"), {3, QStringLiteral("4,5")}));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_FALSE(q.Locate(QStringLiteral("NOME"), QStringLiteral("n2")));
+    EXPECT_THROW(q.FieldByName(QStringLiteral("NAO_EXISTE")), EDatabaseError);
+    q.ExecSQL(QStringLiteral("DELETE FROM T"));
+}
+
+TEST_F(FDQueryTest, BadConnectionsRaiseClearErrors) {
+    struct Case {
+        QString database;
+        QString password;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/folder/NOPE.FDB"), QString()},
+        {QStringLiteral("127.0.0.1/1:/tmp/NOPE.FDB"), QString()}, // nothing listens on port 1
+    };
+    for (const auto& cs : cases) {
+        TFDConnection c;
+        c.DatabaseName = cs.database;
+        c.UserName = QStringLiteral("SYSDBA");
+        try {
+            c.Open();
+            FAIL() << cs.database.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(e.errorCode(), 0);
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_FALSE(c.Connected());
+    }
+}
+
+} // namespace
