@@ -1,0 +1,8 @@
+-- Which rules each state follows: "S" = the standard rules (kept under the state SP).
+CREATE TABLE ESTADOS_PCASP (
+    UF VARCHAR(2) NOT NULL PRIMARY KEY,
+    UTILIZA_RECEITA_PADRAO VARCHAR(1),
+    UTILIZA_DESPESA_PADRAO VARCHAR(1),
+    UTILIZA_PLANO_PADRAO VARCHAR(1),
+    EXERC_INICIAL VARCHAR(4)
+);
