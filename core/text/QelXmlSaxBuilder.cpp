@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -14,130 +15,157 @@ const char kClassName[] = "TQelXmlSaxBuilder";
 // Worst case of one UTF-16 unit: an entity of 6 bytes ("&quot;").
 constexpr qsizetype kMaxBytesPerUnit = 6;
 
-// Writes one character (a unit or a surrogate pair) in the encoding; returns the units consumed.
-inline qsizetype putChar(char*& p, QStringView s, qsizetype i, QelXmlEncoding enc) {
+// How a value is written: as it is (names, comments), as element text (dropping or keeping '&'),
+// or as an attribute value.
+enum class Mode { Plain, TextDropAmp, TextKeepAmp, Attribute };
+
+// One character at or above U+0080 (a unit or a surrogate pair); advances i past a pair.
+template <QelXmlEncoding E> inline char* putNonAscii(char* p, QStringView s, qsizetype& i) {
     const char16_t c = s[i].unicode();
-    if (c < 0x80) {
-        *p++ = static_cast<char>(c);
-        return 1;
-    }
     const bool pair =
         QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode());
-    switch (enc) {
-    case QelXmlEncoding::Ansi:
+    if constexpr (E == QelXmlEncoding::Ansi) {
         *p++ = pair ? '?' : Win1252::toByte(c);
-        break;
-    case QelXmlEncoding::Ascii:
+    } else if constexpr (E == QelXmlEncoding::Ascii) {
         *p++ = '?';
-        break;
-    case QelXmlEncoding::Utf8:
-        if (pair) {
-            const char32_t u = QChar::surrogateToUcs4(c, s[i + 1].unicode());
-            *p++ = static_cast<char>(0xF0 | (u >> 18));
-            *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (u & 0x3F));
-        } else if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (QChar::isSurrogate(c)) {
-            // A lone surrogate has no UTF-8 form.
-            *p++ = '?';
-        } else {
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        break;
+    } else if (pair) {
+        const char32_t u = QChar::surrogateToUcs4(c, s[i + 1].unicode());
+        *p++ = static_cast<char>(0xF0 | (u >> 18));
+        *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (QChar::isSurrogate(c)) {
+        *p++ = '?'; // a lone surrogate has no UTF-8 form
+    } else {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    return pair ? 2 : 1;
+    if (pair)
+        ++i;
+    return p;
 }
 
-inline void putLiteral(char*& p, const char* s, qsizetype n) {
-    std::memcpy(p, s, static_cast<size_t>(n));
-    p += n;
+inline char* putLiteral(char* p, const char* s, size_t n) {
+    std::memcpy(p, s, n);
+    return p + n;
 }
+
+// The caller has reserved kMaxBytesPerUnit bytes per unit of s.
+template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            p = putNonAscii<E>(p, s, i);
+            continue;
+        }
+        // All the markup characters lie at or below '>'.
+        if constexpr (M != Mode::Plain) {
+            if (c <= u'>') {
+                if (c == u'&') {
+                    if constexpr (M != Mode::TextDropAmp)
+                        *p++ = '&';
+                    continue;
+                }
+                if (c == u'<') {
+                    p = putLiteral(p, "&lt;", 4);
+                    continue;
+                }
+                if (c == u'>') {
+                    p = putLiteral(p, "&gt;", 4);
+                    continue;
+                }
+                if constexpr (M == Mode::Attribute) {
+                    if (c == u'"') {
+                        p = putLiteral(p, "&quot;", 6);
+                        continue;
+                    }
+                }
+            }
+        }
+        *p++ = static_cast<char>(c);
+    }
+    return p;
+}
+
+template <Mode M> char* encodeAs(char* p, QStringView s, QelXmlEncoding enc) {
+    switch (enc) {
+    case QelXmlEncoding::Ansi:
+        return encodeLoop<QelXmlEncoding::Ansi, M>(p, s);
+    case QelXmlEncoding::Utf8:
+        return encodeLoop<QelXmlEncoding::Utf8, M>(p, s);
+    case QelXmlEncoding::Ascii:
+        return encodeLoop<QelXmlEncoding::Ascii, M>(p, s);
+    }
+    return p;
+}
+
+// The buffer of the last finished document, kept for the next one: the generators write one large
+// file after another, and fresh memory costs a page fault per page on its first touch.
+constexpr qsizetype kMaxSpareBytes = qsizetype(256) * 1024 * 1024;
+std::mutex spareMutex;
+QByteArray spareBuffer;
 
 } // namespace
 
 TQelXmlSaxBuilder::TQelXmlSaxBuilder(QString fileName) : FFilename(std::move(fileName)) {
     FTagStack.reserve(16);
+    const std::lock_guard lock(spareMutex);
+    buf = std::move(spareBuffer);
+    spareBuffer = QByteArray();
+}
+
+TQelXmlSaxBuilder::~TQelXmlSaxBuilder() {
+    if (buf.size() > kMaxSpareBytes)
+        return;
+    const std::lock_guard lock(spareMutex);
+    if (buf.size() > spareBuffer.size())
+        spareBuffer = std::move(buf);
 }
 
 std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& fileName) {
     return std::make_shared<TQelXmlSaxBuilder>(fileName);
 }
 
-void TQelXmlSaxBuilder::reserve(qsizetype extra) {
-    if (len + extra <= buf.size())
-        return;
-    buf.resize(std::max({buf.size() * 2, len + extra, qsizetype(64 * 1024)}));
+char* TQelXmlSaxBuilder::reserve(qsizetype extra) {
+    if (len + extra > buf.size())
+        buf.resize(std::max({buf.size() * 2, len + extra, qsizetype(64 * 1024)}));
+    return buf.data() + len;
 }
 
 void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
-    reserve(n);
-    std::memcpy(buf.data() + len, s, static_cast<size_t>(n));
+    char* p = reserve(n);
+    std::memcpy(p, s, static_cast<size_t>(n));
     len += n;
 }
 
 void TQelXmlSaxBuilder::appendEncoded(QStringView s) {
-    reserve(s.size() * kMaxBytesPerUnit);
-    char* p = buf.data() + len;
-    for (qsizetype i = 0; i < s.size();)
-        i += putChar(p, s, i, FEncoding);
-    len = p - buf.constData();
+    char* p = reserve(s.size() * kMaxBytesPerUnit);
+    len = encodeAs<Mode::Plain>(p, s, FEncoding) - buf.constData();
 }
 
 void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
-    // Element text: a value holding "&amp;" counts as escaped already and keeps its '&';
-    // otherwise every '&' is dropped. Attribute values keep '&' as given.
-    bool keepAmp = isAttribute;
-    if (!isAttribute) {
+    char* p = reserve(s.size() * kMaxBytesPerUnit);
+    if (isAttribute) {
+        p = encodeAs<Mode::Attribute>(p, s, FEncoding);
+    } else {
+        // A value holding "&amp;" counts as escaped already and keeps its '&'; otherwise every '&'
+        // is dropped.
         const qsizetype amp = s.indexOf(u'&');
-        keepAmp = amp < 0 || s.indexOf(u"&amp;", amp) >= 0;
-    }
-    reserve(s.size() * kMaxBytesPerUnit);
-    char* p = buf.data() + len;
-    for (qsizetype i = 0; i < s.size();) {
-        switch (s[i].unicode()) {
-        case u'&':
-            if (keepAmp)
-                *p++ = '&';
-            ++i;
-            continue;
-        case u'<':
-            putLiteral(p, "&lt;", 4);
-            ++i;
-            continue;
-        case u'>':
-            putLiteral(p, "&gt;", 4);
-            ++i;
-            continue;
-        case u'"':
-            if (isAttribute) {
-                putLiteral(p, "&quot;", 6);
-                ++i;
-                continue;
-            }
-            break;
-        default:
-            break;
-        }
-        i += putChar(p, s, i, FEncoding);
+        const bool keepAmp = amp < 0 || s.indexOf(u"&amp;", amp) >= 0;
+        p = keepAmp ? encodeAs<Mode::TextKeepAmp>(p, s, FEncoding)
+                    : encodeAs<Mode::TextDropAmp>(p, s, FEncoding);
     }
     len = p - buf.constData();
-}
-
-void TQelXmlSaxBuilder::appendTabs() {
-    reserve(tabs);
-    std::memset(buf.data() + len, '\t', static_cast<size_t>(tabs));
-    len += tabs;
 }
 
 void TQelXmlSaxBuilder::reencode(QelXmlEncoding from, QelXmlEncoding to) {
     if (from == to || len == 0)
         return;
-    // Only when text was written before the declaration; rare, so the simple way.
+    // Only when something was written before the declaration; rare, so the simple way.
     QString all;
     switch (from) {
     case QelXmlEncoding::Utf8:
@@ -153,6 +181,8 @@ void TQelXmlSaxBuilder::reencode(QelXmlEncoding from, QelXmlEncoding to) {
     len = 0;
     FEncoding = to;
     appendEncoded(all);
+    for (TagStackItem& item : FTagStack)
+        item.nameBytes = -1;
 }
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::declaration(QelXmlEncoding encoding) {
@@ -193,19 +223,27 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::comment(QStringView text) {
 }
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
-    if (indentOn)
-        appendAscii("\r\n", 2);
-    if (!FTagStack.empty()) {
+    const bool nested = !FTagStack.empty();
+    if (nested) {
         FTagStack.back().comConteudo = true;
-        if (indentOn) {
+        if (indentOn)
             ++tabs;
-            appendTabs();
+    }
+    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit);
+    if (indentOn) {
+        p = putLiteral(p, "\r\n", 2);
+        if (nested) {
+            std::memset(p, '\t', static_cast<size_t>(tabs));
+            p += tabs;
         }
     }
-    appendAscii("<", 1);
-    appendEncoded(name);
-    appendAscii(">", 1);
-    FTagStack.push_back({name, false, false});
+    *p++ = '<';
+    char* const nameAt = p;
+    p = encodeAs<Mode::Plain>(p, name, FEncoding);
+    const qsizetype nameBytes = p - nameAt;
+    *p++ = '>';
+    len = p - buf.constData();
+    FTagStack.push_back({name, nameAt - buf.constData(), nameBytes, false, false});
     return *this;
 }
 
@@ -237,24 +275,30 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
     if (FTagStack.empty())
         throw EQelXmlSaxBuilder(
             QStringLiteral("%1: Não foi possível identificar a última tag aberta.").arg(kClassName));
-    const TagStackItem item = std::move(FTagStack.back());
-    FTagStack.pop_back();
+    const TagStackItem& item = FTagStack.back();
     if (item.comConteudo) {
+        const qsizetype nameMax = item.nameBytes >= 0 ? item.nameBytes : item.name.size() * kMaxBytesPerUnit;
+        char* p = reserve(2 + tabs + 3 + nameMax);
         if (!item.tagValue && indentOn) {
-            appendAscii("\r\n", 2);
-            appendTabs();
+            p = putLiteral(p, "\r\n", 2);
+            std::memset(p, '\t', static_cast<size_t>(tabs));
+            p += tabs;
         }
-        appendAscii("</", 2);
-        appendEncoded(item.name);
-        appendAscii(">", 1);
+        p = putLiteral(p, "</", 2);
+        if (item.nameBytes >= 0)
+            p = putLiteral(p, buf.constData() + item.nameAt, static_cast<size_t>(item.nameBytes));
+        else
+            p = encodeAs<Mode::Plain>(p, item.name, FEncoding);
+        *p++ = '>';
+        len = p - buf.constData();
     } else {
         // Empty-element form: "/" goes before the '>' of its own start tag (after any attributes).
-        reserve(1);
-        char* p = buf.data() + len;
+        char* p = reserve(1);
         p[0] = p[-1];
         p[-1] = '/';
         ++len;
     }
+    FTagStack.pop_back();
     if (tabs > 0)
         --tabs;
     return *this;

@@ -43,6 +43,9 @@ public:
 class TQelXmlSaxBuilder final : public IQelXmlSaxBuilder {
 public:
     explicit TQelXmlSaxBuilder(QString fileName);
+    ~TQelXmlSaxBuilder() override;
+    TQelXmlSaxBuilder(const TQelXmlSaxBuilder&) = delete;
+    TQelXmlSaxBuilder& operator=(const TQelXmlSaxBuilder&) = delete;
     // The writers hold it shared, like the reference-counted interface they pass around.
     static std::shared_ptr<IQelXmlSaxBuilder> Create(const QString& fileName);
 
@@ -60,16 +63,20 @@ public:
 private:
     struct TagStackItem {
         QString name;
+        // Where the start tag's name bytes lie in the document, so the end tag copies them;
+        // nameBytes < 0 after the document was re-encoded.
+        qsizetype nameAt = 0;
+        qsizetype nameBytes = -1;
         bool comConteudo = false; // received a child element, text or comment
         bool tagValue = false;    // received text
     };
 
-    void reserve(qsizetype extra);
+    // Room for extra more bytes; returns where the next byte goes.
+    char* reserve(qsizetype extra);
     void appendAscii(const char* s, qsizetype n);
     void appendEncoded(QStringView s);
     // '&' handling of element text; '<', '>' (and '"' in attributes) become entities.
     void appendEscaped(QStringView s, bool isAttribute);
-    void appendTabs();
     void reencode(QelXmlEncoding from, QelXmlEncoding to);
 
     QString FFilename;

@@ -147,6 +147,29 @@ TEST_F(XmlWriterTest, DeclarationAfterTextReencodesWhatCameBefore) {
         w.beginTag("A").text(QString::fromUtf8("é")).endTag().declaration(QelXmlEncoding::Ansi);
     });
     EXPECT_EQ(got, "<A>\xE9</A>" + kAnsiDecl);
+
+    // An element still open across the declaration closes under its name in the new encoding.
+    const QByteArray open = write([](IQelXmlSaxBuilder& w) {
+        w.beginTag(QString::fromUtf8("Ação"))
+            .text(QString::fromUtf8("é"))
+            .declaration(QelXmlEncoding::Ansi)
+            .endTag();
+    });
+    EXPECT_EQ(open, "<A\xE7\xE3o>\xE9" + kAnsiDecl + "</A\xE7\xE3o>");
+}
+
+TEST_F(XmlWriterTest, NonAsciiElementNamesAndOneWriterAfterAnother) {
+    // A long document first, so that the next writer starts from its used buffer.
+    write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).indent().beginTag("Raiz");
+        for (int i = 0; i < 20000; ++i)
+            w.beginTag("Registro").text(u"valor").endTag();
+        w.endTag();
+    });
+    const QByteArray got = write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).beginTag(QString::fromUtf8("Descrição")).text(u"x").endTag();
+    });
+    EXPECT_EQ(got, kAnsiDecl + "<Descri\xE7\xE3o>x</Descri\xE7\xE3o>");
 }
 
 TEST_F(XmlWriterTest, StateErrorsRaiseAndLeaveTheTextUnchanged) {
