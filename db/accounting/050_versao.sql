@@ -1,0 +1,4 @@
+-- Schema version of the accounting database (first row counts).
+CREATE TABLE VERSAO (
+    NROSCRIPT INTEGER
+);
