@@ -303,17 +303,17 @@ void TDataSet::clearFields() {
     m_byName.clear();
 }
 
-int TDataSet::FieldIndex(QStringView name) const {
+int TDataSet::FieldIndex(QAnyStringView name) const {
     auto it = m_byName.constFind(name.toString().toUpper());
     return it == m_byName.cend() ? -1 : it.value();
 }
 
-TField* TDataSet::FindField(QStringView name) {
+TField* TDataSet::FindField(QAnyStringView name) {
     const int i = FieldIndex(name);
     return i < 0 ? nullptr : m_fields[i].get();
 }
 
-TField& TDataSet::FieldByName(QStringView name) {
+TField& TDataSet::FieldByName(QAnyStringView name) {
     TField* f = FindField(name);
     if (!f)
         throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name, name.toString()));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QAnyStringView>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -106,9 +107,9 @@ public:
     int FieldCount() const { return int(m_defs.size()); }
     TField& Fields(int i) { return *m_fields.at(i); }
     // Case-insensitive; the first column of a repeated name wins.
-    TField* FindField(QStringView name);
-    TField& FieldByName(QStringView name);
-    int FieldIndex(QStringView name) const;
+    TField* FindField(QAnyStringView name);
+    TField& FieldByName(QAnyStringView name);
+    int FieldIndex(QAnyStringView name) const;
 
     bool Active() const { return m_state != TDataSetState::dsInactive; }
     TDataSetState State() const { return m_state; }

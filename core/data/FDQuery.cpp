@@ -54,6 +54,8 @@ struct Column {
     unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    unsigned packOffset = 0; // place in the stored row (after one null byte per column)
+    unsigned packSize = 0;
     TFieldType fieldType = TFieldType::ftUnknown;
 };
 
@@ -168,14 +170,71 @@ void writeBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id, const QByteArr
 
 } // namespace
 
+// Fetched rows, packed: one null byte per column, then each value; VARCHAR text goes to a side
+// heap (pointer and length in the row), so a row takes what its values need, not the declared
+// widths. Rows and heap live in fixed-size blocks: nothing is copied when the result grows, and
+// fields are decoded only when read.
 struct TFDQuery::Result {
+    static constexpr size_t kBlockBytes = 1 << 20;
     std::vector<Column> cols;
+    unsigned msgLen = 0;
     unsigned rowLen = 0;
     int rowCount = 0;
-    std::vector<char> data;
+    int rowsPerBlock = 1;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::vector<std::unique_ptr<char[]>> heap;
+    size_t heapUsed = kBlockBytes;
     std::vector<QByteArray> blobs;
 
-    const char* row(int r) const { return data.data() + size_t(r) * rowLen; }
+    void layout() {
+        unsigned at = unsigned(cols.size());
+        for (Column& c : cols) {
+            c.packOffset = at;
+            c.packSize = c.type == SQL_VARYING ? unsigned(sizeof(const char*) + sizeof(quint16))
+                         : c.type == SQL_BLOB  ? unsigned(sizeof(quint32))
+                                               : c.length;
+            at += c.packSize;
+        }
+        rowLen = std::max(1u, at);
+        rowsPerBlock = int(std::max<size_t>(1, kBlockBytes / rowLen));
+    }
+    const char* keepText(const char* p, quint16 len) {
+        if (heapUsed + len > kBlockBytes) {
+            heap.emplace_back(new char[std::max<size_t>(kBlockBytes, len)]);
+            heapUsed = 0;
+        }
+        char* dst = heap.back().get() + heapUsed;
+        std::memcpy(dst, p, len);
+        heapUsed += len;
+        return dst;
+    }
+    char* append(const char* msg) {
+        const int inBlock = rowCount % rowsPerBlock;
+        if (inBlock == 0)
+            blocks.emplace_back(new char[size_t(rowsPerBlock) * rowLen]);
+        char* dst = blocks.back().get() + size_t(inBlock) * rowLen;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column& c = cols[i];
+            const bool isNull = *reinterpret_cast<const short*>(msg + c.nullOffset) != 0;
+            dst[i] = isNull ? 1 : 0;
+            if (isNull)
+                continue;
+            if (c.type == SQL_VARYING) {
+                quint16 len;
+                std::memcpy(&len, msg + c.offset, 2);
+                const char* text = keepText(msg + c.offset + 2, len);
+                std::memcpy(dst + c.packOffset, &text, sizeof text);
+                std::memcpy(dst + c.packOffset + sizeof text, &len, 2);
+            } else if (c.type != SQL_BLOB) {
+                std::memcpy(dst + c.packOffset, msg + c.offset, c.packSize);
+            }
+        }
+        ++rowCount;
+        return dst;
+    }
+    const char* row(int r) const {
+        return blocks[size_t(r / rowsPerBlock)].get() + size_t(r % rowsPerBlock) * rowLen;
+    }
 };
 
 TFDQuery::TFDQuery(TFDConnection* connection, Kind kind) : m_conn(connection), m_kind(kind) {}
@@ -190,7 +249,12 @@ TFDQuery::~TFDQuery() {
 void TFDQuery::setSQL(const QString& sql) {
     Close();
     m_sql = sql;
-    m_parsed = ParseSqlParams(sql);
+    if (m_paramCheck) {
+        m_parsed = ParseSqlParams(sql);
+    } else {
+        m_parsed = ParsedSql{};
+        m_parsed.sql = sql;
+    }
     m_params.rebuild(m_parsed.uniqueNames);
 }
 
@@ -395,7 +459,7 @@ void TFDQuery::run(bool keepRows) {
         const unsigned outCount = outMeta.p->getCount(&st);
         QList<TFieldDef> defs;
         if (outCount > 0) {
-            result->rowLen = outMeta.p->getMessageLength(&st);
+            result->msgLen = outMeta.p->getMessageLength(&st);
             result->cols.resize(outCount);
             for (unsigned i = 0; i < outCount; ++i) {
                 Column& c = result->cols[i];
@@ -421,7 +485,9 @@ void TFDQuery::run(bool keepRows) {
                     d.Size = c.scale < 0 ? -c.scale : 0;
                 }
                 d.Precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
-                d.Required = !outMeta.p->isNullable(&st, i);
+                // Expressions of the select list are never required, whatever the engine says.
+                const char* relation = outMeta.p->getRelation(&st, i);
+                d.Required = relation && *relation && !outMeta.p->isNullable(&st, i);
                 if (m_kind == Kind::Plain && Interposer::RelaxaChaves()) {
                     const QString up = d.Name.toUpper();
                     if (up.startsWith(QLatin1String("PK_")) || up == QLatin1String("DB"))
@@ -430,6 +496,7 @@ void TFDQuery::run(bool keepRows) {
                 defs.append(d);
             }
             st.check();
+            result->layout();
         }
 
         std::vector<size_t> blobCols;
@@ -437,23 +504,20 @@ void TFDQuery::run(bool keepRows) {
             if (result->cols[i].type == SQL_BLOB)
                 blobCols.push_back(i);
         auto storeRow = [&](const char* buf) {
-            const size_t at = result->data.size();
-            result->data.insert(result->data.end(), buf, buf + result->rowLen);
-            char* row = result->data.data() + at;
+            char* row = result->append(buf);
             for (size_t ci : blobCols) {
                 const Column& c = result->cols[ci];
-                if (*reinterpret_cast<const short*>(row + c.nullOffset))
+                if (row[ci])
                     continue;
                 ISC_QUAD id;
-                std::memcpy(&id, row + c.offset, sizeof id);
+                std::memcpy(&id, buf + c.offset, sizeof id);
                 result->blobs.push_back(readBlob(att, tra, &id));
                 const quint32 idx = quint32(result->blobs.size() - 1);
-                std::memcpy(row + c.offset, &idx, sizeof idx);
+                std::memcpy(row + c.packOffset, &idx, sizeof idx);
             }
-            ++result->rowCount;
         };
 
-        std::vector<char> outBuf(result->rowLen ? result->rowLen : 1);
+        std::vector<char> outBuf(result->msgLen ? result->msgLen : 1);
         const unsigned flags = stmt.p->getFlags(&st);
         st.check();
         if (flags & IStatement::FLAG_HAS_CURSOR) {
@@ -490,15 +554,16 @@ void TFDQuery::run(bool keepRows) {
 
 bool TFDQuery::cellIsNull(int row, int col) const {
     const Column& c = m_result->cols[col];
-    return *reinterpret_cast<const short*>(m_result->row(row) + c.nullOffset) != 0;
+    Q_UNUSED(c);
+    return m_result->row(row)[col] != 0;
 }
 
 QVariant TFDQuery::cellValue(int row, int col) const {
     const Column& c = m_result->cols[col];
     const char* base = m_result->row(row);
-    if (*reinterpret_cast<const short*>(base + c.nullOffset))
+    if (base[col])
         return {};
-    const char* p = base + c.offset;
+    const char* p = base + c.packOffset;
     auto scaled = [&](qint64 v) -> QVariant {
         if (c.scale < 0)
             return QVariant::fromValue(Decimal(v, -c.scale));
@@ -549,9 +614,11 @@ QVariant TFDQuery::cellValue(int row, int col) const {
     case SQL_TEXT:
         return decodeText(p, c.length, c.charset);
     case SQL_VARYING: {
-        unsigned short len;
-        std::memcpy(&len, p, 2);
-        return decodeText(p + 2, len, c.charset);
+        const char* text;
+        quint16 len;
+        std::memcpy(&text, p, sizeof text);
+        std::memcpy(&len, p + sizeof text, 2);
+        return decodeText(text, len, c.charset);
     }
     case SQL_BOOLEAN:
         return *reinterpret_cast<const unsigned char*>(p) != 0;

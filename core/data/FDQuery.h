@@ -26,9 +26,11 @@ public:
     // Setting the text closes the query and rebuilds the parameter list (values of names kept).
     void setSQL(const QString& sql);
     const QString& SQL() const { return m_sql; }
+    // Off: ":NAME" is left to the engine (procedure and trigger bodies, EXECUTE BLOCK).
+    void setParamCheck(bool on) { m_paramCheck = on; }
     TParams& Params() { return m_params; }
-    TParam& ParamByName(QStringView name) { return m_params.ParamByName(name); }
-    TParam* FindParam(QStringView name) { return m_params.FindParam(name); }
+    TParam& ParamByName(QAnyStringView name) { return m_params.ParamByName(name); }
+    TParam* FindParam(QAnyStringView name) { return m_params.FindParam(name); }
 
     void Open();
     void Open(const QString& sql) {
@@ -63,4 +65,5 @@ private:
     TParams m_params;
     std::unique_ptr<Result> m_result;
     int m_rowsAffected = 0;
+    bool m_paramCheck = true;
 };

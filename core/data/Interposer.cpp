@@ -4,6 +4,7 @@ namespace {
 bool g_dev = false;
 bool g_ignoraPk = false;
 QString g_switch;
+std::function<void(const QString&)> g_sink;
 } // namespace
 
 namespace Interposer {
@@ -19,5 +20,10 @@ bool IgnoraPK() { return g_ignoraPk; }
 bool SegundoArgumentoEhChave() { return g_dev; }
 QString ChaveDesenvolvedor() { return g_switch; }
 bool RelaxaChaves() { return !g_dev || g_ignoraPk; }
+void setMensagem(std::function<void(const QString&)> sink) { g_sink = std::move(sink); }
+void Mensagem(const QString& text) {
+    if (g_sink)
+        g_sink(text);
+}
 
 } // namespace Interposer

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Process-wide flags of the data-access classes, set once at start from the command line.
 // Developer mode: the second argument equals the developer switch (a setting; when unset, developer
@@ -14,4 +15,7 @@ bool SegundoArgumentoEhChave();
 QString ChaveDesenvolvedor();
 // Key columns ("PK_..." and "DB") lose their required flag unless in developer mode without "ignorapk".
 bool RelaxaChaves();
+// Where developer-mode notices go (a message box in the application; tests capture them).
+void setMensagem(std::function<void(const QString&)> sink);
+void Mensagem(const QString& text);
 } // namespace Interposer

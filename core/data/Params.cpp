@@ -65,14 +65,14 @@ ParsedSql ParseSqlParams(const QString& sql) {
     return out;
 }
 
-TParam* TParams::FindParam(QStringView name) {
+TParam* TParams::FindParam(QAnyStringView name) {
     for (auto& p : m_items)
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(p->Name(), name, Qt::CaseInsensitive) == 0)
             return p.get();
     return nullptr;
 }
 
-TParam& TParams::ParamByName(QStringView name) {
+TParam& TParams::ParamByName(QAnyStringView name) {
     TParam* p = FindParam(name);
     if (!p)
         throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name.toString()));

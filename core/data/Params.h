@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QAnyStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -46,8 +47,8 @@ class TParams {
 public:
     int Count() const { return int(m_items.size()); }
     TParam& Items(int i) { return *m_items.at(i); }
-    TParam* FindParam(QStringView name);
-    TParam& ParamByName(QStringView name);
+    TParam* FindParam(QAnyStringView name);
+    TParam& ParamByName(QAnyStringView name);
     // Keeps the values of parameters whose names survive.
     void rebuild(const QStringList& names);
 

@@ -58,6 +58,7 @@ QStringList SplitSqlScript(const QString& script) {
 
 void RunSqlScript(TFDConnection& connection, const QString& script) {
     TFDQuery q(&connection);
+    q.setParamCheck(false);
     for (const QString& stmt : SplitSqlScript(script)) {
         if (stmt.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0) {
             connection.Commit();

@@ -1,0 +1,1005 @@
+#include "core/data/ClientDataSet.h"
+
+#include "core/data/DatabaseError.h"
+#include "core/data/FDConnection.h"
+#include "core/data/FDQuery.h"
+#include "core/data/Interposer.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+namespace {
+
+bool isNumericType(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftFloat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Decimal asDecimal(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    if (v.typeId() == QMetaType::Double)
+        return Decimal(qint64(std::llround(v.toDouble() * 1e8)), 8);
+    if (v.typeId() == QMetaType::QString)
+        return Decimal::parse(v.toString());
+    return Decimal(v.toLongLong(), 0);
+}
+
+int compareValues(const QVariant& a, const QVariant& b, TFieldType type, bool ci = false) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumericType(type)) {
+        try {
+            const auto o = asDecimal(a) <=> asDecimal(b);
+            return o < 0 ? -1 : (o > 0 ? 1 : 0);
+        } catch (...) {
+            return 0;
+        }
+    }
+    switch (type) {
+    case TFieldType::ftDate:
+    case TFieldType::ftTimeStamp:
+    case TFieldType::ftTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    default:
+        return QString::compare(a.toString(), b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    }
+}
+
+bool validIdentifier(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return re.match(s).hasMatch();
+}
+
+// ---- data packet vocabulary ----
+
+struct PacketType {
+    const char* name;
+    const char* subtype;
+};
+
+PacketType packetTypeOf(TFieldType t) {
+    switch (t) {
+    case TFieldType::ftSmallint:
+        return {"i2", nullptr};
+    case TFieldType::ftInteger:
+        return {"i4", nullptr};
+    case TFieldType::ftLargeint:
+        return {"i8", nullptr};
+    case TFieldType::ftBCD:
+        return {"fixed", nullptr};
+    case TFieldType::ftCurrency:
+        return {"r8", "Money"};
+    case TFieldType::ftFloat:
+        return {"r8", nullptr};
+    case TFieldType::ftDate:
+        return {"date", nullptr};
+    case TFieldType::ftTime:
+        return {"time", nullptr};
+    case TFieldType::ftTimeStamp:
+        return {"dateTime", nullptr};
+    case TFieldType::ftFixedChar:
+        return {"string", "FixedChar"};
+    case TFieldType::ftMemo:
+        return {"bin.hex", "Text"};
+    case TFieldType::ftBlob:
+        return {"bin.hex", "Binary"};
+    case TFieldType::ftBoolean:
+        return {"boolean", nullptr};
+    default:
+        return {"string", nullptr};
+    }
+}
+
+TFieldType fieldTypeFromPacket(const QString& type, const QString& subtype) {
+    const QString t = type.toLower();
+    if (t == QLatin1String("i2") || t == QLatin1String("ui2") || t == QLatin1String("i1") || t == QLatin1String("ui1"))
+        return TFieldType::ftSmallint;
+    if (t == QLatin1String("i4") || t == QLatin1String("ui4"))
+        return TFieldType::ftInteger;
+    if (t == QLatin1String("i8"))
+        return TFieldType::ftLargeint;
+    if (t == QLatin1String("fixed") || t == QLatin1String("fixedfmt"))
+        return TFieldType::ftBCD;
+    if (t == QLatin1String("r8") || t == QLatin1String("r4"))
+        return subtype.compare(QLatin1String("Money"), Qt::CaseInsensitive) == 0 ? TFieldType::ftCurrency
+                                                                                  : TFieldType::ftFloat;
+    if (t == QLatin1String("date"))
+        return TFieldType::ftDate;
+    if (t == QLatin1String("time"))
+        return TFieldType::ftTime;
+    if (t == QLatin1String("datetime") || t == QLatin1String("sqldatetime"))
+        return TFieldType::ftTimeStamp;
+    if (t == QLatin1String("boolean"))
+        return TFieldType::ftBoolean;
+    if (t == QLatin1String("bin.hex"))
+        return subtype.startsWith(QLatin1String("Text"), Qt::CaseInsensitive) ||
+                       subtype.compare(QLatin1String("WideText"), Qt::CaseInsensitive) == 0
+                   ? TFieldType::ftMemo
+                   : TFieldType::ftBlob;
+    if (subtype.compare(QLatin1String("FixedChar"), Qt::CaseInsensitive) == 0)
+        return TFieldType::ftFixedChar;
+    return TFieldType::ftString;
+}
+
+QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+QString packetValue(const QVariant& v, TFieldType t) {
+    switch (t) {
+    case TFieldType::ftDate: {
+        const QDate d = v.toDate();
+        return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + two(d.month()) + two(d.day());
+    }
+    case TFieldType::ftTime: {
+        const QTime tm = v.toTime();
+        return two(tm.hour()) + QLatin1Char(':') + two(tm.minute()) + QLatin1Char(':') + two(tm.second()) +
+               QString::number(tm.msec()).rightJustified(3, QLatin1Char('0'));
+    }
+    case TFieldType::ftTimeStamp: {
+        const QDateTime dt = v.toDateTime();
+        return packetValue(dt.date(), TFieldType::ftDate) + QLatin1Char('T') +
+               packetValue(dt.time(), TFieldType::ftTime);
+    }
+    case TFieldType::ftBoolean:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        return asDecimal(v).toPlain();
+    case TFieldType::ftFloat:
+        return QString::number(v.toDouble(), 'g', 17);
+    case TFieldType::ftBlob:
+        return QString::fromLatin1(v.toByteArray().toBase64());
+    default:
+        return FieldValueAsText(v, t);
+    }
+}
+
+QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
+    auto bad = [&]() -> QVariant {
+        throw EDatabaseError(QStringLiteral("Invalid data packet: '%1' is not a valid value for field '%2'")
+                                 .arg(s, def.Name));
+    };
+    switch (def.DataType) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint: {
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        return ok ? QVariant(v) : bad();
+    }
+    case TFieldType::ftBCD:
+    case TFieldType::ftCurrency:
+        try {
+            Decimal d = Decimal::parse(s);
+            if (def.DataType == TFieldType::ftCurrency)
+                d = d.rescaled(4);
+            else if (def.Size > 0)
+                d = d.rescaled(def.Size);
+            return QVariant::fromValue(d);
+        } catch (const std::exception&) {
+            return bad();
+        }
+    case TFieldType::ftFloat: {
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        return ok ? QVariant(v) : bad();
+    }
+    case TFieldType::ftDate: {
+        const QDate d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        return d.isValid() ? QVariant(d) : bad();
+    }
+    case TFieldType::ftTime: {
+        const QTime t = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t.addMSecs(s.mid(8, 3).toInt())) : bad();
+    }
+    case TFieldType::ftTimeStamp: {
+        const QDate d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        QTime t(0, 0);
+        if (s.size() > 9) {
+            t = QTime::fromString(s.mid(9, 8), QStringLiteral("HH:mm:ss"));
+            if (t.isValid())
+                t = t.addMSecs(s.mid(17, 3).toInt());
+        }
+        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : bad();
+    }
+    case TFieldType::ftBoolean:
+        return s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    case TFieldType::ftBlob:
+        return QByteArray::fromBase64(s.toLatin1());
+    default:
+        return s;
+    }
+}
+
+// Attribute value as plain ASCII: markup characters, line breaks and everything outside ASCII
+// as character references, so any reader sees the same text whatever encoding it assumes.
+void appendEscaped(QString& out, const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            if (u < 0x20 || u >= 0x7F) {
+                char32_t cp = u;
+                if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+                    cp = QChar::surrogateToUcs4(c, s[++i]);
+                if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
+                    continue; // not representable in XML 1.0
+                out += QStringLiteral("&#%1;").arg(uint(cp));
+            } else {
+                out += c;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TClientDataSet::TClientDataSet() = default;
+TClientDataSet::~TClientDataSet() = default;
+
+qint64 TClientDataSet::NumeroDB() { return -1; }
+
+void TClientDataSet::AddFieldDef(const QString& name, TFieldType type, int size, bool required) {
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    TFieldDef d;
+    d.Name = name;
+    d.DataType = type;
+    d.Size = size;
+    d.Required = required;
+    m_defs.append(d);
+}
+
+void TClientDataSet::ClearFieldDefs() {
+    Close();
+    clearFields();
+    m_pk.clear();
+}
+
+void TClientDataSet::CreateDataSet() { openWith(m_defs, {}); }
+
+void TClientDataSet::openWith(QList<TFieldDef> defs, std::vector<Row> rows) {
+    setState(TDataSetState::dsInactive);
+    setFieldDefs(std::move(defs));
+    m_rows = std::move(rows);
+    m_deleted.clear();
+    m_buffer.clear();
+    m_editRow = -1;
+    setState(TDataSetState::dsBrowse);
+    setIndexFieldNames(m_indexFields);
+    setFilter(m_filterText);
+    CampoPK();
+    CampoDB();
+    rebuildView();
+    First();
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void TClientDataSet::Open() {
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    if (!m_provider) {
+        CreateDataSet();
+        return;
+    }
+    if (TParam* p = m_provider->FindParam(QStringLiteral("DB")))
+        p->setAsInteger(NumeroDB());
+    m_provider->Close();
+    m_provider->Open();
+    LoadFromDataSet(*m_provider);
+}
+
+void TClientDataSet::LoadFromDataSet(TDataSet& source) {
+    std::vector<Row> rows;
+    rows.reserve(size_t(source.RecordCount()));
+    const int n = source.FieldCount();
+    for (source.First(); !source.Eof(); source.Next()) {
+        Row r;
+        r.values.reserve(n);
+        for (int c = 0; c < n; ++c)
+            r.values.append(source.Fields(c).AsVariant());
+        r.original = r.values;
+        rows.push_back(std::move(r));
+    }
+    openWith(source.FieldDefs(), std::move(rows));
+}
+
+void TClientDataSet::Close() {
+    setState(TDataSetState::dsInactive);
+    m_rows.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_buffer.clear();
+    moveTo(-1);
+}
+
+void TClientDataSet::EmptyDataSet() {
+    checkActive();
+    m_rows.clear();
+    m_deleted.clear();
+    setState(TDataSetState::dsBrowse);
+    rebuildView();
+}
+
+QVariant TClientDataSet::cellValue(int row, int col) const { return m_rows[size_t(m_view[size_t(row)])].values[col]; }
+
+QVariant TClientDataSet::currentValue(int col) const {
+    if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert)
+        return m_buffer.value(col);
+    return TDataSet::currentValue(col);
+}
+
+bool TClientDataSet::currentIsNull(int col) const { return currentValue(col).isNull(); }
+
+void TClientDataSet::setCurrentValue(int col, const QVariant& v) {
+    if (State() != TDataSetState::dsEdit && State() != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    m_buffer[col] = ConvertToFieldType(v, m_defs[col]);
+}
+
+void TClientDataSet::checkBrowse() const {
+    checkActive();
+    if (State() != TDataSetState::dsBrowse)
+        throw EDatabaseError(QStringLiteral("Dataset in edit or insert mode"));
+}
+
+void TClientDataSet::Append() {
+    checkActive();
+    if (State() != TDataSetState::dsBrowse)
+        Post();
+    m_buffer = QList<QVariant>(m_defs.size());
+    m_editRow = -1;
+    setState(TDataSetState::dsInsert);
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    try {
+        fillNewRow();
+    } catch (const std::exception&) {
+        // The new row stays as far as it was filled.
+    }
+}
+
+void TClientDataSet::Edit() {
+    checkActive();
+    if (State() != TDataSetState::dsBrowse)
+        return;
+    if (RecordCount() == 0) {
+        Append();
+        return;
+    }
+    m_editRow = m_view[size_t(currentRow())];
+    m_buffer = m_rows[size_t(m_editRow)].values;
+    setState(TDataSetState::dsEdit);
+}
+
+void TClientDataSet::checkRequired() {
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].Required && m_buffer[i].isNull())
+            throw EDatabaseError(QStringLiteral("Field value required. Field: %1").arg(m_defs[i].Name));
+}
+
+void TClientDataSet::listRequiredForDeveloper() {
+    if (!Interposer::SegundoArgumentoEhChave())
+        return;
+    QString lines;
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].Required && m_buffer[i].isNull())
+            lines += m_defs[i].Name + QStringLiteral("()") + QChar(13);
+    if (lines.isEmpty())
+        return;
+    const QString text = QStringLiteral("** ANALISE APENAS EM ") + Interposer::ChaveDesenvolvedor().toUpper() +
+                         QString(8, QLatin1Char(' ')) + QStringLiteral("**") + QChar(13) +
+                         QStringLiteral("** CAMPOS REQUERIDOS SEM PREENCHER **") + QChar(13) + QStringLiteral("**") +
+                         Name + QStringLiteral("**") + QChar(13) + lines;
+    Interposer::Mensagem(text);
+}
+
+void TClientDataSet::Post() {
+    checkActive();
+    if (State() == TDataSetState::dsBrowse)
+        return;
+    if (BeforePost)
+        BeforePost(*this);
+    try {
+        listRequiredForDeveloper();
+    } catch (const std::exception&) {
+    }
+    checkRequired();
+    int rowIndex;
+    if (State() == TDataSetState::dsInsert) {
+        Row r;
+        r.values = m_buffer;
+        r.status = RowStatus::Inserted;
+        m_rows.push_back(std::move(r));
+        rowIndex = int(m_rows.size()) - 1;
+    } else {
+        Row& r = m_rows[size_t(m_editRow)];
+        if (r.values != m_buffer) {
+            r.values = m_buffer;
+            if (r.status == RowStatus::Unmodified)
+                r.status = RowStatus::Modified;
+        }
+        rowIndex = m_editRow;
+    }
+    m_buffer.clear();
+    m_editRow = -1;
+    setState(TDataSetState::dsBrowse);
+    rebuildView(rowIndex);
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TClientDataSet::Cancel() {
+    if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert) {
+        m_buffer.clear();
+        m_editRow = -1;
+        setState(TDataSetState::dsBrowse);
+    }
+}
+
+void TClientDataSet::Delete() {
+    checkActive();
+    if (State() == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    if (RecordCount() == 0)
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const int idx = m_view[size_t(currentRow())];
+    const int pos = currentRow();
+    Row r = std::move(m_rows[size_t(idx)]);
+    m_rows.erase(m_rows.begin() + idx);
+    if (r.status != RowStatus::Inserted)
+        m_deleted.push_back(std::move(r));
+    rebuildView();
+    moveTo(std::min(pos, RecordCount() - 1));
+    doAfterScroll();
+}
+
+// ---- key columns ----
+
+QString TClientDataSet::CampoPK() {
+    if (!m_pk.isEmpty() && FieldIndex(m_pk) >= 0)
+        return m_pk;
+    for (const TFieldDef& d : m_defs) {
+        const QString up = d.Name.toUpper();
+        if (up.startsWith(QLatin1String("PK_")) && up != QLatin1String("PK_AD_REQ") && up != QLatin1String("PK_ORIGEM")) {
+            m_pk = d.Name;
+            break;
+        }
+    }
+    return m_pk;
+}
+
+QString TClientDataSet::CampoDB() {
+    if (!m_db.isEmpty())
+        return m_db;
+    for (const TFieldDef& d : m_defs)
+        if (d.Name.toUpper() == QLatin1String("DB")) {
+            m_db = d.Name;
+            break;
+        }
+    return m_db;
+}
+
+qint64 TClientDataSet::freshNegativeKey(int keyCol, qint64 present) const {
+    auto used = [&](qint64 k) {
+        for (const Row& r : m_rows)
+            if (!r.values[keyCol].isNull() && r.values[keyCol].toLongLong() == k)
+                return true;
+        return false;
+    };
+    qint64 candidate = present;
+    while (candidate >= 0 || used(candidate)) {
+        const qint64 raw = qint64(qint32(QRandomGenerator::global()->generate()));
+        candidate = raw > 0 ? -raw : raw;
+        if (candidate == 0)
+            candidate = -1;
+    }
+    return candidate;
+}
+
+void TClientDataSet::fillNewRow() {
+    const int dbCol = CampoDB().isEmpty() ? -1 : FieldIndex(CampoDB());
+    if (dbCol >= 0 && m_buffer[dbCol].isNull())
+        m_buffer[dbCol] = NumeroDB();
+    const int pkCol = CampoPK().isEmpty() ? -1 : FieldIndex(CampoPK());
+    if (pkCol >= 0) {
+        const QVariant k = m_buffer[pkCol];
+        const qint64 present = k.isNull() ? 0 : k.toLongLong();
+        if (k.isNull() || present < 0)
+            m_buffer[pkCol] = freshNegativeKey(pkCol, k.isNull() ? 0 : present);
+    }
+}
+
+// ---- index and filter ----
+
+void TClientDataSet::setIndexFieldNames(const QString& fields) {
+    m_indexFields = fields;
+    m_indexCols.clear();
+    if (!Active())
+        return;
+    for (const QString& f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        m_indexCols.append(FieldByName(f.trimmed()).Index());
+    rebuildView();
+    First();
+}
+
+int TClientDataSet::compareRows(int a, int b) const {
+    for (int c : m_indexCols) {
+        const int r = compareValues(m_rows[size_t(a)].values[c], m_rows[size_t(b)].values[c], m_defs[c].DataType);
+        if (r)
+            return r;
+    }
+    return 0;
+}
+
+bool TClientDataSet::FindKey(const QVariantList& values) {
+    checkBrowse();
+    if (m_indexCols.isEmpty())
+        throw EDatabaseError(QStringLiteral("No index currently active"));
+    for (int v = 0; v < RecordCount(); ++v) {
+        const Row& r = m_rows[size_t(m_view[size_t(v)])];
+        bool all = true;
+        for (int i = 0; i < values.size() && i < m_indexCols.size() && all; ++i) {
+            const int c = m_indexCols[i];
+            all = compareValues(r.values[c], ConvertToFieldType(values[i], m_defs[c]), m_defs[c].DataType) == 0;
+        }
+        if (all) {
+            moveTo(v);
+            doAfterScroll();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TClientDataSet::setFilter(const QString& filter) {
+    m_filterText = filter;
+    m_filterTerms.clear();
+    if (!Active() || filter.trimmed().isEmpty()) {
+        if (Active())
+            rebuildView();
+        return;
+    }
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(<>|<=|>=|=|<|>)\\s*('((?:[^']|'')*)'|-?[0-9]+(?:[.,][0-9]+)?)\\s*$"));
+    static const QRegularExpression andSplit(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& part : filter.split(andSplit)) {
+        const auto m = term.match(part);
+        if (!m.hasMatch())
+            throw EDatabaseError(QStringLiteral("Invalid filter: %1").arg(filter));
+        FilterTerm t;
+        t.col = FieldByName(m.captured(1)).Index();
+        t.op = m.captured(2);
+        t.value = m.captured(3).startsWith(QLatin1Char('\'')) ? QVariant(m.captured(4).replace(QStringLiteral("''"), QStringLiteral("'")))
+                                                             : QVariant(m.captured(3));
+        m_filterTerms.append(t);
+    }
+    rebuildView();
+    First();
+}
+
+void TClientDataSet::setFiltered(bool on) {
+    m_filtered = on;
+    if (Active()) {
+        rebuildView();
+        First();
+    }
+}
+
+void TClientDataSet::setFilterCaseInsensitive(bool on) {
+    m_filterCi = on;
+    if (Active())
+        rebuildView();
+}
+
+bool TClientDataSet::passesFilter(int rowIndex) {
+    if (!m_filtered)
+        return true;
+    const Row& r = m_rows[size_t(rowIndex)];
+    for (const FilterTerm& t : m_filterTerms) {
+        int c;
+        try {
+            c = compareValues(r.values[t.col], ConvertToFieldType(t.value, m_defs[t.col]), m_defs[t.col].DataType, m_filterCi);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (r.values[t.col].isNull())
+            return false;
+        const bool ok = t.op == QLatin1String("=")    ? c == 0
+                        : t.op == QLatin1String("<>") ? c != 0
+                        : t.op == QLatin1String("<")  ? c < 0
+                        : t.op == QLatin1String(">")  ? c > 0
+                        : t.op == QLatin1String("<=") ? c <= 0
+                                                      : c >= 0;
+        if (!ok)
+            return false;
+    }
+    if (OnFilterRecord) {
+        // The handler reads the row through the fields: show it the row as current.
+        m_view.push_back(rowIndex);
+        const int saved = currentRow();
+        moveTo(int(m_view.size()) - 1);
+        const bool ok = OnFilterRecord(*this);
+        m_view.pop_back();
+        moveTo(saved);
+        return ok;
+    }
+    return true;
+}
+
+void TClientDataSet::rebuildView(int keepRow) {
+    std::vector<int> view;
+    view.reserve(m_rows.size());
+    m_view.clear();
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (!m_filtered || passesFilter(i))
+            view.push_back(i);
+    if (!m_indexCols.isEmpty())
+        std::stable_sort(view.begin(), view.end(), [this](int a, int b) { return compareRows(a, b) < 0; });
+    m_view = std::move(view);
+    int pos = 0;
+    if (keepRow >= 0) {
+        auto it = std::find(m_view.begin(), m_view.end(), keepRow);
+        pos = it == m_view.end() ? 0 : int(it - m_view.begin());
+    }
+    moveTo(m_view.empty() ? -1 : pos);
+}
+
+// ---- change log ----
+
+int TClientDataSet::ChangeCount() const {
+    int n = int(m_deleted.size());
+    for (const Row& r : m_rows)
+        if (r.status != RowStatus::Unmodified)
+            ++n;
+    return n;
+}
+
+void TClientDataSet::MergeChangeLog() {
+    for (Row& r : m_rows) {
+        r.original = r.values;
+        r.status = RowStatus::Unmodified;
+    }
+    m_deleted.clear();
+}
+
+void TClientDataSet::CancelUpdates() {
+    Cancel();
+    std::vector<Row> kept;
+    for (Row& r : m_rows) {
+        if (r.status == RowStatus::Inserted)
+            continue;
+        r.values = r.original;
+        r.status = RowStatus::Unmodified;
+        kept.push_back(std::move(r));
+    }
+    for (Row& r : m_deleted) {
+        r.values = r.original;
+        r.status = RowStatus::Unmodified;
+        kept.push_back(std::move(r));
+    }
+    m_deleted.clear();
+    m_rows = std::move(kept);
+    rebuildView();
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
+    checkActive();
+    if (State() != TDataSetState::dsBrowse)
+        Post();
+    TFDConnection* conn = connection ? connection : (m_provider ? m_provider->Connection() : nullptr);
+    if (!conn)
+        throw EDatabaseError(QStringLiteral("%1: no connection to apply updates").arg(Name));
+    QString table = UpdateTableName;
+    if (table.isEmpty() && m_provider) {
+        static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        table = from.match(m_provider->SQL()).captured(1);
+    }
+    if (!validIdentifier(table))
+        throw EDatabaseError(QStringLiteral("%1: invalid table name '%2'").arg(Name, table));
+
+    // Only columns the table really has are written (computed columns of the select are not).
+    QSet<QString> tableCols;
+    {
+        TFDQuery q(conn);
+        q.setSQL(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) AS F FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T"));
+        q.ParamByName(QStringLiteral("T")).setAsString(table.toUpper());
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            tableCols.insert(q.FieldByName(QStringLiteral("F")).AsString());
+    }
+    QList<int> cols;
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (tableCols.contains(m_defs[i].Name.toUpper()) && validIdentifier(m_defs[i].Name))
+            cols.append(i);
+    const int pkCol = CampoPK().isEmpty() ? -1 : FieldIndex(CampoPK());
+    const int dbCol = CampoDB().isEmpty() ? -1 : FieldIndex(CampoDB());
+    QList<int> keyCols;
+    if (pkCol >= 0)
+        keyCols.append(pkCol);
+    if (dbCol >= 0 && pkCol >= 0)
+        keyCols.append(dbCol);
+    if (keyCols.isEmpty())
+        for (int c : cols)
+            if (m_defs[c].DataType != TFieldType::ftMemo && m_defs[c].DataType != TFieldType::ftBlob)
+                keyCols.append(c);
+
+    auto whereKey = [&](const QList<QVariant>& orig, QVariantList& values) {
+        QStringList parts;
+        for (int c : keyCols) {
+            if (orig[c].isNull()) {
+                parts << m_defs[c].Name + QStringLiteral(" IS NULL");
+            } else {
+                parts << m_defs[c].Name + QStringLiteral(" = ?");
+                values << orig[c];
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    };
+    auto run = [&](const QString& sql, const QVariantList& values, QVariant* returned) {
+        ParsedSql p;
+        QString named = sql;
+        // Positional values: name the markers P0, P1 ... so the query binds them in order.
+        int n = 0;
+        QString out;
+        for (QChar ch : named) {
+            if (ch == QLatin1Char('?'))
+                out += QStringLiteral(":P%1").arg(n++);
+            else
+                out += ch;
+        }
+        TFDQuery q(conn);
+        q.setSQL(out);
+        for (int i = 0; i < values.size(); ++i)
+            q.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+        if (returned) {
+            q.Open();
+            *returned = q.Fields(0).AsVariant();
+            q.Close();
+            return 1;
+        }
+        return q.ExecSQL();
+    };
+
+    const bool ownTransaction = !conn->InTransaction();
+    if (ownTransaction)
+        conn->StartTransaction();
+    int errors = 0;
+    std::vector<bool> doneRows(m_rows.size(), false);
+    size_t doneDeleted = 0;
+    auto fail = [&](const QString& msg) {
+        ++errors;
+        if (maxErrors == 0 || (maxErrors > 0 && errors > maxErrors)) {
+            if (ownTransaction)
+                conn->Rollback();
+            throw EDatabaseError(msg);
+        }
+        if (OnReconcileError)
+            OnReconcileError(*this, msg);
+    };
+    for (const Row& r : m_deleted) {
+        QVariantList values;
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereKey(r.original, values));
+        try {
+            if (run(sql, values, nullptr) == 0)
+                fail(QStringLiteral("Record not found or changed by another user"));
+            else
+                ++doneDeleted;
+        } catch (const EDatabaseError& e) {
+            fail(e.message());
+        }
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row& r = m_rows[i];
+        if (r.status == RowStatus::Unmodified)
+            continue;
+        try {
+            if (r.status == RowStatus::Inserted) {
+                QStringList names, marks;
+                QVariantList values;
+                for (int c : cols) {
+                    // A temporary negative key is left for the database to assign.
+                    if (c == pkCol && (r.values[c].isNull() || r.values[c].toLongLong() < 0))
+                        continue;
+                    if (r.values[c].isNull())
+                        continue;
+                    names << m_defs[c].Name;
+                    marks << QStringLiteral("?");
+                    values << r.values[c];
+                }
+                QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                if (names.isEmpty())
+                    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                if (pkCol >= 0 && cols.contains(pkCol)) {
+                    QVariant key;
+                    run(sql + QStringLiteral(" RETURNING ") + m_defs[pkCol].Name, values, &key);
+                    r.values[pkCol] = ConvertToFieldType(key, m_defs[pkCol]);
+                } else {
+                    run(sql, values, nullptr);
+                }
+            } else {
+                QStringList sets;
+                QVariantList values;
+                for (int c : cols) {
+                    if (r.values[c] == r.original[c] && r.values[c].isNull() == r.original[c].isNull())
+                        continue;
+                    sets << m_defs[c].Name + QStringLiteral(" = ?");
+                    values << r.values[c];
+                }
+                if (!sets.isEmpty()) {
+                    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QStringLiteral(", "))) +
+                                        whereKey(r.original, values);
+                    if (run(sql, values, nullptr) == 0) {
+                        fail(QStringLiteral("Record not found or changed by another user"));
+                        continue;
+                    }
+                }
+            }
+            doneRows[i] = true;
+        } catch (const EDatabaseError& e) {
+            fail(e.message());
+        }
+    }
+    if (ownTransaction)
+        conn->Commit();
+    // What reached the database leaves the change log.
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (doneRows[i]) {
+            m_rows[i].original = m_rows[i].values;
+            m_rows[i].status = RowStatus::Unmodified;
+        }
+    m_deleted.erase(m_deleted.begin(), m_deleted.begin() + qsizetype(doneDeleted));
+    rebuildView(currentRow() >= 0 && currentRow() < int(m_view.size()) ? m_view[size_t(currentRow())] : -1);
+    return errors;
+}
+
+// ---- XML data packet ----
+
+QByteArray TClientDataSet::SaveToXml() const {
+    QString out;
+    out.reserve(256 + int(m_rows.size()) * 128);
+    out += QLatin1String("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (const TFieldDef& d : m_defs) {
+        const PacketType t = packetTypeOf(d.DataType);
+        out += QLatin1String("<FIELD attrname=\"");
+        appendEscaped(out, d.Name);
+        out += QLatin1String("\" fieldtype=\"") + QLatin1String(t.name) + QLatin1Char('"');
+        if (d.DataType == TFieldType::ftBCD)
+            out += QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"").arg(d.Size).arg(d.Precision > 0 ? d.Precision : 18);
+        if (d.Required)
+            out += QLatin1String(" required=\"true\"");
+        if (t.subtype)
+            out += QLatin1String(" SUBTYPE=\"") + QLatin1String(t.subtype) + QLatin1Char('"');
+        if ((d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftFixedChar) && d.Size > 0)
+            out += QStringLiteral(" WIDTH=\"%1\"").arg(d.Size);
+        if (d.DataType == TFieldType::ftMemo || d.DataType == TFieldType::ftBlob)
+            out += QLatin1String(" WIDTH=\"1\"");
+        out += QLatin1String("/>");
+    }
+    out += QLatin1String("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    for (const Row& r : m_rows) {
+        out += QLatin1String("<ROW");
+        for (int c = 0; c < m_defs.size(); ++c) {
+            if (r.values[c].isNull())
+                continue;
+            out += QLatin1Char(' ');
+            out += m_defs[c].Name;
+            out += QLatin1String("=\"");
+            appendEscaped(out, packetValue(r.values[c], m_defs[c].DataType));
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String("/>");
+    }
+    out += QLatin1String("</ROWDATA></DATAPACKET>");
+    return out.toLatin1(); // plain ASCII by construction
+}
+
+void TClientDataSet::SaveToFile(const QString& path) const {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+    f.write(SaveToXml());
+    if (!f.commit())
+        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+}
+
+void TClientDataSet::LoadFromXml(const QByteArray& xml) {
+    QXmlStreamReader rd(xml);
+    QList<TFieldDef> defs;
+    std::vector<Row> rows;
+    bool sawRoot = false, sawFields = false;
+    while (!rd.atEnd()) {
+        rd.readNext();
+        if (!rd.isStartElement())
+            continue;
+        const auto name = rd.name();
+        if (name == QLatin1String("DATAPACKET")) {
+            sawRoot = true;
+        } else if (name == QLatin1String("FIELDS")) {
+            sawFields = true;
+        } else if (name == QLatin1String("FIELD")) {
+            const auto a = rd.attributes();
+            TFieldDef d;
+            d.Name = a.value(QLatin1String("attrname")).toString();
+            d.DataType = fieldTypeFromPacket(a.value(QLatin1String("fieldtype")).toString(),
+                                             a.value(QLatin1String("SUBTYPE")).toString());
+            if (d.DataType == TFieldType::ftBCD) {
+                d.Size = a.value(QLatin1String("DECIMALS")).toInt();
+                d.Precision = a.value(QLatin1String("WIDTH")).toInt();
+            } else if (d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftFixedChar) {
+                d.Size = a.value(QLatin1String("WIDTH")).toInt();
+            }
+            d.Required = a.value(QLatin1String("required")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            if (d.Name.isEmpty())
+                throw EDatabaseError(QStringLiteral("Invalid data packet: field without a name"));
+            defs.append(d);
+        } else if (name == QLatin1String("ROW")) {
+            Row r;
+            r.values = QList<QVariant>(defs.size());
+            for (const QXmlStreamAttribute& at : rd.attributes()) {
+                int col = -1;
+                for (int i = 0; i < defs.size(); ++i)
+                    if (defs[i].Name.compare(at.name(), Qt::CaseInsensitive) == 0) {
+                        col = i;
+                        break;
+                    }
+                if (col < 0)
+                    continue; // change-log markers such as RowState and unknown attributes
+                r.values[col] = valueFromPacket(at.value().toString(), defs[col]);
+            }
+            r.original = r.values;
+            rows.push_back(std::move(r));
+        }
+    }
+    if (rd.hasError())
+        throw EDatabaseError(QStringLiteral("Invalid data packet: %1 (line %2)").arg(rd.errorString()).arg(rd.lineNumber()));
+    if (!sawRoot || !sawFields)
+        throw EDatabaseError(QStringLiteral("Invalid data packet: DATAPACKET or FIELDS missing"));
+    m_pk.clear();
+    m_db.clear();
+    openWith(defs, std::move(rows));
+}
+
+void TClientDataSet::LoadFromFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
+    LoadFromXml(f.readAll());
+}
