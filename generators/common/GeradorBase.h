@@ -1,0 +1,118 @@
+#pragma once
+#include "core/data/FDQuery.h"
+#include "generators/common/ErrosGeracao.h"
+#include "generators/common/EscritorLayout.h"
+#include "generators/common/FiltroTela.h"
+#include "generators/common/PerfilExercicio.h"
+#include "generators/common/SelecaoArquivos.h"
+#include "generators/common/StatusGeracao.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class TFDConnection;
+class IQelXmlSaxBuilder;
+
+// Document-flow integration as the run sees it; absent = no integration.
+class IFluxoAnexos {
+public:
+    virtual ~IFluxoAnexos() = default;
+    virtual bool Integrado() = 0;
+    virtual bool HabilitaServidorArquivos() = 0;
+    virtual bool IntegradoAPIArquivos() = 0;
+    virtual bool AssinarDocumentos() = 0;
+};
+
+// The generation engine shared by every exercise: selection and status tables, error log, SQL
+// trace, callbacks, stop flag, attachment source and the writer frame. An exercise's data module
+// gives its profile (layouts in run order, closing-month layouts).
+//
+// Usage by a screen: CriaCDSErros(); set the callbacks; FiltroTela.ComErro = false; fill
+// FiltroTela and mtbGerarArquivos; GeraArquivos() inside try { } catch (EGeracaoAbortada&) { };
+// after a normal end with FiltroTela.ComErro: SalvaErros().
+class TGeradorBase {
+public:
+    // `conexao` is the generators' connection (FDCnx); it stays owned by the caller.
+    TGeradorBase(const TPerfilExercicio& perfil, TFDConnection* conexao);
+    virtual ~TGeradorBase();
+    TGeradorBase(const TGeradorBase&) = delete;
+    TGeradorBase& operator=(const TGeradorBase&) = delete;
+
+    const TPerfilExercicio& Perfil() const { return m_perfil; }
+    TFDConnection* Conexao() const { return m_conexao; }
+
+    // ---- screen side ----
+    TFiltroTela FiltroTela;
+    TSelecaoArquivos mtbGerarArquivos;
+    TStatusGeracao mtbGerando;
+    TErrosGeracao cdsXMLErros;
+
+    TProgresso OnProgresso1; // part bar: total = rows, then one step per record
+    TProgresso OnProgresso2; // overall bar: one step per layout that ran
+    TEventLabel EventLabel;  // kept, never called
+    TEventMemo EventMemo;    // SQL trace
+
+    // Stop flag ("Cancelar"); reset at the start of every run.
+    bool Parar() const { return m_parar.load(std::memory_order_relaxed); }
+    void setParar(bool v) { m_parar.store(v, std::memory_order_relaxed); }
+
+    // Attachment-source inputs; unset means "no": the source stays uaNaoUsa.
+    std::function<bool()> UsaServidorArquivos;  // the suite's file-server parameter
+    std::function<bool()> PermissaoAnexos;      // the user's "ANEXOSKV" right
+    std::function<std::shared_ptr<IFluxoAnexos>()> FluxoVorm; // may answer nullptr
+
+    TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }
+    TModoTrabalhoAssinaturaDigital ModoAssinaturaFluxo() const { return m_modoAssinatura; }
+
+    // One generation. Raises what a writer raises and EGeracaoAbortada when the stop flag ends it.
+    void GeraArquivos();
+
+    void CriaCDSErros() { cdsXMLErros.CriaCDSErros(); }
+    // Writes the log file "LOG_ERROS.XML".
+    void SalvaErros() { cdsXMLErros.Salva(); }
+    // Prints the log file (header from the client record): PDF when a path is given, else preview.
+    void ImprimirErros(const QString& pdf = {});
+
+    // ---- writer side ----
+    bool AtualizaStatusArquivo(const QString& elemento, const QString& arquivo, const QString& status,
+                               int registros);
+    void RegistraSQL(const QString& arquivo, const QString& sql);
+    void AdicionaErro(int seq, const QString& tipo, const QString& id, const QString& erro,
+                      const QString& solucao);
+    bool ErroEntidadeVazia();
+    bool ErroDataPublicacaoLDO();
+    bool ErroCEPFornecedor(const QString& fornecedor);
+
+    // New document on the file: declaration, "Raiz", "MesAnoMovimento" from FiltroTela.DtFim.
+    void IniciaXML(const QString& arquivo);
+    // The writer frame, steps 1 to 11.
+    void ExecutaEscritor(const TEscritorLayout& layout);
+
+    std::shared_ptr<IQelXmlSaxBuilder> XmlDocNovo;
+    int SEQ = 0;
+    QString FiltroEmpresa;
+    TFDQuery qryAux;  // main query of every writer
+    TFDQuery QryAux2; // second query
+
+    // Court-code condition on `alias`.CODAUDESP with the parameter :CODAUDESP, or empty when the
+    // trimmed court code is empty. BindCodAudesp binds the value as typed.
+    QString CondicaoCodAudesp(const QString& alias) const;
+    void BindCodAudesp(TFDQuery& q) const;
+
+protected:
+    // A layout of the profile without a writer: its row shows error, and the log says why.
+    void NaoDisponivel(const TEntradaLayout& entrada);
+
+private:
+    void decideAnexos();
+    void executaEntrada(const TEntradaLayout& entrada);
+    void verificaTagVazia(TFDQuery& q);
+
+    const TPerfilExercicio& m_perfil;
+    TFDConnection* m_conexao;
+    std::atomic<bool> m_parar{false};
+    TUsaAnexosCadObra m_usaAnexos = TUsaAnexosCadObra::uaNaoUsa;
+    TModoTrabalhoAssinaturaDigital m_modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
+};
