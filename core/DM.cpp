@@ -1,0 +1,381 @@
+#include "core/DM.h"
+
+#include "core/Caminho.h"
+#include "core/MensagemSistema.h"
+#include "core/data/CadCli.h"
+#include "core/data/ConvertError.h"
+#include "core/data/IniFile.h"
+#include "core/frmAppException.h"
+#include "core/text/GlobaisDM.h"
+
+#include <QDate>
+#include <QDir>
+#include <QWidget>
+
+#include <stdexcept>
+
+QString vNomeUsuario;
+QString vLoginUsuario;
+QString vChaveUsuario;
+QString vSenhaUsuario;
+QString vCodigoUsuario;
+QString vMensagem;
+
+TDM* DM = nullptr;
+
+namespace {
+
+const QString kSecao = QStringLiteral("VORM");
+const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
+
+std::shared_ptr<IFabricaPCASP>& fabricaRegistrada() {
+    static std::shared_ptr<IFabricaPCASP> f;
+    return f;
+}
+
+QString comBarra(const QString& pasta) {
+    return pasta.isEmpty() || pasta.endsWith(u'/') || pasta.endsWith(u'\\') ? pasta : pasta + u'/';
+}
+
+// The client library must load before any connection; without it the module cannot work at all.
+void verificaBiblioteca() {
+    if (BibliotecaClienteDisponivel())
+        return;
+    MostraMensagem(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi "
+                                  "encontrado (dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema "
+                                  "utilizando o atualizador automático e marque a opção \"Biblioteca para "
+                                  "Conexão Nova\" .\r\rO Sistema será finalizado."),
+                   kTituloErroBase, TIconeMensagem::Erro);
+    FinalizaAplicacao(1);
+}
+
+[[noreturn]] void baseNaoEncontrada(const QString& arquivo) {
+    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
+                       QStringLiteral("!!! O Sistema será finalizado."),
+                   kTituloErroBase, TIconeMensagem::Erro);
+    FinalizaAplicacao(1);
+}
+
+QDate dataBrasileira(const QString& texto) {
+    const QString t = texto.trimmed();
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(formato));
+        if (d.isValid()) {
+            if (d.year() < 1950)
+                d = d.addYears(100); // two-digit years fall in 1950..2049
+            return d;
+        }
+    }
+    throw EConvertError::invalidDate(texto);
+}
+
+} // namespace
+
+void TDM::DefineFabricaPCASP(std::shared_ptr<IFabricaPCASP> fabrica) {
+    fabricaRegistrada() = std::move(fabrica);
+}
+
+TDM::TDM()
+    : sqlCliente(&Conexao), sqlCliente2(&Conexao), qrAtualiza(&Conexao), qrAux(&Conexao), CdsAux(&Conexao),
+      CdsPCasp(&ConexaoPCASP), SqlAuxiliar(&Conexao), SqlTravaEntidade(&Conexao), SQLConfig_Vorm(&Conexao),
+      SqlUG(&Conexao), sqlResponsavel(&Conexao), Crip(chaveCriptografia(ChaveCriptografia::Padrao)) {
+    Conexao.Name = QStringLiteral("Conexao");
+    ConexaoPCASP.Name = QStringLiteral("ConexaoPCASP");
+    sqlCliente.setSQL(QStringLiteral("SELECT * FROM CADCLI"));
+    qrCliente.Name = QStringLiteral("qrCliente");
+    qrCliente.setProvider(&sqlCliente);
+    sqlCliente2.setSQL(QStringLiteral("select * from CADCLI"));
+    cdsCliente.Name = QStringLiteral("cdsCliente");
+    cdsCliente.setProvider(&sqlCliente2);
+    CdsAuxiliar.Name = QStringLiteral("CdsAuxiliar");
+    CdsAuxiliar.setProvider(&SqlAuxiliar);
+    SqlTravaEntidade.setSQL(
+        QStringLiteral("SELECT EMPRESA, NOME, TRAVA, TRAVADIARIO, TIPO, INCORPORADO FROM TABEMPRESA"));
+    CdsTravaEntidade.Name = QStringLiteral("CdsTravaEntidade");
+    CdsTravaEntidade.setProvider(&SqlTravaEntidade);
+    CdsTravaEntidade.UpdateTableName = QStringLiteral("TABEMPRESA");
+    CdsTravaEntidade.OnReconcileError = [](TClientDataSet&, const QString& erro) {
+        TrataErroReconcile(erro);
+    };
+    SQLConfig_Vorm.setSQL(QStringLiteral("SELECT * FROM CONFIG_VORM"));
+    SqlUG.setSQL(
+        QStringLiteral("SELECT EMPRESA, TIPO, GERA_AUDESP, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
+    CDSUG.Name = QStringLiteral("CDSUG");
+    CDSUG.setProvider(&SqlUG);
+    sqlResponsavel.setSQL(QStringLiteral(
+        "SELECT RESPONSAVEIS.*, TABUNIDADE.PODER, TABUNIDADE.ORGAO, TABUNIDADE.UNIDADE FROM RESPONSAVEIS "
+        "LEFT JOIN TABUNIDADE ON PK_TABUNIDADE = RESPONSAVEIS.FK_TABUNIDADE "
+        "WHERE RESPONSAVEIS.EMPRESA = :EMPRESA OR :EMPRESA = -1"));
+    cdsResponsavel.Name = QStringLiteral("cdsResponsavel");
+    cdsResponsavel.setProvider(&sqlResponsavel);
+    cdsResponsavel.UpdateTableName = QStringLiteral("RESPONSAVEIS");
+
+    if (!DM)
+        DM = this;
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        DataModuleDestroy();
+        if (DM == this)
+            DM = nullptr;
+        throw;
+    }
+}
+
+TDM::~TDM() {
+    DataModuleDestroy();
+    if (DM == this)
+        DM = nullptr;
+}
+
+void TDM::contaDoModulo(TFDConnection& c) {
+    const ContaBanco conta = ContaBancoSuite();
+    c.UserName = conta.usuario;
+    c.Password = conta.senha;
+    c.RoleName = QStringLiteral("RoleName");
+    c.CharacterSet = QStringLiteral("WIN1252");
+}
+
+void TDM::ConexaoBeforeConnect() {
+    verificaBiblioteca();
+    const TIniFile ini(ArquivoIni());
+    const QString ano = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
+    const QString ds =
+        ini.ReadString(kSecao, QStringLiteral("Diretorio_Servidor"), DiretorioServidorPadrao());
+
+    mExercicio = ano;
+    VarLocalServidor = comBarra(ds) + QStringLiteral("TCE_RO/");
+    VarLocalArquivos = VarLocalServidor;
+    if (!QDir(VarLocalServidor).exists())
+        QDir().mkdir(VarLocalServidor); // one level; a failure shows later, where the folder is used
+
+    const QString arquivo = QStringLiteral("VORM") + ano + QStringLiteral(".FDB");
+    if (!(TestaConexao(arquivo, QStringLiteral("D")) || ConexaoTag == 33)) {
+        ConexaoTag = 0;
+        baseNaoEncontrada(arquivo);
+    }
+    Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
+    contaDoModulo(Conexao);
+}
+
+void TDM::ConexaoPCASPBeforeConnect() {
+    verificaBiblioteca();
+    const TIniFile ini(ArquivoIni());
+    mExercicio = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
+    const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
+    if (!TestaConexao(arquivo, QStringLiteral("TD")))
+        baseNaoEncontrada(arquivo);
+    ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
+    contaDoModulo(ConexaoPCASP);
+}
+
+void TDM::ConectaConexao() {
+    if (Conexao.Connected())
+        return;
+    ConexaoBeforeConnect();
+    Conexao.Open();
+}
+
+void TDM::ReconectaConexao(int tagAoAbrir) {
+    ConexaoTag = 1;
+    Conexao.Close();
+    ConexaoTag = tagAoAbrir;
+    ConectaConexao();
+}
+
+QString TDM::leTexto(TClientDataSet& ds, const char* campo) {
+    TField* f = ds.FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+void TDM::DataModuleCreate() {
+    m_fabrica = fabricaRegistrada();
+
+    ConectaConexao();
+    qrCliente.Open();
+    // One client per database in this module; with several rows every reader would get the first
+    // client's values.
+    if (qrCliente.RecordCount() > 1)
+        throw std::runtime_error(
+            QStringLiteral("Necessário informar o DB no construtor da classe “TCadCli” do Projeto!")
+                .toStdString());
+    const QString exercicio = leTexto(qrCliente, "MEXER");
+    const QString estado = leTexto(qrCliente, "EST");
+
+    if (m_fabrica) {
+        ConexaoPCASPBeforeConnect();
+        PCASP_OBJ = m_fabrica->Cria(*this, estado, exercicio);
+    }
+    qrCliente.Close();
+
+    DefineContextoTCE(&m_contexto);
+    QString mascara;
+    DefineMascaraConta(mascara);
+    AplicaMascaraConta(mascara);
+
+    SIGAP = true;
+    CadCli = std::make_unique<TCadCli>(&Conexao, -1);
+}
+
+void TDM::DataModuleDestroy() {
+    CadCli.reset();
+    if (ContextoTCE() == &m_contexto)
+        DefineContextoTCE(nullptr);
+    if (m_fabrica)
+        m_fabrica->Libera(*this);
+    PCASP_OBJ.reset();
+}
+
+void TDM::CaptionForm(QWidget* NameForm) const {
+    if (NameForm)
+        NameForm->setWindowTitle(QStringLiteral(VORM_VERSION));
+}
+
+QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {
+    ConectaConexao();
+    SQLConfig_Vorm.Close();
+    SQLConfig_Vorm.setSQL(QStringLiteral(
+        "SELECT A.* FROM CONFIG_VORM A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO "));
+    SQLConfig_Vorm.ParamByName(u"MODULO").setAsString(MODULO);
+    SQLConfig_Vorm.ParamByName(u"PARAMETRO").setAsString(PARAMETRO);
+    SQLConfig_Vorm.Open();
+    const QString valor =
+        SQLConfig_Vorm.IsEmpty() ? QString() : SQLConfig_Vorm.FieldByName(u"VALOR").AsString().trimmed();
+    SQLConfig_Vorm.Close();
+    return valor;
+}
+
+void TDM::abreTravas() {
+    ConectaConexao();
+    if (!CdsTravaEntidade.Active())
+        CdsTravaEntidade.Open();
+    CdsTravaEntidade.setIndexFieldNames(QStringLiteral("EMPRESA"));
+}
+
+bool TDM::localizaEntidade(const QString& E) {
+    bool ok = false;
+    const qint64 empresa = E.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EConvertError::invalidInteger(E);
+    return CdsTravaEntidade.FindKey({empresa});
+}
+
+void TDM::aplicaTravas() {
+    CdsTravaEntidade.ApplyUpdates(-1);
+    CdsTravaEntidade.Close();
+    CdsTravaEntidade.Open();
+}
+
+void TDM::TiraTravaEntidade(const QString& Tipo, const QString& E) {
+    abreTravas();
+    if (!localizaEntidade(E))
+        return;
+    QString campo;
+    if (Tipo == u"TDO")
+        campo = QStringLiteral("TRAVADIARIO");
+    else if (Tipo == u"TRA")
+        campo = QStringLiteral("TRAVA");
+    else
+        return;
+    TField& f = CdsTravaEntidade.FieldByName(campo);
+    if (f.IsNull())
+        return;
+    CdsTravaEntidade.Edit();
+    f.Clear();
+    CdsTravaEntidade.Post();
+    aplicaTravas();
+}
+
+void TDM::PoeTravaEntidade(const QString& Tipo, const QString& E, const QString& DT) {
+    abreTravas();
+    if (!localizaEntidade(E))
+        return;
+    QString campo;
+    if (Tipo == u"TRA")
+        campo = QStringLiteral("TRAVA");
+    else if (Tipo == u"TDO")
+        campo = QStringLiteral("TRAVADIARIO");
+    else
+        return;
+    if (DT.isEmpty())
+        return;
+    const QDate nova = dataBrasileira(DT);
+    TField& f = CdsTravaEntidade.FieldByName(campo);
+    if (!f.IsNull() && f.AsDate() > nova)
+        return; // a lock only moves forward
+    CdsTravaEntidade.Edit();
+    f.setAsDate(nova);
+    CdsTravaEntidade.Post();
+    aplicaTravas();
+}
+
+QString TDM::UG_MESMO_COD_AUDESP() {
+    ConectaConexao();
+    if (!cdsCliente.Active())
+        cdsCliente.Open();
+    const QString empresa = leTexto(cdsCliente, "EMPRESA");
+
+    CDSUG.Close();
+    CDSUG.Open();
+    QString codigo;
+    if (!empresa.isEmpty() && CDSUG.Locate(QStringLiteral("EMPRESA"), empresa.toLongLong()))
+        codigo = leTexto(CDSUG, "CODAUDESP");
+
+    QStringList lista;
+    for (CDSUG.First(); !CDSUG.Eof(); CDSUG.Next()) {
+        const QString ug = leTexto(CDSUG, "EMPRESA");
+        const bool gera = leTexto(CDSUG, "GERA_AUDESP") == u"S";
+        const bool conta = leTexto(CDSUG, "TIPO") == u"1" ? (ug == empresa || gera) : gera;
+        if (conta && leTexto(CDSUG, "CODAUDESP") == codigo)
+            lista << ug;
+    }
+    CDSUG.Close();
+    if (lista.isEmpty())
+        lista << empresa;
+    return QLatin1Char('(') + lista.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+int TDM::ContaNiveis(const QString& mascara) {
+    return int(mascara.count(QLatin1Char('.'))) + 1;
+}
+
+QString TDM::CompletaContaZeros(const QString& texto) const {
+    QString t = texto;
+    while (t.size() < vTamanhoConta)
+        t += QLatin1Char('0');
+    return t;
+}
+
+bool TDM::SistemaSAGRES_RR_DM() {
+    if (!CadCli || CadCli->Estado() != u"RR")
+        return false;
+    vSistemaTCE = QStringLiteral("SAGRES");
+    return true;
+}
+
+// ---- court-system context ----
+
+TClienteTCE TDM::Contexto::Cliente() {
+    m_dm.ConectaConexao();
+    if (!m_dm.qrCliente.Active())
+        m_dm.qrCliente.Open();
+    return {leTexto(m_dm.qrCliente, "EST"), leTexto(m_dm.qrCliente, "MEXER"),
+            leTexto(m_dm.qrCliente, "PCASP")};
+}
+
+bool TDM::Contexto::UtilizaPlanoPadrao() {
+    return m_dm.m_fabrica && m_dm.PCASP_OBJ && m_dm.m_fabrica->UtilizaPlanoPadrao(*m_dm.PCASP_OBJ);
+}
+
+// The mask is chosen before the client-record object exists; until then the client row answers.
+QString TDM::Contexto::EstadoCadCli() {
+    return m_dm.CadCli ? m_dm.CadCli->Estado() : Cliente().EST;
+}
+
+QString TDM::Contexto::ExercicioCadCli() {
+    return m_dm.CadCli ? m_dm.CadCli->Exercicio() : Cliente().MEXER;
+}
+
+QString TDM::Contexto::FiltraDB(const QString& alias, const QString& clausula) {
+    return m_dm.CadCli ? m_dm.CadCli->FiltraDB(alias, clausula) : QString();
+}

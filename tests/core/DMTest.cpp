@@ -1,0 +1,307 @@
+#include "DMFixture.h"
+
+#include "core/DM.h"
+#include "core/data/CadCli.h"
+#include "core/data/DatabaseError.h"
+#include "core/dmFD.h"
+#include "core/text/GlobaisDM.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kCliente = "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '2026', 1, 'S');";
+
+const QString kFim = QStringLiteral("!!! O Sistema será finalizado.");
+
+class DMTest : public DMFixture {};
+
+} // namespace
+
+// Whatever is wrong with the settings, the user is told which database file was looked for and the
+// application is asked to end; nothing of the module is left half-built.
+TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacao) {
+    criaContabil("2026", kCliente);
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString arquivo;
+    };
+    const std::vector<Caso> casos = {
+        {"exercício sem base", [&] { settingsAno("2025"); }, "VORM2025.FDB"},
+        {"sem arquivo de configuração", [&] { QFile::remove(cfg + "VORM.INI"); }, "VORM2007.FDB"},
+        {"sem a chave ano",
+         [&] {
+             settings(("[VORM]\r\nCaminho_Base_Dados=" + bases + "\r\nDiretorio_Servidor=" + ds + "\r\n")
+                          .toUtf8());
+         },
+         "VORM2007.FDB"},
+        {"sem a seção [VORM]", [&] { settings("[OUTRA]\r\nano=2026\r\n"); }, "VORM2007.FDB"},
+        {"arquivo ilegível",
+         [&] {
+             settingsAno("2026");
+             QFile(cfg + "VORM.INI").setPermissions(QFileDevice::Permissions());
+         },
+         "VORM2007.FDB"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.clear();
+        saida = 0;
+        c.prepara();
+        const bool ilegivel =
+            !QFile(cfg + "VORM.INI").open(QIODevice::ReadOnly) && QFile::exists(cfg + "VORM.INI");
+        if (std::string(c.nome) == "arquivo ilegível" && !ilegivel) {
+            QFile(cfg + "VORM.INI").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            continue; // running as a user that reads everything
+        }
+        EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
+        ASSERT_EQ(caixas.size(), 1u);
+        EXPECT_EQ(caixas[0].texto, "Base de Dados do sistema não encontrada " + c.arquivo + kFim);
+        EXPECT_EQ(caixas[0].titulo, "Erro na Base de Dados");
+        EXPECT_EQ(caixas[0].icone, TIconeMensagem::Erro);
+        EXPECT_NE(saida, 0);
+        EXPECT_EQ(DM, nullptr);
+        QFile(cfg + "VORM.INI").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+TEST_F(DMTest, SemBibliotecaClienteTerminaAntesDeLerAConfiguracao) {
+    settingsAno("2026");
+    DefineVerificaBibliotecaCliente([] { return false; });
+    EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.startsWith("Um arquivo DLL necessário"));
+    EXPECT_TRUE(caixas[0].texto.endsWith("O Sistema será finalizado."));
+    EXPECT_NE(saida, 0);
+
+    caixas.clear();
+    saida = 0;
+    EXPECT_THROW(TdmFD fd, EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.contains("(dbxfb.dll)"));
+    EXPECT_NE(saida, 0);
+}
+
+TEST_F(DMTest, ComBaseValidaAsDuasConexoesAbremOMesmoArquivo) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TDM dm;
+    TdmFD fd;
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_EQ(DM, &dm);
+    EXPECT_EQ(dmFD, &fd);
+    EXPECT_TRUE(dm.Conexao.Connected());
+    EXPECT_TRUE(fd.FDCnx.Connected());
+    EXPECT_EQ(QFileInfo(dm.Conexao.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(fd.FDCnx.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
+    EXPECT_EQ(dm.mExercicio, "2026");
+    EXPECT_EQ(dm.VarLocalServidor, ds + "TCE_RO/");
+    EXPECT_EQ(dm.VarLocalArquivos, dm.VarLocalServidor);
+    EXPECT_TRUE(QDir(ds + "TCE_RO").exists());
+    EXPECT_TRUE(dm.SIGAP);
+    ASSERT_TRUE(dm.CadCli);
+    EXPECT_EQ(dm.CadCli->Estado(), "RO");
+    EXPECT_EQ(dm.GET_MODULO(), "CONTAS");
+    // the court-system checks leave the client dataset open
+    EXPECT_TRUE(dm.qrCliente.Active());
+}
+
+TEST_F(DMTest, SemAnoAsConexoesProcuramExerciciosDiferentes) {
+    settings(("[VORM]\r\nCaminho_Base_Dados=" + bases + "\r\n").toUtf8());
+    try {
+        TdmFD fd;
+        FAIL() << "no database of 2012 exists";
+    } catch (const EDatabaseError&) {
+    }
+    // no test connection here: the engine's error, no box, no end
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_EQ(saida, 0);
+    EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.contains("VORM2007.FDB"));
+}
+
+TEST_F(DMTest, MaisDeUmClienteNaBaseEhRecusadoComMensagemClara) {
+    criaContabil("2026", kCliente + "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('SP', '2026', 2);");
+    settingsAno("2026");
+    try {
+        TDM dm;
+        FAIL() << "two client rows must not start";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(dynamic_cast<const EAplicacaoFinalizada*>(&e), nullptr);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("TCadCli"));
+    }
+    EXPECT_EQ(DM, nullptr);
+}
+
+TEST_F(DMTest, RetornaParametroComAspasNosValores) {
+    criaContabil("2026",
+                 kCliente +
+                     "INSERT INTO CONFIG_VORM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'X''Y', '  A  ');"
+                     "INSERT INTO CONFIG_VORM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'X', 'B');"
+                     "INSERT INTO CONFIG_VORM (MODULO, PARAMETRO, VALOR) VALUES ('O''BRIEN', 'X', 'C');");
+    settingsAno("2026");
+    TDM dm;
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("CONTAS", "X'Y"), "A");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("CONTAS", "X"), "B");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("O'BRIEN", "X"), "C");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("CONTAS", "NAO_EXISTE"), "");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("CONTAS", "X' OR '1'='1"), "");
+}
+
+TEST_F(DMTest, TravasSoAvancamESoGravamQuandoMudam) {
+    const QString base = criaContabil(
+        "2026", kCliente +
+                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA) VALUES (1, 'PREFEITURA', '2026-03-31');"
+                    "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA');");
+    settingsAno("2026");
+    TDM dm;
+    auto trava = [&](int e, const char* campo) {
+        return valor(base, QStringLiteral("SELECT %1 FROM TABEMPRESA WHERE EMPRESA = %2").arg(campo).arg(e));
+    };
+    dm.PoeTravaEntidade("TRA", "1", "15/02/2026"); // earlier: stays
+    EXPECT_EQ(trava(1, "TRAVA"), "31/03/2026");
+    dm.PoeTravaEntidade("TRA", "1", ""); // empty: nothing
+    EXPECT_EQ(trava(1, "TRAVA"), "31/03/2026");
+    dm.PoeTravaEntidade("TRA", "1", "30/04/2026");
+    EXPECT_EQ(trava(1, "TRAVA"), "30/04/2026");
+    dm.PoeTravaEntidade("TDO", "2", "10/01/2026");
+    EXPECT_EQ(trava(2, "TRAVADIARIO"), "10/01/2026");
+    EXPECT_EQ(trava(2, "TRAVA"), "");
+    dm.PoeTravaEntidade("XXX", "2", "10/05/2026");
+    dm.PoeTravaEntidade("TRA", "9", "10/05/2026"); // no such entity
+    EXPECT_EQ(trava(2, "TRAVA"), "");
+
+    dm.TiraTravaEntidade("TDO", "1"); // already empty
+    dm.TiraTravaEntidade("TRA", "1");
+    EXPECT_EQ(trava(1, "TRAVA"), "");
+    dm.TiraTravaEntidade("TDO", "2");
+    EXPECT_EQ(trava(2, "TRAVADIARIO"), "");
+    EXPECT_TRUE(caixas.empty());
+}
+
+TEST_F(DMTest, EntidadesDoMesmoCodigoDoTribunal) {
+    struct Caso {
+        const char* nome;
+        QString entidades;
+        QString esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"própria, outra que gera, outra que não gera, outro código",
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (1, 'P', 1, 10, 'N');"
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (2, 'C', 2, 10, 'S');"
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (3, 'F', 2, 10, 'N');"
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (4, 'X', 1, 20, 'S');"
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (5, 'Y', 1, 10, 'S');",
+         "(1,2,5)"},
+        {"ninguém mais",
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (1, 'P', 2, 10, 'N');"
+         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, GERA_AUDESP) VALUES (2, 'C', 2, 20, 'S');",
+         "(1)"},
+    };
+    int n = 2020;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ano = QString::number(++n);
+        criaContabil(ano, QString(kCliente).replace("'2026'", "'" + ano + "'") + c.entidades);
+        settingsAno(ano);
+        TDM dm;
+        EXPECT_EQ(dm.UG_MESMO_COD_AUDESP(), c.esperado);
+    }
+}
+
+TEST_F(DMTest, MascaraENiveisDaConta) {
+    EXPECT_EQ(TDM::ContaNiveis("!9.9.9.9.9.99.99;0;_"), 7);
+    EXPECT_EQ(TDM::ContaNiveis(""), 1);
+    AplicaMascaraConta("!9.9.9.9.9.99.99;0;_");
+    EXPECT_EQ(vTamanhoConta, 9);
+    criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TDM dm;
+    vTamanhoConta = 9;
+    EXPECT_EQ(dm.CompletaContaZeros("1123"), "112300000");
+    EXPECT_EQ(dm.CompletaContaZeros("1234567890"), "1234567890");
+}
+
+TEST_F(DMTest, BaseDeRegrasAusente) {
+    criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TDM dm;
+    TdmFD fd;
+    EXPECT_THROW(dm.ConexaoPCASPBeforeConnect(), EAplicacaoFinalizada);
+    EXPECT_THROW(fd.FDCnxPCaspBeforeConnect(), EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[0].texto, "Base de Dados do sistema não encontrada TCE_PCASP.FDB" + kFim);
+    EXPECT_EQ(caixas[1].texto, "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O "
+                               "Sistema será finalizado.");
+    EXPECT_EQ(caixas[1].titulo, "Erro na Base de Dados");
+
+    caixas.clear();
+    criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp");
+    dm.ConexaoPCASPBeforeConnect();
+    fd.FDCnxPCaspBeforeConnect();
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_TRUE(dm.ConexaoPCASP.DatabaseName.endsWith("TABDEF/TCE_PCASP.FDB"));
+}
+
+TEST_F(DMTest, VersaoDoEsquema) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TdmFD fd;
+    EXPECT_TRUE(fd.TABDEF_OK(true)); // no row reads as script 0
+    RunSqlScript(fd.FDCnx, "INSERT INTO VERSAO (NROSCRIPT) VALUES (-1);");
+    fd.FDCnx.Commit();
+    EXPECT_FALSE(fd.TABDEF_OK(false));
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_FALSE(fd.TABDEF_OK(true));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.contains("O script atual do seu banco de dados é -1."));
+    EXPECT_EQ(saida, 0); // the message says it ends; nothing here ends it
+}
+
+TEST_F(DMTest, SetTransacaoGravaTudoOuNada) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TdmFD fd;
+    auto novo = [](TClientDataSet& cds, TFDQuery& q) {
+        q.setSQL("SELECT PK_CONFIG_VORM, MODULO, PARAMETRO, VALOR, DB FROM CONFIG_VORM");
+        cds.setProvider(&q);
+        cds.Open();
+    };
+    TFDQuery q1(&fd.FDCnx), q2(&fd.FDCnx);
+    TClientDataSet a, b;
+    novo(a, q1);
+    novo(b, q2);
+    a.Append();
+    a.FieldByName(u"MODULO").setAsString("CONTAS");
+    a.FieldByName(u"PARAMETRO").setAsString("P1");
+    a.Post();
+    EXPECT_TRUE(fd.SetTransacao(a));
+    EXPECT_EQ(vMensagem, "REGISTRO SALVO COM SUCESSO.");
+    EXPECT_EQ(valor(base, "SELECT COUNT(*) FROM CONFIG_VORM"), "1");
+
+    // the second dataset fails: the first one's row must not stay either
+    a.Append();
+    a.FieldByName(u"PARAMETRO").setAsString("P2");
+    a.Post();
+    b.Append();
+    b.FieldByName(u"PARAMETRO").setAsString(QString(40, u'x')); // wider than the column
+    b.Post();
+    EXPECT_FALSE(fd.SetTransacao({{0, &a}, {1, &b}}));
+    EXPECT_TRUE(vMensagem.startsWith("ERRO AO GRAVAR: \r\r"));
+    EXPECT_FALSE(fd.FDCnx.InTransaction());
+    EXPECT_EQ(valor(base, "SELECT COUNT(*) FROM CONFIG_VORM"), "1");
+}
+
+TEST_F(DMTest, ConexaoDoExercicioAnterior) {
+    criaContabil("2026", kCliente);
+    const QString anterior = criaContabil("2025", kCliente);
+    settingsAno("2026");
+    TdmFD fd;
+    EXPECT_FALSE(fd.StatusConexaoPPA("VORM2024.FDB", "DA2", anterior));
+    EXPECT_FALSE(fd.FDCnxAnt.Connected());
+    EXPECT_TRUE(fd.FDCnxAnt.DatabaseName.isEmpty());
+    EXPECT_TRUE(fd.StatusConexaoPPA("VORM2025.FDB", "DA", anterior));
+    EXPECT_TRUE(fd.FDCnxAnt.Connected());
+}
