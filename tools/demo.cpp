@@ -1,12 +1,22 @@
-// Builds the demo municipality's databases in a folder and shows what they hold.
+// Builds the demo municipality in a folder (settings, accounting database, rule database), shows
+// what the databases hold, then starts the module's data modules on it without a window.
+#include "chart_of_accounts/FabricaPCASPDM.h"
+#include "chart_of_accounts/IPCASP.h"
+#include "chart_of_accounts/dmPCASP.h"
+#include "core/DM.h"
+#include "core/data/CadCli.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/IniFile.h"
 #include "core/data/SqlScript.h"
+#include "core/dmFD.h"
+#include "core/text/GlobaisDM.h"
 #include "support/TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -34,11 +44,119 @@ void printTables(TFDConnection& conn) {
     }
 }
 
+bool tableExists(TFDConnection& conn, const QString& table) {
+    TFDQuery q(&conn);
+    q.setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
+    q.ParamByName(QStringLiteral("T")).setAsString(table);
+    q.Open();
+    return q.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+}
+
+// A few accounts of the court's chart, from the top of the assets down to cash.
+void addChart(TFDConnection& conn) {
+    if (!tableExists(conn, QStringLiteral("CONPLA_TCE")))
+        return;
+    const char* rows[][3] = {
+        {"100000000", "ATIVO", "D"},
+        {"110000000", "ATIVO CIRCULANTE", "D"},
+        {"111000000", "CAIXA E EQUIVALENTES DE CAIXA", "D"},
+        {"111110100", "CAIXA", "D"},
+        {"200000000", "PASSIVO E PATRIMONIO LIQUIDO", "C"},
+        {"210000000", "PASSIVO CIRCULANTE", "C"},
+    };
+    TFDQuery q(&conn);
+    for (const auto& r : rows)
+        q.ExecSQL(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C) VALUES (:B, :T, :D)"),
+                  {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
+    conn.Commit();
+}
+
+QString createDatabase(const QString& path, const QString& ddlFolder) {
+    QDir().mkpath(QFileInfo(path).path());
+    if (QFile::exists(path))
+        QFile::remove(path);
+    TFDConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), QString());
+    TFDConnection conn;
+    conn.DatabaseName = path;
+    conn.UserName = QStringLiteral("SYSDBA");
+    conn.Open();
+    runFolder(conn, ddlFolder, QStringLiteral("*.sql"));
+    return path;
+}
+
+// The rule database: RO follows its own rules, SP the standard ones.
+void createRuleDatabase(const QString& root) {
+    const QString path =
+        createDatabase(QDir(root).filePath(QStringLiteral("TABDEF/TCE_PCASP.FDB")), QStringLiteral("pcasp"));
+    TFDConnection conn;
+    conn.DatabaseName = path;
+    conn.UserName = QStringLiteral("SYSDBA");
+    RunSqlScript(conn,
+                 QStringLiteral("INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2015');"
+                                "INSERT INTO ESTADOS_PCASP VALUES ('SP', 'S', 'S', 'S', '2014');"
+                                "INSERT INTO VERSAO (NROVERSAO, NROVERSAOEVENTO) VALUES (2623, NULL);"));
+    std::printf("Demo rule database: %s\n", qPrintable(path));
+    printTables(conn);
+}
+
+// "VORM.INI" in the local mode: the databases under the demo folder, output under ds/.
+QString writeSettings(const QString& root) {
+    const QString cfg = QDir(root).filePath(QStringLiteral("cfg"));
+    QDir().mkpath(cfg);
+    const QString ini = QDir(cfg).filePath(QStringLiteral("VORM.INI"));
+    QFile::remove(ini);
+    TIniFile file(ini);
+    file.WriteString(QStringLiteral("VORM"), QStringLiteral("ano"), QStringLiteral("2026"));
+    file.WriteString(QStringLiteral("VORM"), QStringLiteral("Caminho_Base_Dados"), root + u'/');
+    file.WriteString(QStringLiteral("VORM"), QStringLiteral("Diretorio_Servidor"),
+                     root + QStringLiteral("/ds/"));
+    QDir().mkpath(root + QStringLiteral("/ds"));
+    std::printf("Demo settings: %s\n", qPrintable(ini));
+    return cfg;
+}
+
+// The start of the program without its window: chart-of-accounts data module, main data module
+// (connections, client record, chart-of-accounts service, account mask), generators' connection.
+void startSpine(const QString& cfg) {
+    qputenv("VORM_CONFIG_DIR", cfg.toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("VORM_DB_USER"))
+        qputenv("VORM_DB_USER", "SYSDBA"); // the embedded demo databases' owner
+    TFabricaPCASPDM::Instala();
+    TdmPCASP chart;
+    dmPCASP = &chart;
+    TDM dm;
+    TdmFD fd;
+    std::printf("Started on the demo:\n");
+    std::printf("  Conexao      %s  %s\n", dm.Conexao.Connected() ? "open  " : "closed",
+                qPrintable(dm.Conexao.DatabaseName));
+    std::printf("  FDCnx        %s  %s\n", fd.FDCnx.Connected() ? "open  " : "closed",
+                qPrintable(fd.FDCnx.DatabaseName));
+    std::printf("  ConexaoPCASP %s  %s\n", dm.ConexaoPCASP.Connected() ? "open  " : "closed",
+                qPrintable(dm.ConexaoPCASP.DatabaseName));
+    std::printf("  exercise %s, output folder %s\n", qPrintable(dm.mExercicio),
+                qPrintable(dm.VarLocalServidor));
+    std::printf("  client record: state %s, exercise %s, city %s\n", qPrintable(dm.CadCli->Estado()),
+                qPrintable(dm.CadCli->Exercicio()), qPrintable(dm.CadCli->CIDADE()));
+    if (dm.PCASP_OBJ)
+        std::printf("  chart service: plan of %s, %d levels, standard chart %s, account mask %s\n",
+                    qPrintable(dm.PCASP_OBJ->GetUF_PLANO()), dm.PCASP_OBJ->QtdeNiveis(),
+                    dm.PCASP_OBJ->GetUtilizaPlanoPadrao() ? "yes" : "no",
+                    qPrintable(dm.PCASP_OBJ->MascaraConta()));
+    std::printf("  court system %s, account edit mask \"%s\" (%d digits, %d levels)\n",
+                qPrintable(vSistemaTCE), qPrintable(vMascaraConta), vTamanhoConta, vNiveisConta);
+    std::printf("  entities of the client's court code: %s\n", qPrintable(dm.UG_MESMO_COD_AUDESP()));
+    std::printf("  parameter ANEXOS/USA_FILESERVER = %s\n",
+                qPrintable(dm.RETORNA_PARAMETRO(QStringLiteral("ANEXOS"), QStringLiteral("USA_FILESERVER"))));
+    std::printf("  generators' schema check: %s\n", fd.TABDEF_OK(false) ? "ok" : "too old");
+    dmPCASP = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString root = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo-out")).absolutePath();
+    const QString root =
+        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo-out")).absolutePath();
     try {
         const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ2026"));
         QDir().mkpath(dataDir);
@@ -52,18 +170,26 @@ int main(int argc, char** argv) {
         conn.Open();
         runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
         runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_*.sql"));
+        addChart(conn);
         std::printf("Demo accounting database: %s\n", qPrintable(dbPath));
         printTables(conn);
         TFDQuery q(&conn);
         q.Open(QStringLiteral("SELECT EST, MEXER, CLNT1 FROM CADCLI"));
-        std::printf("Client: %s (%s), exercise %s\n", qPrintable(q.FieldByName(QStringLiteral("CLNT1")).AsString()),
+        std::printf("Client: %s (%s), exercise %s\n",
+                    qPrintable(q.FieldByName(QStringLiteral("CLNT1")).AsString()),
                     qPrintable(q.FieldByName(QStringLiteral("EST")).AsString()),
                     qPrintable(q.FieldByName(QStringLiteral("MEXER")).AsString()));
         q.Open(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
         for (; !q.Eof(); q.Next())
-            std::printf("  entity %s  court code %s  %s\n", qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
+            std::printf("  entity %s  court code %s  %s\n",
+                        qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
                         qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
                         qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()));
+        q.Close();
+        conn.Close();
+
+        createRuleDatabase(root);
+        startSpine(writeSettings(root));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo: %s\n", e.what());
         return 1;
