@@ -1,0 +1,377 @@
+#include "trial_balance/DmBalanceteAUDESP.h"
+#include "core/data/Currency.h"
+#include "core/data/FDQuery.h"
+#include "core/text/GlobaisDM.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <tuple>
+
+namespace {
+
+const QString kMascaraRO = QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_");
+const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
+
+// Chart row of a 15-digit code at `nivel`: N1..N10 are its ancestors, the code itself from its level down.
+QString contaSql(const QString& balco, int nivel, const char* tipo, const char* isf) {
+    QString n;
+    for (int i = 0; i < 10; ++i) {
+        const QString v = i < nivel ? balco.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : balco;
+        n += QStringLiteral(", '%1'").arg(v);
+    }
+    return QStringLiteral(
+               "INSERT INTO CONPLA_TCE (BALCO, TIPO, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, N6, N7, "
+               "N8, N9, N10, DB) VALUES ('%1', '%2', %3%4, -1);\n")
+        .arg(balco, QLatin1String(tipo),
+             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"), n);
+}
+
+QString lanc(int ug, const char* data, int ie, const char* balco, const char* debito, const char* credito,
+             const char* isf = nullptr) {
+    return QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI, ISF) "
+                          "VALUES (%1, -1, '%2', %3, '%4', %5, %6, %7);\n")
+        .arg(ug)
+        .arg(QLatin1String(data))
+        .arg(ie)
+        .arg(QLatin1String(balco), QLatin1String(debito), QLatin1String(credito),
+             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"));
+}
+
+const char* const k111 = "111000000000000";
+const char* const k210 = "210000000000000";
+const char* const k821 = "821110101010101";
+const QStringList kRamo = {"800000000000000", "820000000000000", "821000000000000",
+                           "821100000000000", "821110000000000", "821110100000000",
+                           "821110101000000", "821110101010000", "821110101010100"};
+
+// Row of CONPLA_TCE_MES as compared: SI / D / C / SF.
+struct Saldo {
+    QString si, d, c, sf;
+};
+using Chave = std::pair<QString, QString>; // BALCO, ISF
+using Linhas = std::map<Chave, Saldo>;
+
+class BalanceteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicaMascaraConta(kMascaraRO);
+        db = std::make_unique<TempDatabase>();
+        QString s = QStringLiteral(
+            "INSERT INTO CADCLI (EST, MEXER, EMPRESA, CGC, DB) VALUES ('RO', '2026', 1, "
+            "'11.111.111/0001-11', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (1, 'PREFEITURA', 1001, "
+            "'11.111.111/0001-11', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (2, 'CAMARA', 1001, "
+            "'22.222.222/0001-22', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
+            "'33.333.333/0001-33', -1);\n");
+        s += contaSql("100000000000000", 1, "S", nullptr);
+        s += contaSql("110000000000000", 2, "S", nullptr);
+        s += contaSql(k111, 3, "A", "F");
+        s += contaSql("200000000000000", 1, "S", nullptr);
+        s += contaSql(k210, 2, "A", nullptr);
+        for (int i = 0; i < kRamo.size(); ++i)
+            s += contaSql(kRamo[i], i + 1, "S", nullptr);
+        s += contaSql(k821, 10, "A", "F");
+        s += lanc(1, "2026-01-01", 1, k111, "1000.00", "0");
+        s += lanc(1, "2026-01-01", 1, k210, "0", "1000.00");
+        s += lanc(1, "2026-01-20", 4, k111, "250.50", "0", "P");
+        s += lanc(1, "2026-01-20", 4, k210, "0", "250.50");
+        s += lanc(1, "2026-02-03", 4, k111, "0", "100.25");
+        s += lanc(1, "2026-02-03", 4, k821, "100.25", "0");
+        s += lanc(1, "2026-12-31", 32, k821, "0", "100.25");
+        s += lanc(2, "2026-01-01", 1, k111, "500.00", "0");
+        s += lanc(2, "2026-01-01", 1, k210, "0", "500.00");
+        s += lanc(3, "2026-01-10", 4, k111, "7.00", "0");
+        s += lanc(1, "2026-12-31", 34, k111, "0", "30.00");
+        db->exec(s);
+        conexao = db->connect();
+        conexao->Open();
+    }
+
+    // Rows of one period and entity.
+    Linhas linhas(int mes, int ug) {
+        TFDQuery q(conexao.get());
+        q.setSQL(QStringLiteral(
+            "SELECT BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, DB, PK_CONPLA_TCE_MES "
+            "FROM CONPLA_TCE_MES WHERE MES = :MES AND UG = :UG"));
+        q.ParamByName("MES").setAsInteger(mes);
+        q.ParamByName("UG").setAsInteger(ug);
+        q.Open();
+        Linhas out;
+        for (; !q.Eof(); q.Next()) {
+            EXPECT_EQ(q.FieldByName("DB").AsInteger(), -1);
+            EXPECT_GT(q.FieldByName("PK_CONPLA_TCE_MES").AsLargeInt(), 0);
+            const Chave k{q.FieldByName("BALCO").AsString(), q.FieldByName("ISF").AsString()};
+            EXPECT_EQ(out.count(k), 0u)
+                << "repeated row " << k.first.toStdString() << " " << k.second.toStdString();
+            out[k] = Saldo{q.FieldByName("SALDO_INICIAL").AsCurrency().toDecimal().rescaled(2).toPlain(),
+                           q.FieldByName("DEBIT").AsCurrency().toDecimal().rescaled(2).toPlain(),
+                           q.FieldByName("CREDI").AsCurrency().toDecimal().rescaled(2).toPlain(),
+                           q.FieldByName("SALDO_FINAL").AsCurrency().toDecimal().rescaled(2).toPlain()};
+        }
+        return out;
+    }
+
+    qint64 conta(const QString& sql) {
+        TFDQuery q(conexao.get());
+        q.Open(sql);
+        return q.Fields(0).AsLargeInt();
+    }
+
+    // Expected rows: the 100/110 pair, 111 F, 111 P, the 200/210 pair and the ten codes of the 8 branch.
+    static Linhas esperado(Saldo s1, Saldo f111, Saldo p111, Saldo s2, Saldo ramo) {
+        Linhas l;
+        auto poe = [&](const QString& balco, const QString& isf, const Saldo& s) {
+            if (!s.si.isEmpty())
+                l[{balco, isf}] = s;
+        };
+        poe("100000000000000", "-", s1);
+        poe("110000000000000", "-", s1);
+        poe(k111, "F", f111);
+        poe(k111, "P", p111);
+        poe("200000000000000", "-", s2);
+        poe(k210, "-", s2);
+        for (const QString& c : kRamo)
+            poe(c, "-", ramo);
+        poe(k821, "F", ramo);
+        return l;
+    }
+
+    std::unique_ptr<TempDatabase> db;
+    std::unique_ptr<TFDConnection> conexao;
+};
+
+void PrintTo(const Saldo& s, std::ostream* os) {
+    *os << s.si.toStdString() << " / " << s.d.toStdString() << " / " << s.c.toStdString() << " / "
+        << s.sf.toStdString();
+}
+bool operator==(const Saldo& a, const Saldo& b) {
+    return std::tie(a.si, a.d, a.c, a.sf) == std::tie(b.si, b.d, b.c, b.sf);
+}
+
+const Saldo kNada{};
+
+TEST_F(BalanceteTest, PeriodsOfOneEntity) {
+    struct Caso {
+        int mes;
+        bool comEncerramento; // answer of period 15
+        Linhas linhas;
+    } casos[] = {
+        {0, false,
+         esperado({"0.00", "1000.00", "0.00", "1000.00"}, {"0.00", "1000.00", "0.00", "1000.00"}, kNada,
+                  {"0.00", "0.00", "1000.00", "-1000.00"}, kNada)},
+        {1, false,
+         esperado({"1000.00", "250.50", "0.00", "1250.50"}, {"1000.00", "0.00", "0.00", "1000.00"},
+                  {"0.00", "250.50", "0.00", "250.50"}, {"-1000.00", "0.00", "250.50", "-1250.50"}, kNada)},
+        {2, false,
+         esperado({"1250.50", "0.00", "100.25", "1150.25"}, {"1000.00", "0.00", "100.25", "899.75"},
+                  {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                  {"0.00", "100.25", "0.00", "100.25"})},
+        {12, false,
+         esperado({"1150.25", "0.00", "0.00", "1150.25"}, {"899.75", "0.00", "0.00", "899.75"},
+                  {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                  {"100.25", "0.00", "0.00", "100.25"})},
+        {13, false,
+         esperado({"1150.25", "0.00", "0.00", "1150.25"}, {"899.75", "0.00", "0.00", "899.75"},
+                  {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                  {"100.25", "0.00", "100.25", "0.00"})},
+        {14, false,
+         esperado({"1150.25", "0.00", "30.00", "1120.25"}, {"899.75", "0.00", "30.00", "869.75"},
+                  {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                  {"0.00", "0.00", "0.00", "0.00"})},
+        {15, true,
+         esperado({"1000.00", "250.50", "130.25", "1120.25"}, {"1000.00", "0.00", "130.25", "869.75"},
+                  {"0.00", "250.50", "0.00", "250.50"}, {"-1000.00", "0.00", "250.50", "-1250.50"},
+                  {"0.00", "100.25", "100.25", "0.00"})},
+        {15, false,
+         esperado({"1000.00", "250.50", "100.25", "1150.25"}, {"1000.00", "0.00", "100.25", "899.75"},
+                  {"0.00", "250.50", "0.00", "250.50"}, {"-1000.00", "0.00", "250.50", "-1250.50"},
+                  {"0.00", "100.25", "100.25", "0.00"})},
+    };
+    TDmBalanceteAUDESP bal(*conexao);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "period " << c.mes << (c.comEncerramento ? " with closing" : ""));
+        int perguntas = 0;
+        bal.OnPergunta = [&](const QString& t) {
+            ++perguntas;
+            EXPECT_EQ(t, TDmBalanceteAUDESP::PerguntaEncerramento());
+            return c.comEncerramento;
+        };
+        EXPECT_TRUE(bal.CALCULA_BALANCETE(c.mes, 0, QStringLiteral("1")));
+        EXPECT_EQ(perguntas, c.mes == 15 ? 1 : 0);
+        const Linhas l = linhas(c.mes, 1);
+        EXPECT_EQ(l.size(), c.linhas.size());
+        for (const auto& [k, s] : c.linhas) {
+            auto it = l.find(k);
+            if (it == l.end())
+                ADD_FAILURE() << "missing " << k.first.toStdString() << " " << k.second.toStdString();
+            else
+                EXPECT_EQ(it->second, s) << k.first.toStdString() << " " << k.second.toStdString();
+        }
+        EXPECT_TRUE(bal.UltimaMensagem.isEmpty());
+    }
+    // Period 15 keeps its last answer per entity.
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM CONPLA_TCE_MES_CONFIG WHERE UG = 1 AND MES = 15 AND PARAMETRO = 'MES15' "
+              "AND VALOR = '32'"),
+        1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CONPLA_TCE_MES_CONFIG"), 1);
+}
+
+TEST_F(BalanceteTest, SecondEntityAndEntityWithoutPostings) {
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("2")));
+    const Linhas esperadas =
+        esperado({"0.00", "500.00", "0.00", "500.00"}, {"0.00", "500.00", "0.00", "500.00"}, kNada,
+                 {"0.00", "0.00", "500.00", "-500.00"}, kNada);
+    EXPECT_EQ(linhas(0, 2).size(), esperadas.size());
+    EXPECT_EQ(linhas(0, 2), esperadas);
+
+    db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
+                            "VALUES (-1, 3, 9, '100000000000000', '-');"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(3, 0, QStringLiteral("9")));
+    EXPECT_TRUE(linhas(3, 9).empty());
+}
+
+TEST_F(BalanceteTest, RecomputingReplacesOnlyThatPeriodAndEntity) {
+    db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "0, 1, '999000000000000', '-');"
+                            "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "0, 2, '999000000000000', '-');"
+                            "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "1, 1, '999000000000000', '-');"));
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1"))); // twice: no duplicates
+    EXPECT_EQ(linhas(0, 1).size(), 5u);
+    EXPECT_EQ(linhas(0, 1).count({"999000000000000", "-"}), 0u);
+    EXPECT_EQ(linhas(0, 2).count({"999000000000000", "-"}), 1u);
+    EXPECT_EQ(linhas(1, 1).count({"999000000000000", "-"}), 1u);
+
+    // A second connection sees the rows as soon as the call returns.
+    auto outra = db->connect();
+    outra->Open();
+    TFDQuery q(outra.get());
+    q.Open(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 0 AND UG = 1"));
+    EXPECT_EQ(q.Fields(0).AsInteger(), 5);
+}
+
+TEST_F(BalanceteTest, FailureWhileWritingLeavesThePeriodAsItWas) {
+    db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "2, 1, '999000000000000', '-');"
+                            "CREATE EXCEPTION E_TESTE 'falha no meio';"
+                            "SET TERM ^ ;"
+                            "CREATE TRIGGER FALHA_NO_MEIO FOR CONPLA_TCE_MES BEFORE INSERT POSITION 10 AS "
+                            "BEGIN IF (NEW.BALCO = '821110101010101') THEN EXCEPTION E_TESTE; END^"
+                            "SET TERM ; ^"));
+    TDmBalanceteAUDESP bal(*conexao);
+    EXPECT_ANY_THROW(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+    EXPECT_FALSE(conexao->InTransaction());
+    const Linhas l = linhas(2, 1);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l.begin()->first.first, QStringLiteral("999000000000000"));
+    // The audit log is on again after the failure.
+    EXPECT_EQ(conta("SELECT FIRST 1 CASE WHEN TEXTO = 'S' THEN 1 ELSE 0 END FROM LOGDB_CHAMADAS "
+                    "WHERE CHAVE = 'SESSION_LOG' ORDER BY SEQ DESC"),
+              1);
+    // The same period computes once the fault is gone.
+    db->exec(QStringLiteral("DROP TRIGGER FALHA_NO_MEIO;"));
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(2, 1).size(), 16u);
+}
+
+TEST_F(BalanceteTest, AuditLogIsOffWhileTheTableIsRewritten) {
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(1, 0, QStringLiteral("1")));
+    TFDQuery q(conexao.get());
+    q.Open(QStringLiteral("SELECT PROCEDIMENTO, COALESCE(CHAVE, '') || ':' || COALESCE(TEXTO, '') || "
+                          "COALESCE(TABELA, '') FROM LOGDB_CHAMADAS WHERE PROCEDIMENTO <> 'SET_CONTEXTO' OR "
+                          "CHAVE = 'SESSION_LOG' ORDER BY SEQ"));
+    QStringList chamadas;
+    for (; !q.Eof(); q.Next())
+        chamadas << q.Fields(1).AsString();
+    const QStringList esperadas = {
+        "SESSION_LOG:N", "SESSION_LOG:N", ":CONPLA_TCE_MES", ":", ":CONPLA_TCE_MES", ":",
+        "SESSION_LOG:S", "SESSION_LOG:S"};
+    EXPECT_EQ(chamadas, esperadas);
+}
+
+TEST_F(BalanceteTest, ConsolidatedRunAsksForEntitiesNotComputed) {
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
+                            "VALUES (-1, 0, 0, '999000000000000', '-');"));
+    QString pergunta;
+    bal.OnPergunta = [&](const QString& t) {
+        pergunta = t;
+        return false;
+    };
+    EXPECT_FALSE(bal.CALCULA_BALANCETE(0, 2, QString()));
+    EXPECT_TRUE(pergunta.contains(QStringLiteral("\r2-CAMARA\r3-INSTITUTO\r Deseja continuar mesmo assim?")))
+        << pergunta.toStdString();
+    EXPECT_FALSE(pergunta.contains(QStringLiteral("1-PREFEITURA")));
+    EXPECT_EQ(linhas(0, 0).size(), 1u); // declined: nothing deleted
+
+    bal.OnPergunta = [](const QString&) { return true; };
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(0, 2, QString()));
+    // Entities 1 and 2 fold into entity 0; entity 3 posted only on 10 January.
+    EXPECT_EQ(linhas(0, 0),
+              esperado({"0.00", "1500.00", "0.00", "1500.00"}, {"0.00", "1500.00", "0.00", "1500.00"}, kNada,
+                       {"0.00", "0.00", "1500.00", "-1500.00"}, kNada));
+    EXPECT_EQ(linhas(0, 1).size(), 5u); // entity rows untouched
+
+    // Every entity under its own number; the consolidated rows stay.
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(1, 1, QString()));
+    EXPECT_EQ(linhas(1, 3), esperado({"0.00", "7.00", "0.00", "7.00"}, {"0.00", "7.00", "0.00", "7.00"},
+                                     kNada, kNada, kNada));
+    EXPECT_EQ(linhas(1, 1).size(), 6u);
+    EXPECT_EQ(linhas(0, 0).size(), 5u);
+}
+
+TEST_F(BalanceteTest, StopsWithTheirMessages) {
+    db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
+                            "VALUES (-1, 13, 1, '999000000000000', '-');"
+                            "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
+                            "VALUES (-1, 4, 1, '999000000000000', '-');"));
+    TDmBalanceteAUDESP bal(*conexao);
+
+    // Out of range: nothing happens.
+    for (int mes : {-1, 16})
+        EXPECT_TRUE(bal.CALCULA_BALANCETE(mes, 0, QStringLiteral("1")));
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(4, 3, QStringLiteral("1")));
+    EXPECT_THROW(bal.CALCULA_BALANCETE(4, 0, QStringLiteral("1; DELETE")), std::invalid_argument);
+    EXPECT_EQ(linhas(4, 1).size(), 1u);
+
+    // No finalisation entry and unbalanced 82114 accounts: the period is emptied and the message shown.
+    db->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE = 34;") +
+             lanc(1, "2026-06-30", 4, "821140000000000", "0", "5.00"));
+    QStringList mensagens;
+    bal.OnMensagem = [&](const QString& t) { mensagens << t; };
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(13, 0, QStringLiteral("1")));
+    EXPECT_EQ(mensagens, QStringList{TDmBalanceteAUDESP::MsgSemEncerramento(13)});
+    EXPECT_TRUE(linhas(13, 1).empty());
+
+    // A chart that needs updating: nothing deleted or written.
+    mensagens.clear();
+    db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(4, 0, QStringLiteral("1")));
+    EXPECT_EQ(mensagens, QStringList{TDmBalanceteAUDESP::MsgAtualizarPlano()});
+    EXPECT_EQ(linhas(4, 1).size(), 1u);
+}
+
+TEST_F(BalanceteTest, NullAmountsCountAsZero) {
+    db->exec(QStringLiteral("ALTER TABLE CONDIA_TCE ALTER COLUMN CREDI DROP NOT NULL;"
+                            "ALTER TABLE CONDIA_TCE ALTER COLUMN DEBIT DROP NOT NULL;"));
+    db->exec(QStringLiteral("UPDATE CONDIA_TCE SET CREDI = NULL WHERE CREDI = 0;"
+                            "UPDATE CONDIA_TCE SET DEBIT = NULL WHERE DEBIT = 0;"));
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(1, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(1, 1),
+              esperado({"1000.00", "250.50", "0.00", "1250.50"}, {"1000.00", "0.00", "0.00", "1000.00"},
+                       {"0.00", "250.50", "0.00", "250.50"}, {"-1000.00", "0.00", "250.50", "-1250.50"},
+                       kNada));
+}
+
+} // namespace

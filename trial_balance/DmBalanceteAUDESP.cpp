@@ -1,0 +1,541 @@
+#include "trial_balance/DmBalanceteAUDESP.h"
+
+#include "core/data/Currency.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/FDConnection.h"
+#include "core/data/FDQuery.h"
+#include "core/data/LogDB.h"
+#include "trial_balance/FuncoesBalancete.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const QString kTabela = QStringLiteral("CONPLA_TCE_MES");
+
+// Indicator as compared when folding: without "-" and blanks.
+QString indicadorLimpo(const QString& isf) {
+    return QString(isf).remove(QLatin1Char('-')).trimmed();
+}
+
+struct LinhaSaldo {
+    int ug = 0;
+    std::vector<QString> codigo; // per level; empty: no row at that level
+    std::vector<QString> isf;
+    Currency saldoInicial, credito, debito, saldo;
+};
+
+struct LinhaInsert {
+    int ug = 0;
+    QString balco;
+    QString isf;
+    Currency saldoInicial, credito, debito, saldoFinal;
+};
+
+Currency soma(Currency atual, Currency parcela) {
+    return (atual + parcela).rounded(2);
+}
+
+void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<LinhaInsert>& linhas) {
+    TFDQuery q(&conexao);
+    q.setSQL(QStringLiteral(
+        "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, DB, UG, BALCO, ISF, SALDO_INICIAL, "
+        "CREDI, DEBIT, SALDO_FINAL) VALUES (:PK_CONPLA_TCE_MES, :MES, :DB, :UG, :BALCO, :ISF, "
+        ":SALDO_INICIAL, :CREDI, :DEBIT, :SALDO_FINAL)"));
+    for (const LinhaInsert& l : linhas) {
+        q.ParamByName("PK_CONPLA_TCE_MES").setAsInteger(-1);
+        q.ParamByName("MES").setAsInteger(mes);
+        q.ParamByName("DB").setAsInteger(db);
+        q.ParamByName("UG").setAsInteger(l.ug);
+        q.ParamByName("BALCO").setAsString(l.balco);
+        q.ParamByName("ISF").setAsString(l.isf);
+        q.ParamByName("SALDO_INICIAL").setAsCurrency(l.saldoInicial);
+        q.ParamByName("CREDI").setAsCurrency(l.credito);
+        q.ParamByName("DEBIT").setAsCurrency(l.debito);
+        q.ParamByName("SALDO_FINAL").setAsCurrency(l.saldoFinal);
+        q.ExecSQL();
+    }
+}
+
+} // namespace
+
+// Ranges of one period: postings dated before `abertura` (with `filtroAbertura`) make the opening
+// balance, those from `inicio` to `fim` (with `filtroMovimento`) the movement.
+struct TDmBalanceteAUDESP::Periodo {
+    QDate abertura, inicio, fim;
+    QString filtroAbertura = QStringLiteral(" AND CT.IE < 32 ");
+    QString filtroMovimento = QStringLiteral(" AND CT.IE < 32 ");
+    bool semEncerramento = false; // closing periods: no closing entry, the routine stops
+};
+
+TDmBalanceteAUDESP::TDmBalanceteAUDESP(TFDConnection& conexao, int db) : m_conexao(conexao), m_db(db) {}
+
+QString TDmBalanceteAUDESP::MsgAtualizarPlano() {
+    return QStringLiteral(
+        "É necessário atualizar o plano de contas! Entre no módulo de prestação de contas Audesp, "
+        "no menu plano de contas, opção atualizar plano, e efetue a atualização! ");
+}
+
+QString TDmBalanceteAUDESP::MsgSemEncerramento(int mes) {
+    switch (mes) {
+    case 13:
+        return QStringLiteral(
+            "Não foi encontrado nenhum lançamento de encerramento! Portanto não será possível "
+            "calcular o balancete!");
+    case 14:
+        return QStringLiteral(
+            "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível "
+            "calcular o balancete!");
+    default:
+        return QStringLiteral(
+            "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível "
+            "calcular o balancete acumulado! Finalize o diário na data que deseja tirar o "
+            "relatório acumulado até a data informada!");
+    }
+}
+
+QString TDmBalanceteAUDESP::PerguntaEncerramento() {
+    return QStringLiteral("Considerar os lançamentos de encerramento no relatório?");
+}
+
+void TDmBalanceteAUDESP::mensagem(const QString& texto) {
+    UltimaMensagem = texto;
+    if (OnMensagem)
+        OnMensagem(texto);
+}
+
+bool TDmBalanceteAUDESP::pergunta(const QString& texto) {
+    return OnPergunta ? OnPergunta(texto) : false;
+}
+
+void TDmBalanceteAUDESP::progresso(const QString& texto, int posicao, int maximo) {
+    if (OnProgresso)
+        OnProgresso(texto, posicao, maximo);
+}
+
+bool TDmBalanceteAUDESP::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTIDADE) {
+    if (MES < kMesMinimo || MES > kMesMaximo || TIPO < TipoEntidade || TIPO > TipoConsolidado)
+        return true;
+    int entidade = 0;
+    if (TIPO == TipoEntidade) {
+        bool ok = false;
+        entidade = ENTIDADE.trimmed().toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument(
+                QStringLiteral("Entidade inválida: \"%1\"").arg(ENTIDADE).toStdString());
+    }
+
+    progresso(QStringLiteral("Iniciando cálculos"));
+    // The server-side log would record every row of the rewrite.
+    TLogDB::GetInstance(&m_conexao)->logDesligado();
+    TLogDB::GetInstance(&m_conexao)->logDesligado();
+    if (_BloquearFunc)
+        _BloquearFunc(false);
+
+    bool resultado = true;
+    auto religa = [this] {
+        TLogDB::GetInstance(&m_conexao)->logLigado();
+        TLogDB::GetInstance(&m_conexao)->logLigado();
+        progresso(QString());
+    };
+    try {
+        calcula(MES, TIPO, ENTIDADE, entidade, resultado);
+    } catch (...) {
+        if (m_conexao.InTransaction()) {
+            try {
+                m_conexao.Rollback();
+            } catch (...) {
+            }
+        }
+        try {
+            religa();
+        } catch (...) {
+        }
+        throw;
+    }
+    religa();
+    return resultado;
+}
+
+void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int entidade, bool& resultado) {
+    if (Tag == 88)
+        VERIFICA_MESMO_CODIGO_AUDESP(ENTIDADE, TIPO);
+    resultado = true;
+
+    const QString filtroDB = m_db >= 0 ? QStringLiteral(" AND %2.DB = %1 ").arg(m_db) : QString();
+    auto filtro = [&](const QString& alias) {
+        return QString(filtroDB).replace(QStringLiteral("%2"), alias);
+    };
+    TFDQuery q(&m_conexao);
+
+    q.Open(QStringLiteral("SELECT FIRST 1 CADCLI.MEXER FROM CADCLI WHERE 1 = 1 ") +
+           filtro(QStringLiteral("CADCLI")));
+    bool anoOk = false;
+    const int ano = q.Eof() ? 0 : q.Fields(0).AsString().trimmed().toInt(&anoOk);
+    q.Close();
+    if (!anoOk || ano < 1900)
+        throw std::runtime_error("Exercício do cadastro do cliente inválido.");
+
+    q.Open(QStringLiteral("SELECT COUNT(*) AS QUANTOS FROM CONPLA_TCE CT WHERE CT.N1 IS NULL ") +
+           filtro(QStringLiteral("CT")));
+    const qint64 semN1 = q.FieldByName("QUANTOS").AsLargeInt();
+    q.Close();
+    if (semN1 >= 1) {
+        mensagem(MsgAtualizarPlano());
+        return;
+    }
+
+    Periodo p;
+    if (MES <= 12) {
+        p.inicio = MES == 0 ? QDate(ano, 1, 1) : MES == 1 ? QDate(ano, 1, 2) : QDate(ano, MES, 1);
+        p.fim = MES == 0 ? QDate(ano, 1, 1) : QDate(ano, MES, 1).addMonths(1).addDays(-1);
+    } else {
+        p.inicio = QDate(ano, 1, 1);
+        p.fim = QDate(ano, 12, 31);
+    }
+    p.abertura = p.inicio;
+
+    if (TIPO == TipoConsolidado && !entidades_balancete_sem_calcular(MES, p.fim)) {
+        resultado = false;
+        return;
+    }
+
+    // Entity condition of the diary (":UG" / ":CODAUDESP") and of the delete.
+    QString condicaoDiario;
+    QString exclusao = QStringLiteral("DELETE FROM CONPLA_TCE_MES CTM WHERE CTM.MES = :MES ");
+    const bool mesmoCodigo = TIPO == TipoEntidade && CALCULA_MESMO_CODAUDESP;
+    if (mesmoCodigo) {
+        exclusao += QStringLiteral("AND EXISTS (SELECT 1 FROM TABEMPRESA TE WHERE TE.EMPRESA = CTM.UG "
+                                   "AND TE.CODAUDESP = :CODAUDESP) ");
+        condicaoDiario = QStringLiteral(" EXISTS (SELECT 1 FROM TABEMPRESA TE WHERE TE.EMPRESA = CT.UG "
+                                        "AND TE.CODAUDESP = :CODAUDESP) AND ");
+    } else if (TIPO == TipoEntidade) {
+        exclusao += QStringLiteral("AND CTM.UG = :UG ");
+        condicaoDiario = QStringLiteral(" CT.UG = :UG AND ");
+    } else if (TIPO == TipoTodas) {
+        exclusao += QStringLiteral("AND CTM.UG <> 0 ");
+    } else {
+        exclusao += QStringLiteral("AND CTM.UG = 0 ");
+    }
+    exclusao += filtro(QStringLiteral("CTM"));
+    auto ligaParametros = [&](TFDQuery& query) {
+        if (TParam* par = query.FindParam("UG"))
+            par->setAsInteger(entidade);
+        if (TParam* par = query.FindParam("CODAUDESP"))
+            par->setAsInteger(CODAUDESP);
+    };
+
+    // Closing periods: the finalisation date D, or 31 December when the year has no finalisation
+    // entry and its 82114 accounts are balanced.
+    if (MES >= 13) {
+        const QString daEntidade = TIPO == TipoEntidade ? QStringLiteral(" AND CT.UG = :UG ") : QString();
+        q.setSQL(QStringLiteral("SELECT FIRST 1 CT.DATAE FROM CONDIA_TCE CT WHERE CT.IE = 34 ") + daEntidade +
+                 filtro(QStringLiteral("CT")) + QStringLiteral(" ORDER BY CT.DATAE DESC "));
+        ligaParametros(q);
+        q.Open();
+        QDate d = q.Eof() ? QDate() : q.Fields(0).AsDate();
+        q.Close();
+        if (!d.isValid()) {
+            q.setSQL(
+                QStringLiteral("SELECT CAST(COALESCE(SUM(COALESCE(CT.CREDI, 0) - COALESCE(CT.DEBIT, 0)), 0) "
+                               "AS NUMERIC(14,2)) AS VALOR FROM CONDIA_TCE CT "
+                               "WHERE CT.IE <= 32 AND CT.BALCO LIKE '82114%' ") +
+                daEntidade + filtro(QStringLiteral("CT")));
+            ligaParametros(q);
+            q.Open();
+            const Currency valor = q.FieldByName("VALOR").AsCurrency();
+            q.Close();
+            p.semEncerramento = valor != Currency();
+            d = QDate(ano, 12, 31);
+        }
+        if (MES == 13) {
+            p.abertura = d.addDays(1);
+            p.inicio = p.fim = d;
+            p.filtroMovimento = QStringLiteral(" AND CT.IE >= 32 AND CT.IE <= 33 ");
+        } else if (MES == 14) {
+            p.abertura = d.addDays(1);
+            p.filtroAbertura = QStringLiteral(" AND CT.IE <= 33 ");
+            p.inicio = p.fim = d;
+            p.filtroMovimento = QStringLiteral(" AND CT.IE = 34 ");
+        } else {
+            p.abertura = p.inicio = QDate(ano, 1, 2);
+            p.filtroAbertura = QStringLiteral(" AND CT.IE <= 33 ");
+            p.fim = d;
+        }
+        if (MES == 15 && !p.semEncerramento) {
+            const bool com = pergunta(PerguntaEncerramento());
+            p.filtroMovimento =
+                com ? QStringLiteral(" AND CT.IE <= 34 ") : QStringLiteral(" AND CT.IE <= 32 ");
+            GravaConfigMes(ENTIDADE, QStringLiteral("15"), QStringLiteral("MES15"),
+                           com ? QStringLiteral("34") : QStringLiteral("32"));
+        }
+    }
+
+    // From here on the period is rewritten as a whole or not at all.
+    if (!m_conexao.InTransaction())
+        m_conexao.StartTransaction();
+
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+    q.setSQL(exclusao);
+    q.ParamByName("MES").setAsInteger(MES);
+    ligaParametros(q);
+    q.ExecSQL();
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
+
+    if (p.semEncerramento) {
+        m_conexao.Commit();
+        mensagem(MsgSemEncerramento(MES));
+        return;
+    }
+
+    const int niveis = NiveisConta();
+    if (niveis < 1 || niveis > 12)
+        throw std::runtime_error("Máscara de contas sem níveis.");
+
+    // Level i: the ancestor's own code (or the account's when the ancestor has no chart row), empty
+    // when it repeats the level above; indicator "-" for synthetic accounts.
+    auto codigoNivel = [](int i) {
+        return QStringLiteral("(CASE WHEN A%1.BALCO IS NOT NULL THEN A%1.N%1 ELSE CT_A.N%1 END)").arg(i);
+    };
+    QString sql = QStringLiteral("SELECT CT_B.UG");
+    for (int i = 1; i <= niveis; ++i) {
+        if (i == 1)
+            sql += QStringLiteral(", %1 AS N1").arg(codigoNivel(1));
+        else
+            sql += QStringLiteral(", (CASE WHEN %1 = %2 THEN '' ELSE %1 END) AS N%3")
+                       .arg(codigoNivel(i), codigoNivel(i - 1))
+                       .arg(i);
+        sql += QStringLiteral(
+                   ", (CASE WHEN (CASE WHEN A%1.BALCO IS NOT NULL THEN A%1.TIPO ELSE CT_A.TIPO END) = 'S' "
+                   "THEN '-' ELSE COALESCE(CT_B.ISF, A%1.IDENTIFICADOR_SUP_FINAN, "
+                   "CT_A.IDENTIFICADOR_SUP_FINAN) END) AS ISF_%1")
+                   .arg(i);
+    }
+    sql +=
+        QStringLiteral(", SUM(CT_B.SALDO_I) AS SALDO_I, SUM(CT_B.CREDI) AS CREDI, SUM(CT_B.DEBIT) AS DEBIT, "
+                       "SUM(CT_B.SALDO) AS SALDO FROM ("
+                       " SELECT CT.UG, CT.DB, CT.BALCO, CT.ISF,"
+                       " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0)) AS SALDO_I,"
+                       " CAST(0 AS NUMERIC(18,2)) AS CREDI, CAST(0 AS NUMERIC(18,2)) AS DEBIT,"
+                       " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0)) AS SALDO"
+                       " FROM CONDIA_TCE CT WHERE");
+    sql += condicaoDiario + QStringLiteral(" CT.DATAE < :ABERTURA ") + p.filtroAbertura;
+    sql += QStringLiteral(" GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF"
+                          " UNION ALL"
+                          " SELECT CT.UG, CT.DB, CT.BALCO, CT.ISF, CAST(0 AS NUMERIC(18,2)),"
+                          " SUM(COALESCE(CT.CREDI, 0)), SUM(COALESCE(CT.DEBIT, 0)),"
+                          " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0))"
+                          " FROM CONDIA_TCE CT WHERE");
+    sql += condicaoDiario + QStringLiteral(" CT.DATAE BETWEEN :INICIO AND :FIM ") + p.filtroMovimento;
+    sql += QStringLiteral(" GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF) CT_B"
+                          " LEFT JOIN CONPLA_TCE CT_A ON CT_B.BALCO = CT_A.BALCO");
+    for (int i = 1; i <= niveis; ++i)
+        sql += QStringLiteral(" LEFT JOIN CONPLA_TCE A%1 ON A%1.BALCO = CT_A.N%1").arg(i);
+    sql += QStringLiteral(" GROUP BY 1");
+    for (int c = 2; c <= 2 * niveis + 1; ++c)
+        sql += QStringLiteral(", %1").arg(c);
+    // Codes first; the indicators after them keep each account's equal indicators together.
+    QStringList ordem;
+    if (TIPO != TipoConsolidado)
+        ordem << QStringLiteral("1");
+    for (int i = 1; i <= niveis; ++i)
+        ordem << QString::number(2 * i);
+    for (int i = 1; i <= niveis; ++i)
+        ordem << QString::number(2 * i + 1);
+    sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+
+    progresso(QStringLiteral("Buscando saldo"));
+    TFDQuery saldos(&m_conexao);
+    saldos.setSQL(sql);
+    saldos.ParamByName("ABERTURA").setAsDate(p.abertura);
+    saldos.ParamByName("INICIO").setAsDate(p.inicio);
+    saldos.ParamByName("FIM").setAsDate(p.fim);
+    ligaParametros(saldos);
+    saldos.Open();
+
+    std::vector<LinhaSaldo> linhas;
+    linhas.reserve(size_t(saldos.RecordCount()));
+    {
+        const int cUG = saldos.FieldIndex("UG");
+        const int cSI = saldos.FieldIndex("SALDO_I"), cCR = saldos.FieldIndex("CREDI");
+        const int cDB = saldos.FieldIndex("DEBIT"), cSA = saldos.FieldIndex("SALDO");
+        for (saldos.First(); !saldos.Eof(); saldos.Next()) {
+            LinhaSaldo l;
+            l.ug = saldos.Fields(cUG).AsInteger();
+            l.codigo.resize(size_t(niveis));
+            l.isf.resize(size_t(niveis));
+            for (int i = 0; i < niveis; ++i) {
+                l.codigo[size_t(i)] = saldos.Fields(1 + 2 * i).AsString();
+                l.isf[size_t(i)] = saldos.Fields(2 + 2 * i).AsString();
+            }
+            l.saldoInicial = saldos.Fields(cSI).AsCurrency();
+            l.credito = saldos.Fields(cCR).AsCurrency();
+            l.debito = saldos.Fields(cDB).AsCurrency();
+            l.saldo = saldos.Fields(cSA).AsCurrency();
+            linhas.push_back(std::move(l));
+        }
+    }
+    saldos.Close();
+
+    // Every ancestor of every level gets one row per entity (one consolidated row in mode 2) and
+    // run of equal indicators, summing the rows below it.
+    const int total = int(linhas.size()) * niveis;
+    const int passo = std::max(1, int(std::lround(total / 100.0)));
+    progresso(QStringLiteral("Calculando saldo"), 0, total);
+    std::vector<LinhaInsert> inserir;
+    int feitos = 0;
+    for (int i = 0; i < niveis; ++i) {
+        int ugAtual = 0;
+        QString codigoAtual, isfAtual;
+        bool temAtual = false;
+        for (const LinhaSaldo& l : linhas) {
+            if (++feitos % passo == 0)
+                progresso(QStringLiteral("Calculando saldo: %1%").arg(feitos * 100 / std::max(1, total)),
+                          feitos, total);
+            const QString& codigo = l.codigo[size_t(i)];
+            if (codigo.isEmpty())
+                continue;
+            const QString& isf = l.isf[size_t(i)];
+            const int ug = TIPO == TipoConsolidado ? 0 : l.ug;
+            const bool continua = temAtual && ug == ugAtual && codigo == codigoAtual &&
+                                  indicadorLimpo(isf) == indicadorLimpo(isfAtual);
+            if (!continua) {
+                temAtual = true;
+                ugAtual = ug;
+                codigoAtual = codigo;
+                isfAtual = isf.trimmed().isEmpty() ? QStringLiteral("-") : isf;
+                inserir.push_back(LinhaInsert{ugAtual, codigoAtual, isfAtual, {}, {}, {}, {}});
+            }
+            LinhaInsert& r = inserir.back();
+            r.saldoInicial = soma(r.saldoInicial, l.saldoInicial);
+            r.credito = soma(r.credito, l.credito);
+            r.debito = soma(r.debito, l.debito);
+            r.saldoFinal = soma(r.saldoFinal, l.saldo);
+        }
+    }
+
+    progresso(QStringLiteral("Salvando..."));
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+    if (!inserir.empty())
+        gravaLinhas(m_conexao, MES, m_db, inserir);
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
+    m_conexao.Commit();
+    if (_BloquearFunc)
+        _BloquearFunc(true);
+}
+
+void TDmBalanceteAUDESP::GravaConfigMes(const QString& UG, const QString& MES, const QString& PARAMETRO,
+                                        const QString& VALOR) {
+    const bool proprio = !m_conexao.InTransaction();
+    try {
+        if (proprio)
+            m_conexao.StartTransaction();
+        TFDQuery q(&m_conexao);
+        q.Open(QStringLiteral("SELECT COUNT(*) QTD FROM RDB$RELATIONS WHERE RDB$FLAGS=1 and "
+                              "UPPER(RDB$RELATION_NAME)='CONPLA_TCE_MES_CONFIG' "));
+        const bool existe = q.FieldByName("QTD").AsLargeInt() > 0;
+        q.Close();
+        if (!existe)
+            q.ExecSQL(
+                QStringLiteral("CREATE TABLE CONPLA_TCE_MES_CONFIG ( UG        INTEGER,  MES       INTEGER,  "
+                               "PARAMETRO VARCHAR(80),  VALOR     VARCHAR(100) )"));
+        m_conexao.Commit();
+    } catch (...) {
+        if (m_conexao.InTransaction()) {
+            try {
+                m_conexao.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+
+    TFDQuery q(&m_conexao);
+    q.setSQL(QStringLiteral("SELECT COUNT(*) QTD FROM CONPLA_TCE_MES_CONFIG WHERE UG = :UG AND MES = :MES "
+                            "AND PARAMETRO = :PARAMETRO"));
+    q.ParamByName("UG").setAsString(UG.trimmed());
+    q.ParamByName("MES").setAsString(MES.trimmed());
+    q.ParamByName("PARAMETRO").setAsString(PARAMETRO);
+    q.Open();
+    const bool existe = q.FieldByName("QTD").AsLargeInt() > 0;
+    q.Close();
+    q.setSQL(existe ? QStringLiteral(
+                          "UPDATE CONPLA_TCE_MES_CONFIG SET VALOR = :VALOR WHERE UG = :UG AND MES = :MES "
+                          "AND PARAMETRO = :PARAMETRO")
+                    : QStringLiteral("INSERT INTO CONPLA_TCE_MES_CONFIG (UG, MES, PARAMETRO, VALOR) "
+                                     "VALUES (:UG, :MES, :PARAMETRO, :VALOR)"));
+    q.ParamByName("UG").setAsString(UG.trimmed());
+    q.ParamByName("MES").setAsString(MES.trimmed());
+    q.ParamByName("PARAMETRO").setAsString(PARAMETRO);
+    q.ParamByName("VALOR").setAsString(VALOR);
+    q.ExecSQL();
+    if (m_conexao.InTransaction())
+        m_conexao.Commit();
+}
+
+void TDmBalanceteAUDESP::VERIFICA_MESMO_CODIGO_AUDESP(const QString& ENTIDADE, int COMBOTIPOITEMINDEX) {
+    TFDQuery q(&m_conexao);
+    q.Open(QStringLiteral("SELECT FIRST 1 CADCLI.EST, CADCLI.EMPRESA, CADCLI.ADP_TIPOBALANC FROM CADCLI"));
+    const QString estado = q.Eof() ? QString() : q.FieldByName("EST").AsString().trimmed();
+    const QString principal = q.Eof() ? QString() : q.FieldByName("EMPRESA").AsString().trimmed();
+    const QString tipoBalanc = q.Eof() ? QString() : q.FieldByName("ADP_TIPOBALANC").AsString().trimmed();
+    q.Close();
+    if (estado != QLatin1String("SP") || COMBOTIPOITEMINDEX != 0 || tipoBalanc != QLatin1String("G")) {
+        CALCULA_MESMO_CODAUDESP = false;
+        return;
+    }
+    auto codigoDe = [&](const QString& sql, const QString& empresa) {
+        q.setSQL(sql);
+        if (TParam* par = q.FindParam("EMPRESA"))
+            par->setAsString(empresa);
+        q.Open();
+        const int c = q.Eof() ? 0 : q.FieldByName("CODAUDESP").AsInteger();
+        q.Close();
+        return c;
+    };
+    const QString entidade = ENTIDADE.trimmed();
+    const int c =
+        codigoDe(QStringLiteral("SELECT A.CODAUDESP FROM TABEMPRESA A WHERE A.EMPRESA = :EMPRESA"), entidade);
+    CODAUDESP = c;
+    int c2 = 0;
+    if (entidade != principal) {
+        c2 = codigoDe(QStringLiteral("SELECT A.CODAUDESP FROM TABEMPRESA A WHERE A.EMPRESA = "
+                                     "(SELECT FIRST 1 CADCLI.EMPRESA FROM CADCLI)"),
+                      QString());
+    } else {
+        q.setSQL(QStringLiteral("SELECT FIRST 1 A.EMPRESA FROM TABEMPRESA A WHERE A.EMPRESA <> :EMPRESA "
+                                "AND A.CODAUDESP = :CODAUDESP"));
+        q.ParamByName("EMPRESA").setAsString(entidade);
+        q.ParamByName("CODAUDESP").setAsInteger(c);
+        q.Open();
+        c2 = q.Eof() ? 0 : c;
+        q.Close();
+    }
+    CALCULA_MESMO_CODAUDESP = c == c2;
+}
+
+bool TDmBalanceteAUDESP::entidades_balancete_sem_calcular(int MES, const QDate& fim) {
+    QString lista;
+    try {
+        TFDQuery q(&m_conexao);
+        q.setSQL(QStringLiteral(
+            "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA NOT IN "
+            "(SELECT DISTINCT UG FROM CONPLA_TCE_MES WHERE MES = :MES AND UG IS NOT NULL) "
+            "AND (TABEMPRESA.DATA_EXT IS NULL OR TABEMPRESA.DATA_EXT >= :FIM) ORDER BY EMPRESA"));
+        q.ParamByName("MES").setAsInteger(MES);
+        q.ParamByName("FIM").setAsDate(fim);
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            lista += QStringLiteral("\r%1-%2").arg(q.FieldByName("EMPRESA").AsString(),
+                                                   q.FieldByName("NOME").AsString());
+        q.Close();
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (lista.isEmpty())
+        return true;
+    return pergunta(QStringLiteral("As seguintes entidades não tiveram seus balancetes do mês %1 calculados "
+                                   "individualmente para poder apurar o balancete consolidado corretamente!")
+                        .arg(MES) +
+                    lista + QStringLiteral("\r Deseja continuar mesmo assim?"));
+}
