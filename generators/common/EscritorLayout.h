@@ -9,10 +9,10 @@ class TGeradorBase;
 // entity check, the caption, the SQL trace, the empty-tag check, the document, the progress
 // callbacks and the stop test; the writer gives its query and its records.
 struct TEscritorLayout {
-    QString chave;        // layout key (status row and selection)
-    QString arquivo;      // file name inside EdCaminho ("BALANCONT.xml")
-    QString nomeSQL;      // name shown in the SQL trace ("balancont.xml")
-    QString legenda;      // status caption; also names the empty-tag error row
+    QString chave;              // layout key (status row and selection)
+    QString arquivo;            // file name inside EdCaminho ("BALANCONT.xml")
+    QString nomeSQL;            // name shown in the SQL trace ("balancont.xml")
+    QString legenda;            // status caption; also names the empty-tag error row
     bool testaEntidade = false; // needs a chosen entity (EdDoc)
 
     // Sets the SQL text of the main query and binds its parameters.

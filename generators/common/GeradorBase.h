@@ -59,8 +59,8 @@ public:
     void setParar(bool v) { m_parar.store(v, std::memory_order_relaxed); }
 
     // Attachment-source inputs; unset means "no": the source stays uaNaoUsa.
-    std::function<bool()> UsaServidorArquivos;  // the suite's file-server parameter
-    std::function<bool()> PermissaoAnexos;      // the user's "ANEXOSKV" right
+    std::function<bool()> UsaServidorArquivos;                // the suite's file-server parameter
+    std::function<bool()> PermissaoAnexos;                    // the user's "ANEXOSKV" right
     std::function<std::shared_ptr<IFluxoAnexos>()> FluxoVorm; // may answer nullptr
 
     TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }
@@ -76,6 +76,8 @@ public:
     void ImprimirErros(const QString& pdf = {});
 
     // ---- writer side ----
+    // Selection test and status row of a layout. With the stop flag set a layout no longer starts
+    // ("2" answers false), but the final status of the running one is still recorded.
     bool AtualizaStatusArquivo(const QString& elemento, const QString& arquivo, const QString& status,
                                int registros);
     void RegistraSQL(const QString& arquivo, const QString& sql);

@@ -11,18 +11,18 @@ using TFuncaoEscritor = std::function<void(TGeradorBase&)>;
 
 // One layout of an exercise, in run order.
 struct TEntradaLayout {
-    QString chave;          // layout key of the selection and status tables ("balancont")
-    QString arquivo;        // file written ("BALANCONT.xml")
-    bool anual = false;     // offered only in January (or with no month)
+    QString chave;            // layout key of the selection and status tables ("balancont")
+    QString arquivo;          // file written ("BALANCONT.xml")
+    bool anual = false;       // offered only in January (or with no month)
     TFuncaoEscritor escritor; // empty: not built in this version (reported, never as success)
 };
 
 // What differs between exercises is data, not a copy of the engine.
 struct TPerfilExercicio {
-    QString nome;                      // "2026"
+    QString nome;                        // "2026"
     std::vector<TEntradaLayout> layouts; // run order
-    QStringList chavesFechamento;      // run in "13 - FECHAMENTO", in this order
-    QStringList linhasExtrasSelecao;   // extra selection rows of the screen ("TodosConsorcio"...)
+    QStringList chavesFechamento;        // run in "13 - FECHAMENTO", in this order
+    QStringList linhasExtrasSelecao;     // extra selection rows of the screen ("TodosConsorcio"...)
 
     const TEntradaLayout* Localiza(const QString& chave) const;
 };

@@ -1,0 +1,376 @@
+#include "generators/common/GeradorBase.h"
+
+#include "core/data/ClientDataSet.h"
+#include "core/text/QelXmlSaxBuilder.h"
+#include "support/TempDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// A table per layout group; each fake writer reads one group and writes one record per row.
+class GeradorBaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db = new TempDatabase();
+        db->exec(QStringLiteral(
+            "CREATE TABLE T_LINHAS (GRUPO INTEGER, ID INTEGER, NOME VARCHAR(10));"
+            "INSERT INTO T_LINHAS VALUES (1, 1, 'um');"
+            "INSERT INTO T_LINHAS VALUES (1, 2, 'dois');"
+            "INSERT INTO T_LINHAS VALUES (3, 1, 'tres');"
+            "INSERT INTO T_LINHAS VALUES (4, 1, NULL);"
+            "INSERT INTO T_LINHAS VALUES (4, 2, 'x');"
+            "UPDATE CADCLI SET CLNT1 = 'MUNICIPIO TESTE', ENDERE = 'RUA A, 1', CGC = '12.345.678/0001-90';"
+            "INSERT INTO CADCLI (CLNT1, ENDERE, CGC, DB) SELECT 'MUNICIPIO TESTE', 'RUA A, 1', "
+            "'12.345.678/0001-90', -1 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CADCLI);"));
+    }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
+
+    void SetUp() override {
+        conn = db->connect();
+        conn->Open();
+        qputenv("VORM_WORK_DIR", work.path().toUtf8());
+        perfil.nome = QStringLiteral("teste");
+        perfil.layouts.clear();
+        for (int grupo = 1; grupo <= 4; ++grupo) {
+            const QString chave = QStringLiteral("lay%1").arg(grupo);
+            perfil.layouts.push_back({chave, QStringLiteral("LAY%1.xml").arg(grupo), false,
+                                      [this, grupo, chave](TGeradorBase& g) { escreve(g, grupo, chave); }});
+        }
+        perfil.layouts.push_back({QStringLiteral("semescritor"), QStringLiteral("SEM.xml"), false, {}});
+        perfil.chavesFechamento = {QStringLiteral("lay3"), QStringLiteral("lay1")};
+        g = std::make_unique<TGeradorBase>(perfil, conn.get());
+        g->FiltroTela.EdCaminho = out.path() + u'/';
+        g->FiltroTela.DtFim = QStringLiteral("31.03.2026");
+        g->FiltroTela.CbMes = QStringLiteral("03 - MARÇO");
+        g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
+        g->EventMemo = [this](const QString& s) { trace << s; };
+        g->OnProgresso2 = [this](bool, bool inc, int) { passos2 += inc ? 1 : 0; };
+        g->CriaCDSErros();
+    }
+
+    void escreve(TGeradorBase& ger, int grupo, const QString& chave) {
+        TEscritorLayout l;
+        l.chave = chave;
+        l.arquivo = QStringLiteral("LAY%1.xml").arg(grupo);
+        l.nomeSQL = chave + QStringLiteral(".xml");
+        l.legenda = chave.toUpper();
+        l.testaEntidade = grupo == 3;
+        l.montaSQL = [grupo](TGeradorBase&, TFDQuery& q) {
+            q.setSQL(QStringLiteral("SELECT ID, NOME FROM T_LINHAS WHERE GRUPO = :G ORDER BY ID"));
+            q.ParamByName("G").setAsInteger(grupo);
+        };
+        l.escreveLinha = [](TGeradorBase& gg, TFDQuery& q) {
+            gg.XmlDocNovo->beginTag(QStringLiteral("REG"));
+            gg.XmlDocNovo->beginTag(QStringLiteral("n")).text(QString::number(gg.SEQ)).endTag();
+            gg.XmlDocNovo->beginTag(QStringLiteral("id")).text(q.FieldByName("ID").AsString()).endTag();
+            gg.XmlDocNovo->endTag();
+            return 1;
+        };
+        ger.ExecutaEscritor(l);
+    }
+
+    void seleciona(std::initializer_list<const char*> chaves) {
+        g->mtbGerarArquivos.Limpa();
+        for (const TEntradaLayout& e : perfil.layouts)
+            g->mtbGerarArquivos.Adiciona(e.chave, false);
+        for (const char* c : chaves)
+            g->mtbGerarArquivos.Adiciona(QString::fromLatin1(c), true);
+    }
+
+    QStringList status() const {
+        QStringList r;
+        for (const auto& l : g->mtbGerando.Linhas())
+            r << QStringLiteral("%1|%2|%3|%4").arg(l.STATUS).arg(l.ELEMENTO, l.REGISTRO, l.ARQUIVO);
+        return r;
+    }
+
+    QStringList errosERRO() {
+        QStringList r;
+        TClientDataSet& d = g->cdsXMLErros.Dados();
+        for (d.First(); !d.Eof(); d.Next())
+            r << d.FieldByName("SEQ").AsString() + u'|' + d.FieldByName("TIPO").AsString() + u'|' +
+                     d.FieldByName("ID").AsString() + u'|' + d.FieldByName("ERRO").AsString();
+        return r;
+    }
+
+    bool existe(const char* nome) const {
+        return QFile::exists(QDir(out.path()).filePath(QString::fromLatin1(nome)));
+    }
+
+    static TempDatabase* db;
+    std::unique_ptr<TFDConnection> conn;
+    QTemporaryDir work, out;
+    TPerfilExercicio perfil;
+    std::unique_ptr<TGeradorBase> g;
+    QStringList trace;
+    int passos2 = 0;
+};
+TempDatabase* GeradorBaseTest::db = nullptr;
+
+TEST_F(GeradorBaseTest, SelectedLayoutsGetStatusRowsAndFilesOthersNothing) {
+    seleciona({"lay1", "lay2", "lay3"});
+    g->GeraArquivos();
+    // lay2 has no rows: no file; lay4 is not selected: no row, no file, no trace.
+    EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "3|lay2| VAZIO | - ", "1|lay3|1|lay3.xml"}));
+    EXPECT_TRUE(existe("LAY1.xml"));
+    EXPECT_FALSE(existe("LAY2.xml"));
+    EXPECT_FALSE(existe("LAY4.xml"));
+    EXPECT_EQ(passos2, 3);
+    EXPECT_EQ(trace.size(), 18);
+    EXPECT_EQ(trace[1], "--############ (lay1.xml) ############");
+    EXPECT_TRUE(trace[3].startsWith("SELECT ID, NOME FROM T_LINHAS"));
+    EXPECT_FALSE(g->FiltroTela.ComErro);
+
+    QFile f(QDir(out.path()).filePath("LAY1.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n"
+                                      "\t<MesAnoMovimento>2026-03-31</MesAnoMovimento>\r\n"
+                                      "\t<REG>\r\n\t\t<n>1</n>\r\n\t\t<id>1</id>\r\n\t</REG>\r\n"
+                                      "\t<REG>\r\n\t\t<n>2</n>\r\n\t\t<id>2</id>\r\n\t</REG>\r\n</Raiz>"));
+}
+
+TEST_F(GeradorBaseTest, NoLayoutSelectedOrUnknownKeyDoesNothing) {
+    g->mtbGerarArquivos.Limpa(); // every key missing counts as not selected
+    g->GeraArquivos();
+    EXPECT_TRUE(status().isEmpty());
+    EXPECT_TRUE(trace.isEmpty());
+    EXPECT_EQ(passos2, 0);
+}
+
+TEST_F(GeradorBaseTest, ClosingMonthRunsOnlyTheClosingLayoutsInTheirOrder) {
+    seleciona({"lay1", "lay2", "lay3", "lay4"});
+    g->FiltroTela.CbMes = QStringLiteral(" 13 - FECHAMENTO ");
+    g->GeraArquivos();
+    EXPECT_EQ(status(), (QStringList{"1|lay3|1|lay3.xml", "1|lay1|2|lay1.xml"}));
+}
+
+TEST_F(GeradorBaseTest, MissingEntityGivesOneErrorRowAndStatusZero) {
+    seleciona({"lay3"});
+    g->FiltroTela.EdDoc = QStringLiteral("   ");
+    g->GeraArquivos();
+    g->GeraArquivos(); // the same problem twice in the log stays one row
+    EXPECT_EQ(status(), (QStringList{"0|lay3| ERRO | ERRO "}));
+    EXPECT_FALSE(existe("LAY3.xml"));
+    EXPECT_TRUE(trace.isEmpty()); // no query ran
+    EXPECT_EQ(errosERRO(), (QStringList{"3|LDO.xml||Entidade Contábil VAZIA para gerar "
+                                        "PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável"}));
+    EXPECT_TRUE(g->FiltroTela.ComErro);
+}
+
+TEST_F(GeradorBaseTest, EmptyColumnGivesOneEmptyTagRowPerQuery) {
+    seleciona({"lay4"});
+    g->GeraArquivos();
+    EXPECT_EQ(status(), (QStringList{"1|lay4|2|lay4.xml"}));
+    EXPECT_EQ(errosERRO(), (QStringList{"1|LAY4.xml|0|EXISTEM TAGS VAZIAS :LAY4"}));
+    TClientDataSet& d = g->cdsXMLErros.Dados();
+    d.First();
+    EXPECT_EQ(d.FieldByName("SOLUCAO").AsString(),
+              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
+}
+
+TEST_F(GeradorBaseTest, LayoutWithoutWriterIsReportedAsNotGenerated) {
+    seleciona({"semescritor"});
+    g->GeraArquivos();
+    EXPECT_EQ(status(), (QStringList{"0|semescritor| ERRO | ERRO "}));
+    ASSERT_EQ(errosERRO().size(), 1);
+    EXPECT_TRUE(errosERRO()[0].startsWith("3|SEM.xml||"));
+    EXPECT_TRUE(g->FiltroTela.ComErro);
+}
+
+TEST_F(GeradorBaseTest, CancelFinishesCurrentLayoutThenNextRunWorks) {
+    seleciona({"lay1", "lay3", "lay4"});
+    // "Cancelar" pressed while lay3 writes its record.
+    g->OnProgresso1 = [this](bool, bool inc, int) {
+        if (inc && g->FiltroTela.LblStatusCaption == "LAY3")
+            g->setParar(true);
+    };
+    EXPECT_THROW(g->GeraArquivos(), EGeracaoAbortada);
+    EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "1|lay3|1|lay3.xml"}));
+    EXPECT_TRUE(existe("LAY3.xml"));
+    EXPECT_FALSE(existe("LAY4.xml"));
+
+    g->OnProgresso1 = nullptr;
+    g->GeraArquivos(); // the flag left set by the cancel does not carry over
+    EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "1|lay3|1|lay3.xml", "1|lay4|2|lay4.xml"}));
+}
+
+TEST_F(GeradorBaseTest, DatabaseErrorEndsRunWithStatusStillBeingFilled) {
+    TEscritorLayout l;
+    l.chave = QStringLiteral("lay1");
+    l.arquivo = QStringLiteral("X.xml");
+    l.legenda = l.chave;
+    l.montaSQL = [](TGeradorBase&, TFDQuery& q) {
+        q.setSQL(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
+    };
+    l.escreveLinha = [](TGeradorBase&, TFDQuery&) { return 1; };
+    perfil.layouts[0].escritor = [l](TGeradorBase& gg) { gg.ExecutaEscritor(l); };
+    seleciona({"lay1", "lay3"});
+    EXPECT_ANY_THROW(g->GeraArquivos());
+    EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
+}
+
+TEST_F(GeradorBaseTest, UnwritableFolderEndsRunWithError) {
+    seleciona({"lay1"});
+    g->FiltroTela.EdCaminho = out.path() + QStringLiteral("/nao/existe/");
+    EXPECT_THROW(g->GeraArquivos(), EQelXmlSaxBuilderFile);
+    EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
+    g->FiltroTela.EdCaminho.clear();
+    EXPECT_ANY_THROW(g->GeraArquivos());
+}
+
+struct FluxoFake : IFluxoAnexos {
+    bool integrado, habilita, apiArquivos, assinar;
+    FluxoFake(bool i, bool h, bool a, bool s) : integrado(i), habilita(h), apiArquivos(a), assinar(s) {}
+    bool Integrado() override { return integrado; }
+    bool HabilitaServidorArquivos() override { return habilita; }
+    bool IntegradoAPIArquivos() override { return apiArquivos; }
+    bool AssinarDocumentos() override { return assinar; }
+};
+
+TEST_F(GeradorBaseTest, AttachmentSourceIsDecidedAfreshEveryRun) {
+    using U = TUsaAnexosCadObra;
+    using M = TModoTrabalhoAssinaturaDigital;
+    struct Caso {
+        bool servidor, direito;
+        std::shared_ptr<IFluxoAnexos> fluxo;
+        U fonte;
+        M modo;
+    };
+    const std::vector<Caso> casos = {
+        {false, false, nullptr, U::uaNaoUsa, M::AssinarVorm},
+        {true, false, nullptr, U::uaNaoUsa, M::AssinarVorm}, // file server without the right
+        {true, true, std::make_shared<FluxoFake>(true, true, false, true), U::uaFileManager, M::AssinarVorm},
+        {false, false, std::make_shared<FluxoFake>(false, true, false, false), U::uaTrevant, M::AssinarVorm},
+        {false, false, std::make_shared<FluxoFake>(true, false, false, false), U::uaNaoUsa, M::AssinarVorm},
+        {false, false, std::make_shared<FluxoFake>(true, false, false, true), U::uaTrevant,
+         M::AssinarAPITrevant},
+        {false, false, std::make_shared<FluxoFake>(false, false, true, false), U::uaTrevant,
+         M::AssinarAPIArquivosUsuarioVorm},
+        {false, false, nullptr, U::uaNaoUsa, M::AssinarVorm}, // after a run that used a source
+    };
+    seleciona({});
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
+        g->UsaServidorArquivos = [c] { return c.servidor; };
+        g->PermissaoAnexos = [c] { return c.direito; };
+        g->FluxoVorm = [c] { return c.fluxo; };
+        g->GeraArquivos();
+        EXPECT_EQ(g->UsaAnexos(), c.fonte) << "case " << i;
+        EXPECT_EQ(g->ModoAssinaturaFluxo(), c.modo) << "case " << i;
+    }
+}
+
+TEST_F(GeradorBaseTest, StatusRuleOfAtualizaStatusArquivo) {
+    seleciona({"lay1"});
+    EXPECT_FALSE(g->AtualizaStatusArquivo("lay2", "lay2", "2", 0)); // not selected
+    EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", "2", 0));
+    struct Caso {
+        const char* status;
+        int registros;
+        const char* linha;
+    } casos[] = {{"1", 120, "1|lay1|120|lay1.xml"},
+                 {"3", 0, "3|lay1| VAZIO | - "},
+                 {"1", 0, "0|lay1| ERRO | ERRO "},
+                 {"0", 5, "0|lay1| ERRO | ERRO "}};
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", c.status, c.registros));
+        EXPECT_EQ(status(), QStringList{c.linha}) << c.status << " " << c.registros;
+    }
+    // After "Cancelar": nothing starts, the running layout still records its outcome.
+    g->setParar(true);
+    EXPECT_FALSE(g->AtualizaStatusArquivo("lay2", "lay2", "2", 0));
+    EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", "3", 0));
+    EXPECT_EQ(status(), QStringList{"3|lay1| VAZIO | - "});
+}
+
+TEST_F(GeradorBaseTest, ErrorLogCutsWidthsSavesAndLoadsBack) {
+    const QString longo = QString(70, u'T');
+    g->AdicionaErro(3, longo, QStringLiteral("ID1"), QString(300, u'E'), QStringLiteral("linha 1\rlinha 2"));
+    g->AdicionaErro(3, longo + "outra coisa", QStringLiteral("ID1"), QString(300, u'E'),
+                    QStringLiteral("linha 1\rlinha 2")); // same after the cuts
+    g->AdicionaErro(3, longo, QStringLiteral("ID1"), QStringLiteral("outro"), QStringLiteral("s"));
+    ASSERT_EQ(g->cdsXMLErros.RecordCount(), 2);
+    g->SalvaErros();
+    const QString arquivo = QDir(work.path()).filePath("LOG_ERROS.XML");
+    ASSERT_TRUE(QFile::exists(arquivo));
+
+    TClientDataSet lido;
+    lido.LoadFromFile(arquivo);
+    ASSERT_EQ(lido.RecordCount(), 2);
+    lido.setIndexFieldNames("ERRO");
+    lido.First();
+    EXPECT_EQ(lido.FieldByName("TIPO").AsString(), QString(60, u'T'));
+    EXPECT_EQ(lido.FieldByName("ERRO").AsString(), QString(256, u'E'));
+    EXPECT_EQ(lido.FieldByName("SOLUCAO").AsString(), "linha 1\rlinha 2");
+    EXPECT_EQ(lido.FieldByName("STATUS").AsString(), "E");
+}
+
+TEST_F(GeradorBaseTest, CreatingTheLogReplacesAnyEarlierFileEmpty) {
+    const QString lower = QDir(work.path()).filePath("log_erros.xml");
+    QFile f(lower);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    g->CriaCDSErros();
+    EXPECT_FALSE(QFile::exists(lower));
+    TClientDataSet lido;
+    lido.LoadFromFile(QDir(work.path()).filePath("LOG_ERROS.XML"));
+    EXPECT_EQ(lido.RecordCount(), 0);
+}
+
+TEST_F(GeradorBaseTest, PrintedReportGroupsByFile) {
+    int argc = 1;
+    static char nome[] = "test";
+    static char* argv[] = {nome, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+
+    g->FiltroTela.Mexer = QStringLiteral("2026");
+    g->AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-7"),
+                    QStringLiteral("DATA VAZIA"), QStringLiteral("Informar a data"));
+    g->AdicionaErro(1, QStringLiteral("BALANCONT.xml"), QStringLiteral("0"),
+                    QStringLiteral("EXISTEM TAGS VAZIAS :balancont  "), QStringLiteral("VERIFICAR"));
+    g->AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-8"),
+                    QStringLiteral("VALOR ZERO"), QStringLiteral("Informar o valor"));
+    g->SalvaErros();
+    const QString pdf = QDir(out.path()).filePath("erros.pdf");
+    g->ImprimirErros(pdf);
+
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("RELATORIO DE ERROS TCE-RO"));
+    EXPECT_TRUE(texto.contains("MUNICIPIO TESTE"));
+    EXPECT_TRUE(texto.contains("Exercício: 2026"));
+    EXPECT_TRUE(texto.contains("Página 1 de 1"));
+    // One header per file, ordered by file; each error under its own file.
+    EXPECT_EQ(texto.count("ARQUIVO:"), 2);
+    const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
+    EXPECT_LT(at("ARQUIVO: BALANCONT.xml"), at("EXISTEM TAGS VAZIAS"));
+    EXPECT_LT(at("EXISTEM TAGS VAZIAS"), at("ARQUIVO: ROLCONTRATOS.xml"));
+    EXPECT_LT(at("ARQUIVO: ROLCONTRATOS.xml"), at("DATA VAZIA"));
+    EXPECT_LT(at("DATA VAZIA"), at("VALOR ZERO"));
+    EXPECT_TRUE(texto.contains("SOLUÇÃO:"));
+}
+
+TEST_F(GeradorBaseTest, PrintingWithoutLogFileRaises) {
+    QFile::remove(QDir(work.path()).filePath("LOG_ERROS.XML"));
+    EXPECT_ANY_THROW(g->ImprimirErros(QDir(out.path()).filePath("x.pdf")));
+}
+
+} // namespace
