@@ -1,0 +1,572 @@
+#include "generators/2026/frmGerador2026.h"
+
+#include "core/MensagemSistema.h"
+#include "core/data/IniFile.h"
+#include "generators/common/GeradorBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+void garanteAplicacao() {
+    static int argc = 1;
+    static char nome[] = "test_generators_2026";
+    static char* argv[] = {nome, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
+                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
+
+struct Mensagem {
+    QString texto, titulo;
+};
+
+// The screen over a small engine profile whose writers behave like the real frame (status rows,
+// progress, one file each, stop test) without a database.
+class TelaGerador2026 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        garanteAplicacao();
+        ASSERT_TRUE(tmp.isValid());
+        raiz = tmp.filePath("saida") + "/";
+        trabalho = tmp.filePath("trabalho") + "/";
+        QDir().mkpath(trabalho);
+        ini = tmp.filePath("VORM.INI");
+        DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) {
+            mensagens.push_back({t, ti});
+        });
+        entidades["1"] = {"1", "PREFEITURA MUNICIPAL", "11222333000144", "1010"};
+        entidades["7"] = {"7", "FUNDO SEM CODIGO", "99888777000166", ""};
+
+        for (const char* chave : {"BalanceteVerificacao", "ppa", "balancont", "RolContratos"})
+            perfil.layouts.push_back({chave, QString(chave).toUpper() + ".xml", false, escritor(chave)});
+        perfil.layouts[1].anual = true;
+        perfil.chavesFechamento = {"balancont", "balancorr"};
+    }
+
+    void TearDown() override {
+        tela.reset();
+        DefineMostraMensagem(nullptr);
+    }
+
+    TFuncaoEscritor escritor(const QString& chave) {
+        return [this, chave](TGeradorBase& g) {
+            if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
+                return;
+            if (chave == "ppa" && g.FiltroTela.EdDoc.trimmed().isEmpty()) {
+                g.ErroEntidadeVazia();
+                g.AtualizaStatusArquivo(chave, chave, "0", 0);
+                return;
+            }
+            g.FiltroTela.LblStatusCaption = chave;
+            g.OnProgresso1(false, false, 2);
+            if (aoEscrever)
+                aoEscrever(chave);
+            g.OnProgresso1(false, true, 0);
+            g.OnProgresso1(false, true, 0);
+            QFile f(g.FiltroTela.EdCaminho + chave.toUpper() + ".xml");
+            if (!f.open(QIODevice::WriteOnly))
+                throw std::runtime_error("falha ao gravar " + f.fileName().toStdString());
+            f.write("<Raiz/>");
+            escritos << chave;
+            g.OnProgresso2(false, true, 0);
+            g.AtualizaStatusArquivo(chave, chave, "1", 2);
+            if (g.Parar())
+                throw EGeracaoAbortada{};
+        };
+    }
+
+    TFrmGerador2026::Ambiente ambiente() {
+        TFrmGerador2026::Ambiente a;
+        a.exercicio = [this] { return mexer; };
+        a.raizSaida = [this] { return raiz; };
+        a.defineLocalArquivos = [this](const QString& p) { localArquivos = p; };
+        a.arquivoIni = [this] { return ini; };
+        a.pastaTrabalho = [this] { return trabalho; };
+        a.buscaEntidade = [this](const QString& c) -> std::optional<TEntidadeGerador> {
+            auto it = entidades.find(c);
+            return it == entidades.end() ? std::nullopt : std::optional(it->second);
+        };
+        a.pesquisaEntidade = [this](QWidget*) { return escolhida; };
+        a.escolhePasta = [this](QWidget*) { return pastaEscolhida; };
+        a.criaGerador = [this] {
+            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
+            g->cdsXMLErros.Pasta = trabalho;
+            return g;
+        };
+        a.imprimeErros = [this](TGeradorBase& g) { g.ImprimirErros(tmp.filePath("erros.pdf")); };
+        return a;
+    }
+
+    TFrmGerador2026& abre() {
+        tela = std::make_unique<TFrmGerador2026>(ambiente());
+        tela->show();
+        return *tela;
+    }
+
+    template <class T> T* w(const char* nome) {
+        T* r = tela->findChild<T*>(nome);
+        EXPECT_NE(r, nullptr) << nome;
+        return r;
+    }
+    QCheckBox* caixa(const QString& chave) {
+        const QString nome = (chave == "histempenho" ? "ch" : "ck") + chave;
+        return w<QCheckBox>(nome.toLatin1().constData());
+    }
+    void escolheMes(int indice) { w<QComboBox>("CbMes")->setCurrentIndex(indice); }
+    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
+    bool houveMensagem(const QString& texto) const {
+        for (const Mensagem& m : mensagens)
+            if (m.texto == texto)
+                return true;
+        return false;
+    }
+    static QByteArray le(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void grava(const QString& p, const QByteArray& b) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+
+    QTemporaryDir tmp;
+    QString raiz, trabalho, ini, mexer = "2026", localArquivos, pastaEscolhida;
+    std::map<QString, TEntidadeGerador> entidades;
+    std::optional<TEntidadeGerador> escolhida;
+    std::vector<Mensagem> mensagens;
+    TPerfilExercicio perfil;
+    std::function<void(const QString&)> aoEscrever;
+    QStringList escritos;
+    std::unique_ptr<TFrmGerador2026> tela;
+};
+
+const QString kSucesso = "Arquivos Gerados Com Sucesso!";
+const QString kComErro = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
+
+TEST_F(TelaGerador2026, FirstShowWithoutSettingsChecksEveryLayoutAndUsesTheAutomaticFolder) {
+    abre();
+    EXPECT_TRUE(w<QCheckBox>("ckPastas")->isChecked());
+    EXPECT_EQ(w<QComboBox>("CbMes")->currentIndex(), -1);
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + "999/202600/");
+    EXPECT_EQ(localArquivos, raiz + "999/202600/");
+    EXPECT_TRUE(QDir(raiz + "999/202600").exists());
+    EXPECT_FALSE(w<QLabel>("lblSequencia_Condia_TCE")->isVisible());
+    EXPECT_FALSE(w<QPushButton>("btnLog")->isEnabled());
+
+    int marcadas = 0;
+    for (QCheckBox* c : tela->findChildren<QCheckBox*>()) {
+        const int tag = c->property("Tag").toInt();
+        if (tag < 10)
+            continue;
+        if (c->objectName() == "ckconciban") {
+            EXPECT_FALSE(c->isChecked());
+            EXPECT_FALSE(c->isEnabled());
+        } else {
+            EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+            EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+            ++marcadas;
+        }
+    }
+    EXPECT_EQ(marcadas, 46 + 5); // layouts but conciban, and the five group boxes
+    EXPECT_FALSE(w<QCheckBox>("ckctrPag")->isChecked());
+}
+
+TEST_F(TelaGerador2026, DebugMarkerInTheWorkFolderShowsTheSequenceLabel) {
+    grava(trabalho + "TCE_DEBUG.CONFIG", "");
+    abre();
+    EXPECT_TRUE(w<QLabel>("lblSequencia_Condia_TCE")->isVisible());
+}
+
+TEST_F(TelaGerador2026, ChoosingAMonthSetsThePeriodAndTheAutomaticFolder) {
+    struct Caso {
+        QString exercicio, entidade;
+        int indice;
+        QString dtIni, dtFim, mes, pasta;
+    };
+    const Caso casos[] = {
+        {"2028", "", 1, "01.02.2028", "29.02.2028", "02", "999/202802/"},
+        {"2026", "", 1, "01.02.2026", "28.02.2026", "02", "999/202602/"},
+        {"2026", "1", 2, "01.03.2026", "31.03.2026", "03", "001/202603/"},
+        {"2026", "12345", 10, "01.11.2026", "30.11.2026", "11", "123/202611/"},
+        {"2026", "", 12, "01.01.2026", "31.12.2026", "13", "999/202613/"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dtFim.toStdString() + " " + c.entidade.toStdString());
+        mexer = c.exercicio;
+        abre();
+        w<QLineEdit>("edEmpresa")->setText(c.entidade);
+        escolheMes(c.indice);
+        EXPECT_EQ(tela->DtIni(), c.dtIni);
+        EXPECT_EQ(tela->DtFim(), c.dtFim);
+        EXPECT_EQ(tela->Mes(), c.mes);
+        EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + c.pasta);
+        EXPECT_EQ(localArquivos, raiz + c.pasta);
+        EXPECT_TRUE(QDir(raiz + c.pasta).exists());
+        tela.reset();
+    }
+}
+
+TEST_F(TelaGerador2026, WithoutAutomaticFoldersTheChosenFolderStays) {
+    abre();
+    w<QCheckBox>("ckPastas")->setChecked(false);
+    pastaEscolhida = tmp.path();
+    QTest::mouseClick(w<QPushButton>("btnAbrir"), Qt::LeftButton);
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), tmp.path() + "/");
+    escolheMes(3);
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), tmp.path() + "/");
+    EXPECT_EQ(localArquivos, raiz + "999/202604/"); // the module's folder follows the month anyway
+
+    pastaEscolhida = tmp.filePath("nao-existe"); // cancelled or gone: unchanged
+    QTest::mouseClick(w<QPushButton>("btnAbrir"), Qt::LeftButton);
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), tmp.path() + "/");
+}
+
+TEST_F(TelaGerador2026, AnnualLayoutsAreOfferedOnlyInJanuary) {
+    abre();
+    auto anuaisHabilitadas = [this](bool habilitada, bool marcada) {
+        for (const QString& k : kAnuais) {
+            EXPECT_EQ(caixa(k)->isEnabled(), habilitada) << k.toStdString();
+            EXPECT_EQ(caixa(k)->isChecked(), marcada) << k.toStdString();
+        }
+    };
+    escolheMes(0);
+    anuaisHabilitadas(true, true);
+
+    w<QCheckBox>("ckctrPag")->setChecked(true);
+    escolheMes(2);
+    anuaisHabilitadas(false, false);
+    EXPECT_TRUE(caixa("loaatz")->isChecked()); // not annual: untouched
+    EXPECT_FALSE(w<QCheckBox>("ckctrPag")->isChecked());
+
+    // Marking everything again does not bring them back outside January.
+    w<QCheckBox>("CkTodos")->setChecked(false);
+    w<QCheckBox>("CkTodos")->setChecked(true);
+    anuaisHabilitadas(false, false);
+    EXPECT_FALSE(caixa("conciban")->isChecked());
+
+    escolheMes(12);
+    anuaisHabilitadas(false, false);
+    escolheMes(0);
+    anuaisHabilitadas(true, false);
+}
+
+TEST_F(TelaGerador2026, GroupBoxesMarkTheirBlockOnly) {
+    abre();
+    w<QCheckBox>("ckTodosContratos")->setChecked(false);
+    for (const char* k :
+         {"RolContratos", "AcompanhamentoContratos", "SituacaoContrato", "FiscalGestor", "ExoneracaoFiscal"})
+        EXPECT_FALSE(caixa(k)->isChecked()) << k;
+    EXPECT_TRUE(caixa("RolObras")->isChecked());
+    EXPECT_TRUE(caixa("balancont")->isChecked());
+
+    w<QCheckBox>("ckTodosContabil")->setChecked(false);
+    EXPECT_FALSE(caixa("balancont")->isChecked());
+    EXPECT_FALSE(caixa("fontestransf")->isChecked());
+    EXPECT_TRUE(caixa("balverf")->isChecked()); // consortium block
+    w<QCheckBox>("ckTodosContabil")->setChecked(true);
+    EXPECT_TRUE(caixa("histempenho")->isChecked());
+    EXPECT_FALSE(caixa("conciban")->isChecked());
+}
+
+TEST_F(TelaGerador2026, SearchMarksMatchingCaptionsIgnoringAccentsAndCase) {
+    abre();
+    auto* pesquisa = w<QLineEdit>("EdPesquisa");
+    auto* contador = w<QLabel>("lblContador");
+    const QColor achado(0xD1, 0xCA, 0xA3);
+    QTest::keyClicks(pesquisa, "orcamentaria");
+    EXPECT_FALSE(contador->isHidden());
+    EXPECT_EQ(contador->text(), "5 Ocorrências");
+    EXPECT_EQ(caixa("uor")->palette().color(QPalette::Window), achado);
+    EXPECT_EQ(caixa("projextr")->palette().color(QPalette::Window), achado);
+    EXPECT_NE(caixa("ppa")->palette().color(QPalette::Window), achado);
+
+    pesquisa->setText("pagamentos"); // only an option's caption has it
+    EXPECT_EQ(contador->text(), "0 Ocorrências");
+
+    pesquisa->setText("  ");
+    EXPECT_TRUE(contador->isHidden());
+    EXPECT_NE(caixa("uor")->palette().color(QPalette::Window), achado);
+}
+
+TEST_F(TelaGerador2026, EntityLookupAndSearch) {
+    abre();
+    auto* empresa = w<QLineEdit>("edEmpresa");
+    auto* nome = w<QLabel>("lblNome");
+    auto* doc = w<QLineEdit>("edDoc");
+    auto* cod = w<QLineEdit>("EdCodAudesp");
+
+    escolhida = entidades["1"];
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(empresa->text(), "1");
+    EXPECT_EQ(nome->text(), "PREFEITURA MUNICIPAL");
+    EXPECT_EQ(doc->text(), "11222333000144");
+    EXPECT_EQ(cod->text(), "1010");
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + "001/202600/");
+    EXPECT_TRUE(mensagens.empty());
+
+    // An entity without a court code: warned, the previous code and tax number stay.
+    escolhida = entidades["7"];
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(empresa->text(), "7");
+    EXPECT_EQ(cod->text(), "1010");
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto,
+              "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\n"
+              "Estão Corretos e de Acordo Com os Códigos do TCE RO!\n\nPara isso Utilize o Menu:\n"
+              "   >Relacionamentos\n   >    >Entidades");
+
+    // Leaving the edit looks the code up; an unknown code empties the three values.
+    tela->activateWindow();
+    empresa->setFocus();
+    empresa->setText("42");
+    w<QLineEdit>("EdPesquisa")->setFocus();
+    QFocusEvent sai(QEvent::FocusOut);
+    QApplication::sendEvent(empresa, &sai);
+    EXPECT_EQ(nome->text(), "");
+    EXPECT_EQ(doc->text(), "");
+    EXPECT_EQ(cod->text(), "");
+
+    escolhida.reset(); // search left without choosing
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(empresa->text(), "42");
+}
+
+TEST_F(TelaGerador2026, SettingsSectionIsReadAtShowAndWrittenBackOnClose) {
+    const QByteArray antes = "[VORM]\r\nServidor=srv\r\n; comentario\r\n\r\n";
+    const QByteArray depois = "[analytics]\r\nid=3\r\n";
+    grava(ini, antes + "[RAMOXXML]\r\nEMPRESA=1\r\nCodAudesp=55\r\nOUTRA=z\r\n" + depois);
+
+    abre();
+    EXPECT_EQ(w<QLineEdit>("edEmpresa")->text(), "1");
+    EXPECT_EQ(w<QLineEdit>("EdCodAudesp")->text(), "1010"); // the entity's row wins over the file
+    EXPECT_EQ(w<QLabel>("lblNome")->text(), "PREFEITURA MUNICIPAL");
+    EXPECT_TRUE(w<QCheckBox>("ckPastas")->isChecked());
+
+    w<QCheckBox>("ckPastas")->setChecked(false);
+    const QString local = tmp.filePath("minha pasta") + "/";
+    w<QLineEdit>("edCaminho")->setText(local);
+    EXPECT_TRUE(tela->close());
+    EXPECT_EQ(le(ini), antes +
+                           "[RAMOXXML]\r\nEMPRESA=1\r\nCodAudesp=1010\r\nOUTRA=z\r\nCGC=11222333000144\r\n"
+                           "PASTAAUTOMATICA=N\r\nLOCAL=" +
+                           local.toUtf8() + "\r\n" + depois);
+
+    tela.reset();
+    abre();
+    EXPECT_FALSE(w<QCheckBox>("ckPastas")->isChecked());
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), local);
+
+    // Back to automatic folders: LOCAL is left as it was.
+    w<QCheckBox>("ckPastas")->setChecked(true);
+    EXPECT_TRUE(tela->close());
+    const TIniFile relido(ini);
+    EXPECT_EQ(relido.ReadString("RAMOXXML", "PASTAAUTOMATICA", ""), "S");
+    EXPECT_EQ(relido.ReadString("RAMOXXML", "LOCAL", ""), local);
+}
+
+TEST_F(TelaGerador2026, SettingsFileIsCreatedWhenMissing) {
+    abre();
+    EXPECT_TRUE(tela->close());
+    EXPECT_EQ(le(ini), "[RAMOXXML]\r\nEMPRESA=\r\nCGC=\r\nCODAUDESP=\r\nPASTAAUTOMATICA=S\r\n");
+}
+
+TEST_F(TelaGerador2026, RunHandsTheScreenToTheDataModuleAndEndsWithSuccess) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    escolheMes(0);
+    caixa("RolContratos")->setChecked(false);
+    w<QComboBox>("cbBalanCorr")->setCurrentIndex(3);
+    w<QLineEdit>("EDTContacontab")->setText(" 1112 ");
+    w<QCheckBox>("ckGerarSaldoZerado")->setChecked(true);
+    gera();
+
+    TGeradorBase& dm = tela->dmGerador();
+    const TFiltroTela& f = dm.FiltroTela;
+    EXPECT_EQ(f.DtIni, "01.01.2026");
+    EXPECT_EQ(f.DtFim, "31.01.2026");
+    EXPECT_EQ(f.Mes, "01");
+    EXPECT_EQ(f.CbMes, "01 - JANEIRO");
+    EXPECT_EQ(f.Mexer, "2026");
+    EXPECT_EQ(f.EdCaminho, raiz + "001/202601/");
+    EXPECT_EQ(f.EdEmpresa, "1");
+    EXPECT_EQ(f.EdDoc, "11222333000144");
+    EXPECT_EQ(f.EdCodAudesp, "1010");
+    EXPECT_EQ(f.especific, "(3)");
+    EXPECT_EQ(f.contacontab, " 1112 ");
+    EXPECT_TRUE(f.ckGerarSaldoZerado);
+    EXPECT_FALSE(f.ckCtrPag);
+
+    const TSelecaoArquivos& sel = dm.mtbGerarArquivos;
+    EXPECT_EQ(sel.RecordCount(), 49);
+    for (const char* k : {"TodosConsorcio", "TodosContaCorrente", "histempenho", "fontestransf", "ppa"})
+        EXPECT_TRUE(sel.Selecionado(k)) << k;
+    EXPECT_NE(sel.Localiza("conciban"), nullptr);
+    EXPECT_FALSE(sel.Selecionado("conciban"));
+    EXPECT_FALSE(sel.Selecionado("RolContratos"));
+    EXPECT_EQ(sel.Localiza("TodosContabil"), nullptr);
+
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa", "balancont"}));
+    EXPECT_TRUE(QFile::exists(raiz + "001/202601/BALANCONT.xml"));
+    ASSERT_EQ(dm.mtbGerando.RecordCount(), 3);
+    EXPECT_EQ(dm.mtbGerando.Linhas()[2].STATUS, 1);
+    EXPECT_EQ(dm.mtbGerando.Linhas()[2].REGISTRO, "2");
+
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto, kSucesso);
+    EXPECT_EQ(mensagens[0].titulo, "Concluído.");
+    EXPECT_FALSE(w<QPushButton>("btnLog")->isEnabled());
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+    EXPECT_EQ(w<QProgressBar>("GTodos")->value(), 0);
+    EXPECT_EQ(w<QLabel>("lblStatus")->text(), "");
+}
+
+TEST_F(TelaGerador2026, NoEntityEndsWithTheErrorLogNeverWithSuccess) {
+    abre();
+    escolheMes(0);
+    gera();
+    EXPECT_FALSE(houveMensagem(kSucesso));
+    EXPECT_TRUE(houveMensagem(kComErro));
+    EXPECT_TRUE(QFile::exists(trabalho + "LOG_ERROS.XML"));
+    EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
+
+    QTest::mouseClick(w<QPushButton>("btnLog"), Qt::LeftButton);
+    EXPECT_GT(QFileInfo(tmp.filePath("erros.pdf")).size(), 0);
+
+    // The next run without problems says so and turns printing off.
+    mensagens.clear();
+    escolhida = entidades["1"];
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    gera();
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto, kSucesso);
+    EXPECT_FALSE(w<QPushButton>("btnLog")->isEnabled());
+}
+
+TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) {
+    grava(tmp.filePath("arquivo"), "x");
+    struct Caso {
+        QString pasta, mensagem;
+    };
+    const Caso casos[] = {
+        {"", "Informe a pasta em que os arquivos serão salvos!"},
+        {"   ", "Informe a pasta em que os arquivos serão salvos!"},
+        {tmp.filePath("arquivo") + "/sub/",
+         "Não foi possível gravar os arquivos na pasta:\n" + tmp.filePath("arquivo") + "/sub/"},
+    };
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    w<QCheckBox>("ckPastas")->setChecked(false);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta.toStdString());
+        mensagens.clear();
+        w<QLineEdit>("edCaminho")->setText(c.pasta);
+        gera();
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(mensagens[0].texto, c.mensagem);
+        EXPECT_TRUE(escritos.isEmpty());
+        EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+    }
+}
+
+TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenRecovers) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    aoEscrever = [](const QString& chave) {
+        if (chave == "ppa")
+            throw std::runtime_error("tabela inexistente");
+    };
+    gera();
+    EXPECT_FALSE(houveMensagem(kSucesso));
+    EXPECT_FALSE(houveMensagem(kComErro));
+    EXPECT_FALSE(mensagens.empty());
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao"}));
+    EXPECT_FALSE(tela->EmExecucao());
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+    EXPECT_TRUE(w<QComboBox>("CbMes")->isEnabled());
+}
+
+TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    int verificados = 0;
+    aoEscrever = [&](const QString& chave) {
+        if (chave != "ppa")
+            return;
+        ++verificados;
+        EXPECT_TRUE(tela->EmExecucao());
+        EXPECT_FALSE(w<QPushButton>("BtnGerar")->isEnabled());
+        EXPECT_FALSE(w<QComboBox>("CbMes")->isEnabled());
+        EXPECT_TRUE(w<QPushButton>("BtnCancelar")->isEnabled());
+        gera(); // a click on the disabled button starts nothing
+        EXPECT_FALSE(tela->close());
+        EXPECT_TRUE(tela->isVisible());
+    };
+    gera();
+    EXPECT_EQ(verificados, 1);
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa", "balancont", "RolContratos"}));
+    EXPECT_TRUE(houveMensagem("Aguarde o término da geração dos arquivos ou clique em Cancelar."));
+    EXPECT_TRUE(houveMensagem(kSucesso));
+    EXPECT_FALSE(tela->EmExecucao());
+    EXPECT_TRUE(tela->close());
+}
+
+TEST_F(TelaGerador2026, CancelStopsAfterTheLayoutInProgressAndTheNextRunWorks) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    aoEscrever = [this](const QString& chave) {
+        if (chave == "ppa")
+            QTest::mouseClick(w<QPushButton>("BtnCancelar"), Qt::LeftButton);
+    };
+    gera();
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
+    EXPECT_TRUE(mensagens.empty()); // stopped quietly
+    const auto& linhas = tela->dmGerador().mtbGerando.Linhas();
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[1].STATUS, 1);
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+
+    aoEscrever = nullptr;
+    escritos.clear();
+    gera();
+    EXPECT_EQ(escritos.size(), 4);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto, kSucesso);
+}
+
+TEST_F(TelaGerador2026, ClosingMonthRunWritesOnlyTheClosingLayouts) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    escolheMes(12);
+    gera();
+    EXPECT_EQ(escritos, QStringList({"balancont"}));
+    EXPECT_EQ(tela->dmGerador().FiltroTela.DtFim, "31.12.2026");
+    EXPECT_TRUE(QFile::exists(raiz + "001/202613/BALANCONT.xml"));
+    EXPECT_TRUE(houveMensagem(kSucesso));
+}
+
+} // namespace
