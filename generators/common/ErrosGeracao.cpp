@@ -18,12 +18,9 @@
 namespace {
 const QString kNomeArquivo = QStringLiteral("LOG_ERROS.XML");
 
+// Texts keep their trailing blanks (the empty-tag error ends with two); only the width is cut.
 QString corta(const QString& s, int n) {
-    QString r = s.left(n);
-    // Fixed-width columns come back right-trimmed; compare and store them the same way.
-    while (!r.isEmpty() && r.back() == u' ')
-        r.chop(1);
-    return r;
+    return s.left(n);
 }
 } // namespace
 
@@ -41,9 +38,9 @@ void TErrosGeracao::defineCampos() {
     m_cds.ClearFieldDefs();
     m_cds.AddFieldDef(QStringLiteral("SEQ"), TFieldType::ftInteger);
     m_cds.AddFieldDef(QStringLiteral("STATUS"), TFieldType::ftFixedChar, 1);
-    m_cds.AddFieldDef(QStringLiteral("TIPO"), TFieldType::ftFixedChar, 60);
-    m_cds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftFixedChar, 60);
-    m_cds.AddFieldDef(QStringLiteral("ERRO"), TFieldType::ftFixedChar, 256);
+    m_cds.AddFieldDef(QStringLiteral("TIPO"), TFieldType::ftString, 60);
+    m_cds.AddFieldDef(QStringLiteral("ID"), TFieldType::ftString, 60);
+    m_cds.AddFieldDef(QStringLiteral("ERRO"), TFieldType::ftString, 256);
     m_cds.AddFieldDef(QStringLiteral("SOLUCAO"), TFieldType::ftMemo);
 }
 

@@ -174,7 +174,7 @@ TEST_F(GeradorBaseTest, EmptyColumnGivesOneEmptyTagRowPerQuery) {
     seleciona({"lay4"});
     g->GeraArquivos();
     EXPECT_EQ(status(), (QStringList{"1|lay4|2|lay4.xml"}));
-    EXPECT_EQ(errosERRO(), (QStringList{"1|LAY4.xml|0|EXISTEM TAGS VAZIAS :LAY4"}));
+    EXPECT_EQ(errosERRO(), (QStringList{"1|LAY4.xml|0|EXISTEM TAGS VAZIAS :LAY4  "}));
     TClientDataSet& d = g->cdsXMLErros.Dados();
     d.First();
     EXPECT_EQ(d.FieldByName("SOLUCAO").AsString(),
