@@ -60,6 +60,8 @@ void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<Linh
 
 } // namespace
 
+TDmBalanceteAUDESP* DmBalanceteAUDESP = nullptr;
+
 // Ranges of one period: postings dated before `abertura` (with `filtroAbertura`) make the opening
 // balance, those from `inicio` to `fim` (with `filtroMovimento`) the movement.
 struct TDmBalanceteAUDESP::Periodo {

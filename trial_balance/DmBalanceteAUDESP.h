@@ -70,3 +70,6 @@ private:
     TFDConnection& m_conexao;
     int m_db;
 };
+
+// The program's trial-balance module, created at start; the balance writers use it.
+extern TDmBalanceteAUDESP* DmBalanceteAUDESP;

@@ -1,0 +1,194 @@
+#include "generators/2026/BalanceteVerificacao2026.h"
+#include "core/data/FDQuery.h"
+#include "core/text/GlobaisDM.h"
+#include "generators/2026/dmGerador2026.h"
+#include "support/TempDatabase.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
+
+QString conta(const QString& balco, int nivel, const char* tipo, const char* isf) {
+    QString n;
+    for (int i = 0; i < 10; ++i)
+        n += QStringLiteral(", '%1'").arg(
+            i < nivel ? balco.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : balco);
+    return QStringLiteral(
+               "INSERT INTO CONPLA_TCE (BALCO, TIPO, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, N6, N7, "
+               "N8, N9, N10, DB) VALUES ('%1', '%2', %3%4, -1);\n")
+        .arg(balco, QLatin1String(tipo),
+             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"), n);
+}
+
+QString lanc(int ug, const char* data, const char* balco, const char* debito, const char* credito) {
+    return QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
+                          "VALUES (%1, -1, '%2', 1, '%3', %4, %5);\n")
+        .arg(ug)
+        .arg(QLatin1String(data), QLatin1String(balco), QLatin1String(debito), QLatin1String(credito));
+}
+
+QString saldo0(int ug, const char* balco, const char* isf, const char* si, const char* d, const char* c,
+               const char* sf) {
+    return QStringLiteral(
+               "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, "
+               "DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, %1, '%2', '%3', %4, %5, %6, %7);\n")
+        .arg(ug)
+        .arg(QLatin1String(balco), QLatin1String(isf), QLatin1String(si), QLatin1String(d), QLatin1String(c),
+             QLatin1String(sf));
+}
+
+QByteArray registro(const char* cnpj, const char* cod, const char* si, const char* c, const char* d,
+                    const char* sf, const char* supfin) {
+    QByteArray r = QByteArray("\r\n\t<BalanceteVerificacao>\r\n\t\t<cnpj>") + cnpj + "</cnpj>\r\n\t\t<cod>" +
+                   cod + "</cod>\r\n\t\t<saldoini>" + si + "</saldoini>\r\n\t\t<credito>" + c +
+                   "</credito>\r\n\t\t<debito>" + d + "</debito>\r\n\t\t<saldofim>" + sf + "</saldofim>";
+    if (supfin)
+        r += QByteArray("\r\n\t\t<supfin>") + supfin + "</supfin>";
+    return r + "\r\n\t</BalanceteVerificacao>";
+}
+
+QByteArray arquivo(const char* mesAno, const QByteArray& registros) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>") +
+           mesAno + "</MesAnoMovimento>" + registros + "\r\n</Raiz>";
+}
+
+class BalanceteVerificacaoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
+        db = std::make_unique<TempDatabase>();
+        QString s = QStringLiteral(
+            "INSERT INTO CADCLI (EST, MEXER, EMPRESA, CGC, DB) VALUES ('RO', '2026', 1, "
+            "'11.111.111/0001-11', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (1, 'PREFEITURA', 1001, "
+            "'11.111.111/0001-11', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (2, 'CAMARA', 1001, "
+            "'22.222.222/0001-22', -1);\n"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
+            "'33.333.333/0001-33', -1);\n");
+        s += conta("100000000000000", 1, "S", nullptr);
+        s += conta("110000000000000", 2, "S", nullptr);
+        s += conta("111000000000000", 3, "A", "F");
+        s += conta("200000000000000", 1, "S", nullptr);
+        s += conta("210000000000000", 2, "A", nullptr);
+        s += conta("300000000000000", 1, "S", nullptr);
+        s += conta("310000000000000", 2, "A", "X");
+        s += conta("800000000000000", 1, "S", nullptr);
+        s += conta("821110101010101", 10, "A", "F"); // its ancestors are left out of the chart
+        s += lanc(1, "2026-01-01", "111000000000000", "1000.00", "0");
+        s += lanc(1, "2026-01-01", "210000000000000", "0", "1000.00");
+        s += lanc(2, "2026-01-01", "111000000000000", "500.00", "0");
+        s += lanc(2, "2026-01-01", "210000000000000", "0", "500.00");
+        s += lanc(3, "2026-01-01", "111000000000000", "7.00", "0");
+        db->exec(s);
+        geradores = db->connect();
+        geradores->Open();
+        principal = db->connect();
+        principal->Open();
+        balancete = std::make_unique<TDmBalanceteAUDESP>(*principal);
+
+        qputenv("VORM_WORK_DIR", work.path().toUtf8());
+        g = std::make_unique<TdmGerador2026>(geradores.get());
+        g->FiltroTela.EdCaminho = out.path() + u'/';
+        g->FiltroTela.EdCodAudesp = QStringLiteral("1001");
+        g->FiltroTela.EdEmpresa = QStringLiteral("1");
+        g->mtbGerarArquivos.Limpa();
+        for (const QString& k : TdmGerador2026::ChavesSelecao())
+            g->mtbGerarArquivos.Adiciona(k, k == QLatin1String("BalanceteVerificacao"));
+        g->CriaCDSErros();
+        TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"), [this](TGeradorBase& ger) {
+            GeraBALANCETEVERIFICACAO(ger, [this](int mes, int tipo, const QString& e) {
+                chamadas << QStringLiteral("%1,%2,%3").arg(mes).arg(tipo).arg(e);
+                return balancete->CALCULA_BALANCETE(mes, tipo, e);
+            });
+        });
+    }
+    void TearDown() override { RegistraBalanceteVerificacao2026(); }
+
+    void mes(const char* m, const char* fim, const char* caixa) {
+        g->FiltroTela.Mes = QString::fromLatin1(m);
+        g->FiltroTela.DtFim = QString::fromLatin1(fim);
+        g->FiltroTela.CbMes = QString::fromUtf8(caixa);
+    }
+    QByteArray lido() const {
+        QFile f(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+    QStringList status() const {
+        QStringList r;
+        for (const auto& l : g->mtbGerando.Linhas())
+            r << QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
+        return r;
+    }
+    QStringList erros() {
+        QStringList r;
+        TClientDataSet& d = g->cdsXMLErros.Dados();
+        for (d.First(); !d.Eof(); d.Next())
+            r << d.FieldByName("SEQ").AsString() + u'|' + d.FieldByName("TIPO").AsString() + u'|' +
+                     d.FieldByName("ID").AsString() + u'|' + d.FieldByName("ERRO").AsString() + u'|' +
+                     d.FieldByName("SOLUCAO").AsString();
+        return r;
+    }
+
+    std::unique_ptr<TempDatabase> db;
+    std::unique_ptr<TFDConnection> geradores, principal;
+    std::unique_ptr<TDmBalanceteAUDESP> balancete;
+    QTemporaryDir work, out;
+    std::unique_ptr<TdmGerador2026> g;
+    QStringList chamadas;
+};
+
+TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTheOpeningDay) {
+    mes("01", "31.01.2026", "01 - JANEIRO");
+    g->GeraArquivos();
+    EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2"}));
+    EXPECT_EQ(
+        lido(),
+        arquivo("2026-01-31",
+                registro("11111111000111", "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
+                    registro("11111111000111", "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
+                    registro("22222222000122", "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
+                    registro("22222222000122", "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr)));
+    EXPECT_EQ(status(), QStringList{"1|4|BalanceteVerificacao.xml"});
+    // One empty-tag row for the two records without an indicator.
+    EXPECT_EQ(
+        erros().join(u'\n').toStdString(),
+        "1|BALANCETE VERIFICAÇÃO.xml|0|EXISTEM TAGS VAZIAS :BALANCETE VERIFICAÇÃO  |VERIFICAR / PREENCHER A "
+        "INFORMAÇÃO DO LANÇAMENTO ");
+    EXPECT_TRUE(g->FiltroTela.ComErro);
+}
+
+TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpeningDay) {
+    mes("07", "31.07.2026", "07 - JULHO");
+    g->GeraArquivos();
+    EXPECT_EQ(chamadas, (QStringList{"7,0,1", "7,0,2"}));
+    EXPECT_EQ(status(), QStringList{"3| VAZIO | - "});
+    EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
+
+    // Rows of the opening day as an earlier January run could have left them.
+    db->exec(saldo0(1, "111000000000000", "P", "0", "5.00", "0", "5.00") +
+             saldo0(1, "111000000000000", "F", "100.00", "0", "0", "0") + // opening balance only: left out
+             saldo0(1, "821110101010101", "-", "0", "0", "2.50", "-2.50") +
+             saldo0(1, "310000000000000", "P", "1.25", "0", "0", "1.25") +
+             saldo0(1, "210000000000000", "-", "0", "7.00", "0", "7.00") +
+             saldo0(1, "100000000000000", "-", "0", "5.00", "0", "5.00") + // synthetic
+             saldo0(3, "111000000000000", "F", "0", "7.00", "0", "7.00")); // other court code
+    chamadas.clear();
+    g->GeraArquivos();
+    EXPECT_EQ(chamadas, (QStringList{"7,0,1", "7,0,2"}));
+    EXPECT_EQ(lido(),
+              arquivo("2026-07-31",
+                      registro("11111111000111", "111000000", "0.00", "0.00", "5.00", "5.00", "P") +
+                          registro("11111111000111", "210000000", "0.00", "0.00", "7.00", "7.00", nullptr) +
+                          registro("11111111000111", "310000000", "1.25", "0.00", "0.00", "1.25", "FP") +
+                          registro("11111111000111", "821110101", "0.00", "2.50", "0.00", "-2.50", "F")));
+    EXPECT_EQ(status(), QStringList{"1|4|BalanceteVerificacao.xml"});
+}
+
+} // namespace
