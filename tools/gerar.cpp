@@ -1,0 +1,189 @@
+// Headless generation: runs the data module of the database's exercise the way the generator
+// screen does (fresh error log, filter, selection table, run, log saved when it has rows) and
+// prints the status table and the error log's path.
+//
+//   gerar --config DIR --entidade CODE --mes 01..13 --pasta DIR [--layouts KEY,KEY]
+//
+// Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
+// when it could not run.
+#include "core/MensagemSistema.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/FDQuery.h"
+#include "core/dmFD.h"
+#include "generators/2026/dmGerador2026.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Falha : std::runtime_error {
+    int codigo;
+    Falha(const QString& m, int c) : std::runtime_error(m.toUtf8().toStdString()), codigo(c) {}
+};
+
+const char* const kMeses[] = {"JANEIRO", "FEVEREIRO", "MARÇO",   "ABRIL",    "MAIO",     "JUNHO",     "JULHO",
+                              "AGOSTO",  "SETEMBRO",  "OUTUBRO", "NOVEMBRO", "DEZEMBRO", "FECHAMENTO"};
+
+QString textoErro(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+void imprime(const QString& s) {
+    std::fputs(s.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int executa(const QCommandLineParser& p) {
+    const QString config = p.value(QStringLiteral("config"));
+    const QString entidade = p.value(QStringLiteral("entidade")).trimmed();
+    const QString mes = p.value(QStringLiteral("mes")).trimmed();
+    const QString pasta = p.value(QStringLiteral("pasta"));
+    if (config.isEmpty() || !QFileInfo(config).isDir())
+        throw Falha(QStringLiteral("--config: pasta do VORM.INI não encontrada: ") + config, 2);
+    if (entidade.isEmpty())
+        throw Falha(QStringLiteral("Entidade Contábil não informada (--entidade)."), 2);
+    bool ok = false;
+    const int nMes = mes.toInt(&ok);
+    if (!ok || mes.size() != 2 || nMes < 1 || nMes > 13)
+        throw Falha(QStringLiteral("--mes: informe de 01 a 13."), 2);
+    if (pasta.trimmed().isEmpty())
+        throw Falha(QStringLiteral("Pasta de destino não informada (--pasta)."), 2);
+    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isWritable())
+        throw Falha(QStringLiteral("Não é possível gravar na pasta ") + pasta, 2);
+
+    qputenv("VORM_CONFIG_DIR", QDir(config).absolutePath().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("VORM_DB_USER"))
+        qputenv("VORM_DB_USER", "SYSDBA"); // owner of embedded databases; a server needs the setting
+    TdmFD fd;
+
+    TFDQuery q(&fd.FDCnx);
+    q.Open(QStringLiteral("SELECT MEXER FROM CADCLI"));
+    const QString mexer = q.IsEmpty() ? QString() : q.FieldByName("MEXER").AsString().trimmed();
+    const int ano = mexer.toInt();
+    if (ano < 2026)
+        throw Falha(
+            QStringLiteral("Exercício \"%1\" sem gerador nesta versão (a partir de 2026).").arg(mexer), 3);
+    q.setSQL(QStringLiteral("SELECT CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    bool numero = false;
+    const int codigo = entidade.toInt(&numero);
+    if (!numero)
+        throw Falha(QStringLiteral("Entidade inválida: ") + entidade, 2);
+    q.ParamByName("EMPRESA").setAsInteger(codigo);
+    q.Open();
+    if (q.IsEmpty())
+        throw Falha(QStringLiteral("Entidade %1 não cadastrada.").arg(entidade), 2);
+
+    TdmGerador2026 dm(&fd.FDCnx);
+    TFiltroTela& f = dm.FiltroTela;
+    f.EdEmpresa = entidade;
+    f.EdDoc = q.FieldByName("CGC").AsString();
+    f.EdCodAudesp = q.FieldByName("CODAUDESP").AsString();
+    q.Close();
+    f.Mexer = mexer;
+    f.CbMes = mes + QStringLiteral(" - ") + QString::fromUtf8(kMeses[nMes - 1]);
+    f.Mes = mes;
+    if (nMes == 13) {
+        f.DtIni = QDate(ano, 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
+        f.DtFim = QDate(ano, 12, 31).toString(QStringLiteral("dd.MM.yyyy"));
+    } else {
+        const QDate ini(ano, nMes, 1);
+        f.DtIni = ini.toString(QStringLiteral("dd.MM.yyyy"));
+        f.DtFim = QDate(ano, nMes, ini.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    f.EdCaminho = QDir(pasta).absolutePath() + u'/';
+
+    const TPerfilExercicio& perfil = dm.Perfil();
+    QStringList escolhidos;
+    if (p.isSet(QStringLiteral("layouts"))) {
+        for (const QString& k : p.value(QStringLiteral("layouts")).split(u',', Qt::SkipEmptyParts)) {
+            const TEntradaLayout* e = nullptr;
+            for (const TEntradaLayout& l : perfil.layouts)
+                if (l.chave.compare(k.trimmed(), Qt::CaseInsensitive) == 0)
+                    e = &l;
+            if (!e)
+                throw Falha(QStringLiteral("Layout desconhecido: ") + k, 2);
+            escolhidos << e->chave;
+        }
+    } else {
+        for (const TEntradaLayout& l : perfil.layouts)
+            escolhidos << l.chave;
+    }
+    // As on the screen: the annual layouts only in January.
+    for (const TEntradaLayout& l : perfil.layouts)
+        dm.mtbGerarArquivos.Adiciona(l.chave, escolhidos.contains(l.chave) && (!l.anual || nMes == 1));
+    for (const QString& extra : perfil.linhasExtrasSelecao)
+        dm.mtbGerarArquivos.Adiciona(extra, false);
+
+    dm.CriaCDSErros();
+    f.ComErro = false;
+    bool cancelado = false;
+    try {
+        dm.GeraArquivos();
+    } catch (const EGeracaoAbortada&) {
+        cancelado = true;
+    }
+
+    imprime(QStringLiteral("Exercício %1, %2 (%3 a %4), entidade %5, pasta %6")
+                .arg(mexer, f.CbMes, f.DtIni, f.DtFim, entidade, f.EdCaminho));
+    imprime(QStringLiteral("STATUS  ELEMENTO                  REGISTRO  ARQUIVO"));
+    for (const auto& l : dm.mtbGerando.Linhas())
+        imprime(QStringLiteral("%1  %2  %3  %4  %5")
+                    .arg(l.STATUS)
+                    .arg(l.ELEMENTO, -24)
+                    .arg(l.REGISTRO, 8)
+                    .arg(l.ARQUIVO, -28)
+                    .arg(TStatusGeracao::LegendaStatus(l.STATUS)));
+    if (!cancelado && f.ComErro) {
+        dm.SalvaErros();
+        imprime(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    } else if (!cancelado) {
+        imprime(QStringLiteral("Arquivos Gerados Com Sucesso!"));
+    }
+    imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))")
+                .arg(dm.cdsXMLErros.Arquivo())
+                .arg(dm.cdsXMLErros.RecordCount()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gerar"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Gera os arquivos do exercício sem janela."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("config"), QStringLiteral("Pasta do VORM.INI."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("entidade"), QStringLiteral("Código da entidade."), QStringLiteral("CODE")});
+    p.addOption(
+        {QStringLiteral("mes"), QStringLiteral("Mês 01..12, 13 = fechamento."), QStringLiteral("MM")});
+    p.addOption({QStringLiteral("pasta"), QStringLiteral("Pasta de saída."), QStringLiteral("DIR")});
+    p.addOption({QStringLiteral("layouts"), QStringLiteral("Chaves separadas por vírgula (padrão: todas)."),
+                 QStringLiteral("KEY,KEY")});
+    p.process(app);
+
+    // Messages the data modules would show in a box go to the error stream here.
+    DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem) {
+        std::fprintf(stderr, "gerar: %s: %s\n", titulo.toUtf8().constData(), texto.toUtf8().constData());
+    });
+    DefineFinalizaAplicacao([](int) {}); // the exception that follows ends the run below
+    try {
+        return executa(p);
+    } catch (const EAplicacaoFinalizada& e) {
+        return e.codigo() == 0 ? 1 : e.codigo();
+    } catch (const Falha& e) {
+        std::fprintf(stderr, "gerar: %s\n", e.what());
+        return e.codigo;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gerar: %s\n", textoErro(e).toUtf8().constData());
+        return 1;
+    }
+}
