@@ -374,3 +374,26 @@ TEST_F(GeradorBaseTest, PrintingWithoutLogFileRaises) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeradorBaseTest, RowsButNoRecordWrittenGiveHeaderOnlyFileAndError) {
+    TEscritorLayout l;
+    l.chave = QStringLiteral("lay1");
+    l.arquivo = QStringLiteral("LAY1.xml");
+    l.legenda = l.chave;
+    l.montaSQL = [](TGeradorBase&, TFDQuery& q) {
+        q.setSQL(QStringLiteral("SELECT ID FROM T_LINHAS WHERE GRUPO = 1"));
+    };
+    l.escreveLinha = [](TGeradorBase&, TFDQuery&) { return 0; };
+    perfil.layouts[0].escritor = [l](TGeradorBase& gg) { gg.ExecutaEscritor(l); };
+    seleciona({"lay1"});
+    g->GeraArquivos();
+    EXPECT_EQ(status(), (QStringList{"0|lay1| ERRO | ERRO "}));
+    QFile f(QDir(out.path()).filePath("LAY1.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n"
+                                      "\t<MesAnoMovimento>2026-03-31</MesAnoMovimento>\r\n</Raiz>"));
+}
+
+} // namespace
