@@ -1,5 +1,6 @@
 #include "generators/2026/dmGerador2026.h"
 
+#include "generators/2026/BalanceteVerificacao2026.h"
 #include "generators/common/EscritorBALANCONT.h"
 
 namespace {
@@ -66,9 +67,13 @@ TPerfilExercicio criaPerfil() {
         p.layouts.push_back({QString::fromLatin1(l.chave), QString::fromLatin1(l.arquivo), l.anual, {}});
     p.chavesFechamento = {QStringLiteral("balancont"), QStringLiteral("balancorr")};
     p.linhasExtrasSelecao = {QStringLiteral("TodosConsorcio"), QStringLiteral("TodosContaCorrente")};
-    for (TEntradaLayout& e : p.layouts)
+    // Writers built so far; the others are reported as not generated.
+    for (TEntradaLayout& e : p.layouts) {
         if (e.chave == QLatin1String("balancont"))
             e.escritor = GeraBALANCONT;
+        else if (e.chave == QLatin1String("BalanceteVerificacao"))
+            e.escritor = [](TGeradorBase& g) { GeraBALANCETEVERIFICACAO(g); };
+    }
     return p;
 }
 
