@@ -41,10 +41,18 @@ QByteArray encodeText(const QString& s, unsigned cs) {
 
 const QDate kBaseDate(1858, 11, 17);
 
-QDate decodeDate(ISC_DATE d) { return kBaseDate.addDays(d); }
-QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
-ISC_DATE encodeDate(const QDate& d) { return ISC_DATE(kBaseDate.daysTo(d)); }
-ISC_TIME encodeTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QDate decodeDate(ISC_DATE d) {
+    return kBaseDate.addDays(d);
+}
+QTime decodeTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+ISC_DATE encodeDate(const QDate& d) {
+    return ISC_DATE(kBaseDate.daysTo(d));
+}
+ISC_TIME encodeTime(const QTime& t) {
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 struct Column {
     unsigned type = 0; // SQL_* without the nullable bit
@@ -237,6 +245,26 @@ struct TFDQuery::Result {
     }
 };
 
+// A statement kept between executions, with the attachment it was prepared on. The attachment is
+// referenced so that a reconnection can never reuse its address and pass for it.
+struct TFDQuery::PreparedStatement {
+    StatementHolder stmt;
+    IAttachment* att = nullptr;
+    explicit PreparedStatement(IAttachment* a) : att(a) { att->addRef(); }
+    ~PreparedStatement() {
+        if (stmt.p) {
+            FbClient::Status st;
+            stmt.p->free(&st);
+            if (st.failed())
+                stmt.p->release();
+            stmt.p = nullptr;
+        }
+        att->release();
+    }
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+};
+
 TFDQuery::TFDQuery(TFDConnection* connection, Kind kind) : m_conn(connection), m_kind(kind) {}
 
 TFDQuery::~TFDQuery() {
@@ -246,8 +274,15 @@ TFDQuery::~TFDQuery() {
     }
 }
 
+void TFDQuery::Unprepare() {
+    m_keepPrepared = false;
+    m_prepared.reset();
+}
+
 void TFDQuery::setSQL(const QString& sql) {
     Close();
+    if (sql != m_sql)
+        Unprepare();
     m_sql = sql;
     if (m_paramCheck) {
         m_parsed = ParseSqlParams(sql);
@@ -258,7 +293,9 @@ void TFDQuery::setSQL(const QString& sql) {
     m_params.rebuild(m_parsed.uniqueNames);
 }
 
-int TFDQuery::RecordCount() const { return m_result ? m_result->rowCount : 0; }
+int TFDQuery::RecordCount() const {
+    return m_result ? m_result->rowCount : 0;
+}
 
 void TFDQuery::Open() {
     if (Active())
@@ -303,15 +340,24 @@ void TFDQuery::run(bool keepRows) {
     auto result = std::make_unique<Result>();
     try {
         FbClient::Status st;
-        StatementHolder stmt;
-        const QByteArray text = encodeText(m_parsed.sql, connCs);
-        stmt.p = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
-                              IStatement::PREPARE_PREFETCH_METADATA);
-        st.check();
+        // The statement of this execution: the one kept prepared, or a fresh one.
+        StatementHolder proprio;
+        IStatement* stmtp = m_prepared && m_prepared->att == att ? m_prepared->stmt.p : nullptr;
+        if (!stmtp) {
+            const QByteArray text = encodeText(m_parsed.sql, connCs);
+            proprio.p = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+            st.check();
+            stmtp = proprio.p;
+            if (m_keepPrepared) {
+                m_prepared = std::make_unique<PreparedStatement>(att);
+                std::swap(m_prepared->stmt.p, proprio.p);
+            }
+        }
 
         // Input message typed after the values given, so the engine converts where needed.
         Released<IMessageMetadata> inDesc, inMeta;
-        inDesc.p = stmt.p->getInputMetadata(&st);
+        inDesc.p = stmtp->getInputMetadata(&st);
         st.check();
         const unsigned inCount = inDesc.p->getCount(&st);
         if (int(inCount) != m_parsed.markerNames.size())
@@ -335,7 +381,8 @@ void TFDQuery::run(bool keepRows) {
                     b.p->setScale(&st, i, scale);
                 };
                 if (described == SQL_BLOB) {
-                    inBytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : encodeText(v.toString(), connCs);
+                    inBytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
+                                                                     : encodeText(v.toString(), connCs);
                     continue;
                 }
                 switch (v.typeId()) {
@@ -454,7 +501,7 @@ void TFDQuery::run(bool keepRows) {
         }
 
         Released<IMessageMetadata> outMeta;
-        outMeta.p = stmt.p->getOutputMetadata(&st);
+        outMeta.p = stmtp->getOutputMetadata(&st);
         st.check();
         const unsigned outCount = outMeta.p->getCount(&st);
         QList<TFieldDef> defs;
@@ -518,11 +565,11 @@ void TFDQuery::run(bool keepRows) {
         };
 
         std::vector<char> outBuf(result->msgLen ? result->msgLen : 1);
-        const unsigned flags = stmt.p->getFlags(&st);
+        const unsigned flags = stmtp->getFlags(&st);
         st.check();
         if (flags & IStatement::FLAG_HAS_CURSOR) {
             CursorHolder cur;
-            cur.p = stmt.p->openCursor(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outMeta.p, 0);
+            cur.p = stmtp->openCursor(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outMeta.p, 0);
             st.check();
             while (cur.p->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK)
                 if (keepRows)
@@ -532,13 +579,13 @@ void TFDQuery::run(bool keepRows) {
             st.check();
             cur.p = nullptr;
         } else {
-            stmt.p->execute(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outCount ? outMeta.p : nullptr,
-                            outCount ? outBuf.data() : nullptr);
+            stmtp->execute(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr,
+                           outCount ? outMeta.p : nullptr, outCount ? outBuf.data() : nullptr);
             st.check();
             if (outCount && keepRows)
                 storeRow(outBuf.data());
         }
-        m_rowsAffected = int(stmt.p->getAffectedRecords(&st));
+        m_rowsAffected = int(stmtp->getAffectedRecords(&st));
         st.clear();
         if (keepRows) {
             setFieldDefs(defs);

@@ -47,6 +47,11 @@ public:
     // Positional values for the parameters in order of first appearance.
     int ExecSQL(const QString& sql, const QVariantList& values);
     int RowsAffected() const { return m_rowsAffected; }
+    // Keeps the statement prepared for the next executions of the same text on the same
+    // connection (bulk inserts); a new text or Unprepare releases it.
+    void Prepare() { m_keepPrepared = true; }
+    void Unprepare();
+    bool Prepared() const { return m_prepared != nullptr; }
 
     int RecordCount() const override;
 
@@ -56,6 +61,7 @@ protected:
 
 private:
     struct Result;
+    struct PreparedStatement;
     void run(bool keepRows);
 
     TFDConnection* m_conn;
@@ -66,4 +72,6 @@ private:
     std::unique_ptr<Result> m_result;
     int m_rowsAffected = 0;
     bool m_paramCheck = true;
+    bool m_keepPrepared = false;
+    std::unique_ptr<PreparedStatement> m_prepared;
 };
