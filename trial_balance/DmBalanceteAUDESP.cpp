@@ -7,6 +7,9 @@
 #include "core/data/LogDB.h"
 #include "trial_balance/FuncoesBalancete.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -19,10 +22,62 @@ QString indicadorLimpo(const QString& isf) {
     return QString(isf).remove(QLatin1Char('-')).trimmed();
 }
 
+// A text column that tells NULL from "" (COALESCE keeps an empty text).
+struct Texto {
+    bool tem = false;
+    QString valor;
+    bool operator==(const Texto& o) const { return tem == o.tem && valor == o.valor; }
+    bool operator<(const Texto& o) const {
+        return tem != o.tem ? !tem : QString::compare(valor, o.valor) < 0;
+    }
+};
+
+Texto texto(TField& f) {
+    return f.IsNull() ? Texto{} : Texto{true, f.AsString()};
+}
+
+struct Conta {
+    QString tipo;
+    Texto isf;
+    std::vector<Texto> n; // N1..N<levels>
+};
+
+// The chart by code; the first row of a code counts.
+struct Plano {
+    QHash<QString, Conta> contas;
+    const Conta* conta(const QString& balco) const {
+        auto it = contas.constFind(balco);
+        return it == contas.cend() ? nullptr : &it.value();
+    }
+};
+
+Plano lePlano(TFDConnection& conexao, int niveis) {
+    QString sql = QStringLiteral("SELECT CT.BALCO, CT.TIPO, CT.IDENTIFICADOR_SUP_FINAN");
+    for (int i = 1; i <= niveis; ++i)
+        sql += QStringLiteral(", CT.N%1").arg(i);
+    TFDQuery q(&conexao);
+    q.Open(sql + QStringLiteral(" FROM CONPLA_TCE CT"));
+    Plano p;
+    p.contas.reserve(q.RecordCount());
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString balco = q.Fields(0).AsString();
+        if (balco.isEmpty() || p.contas.contains(balco))
+            continue;
+        Conta c;
+        c.tipo = q.Fields(1).AsString();
+        c.isf = texto(q.Fields(2));
+        c.n.reserve(size_t(niveis));
+        for (int i = 0; i < niveis; ++i)
+            c.n.push_back(texto(q.Fields(3 + i)));
+        p.contas.insert(balco, std::move(c));
+    }
+    return p;
+}
+
 struct LinhaSaldo {
     int ug = 0;
     std::vector<QString> codigo; // per level; empty: no row at that level
-    std::vector<QString> isf;
+    std::vector<Texto> isf;
     Currency saldoInicial, credito, debito, saldo;
 };
 
@@ -43,6 +98,7 @@ void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<Linh
         "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, DB, UG, BALCO, ISF, SALDO_INICIAL, "
         "CREDI, DEBIT, SALDO_FINAL) VALUES (:PK_CONPLA_TCE_MES, :MES, :DB, :UG, :BALCO, :ISF, "
         ":SALDO_INICIAL, :CREDI, :DEBIT, :SALDO_FINAL)"));
+    q.Prepare(); // one statement for every row
     for (const LinhaInsert& l : linhas) {
         q.ParamByName("PK_CONPLA_TCE_MES").setAsInteger(-1);
         q.ParamByName("MES").setAsInteger(mes);
@@ -295,59 +351,24 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
     if (niveis < 1 || niveis > 12)
         throw std::runtime_error("Máscara de contas sem níveis.");
 
-    // Level i: the ancestor's own code (or the account's when the ancestor has no chart row), empty
-    // when it repeats the level above; indicator "-" for synthetic accounts.
-    auto codigoNivel = [](int i) {
-        return QStringLiteral("(CASE WHEN A%1.BALCO IS NOT NULL THEN A%1.N%1 ELSE CT_A.N%1 END)").arg(i);
-    };
-    QString sql = QStringLiteral("SELECT CT_B.UG");
-    for (int i = 1; i <= niveis; ++i) {
-        if (i == 1)
-            sql += QStringLiteral(", %1 AS N1").arg(codigoNivel(1));
-        else
-            sql += QStringLiteral(", (CASE WHEN %1 = %2 THEN '' ELSE %1 END) AS N%3")
-                       .arg(codigoNivel(i), codigoNivel(i - 1))
-                       .arg(i);
-        sql += QStringLiteral(
-                   ", (CASE WHEN (CASE WHEN A%1.BALCO IS NOT NULL THEN A%1.TIPO ELSE CT_A.TIPO END) = 'S' "
-                   "THEN '-' ELSE COALESCE(CT_B.ISF, A%1.IDENTIFICADOR_SUP_FINAN, "
-                   "CT_A.IDENTIFICADOR_SUP_FINAN) END) AS ISF_%1")
-                   .arg(i);
-    }
-    sql +=
-        QStringLiteral(", SUM(CT_B.SALDO_I) AS SALDO_I, SUM(CT_B.CREDI) AS CREDI, SUM(CT_B.DEBIT) AS DEBIT, "
-                       "SUM(CT_B.SALDO) AS SALDO FROM ("
-                       " SELECT CT.UG, CT.DB, CT.BALCO, CT.ISF,"
-                       " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0)) AS SALDO_I,"
-                       " CAST(0 AS NUMERIC(18,2)) AS CREDI, CAST(0 AS NUMERIC(18,2)) AS DEBIT,"
-                       " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0)) AS SALDO"
-                       " FROM CONDIA_TCE CT WHERE");
-    sql += condicaoDiario + QStringLiteral(" CT.DATAE < :ABERTURA ") + p.filtroAbertura;
-    sql += QStringLiteral(" GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF"
-                          " UNION ALL"
-                          " SELECT CT.UG, CT.DB, CT.BALCO, CT.ISF, CAST(0 AS NUMERIC(18,2)),"
-                          " SUM(COALESCE(CT.CREDI, 0)), SUM(COALESCE(CT.DEBIT, 0)),"
-                          " SUM(COALESCE(CT.DEBIT, 0)) - SUM(COALESCE(CT.CREDI, 0))"
-                          " FROM CONDIA_TCE CT WHERE");
-    sql += condicaoDiario + QStringLiteral(" CT.DATAE BETWEEN :INICIO AND :FIM ") + p.filtroMovimento;
-    sql += QStringLiteral(" GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF) CT_B"
-                          " LEFT JOIN CONPLA_TCE CT_A ON CT_B.BALCO = CT_A.BALCO");
-    for (int i = 1; i <= niveis; ++i)
-        sql += QStringLiteral(" LEFT JOIN CONPLA_TCE A%1 ON A%1.BALCO = CT_A.N%1").arg(i);
-    sql += QStringLiteral(" GROUP BY 1");
-    for (int c = 2; c <= 2 * niveis + 1; ++c)
-        sql += QStringLiteral(", %1").arg(c);
-    // Codes first; the indicators after them keep each account's equal indicators together.
-    QStringList ordem;
-    if (TIPO != TipoConsolidado)
-        ordem << QStringLiteral("1");
-    for (int i = 1; i <= niveis; ++i)
-        ordem << QString::number(2 * i);
-    for (int i = 1; i <= niveis; ++i)
-        ordem << QString::number(2 * i + 1);
-    sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+    // The database sums the diary per entity, account and indicator in one pass; the chart (a few
+    // thousand rows) is resolved here. Level i of an account is its ancestor's own code (or the
+    // account's N<i> when that ancestor has no chart row), empty when it repeats the level above;
+    // its indicator is "-" for synthetic accounts, else the posting's, the ancestor's or the
+    // account's, the first one present.
+    // The two parts never overlap (by date or by entry kind) and every row lies up to the end of
+    // the period, so one pass with the part as a grouping column reads what the database must read.
+    const QString abertura = QStringLiteral("(CT.DATAE < :ABERTURA") + p.filtroAbertura + u')';
+    const QString movimento = QStringLiteral("(CT.DATAE BETWEEN :INICIO AND :FIM") + p.filtroMovimento + u')';
+    const QString sql =
+        QStringLiteral("SELECT CT.UG, CT.BALCO, CT.ISF, CASE WHEN %1 THEN 1 ELSE 0 END AS ABERTURA,"
+                       " SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI"
+                       " FROM CONDIA_TCE CT WHERE %3 CT.DATAE <= :FIM AND (%1 OR %2)"
+                       " GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF, 4")
+            .arg(abertura, movimento, condicaoDiario);
 
     progresso(QStringLiteral("Buscando saldo"));
+    const Plano plano = lePlano(m_conexao, niveis);
     TFDQuery saldos(&m_conexao);
     saldos.setSQL(sql);
     saldos.ParamByName("ABERTURA").setAsDate(p.abertura);
@@ -358,27 +379,74 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
 
     std::vector<LinhaSaldo> linhas;
     linhas.reserve(size_t(saldos.RecordCount()));
-    {
-        const int cUG = saldos.FieldIndex("UG");
-        const int cSI = saldos.FieldIndex("SALDO_I"), cCR = saldos.FieldIndex("CREDI");
-        const int cDB = saldos.FieldIndex("DEBIT"), cSA = saldos.FieldIndex("SALDO");
-        for (saldos.First(); !saldos.Eof(); saldos.Next()) {
-            LinhaSaldo l;
-            l.ug = saldos.Fields(cUG).AsInteger();
-            l.codigo.resize(size_t(niveis));
-            l.isf.resize(size_t(niveis));
-            for (int i = 0; i < niveis; ++i) {
-                l.codigo[size_t(i)] = saldos.Fields(1 + 2 * i).AsString();
-                l.isf[size_t(i)] = saldos.Fields(2 + 2 * i).AsString();
-            }
-            l.saldoInicial = saldos.Fields(cSI).AsCurrency();
-            l.credito = saldos.Fields(cCR).AsCurrency();
-            l.debito = saldos.Fields(cDB).AsCurrency();
-            l.saldo = saldos.Fields(cSA).AsCurrency();
-            linhas.push_back(std::move(l));
+    for (saldos.First(); !saldos.Eof(); saldos.Next()) {
+        LinhaSaldo l;
+        l.ug = TIPO == TipoConsolidado ? 0 : saldos.Fields(0).AsInteger();
+        l.codigo.resize(size_t(niveis));
+        l.isf.resize(size_t(niveis));
+        const Conta* conta = plano.conta(saldos.Fields(1).AsString());
+        const Texto isfDiario = texto(saldos.Fields(2));
+        QString anterior; // code of the level above, before blanking
+        for (int i = 0; i < niveis; ++i) {
+            if (!conta)
+                continue; // not in the chart: no level at all
+            const Conta* anc = plano.conta(conta->n[size_t(i)].valor);
+            const QString codigo = anc ? anc->n[size_t(i)].valor : conta->n[size_t(i)].valor;
+            l.codigo[size_t(i)] = i > 0 && codigo == anterior ? QString() : codigo;
+            anterior = codigo;
+            const QString& tipo = anc ? anc->tipo : conta->tipo;
+            if (tipo == QLatin1String("S"))
+                l.isf[size_t(i)] = Texto{true, QStringLiteral("-")};
+            else if (isfDiario.tem)
+                l.isf[size_t(i)] = isfDiario;
+            else if (anc && anc->isf.tem)
+                l.isf[size_t(i)] = anc->isf;
+            else
+                l.isf[size_t(i)] = conta->isf;
         }
+        const Currency debito = saldos.Fields(4).AsCurrency(); // NULL sums read as 0
+        const Currency credito = saldos.Fields(5).AsCurrency();
+        if (saldos.Fields(3).AsInteger() == 1) {
+            l.saldoInicial = debito - credito;
+        } else {
+            l.debito = debito;
+            l.credito = credito;
+        }
+        l.saldo = debito - credito;
+        linhas.push_back(std::move(l));
     }
     saldos.Close();
+
+    // Grouped by entity and every level's code and indicator, ordered by entity (not in mode 2),
+    // the codes, then the indicators, so that equal indicators of an account stay together.
+    std::sort(linhas.begin(), linhas.end(), [](const LinhaSaldo& a, const LinhaSaldo& b) {
+        if (a.ug != b.ug)
+            return a.ug < b.ug;
+        for (size_t i = 0; i < a.codigo.size(); ++i)
+            if (const int c = QString::compare(a.codigo[i], b.codigo[i]); c != 0)
+                return c < 0;
+        for (size_t i = 0; i < a.isf.size(); ++i)
+            if (!(a.isf[i] == b.isf[i]))
+                return a.isf[i] < b.isf[i];
+        return false;
+    });
+    {
+        std::vector<LinhaSaldo> agrupadas;
+        agrupadas.reserve(linhas.size());
+        for (LinhaSaldo& l : linhas) {
+            if (!agrupadas.empty() && agrupadas.back().ug == l.ug && agrupadas.back().codigo == l.codigo &&
+                agrupadas.back().isf == l.isf) {
+                LinhaSaldo& a = agrupadas.back();
+                a.saldoInicial += l.saldoInicial;
+                a.credito += l.credito;
+                a.debito += l.debito;
+                a.saldo += l.saldo;
+            } else {
+                agrupadas.push_back(std::move(l));
+            }
+        }
+        linhas.swap(agrupadas);
+    }
 
     // Every ancestor of every level gets one row per entity (one consolidated row in mode 2) and
     // run of equal indicators, summing the rows below it.
@@ -398,7 +466,7 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
             const QString& codigo = l.codigo[size_t(i)];
             if (codigo.isEmpty())
                 continue;
-            const QString& isf = l.isf[size_t(i)];
+            const QString& isf = l.isf[size_t(i)].valor;
             const int ug = TIPO == TipoConsolidado ? 0 : l.ug;
             const bool continua = temAtual && ug == ugAtual && codigo == codigoAtual &&
                                   indicadorLimpo(isf) == indicadorLimpo(isfAtual);

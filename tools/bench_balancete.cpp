@@ -1,0 +1,162 @@
+// Monthly balance computation against the least the database must do: one set-based aggregation
+// of the same postings by account. Builds a throw-away database with the demo entities, a chart
+// of about 3,000 accounts of RO depth and 200,000 postings of entity 1, computes June for entity
+// 1 and prints both times; the last line is "ratio: <computation / aggregation>". BENCH_FASES=1
+// also prints when each phase of the computation started.
+#include "core/data/FDConnection.h"
+#include "core/data/FDQuery.h"
+#include "core/text/GlobaisDM.h"
+#include "support/TempDatabase.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
+
+// Branching per level (8 classes at level 1); the analytic accounts are the level-10 codes.
+const int kFilhos[] = {8, 2, 2, 2, 1, 2, 2, 1, 1, 8};
+
+struct Conta {
+    QString codigo; // 15 digits
+    int nivel;
+};
+
+void geraArvore(const QString& prefixo, int nivel, std::vector<Conta>& out) {
+    const int largura = kTamanhos[nivel] - (nivel > 0 ? kTamanhos[nivel - 1] : 0);
+    for (int k = 1; k <= kFilhos[nivel]; ++k) {
+        const QString p = prefixo + QStringLiteral("%1").arg(k, largura, 10, QLatin1Char('0'));
+        out.push_back({p.leftJustified(15, QLatin1Char('0')), nivel + 1});
+        if (nivel + 1 < 10)
+            geraArvore(p, nivel + 1, out);
+    }
+}
+
+QString script(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + file).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+template <typename F> qint64 melhorDe(int vezes, F&& f) {
+    qint64 melhor = -1;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        const qint64 ns = t.nsecsElapsed();
+        melhor = melhor < 0 ? ns : std::min(melhor, ns);
+    }
+    return melhor;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
+        TempDatabase db;
+        db.exec(
+            script(QDir(TempDatabase::dbSourceDir()).filePath(QStringLiteral("demo/2026_accounting.sql"))));
+
+        std::vector<Conta> contas;
+        geraArvore(QString(), 0, contas);
+        QString chart = QStringLiteral(
+            "CREATE TABLE BENCH_CONTAS (I INTEGER NOT NULL PRIMARY KEY, BALCO VARCHAR(21));\n");
+        int analiticas = 0;
+        for (const Conta& c : contas) {
+            QString n;
+            for (int i = 0; i < 10; ++i)
+                n += QStringLiteral(", '%1'").arg(
+                    i < c.nivel ? c.codigo.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : c.codigo);
+            const bool analitica = c.nivel == 10;
+            chart += QStringLiteral(
+                         "INSERT INTO CONPLA_TCE (BALCO, TIPO, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, "
+                         "N6, N7, N8, N9, N10, DB) VALUES ('%1', '%2', %3%4, -1);\n")
+                         .arg(c.codigo, analitica ? QStringLiteral("A") : QStringLiteral("S"),
+                              analitica ? QStringLiteral("'F'") : QStringLiteral("NULL"), n);
+            if (analitica)
+                chart += QStringLiteral("INSERT INTO BENCH_CONTAS VALUES (%1, '%2');\n")
+                             .arg(analiticas++)
+                             .arg(c.codigo);
+        }
+        db.exec(chart);
+        const int lancamentos = 200000;
+        db.exec(QStringLiteral(
+                    "SET TERM ^ ;\n"
+                    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE V NUMERIC(15,2); DECLARE D DATE; BEGIN\n"
+                    "  WHILE (I < %1) DO BEGIN\n"
+                    "    V = (MOD(I * 37, 100000) + 1) / 100.00;\n"
+                    "    D = DATEADD(MOD(I * 7, 365) DAY TO DATE '2026-01-01');\n"
+                    "    INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF)\n"
+                    "    SELECT 1, -1, BALCO, :D, IIF(:D = DATE '2026-01-01', 1, 4),\n"
+                    "           IIF(MOD(:I, 2) = 0, :V, 0), IIF(MOD(:I, 2) = 1, :V, 0),\n"
+                    "           DECODE(MOD(:I, 3), 0, 'F', 1, 'P', NULL)\n"
+                    "    FROM BENCH_CONTAS WHERE I = MOD(:I * 13, %2);\n"
+                    "    I = I + 1;\n"
+                    "  END\n"
+                    "END^\n"
+                    "SET TERM ; ^\n")
+                    .arg(lancamentos)
+                    .arg(analiticas));
+
+        auto conexao = db.connect();
+        conexao->Open();
+        {
+            TFDQuery q(conexao.get());
+            q.Open(
+                QStringLiteral("SELECT (SELECT COUNT(*) FROM CONPLA_TCE), (SELECT COUNT(*) FROM CONDIA_TCE) "
+                               "FROM RDB$DATABASE"));
+            std::printf("chart: %d accounts (%d analytic), diary: %d postings\n", q.Fields(0).AsInteger(),
+                        analiticas, q.Fields(1).AsInteger());
+        }
+
+        TDmBalanceteAUDESP balancete(*conexao);
+        QElapsedTimer fases;
+        fases.start();
+        if (qEnvironmentVariableIsSet("BENCH_FASES"))
+            balancete.OnProgresso = [&](const QString& t, int, int) {
+                if (!t.startsWith(QStringLiteral("Calculando saldo:")))
+                    std::printf("  %8.1f ms %s\n", fases.nsecsElapsed() / 1e6, qPrintable(t));
+            };
+        const qint64 calculo = melhorDe(3, [&] { balancete.CALCULA_BALANCETE(6, 0, QStringLiteral("1")); });
+        int linhas = 0;
+        {
+            TFDQuery q(conexao.get());
+            q.Open(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 6 AND UG = 1"));
+            linhas = q.Fields(0).AsInteger();
+        }
+
+        int grupos = 0;
+        const qint64 agregacao = melhorDe(3, [&] {
+            TFDQuery q(conexao.get());
+            q.setSQL(
+                QStringLiteral("SELECT CT.BALCO, CT.ISF, SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI "
+                               "FROM CONDIA_TCE CT WHERE CT.UG = :UG AND CT.DATAE <= :FIM AND CT.IE < 32 "
+                               "GROUP BY CT.BALCO, CT.ISF"));
+            q.ParamByName("UG").setAsInteger(1);
+            q.ParamByName("FIM").setAsDate(QDate(2026, 6, 30));
+            q.Open();
+            grupos = q.RecordCount();
+            q.Close();
+            conexao->Commit();
+        });
+
+        std::printf("computation (June, entity 1): %.1f ms, %d rows written\n", calculo / 1e6, linhas);
+        std::printf("set-based aggregation: %.1f ms, %d groups\n", agregacao / 1e6, grupos);
+        std::printf("ratio: %.2f\n", double(calculo) / double(agregacao));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_balancete: %s\n", e.what());
+        return 1;
+    }
+}
