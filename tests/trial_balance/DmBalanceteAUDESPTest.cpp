@@ -4,6 +4,8 @@
 #include "core/text/GlobaisDM.h"
 #include "support/TempDatabase.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <map>
 #include <tuple>
@@ -372,6 +374,37 @@ TEST_F(BalanceteTest, NullAmountsCountAsZero) {
               esperado({"1000.00", "250.50", "0.00", "1250.50"}, {"1000.00", "0.00", "0.00", "1000.00"},
                        {"0.00", "250.50", "0.00", "250.50"}, {"-1000.00", "0.00", "250.50", "-1250.50"},
                        kNada));
+}
+
+} // namespace
+
+namespace {
+
+// The demo municipality's chart and diary load and compute.
+TEST(BalanceteDemo, MarchOfTheChamber) {
+    AplicaMascaraConta(kMascaraRO);
+    TempDatabase db;
+    for (const char* f :
+         {"demo/2026_200_conpla_tce.sql", "demo/2026_210_condia_tce.sql", "demo/2026_accounting.sql"}) {
+        QFile arq(QDir(TempDatabase::dbSourceDir()).filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly)) << f;
+        db.exec(QString::fromUtf8(arq.readAll()));
+    }
+    auto c = db.connect();
+    c->Open();
+    TDmBalanceteAUDESP bal(*c);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(3, 0, QStringLiteral("2")));
+    EXPECT_TRUE(bal.UltimaMensagem.isEmpty()) << bal.UltimaMensagem.toStdString();
+    TFDQuery q(c.get());
+    q.Open(QStringLiteral("SELECT SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL FROM CONPLA_TCE_MES "
+                          "WHERE MES = 3 AND UG = 2 AND BALCO = '111110601010101' AND ISF = 'F'"));
+    ASSERT_EQ(q.RecordCount(), 1);
+    // Opening 100,000.00 less the payrolls of January (24,101.37) and February (24,202.74); March's
+    // payroll 24,304.11.
+    EXPECT_EQ(q.Fields(0).AsCurrency(), Currency::parse(u"51695.89"));
+    EXPECT_EQ(q.Fields(1).AsCurrency(), Currency());
+    EXPECT_EQ(q.Fields(2).AsCurrency(), Currency::parse(u"24304.11"));
+    EXPECT_EQ(q.Fields(3).AsCurrency(), Currency::parse(u"27391.78"));
 }
 
 } // namespace
