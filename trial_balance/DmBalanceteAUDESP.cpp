@@ -1,7 +1,6 @@
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include "core/data/Currency.h"
-#include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/LogDB.h"
@@ -10,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 

@@ -30,12 +30,14 @@ void recalcula(TGeradorBase& g, const TCalculaBalancete& calcula) {
             entidades << q.FieldByName("Empresa").AsString();
     }
     const bool janeiro = g.FiltroTela.Mes == QLatin1String("01");
+    bool mesValido = false;
+    const int mes = g.FiltroTela.Mes.toInt(&mesValido);
     for (const QString& e : entidades) {
         if (janeiro) {
             calcula(0, 0, e);
             calcula(1, 0, e);
-        } else {
-            calcula(g.FiltroTela.Mes.toInt(), 0, e);
+        } else if (mesValido) { // a month that is not a number must not rewrite the opening day
+            calcula(mes, 0, e);
         }
     }
 }

@@ -102,6 +102,7 @@ protected:
         for (const QString& k : TdmGerador2026::ChavesSelecao())
             g->mtbGerarArquivos.Adiciona(k, k == QLatin1String("BalanceteVerificacao"));
         g->CriaCDSErros();
+        anterior = TdmGerador2026::Perfil2026().Localiza(QStringLiteral("BalanceteVerificacao"))->escritor;
         TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"), [this](TGeradorBase& ger) {
             GeraBALANCETEVERIFICACAO(ger, [this](int mes, int tipo, const QString& e) {
                 chamadas << QStringLiteral("%1,%2,%3").arg(mes).arg(tipo).arg(e);
@@ -109,7 +110,9 @@ protected:
             });
         });
     }
-    void TearDown() override { RegistraBalanceteVerificacao2026(); }
+    void TearDown() override {
+        TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"), anterior);
+    }
 
     void mes(const char* m, const char* fim, const char* caixa) {
         g->FiltroTela.Mes = QString::fromLatin1(m);
@@ -142,6 +145,7 @@ protected:
     QTemporaryDir work, out;
     std::unique_ptr<TdmGerador2026> g;
     QStringList chamadas;
+    TFuncaoEscritor anterior;
 };
 
 TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTheOpeningDay) {
