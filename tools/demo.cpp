@@ -44,33 +44,6 @@ void printTables(TFDConnection& conn) {
     }
 }
 
-bool tableExists(TFDConnection& conn, const QString& table) {
-    TFDQuery q(&conn);
-    q.setSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
-    q.ParamByName(QStringLiteral("T")).setAsString(table);
-    q.Open();
-    return q.FieldByName(QStringLiteral("N")).AsInteger() > 0;
-}
-
-// A few accounts of the court's chart, from the top of the assets down to cash.
-void addChart(TFDConnection& conn) {
-    if (!tableExists(conn, QStringLiteral("CONPLA_TCE")))
-        return;
-    const char* rows[][3] = {
-        {"100000000", "ATIVO", "D"},
-        {"110000000", "ATIVO CIRCULANTE", "D"},
-        {"111000000", "CAIXA E EQUIVALENTES DE CAIXA", "D"},
-        {"111110100", "CAIXA", "D"},
-        {"200000000", "PASSIVO E PATRIMONIO LIQUIDO", "C"},
-        {"210000000", "PASSIVO CIRCULANTE", "C"},
-    };
-    TFDQuery q(&conn);
-    for (const auto& r : rows)
-        q.ExecSQL(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C) VALUES (:B, :T, :D)"),
-                  {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
-    conn.Commit();
-}
-
 QString createDatabase(const QString& path, const QString& ddlFolder) {
     QDir().mkpath(QFileInfo(path).path());
     if (QFile::exists(path))
@@ -170,7 +143,6 @@ int main(int argc, char** argv) {
         conn.Open();
         runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
         runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_*.sql"));
-        addChart(conn);
         std::printf("Demo accounting database: %s\n", qPrintable(dbPath));
         printTables(conn);
         TFDQuery q(&conn);
