@@ -129,7 +129,8 @@ void GeraBALANCONT(TGeradorBase& g) {
         const bool patrimonial = classe == u'1' || classe == u'2';
         const Currency zero;
         if (iniCre == zero && iniDeb == zero && movDeb == zero && movCre == zero && anoCre == zero &&
-            anoDeb == zero && !patrimonial && !ger.FiltroTela.ckGerarSaldoZerado)
+            anoDeb == zero && !patrimonial && !ger.FiltroTela.ckGerarSaldoZerado &&
+            ger.Perfil().balancontOmiteZerados)
             return 0;
 
         const QString dc = q.Fields(col->dc).AsString();

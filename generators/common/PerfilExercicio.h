@@ -23,6 +23,9 @@ struct TPerfilExercicio {
     std::vector<TEntradaLayout> layouts; // run order
     QStringList chavesFechamento;        // run in "13 - FECHAMENTO", in this order
     QStringList linhasExtrasSelecao;     // extra selection rows of the screen ("TodosConsorcio"...)
+    // BALANCONT leaves out rows without any amount (outside classes 1 and 2) unless the screen asks
+    // for them; exercises up to 2024 write every row.
+    bool balancontOmiteZerados = true;
 
     const TEntradaLayout* Localiza(const QString& chave) const;
 };
