@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# README command 1: installs what is needed, builds, creates the demo databases and runs the main job on them.
+# README command 1: installs what is needed, builds, creates the demo databases and runs the main
+# job on them: the 2026 and 2025 accountability files of the town hall for January and for the
+# closing period.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
 DEMO_DIR=${DEMO_DIR:-$PWD/demo-out}
+export VORM_WORK_DIR="$DEMO_DIR/work"
+mkdir -p "$VORM_WORK_DIR"
 ./build/tools/demo "$DEMO_DIR"
+for mes in 01 13; do
+  echo
+  echo "== Generation 2026, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2026/$mes"
+  ./build/tools/gerar --config "$DEMO_DIR/cfg" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2026/$mes"
+done
+for mes in 01 13; do
+  echo
+  echo "== Generation 2025, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2025/$mes"
+  ./build/tools/gerar --config "$DEMO_DIR/cfg2025" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2025/$mes"
+done
