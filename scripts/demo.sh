@@ -20,3 +20,12 @@ for mes in 01 13; do
   echo "== Generation 2025, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2025/$mes"
   ./build/tools/gerar --config "$DEMO_DIR/cfg2025" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2025/$mes"
 done
+# With a display, open the module itself on the demo settings (its window stays until the user leaves).
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo
+  echo "== The module's window on the demo settings"
+  VORM_CONFIG_DIR="$DEMO_DIR/cfg" VORM_DB_USER="${VORM_DB_USER:-SYSDBA}" ./build/app/vorm_tce
+else
+  echo
+  echo "No display: the module's window was not opened."
+fi

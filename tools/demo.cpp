@@ -73,13 +73,14 @@ void createRuleDatabase(const QString& root) {
 }
 
 // "VORM.INI" in the local mode: the databases under the demo folder, output under ds/.
-QString writeSettings(const QString& root) {
-    const QString cfg = QDir(root).filePath(QStringLiteral("cfg"));
+QString writeSettings(const QString& root, const QString& ano = QStringLiteral("2026"),
+                      const QString& pasta = QStringLiteral("cfg")) {
+    const QString cfg = QDir(root).filePath(pasta);
     QDir().mkpath(cfg);
     const QString ini = QDir(cfg).filePath(QStringLiteral("VORM.INI"));
     QFile::remove(ini);
     TIniFile file(ini);
-    file.WriteString(QStringLiteral("VORM"), QStringLiteral("ano"), QStringLiteral("2026"));
+    file.WriteString(QStringLiteral("VORM"), QStringLiteral("ano"), ano);
     file.WriteString(QStringLiteral("VORM"), QStringLiteral("Caminho_Base_Dados"), root + u'/');
     file.WriteString(QStringLiteral("VORM"), QStringLiteral("Diretorio_Servidor"),
                      root + QStringLiteral("/ds/"));
@@ -124,6 +125,27 @@ void startSpine(const QString& cfg) {
     dmPCASP = nullptr;
 }
 
+// The 2025 exercise of the same municipality, with its own settings folder (cfg2025): the court
+// chart of the 2026 demo and the 2025 client and postings.
+void createExercise2025(const QString& root) {
+    const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ2025"));
+    QDir().mkpath(dataDir);
+    const QString dbPath = QDir(dataDir).filePath(QStringLiteral("VORM2025.FDB"));
+    if (QFile::exists(dbPath))
+        QFile::remove(dbPath);
+    TFDConnection::CreateDatabase(dbPath, QStringLiteral("SYSDBA"), QString());
+    TFDConnection conn;
+    conn.DatabaseName = dbPath;
+    conn.UserName = QStringLiteral("SYSDBA");
+    conn.Open();
+    runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
+    runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_200_*.sql"));
+    runFolder(conn, QStringLiteral("demo"), QStringLiteral("2025_*.sql"));
+    std::printf("Demo accounting database of 2025: %s\n", qPrintable(dbPath));
+    conn.Close();
+    writeSettings(root, QStringLiteral("2025"), QStringLiteral("cfg2025"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +183,7 @@ int main(int argc, char** argv) {
         conn.Close();
 
         createRuleDatabase(root);
+        createExercise2025(root);
         startSpine(writeSettings(root));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo: %s\n", e.what());

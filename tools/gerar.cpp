@@ -10,6 +10,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
+#include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -68,9 +70,15 @@ int executa(const QCommandLineParser& p) {
     q.Open(QStringLiteral("SELECT MEXER FROM CADCLI"));
     const QString mexer = q.IsEmpty() ? QString() : q.FieldByName("MEXER").AsString().trimmed();
     const int ano = mexer.toInt();
-    if (ano < 2026)
+    // The data module of the database's exercise.
+    std::unique_ptr<TGeradorBase> gerador;
+    if (ano >= 2026)
+        gerador = std::make_unique<TdmGerador2026>(&fd.FDCnx);
+    else if (ano == 2025)
+        gerador = std::make_unique<TdmGerador2025>(&fd.FDCnx);
+    else
         throw Falha(
-            QStringLiteral("Exercício \"%1\" sem gerador nesta versão (a partir de 2026).").arg(mexer), 3);
+            QStringLiteral("Exercício \"%1\" sem gerador nesta versão (a partir de 2025).").arg(mexer), 3);
     q.setSQL(QStringLiteral("SELECT CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     bool numero = false;
     const int codigo = entidade.toInt(&numero);
@@ -81,7 +89,7 @@ int executa(const QCommandLineParser& p) {
     if (q.IsEmpty())
         throw Falha(QStringLiteral("Entidade %1 não cadastrada.").arg(entidade), 2);
 
-    TdmGerador2026 dm(&fd.FDCnx);
+    TGeradorBase& dm = *gerador;
     TFiltroTela& f = dm.FiltroTela;
     f.EdEmpresa = entidade;
     f.EdDoc = q.FieldByName("CGC").AsString();

@@ -250,6 +250,8 @@ void TFrmGerador2026::montaTela() {
     MemoSql->setReadOnly(true);
     lsql->addWidget(MemoSql);
     m_abas->addTab(tsSQL, QStringLiteral("SQL"));
+    if (m_dmGerador->Perfil().abreNaSelecao)
+        m_abas->setCurrentWidget(tsSelecionarArquivos);
 
     m_entradas = {CbMes,     edCaminho,   btnAbrir,    ckPastas,
                   edEmpresa, btnEntidade, EdCodAudesp, tsSelecionarArquivos};
@@ -388,6 +390,7 @@ QWidget* TFrmGerador2026::montaAbaSelecionar() {
     for (const Grupo& g : kGrupos) {
         auto* cab = new QHBoxLayout;
         QCheckBox* todos = novaCaixa(QString::fromLatin1(g.caixa), QString(), g.tag, false, painel);
+        todos->setProperty("Todos", true);
         cab->addWidget(todos);
         cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
         lp->addLayout(cab);
@@ -395,6 +398,10 @@ QWidget* TFrmGerador2026::montaAbaSelecionar() {
         int n = 0;
         for (const CaixaLayout& c : kLayouts) {
             if (c.tag != g.tag)
+                continue;
+            // Only the layouts of the exercise get a box.
+            if (m_dmGerador->Perfil().telaPeloPerfil &&
+                !m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2)))
                 continue;
             QCheckBox* caixa =
                 novaCaixa(QString::fromLatin1(c.nome), QString::fromUtf8(c.legenda), c.tag, c.anual, painel);
@@ -723,16 +730,25 @@ void TFrmGerador2026::EdPesquisaChange() {
 void TFrmGerador2026::MontaListaArquivos() {
     static const QStringList excecoes{QStringLiteral("CKTODOSCONTABIL"), QStringLiteral("CKTODOSCONTRATOS"),
                                       QStringLiteral("CKTODOSOBRAS"), QStringLiteral("CKTODOSORC")};
+    const TPerfilExercicio& perfil = m_dmGerador->Perfil();
     TSelecaoArquivos& selecao = m_dmGerador->mtbGerarArquivos;
     selecao.Limpa();
+    int selecionados = 0;
     for (QCheckBox* c : m_caixas) {
-        if (excecoes.contains(c->objectName().toUpper()) || tagDe(c) == kTagOpcao)
+        const QString chave = c->objectName().mid(2).trimmed();
+        const bool todos = c->property("Todos").toBool();
+        if (tagDe(c) == kTagOpcao)
             continue;
-        selecao.Adiciona(c->objectName().mid(2).trimmed(), c->isChecked());
+        if (perfil.telaPeloPerfil ? todos && !perfil.linhasExtrasSelecao.contains(chave)
+                                  : excecoes.contains(c->objectName().toUpper()))
+            continue;
+        selecao.Adiciona(chave, c->isChecked());
+        if (c->isChecked() && !chave.isEmpty() && !todos)
+            ++selecionados;
     }
     GParte->setRange(0, 1);
     GParte->setValue(0);
-    GTodos->setRange(0, qMax(1, selecao.RecordCount()));
+    GTodos->setRange(0, qMax(1, perfil.barraGeralPorSelecionados ? selecionados : selecao.RecordCount()));
     GTodos->setValue(0);
     lblStatus->clear();
     repaint();

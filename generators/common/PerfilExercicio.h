@@ -26,6 +26,13 @@ struct TPerfilExercicio {
     // BALANCONT leaves out rows without any amount (outside classes 1 and 2) unless the screen asks
     // for them; exercises up to 2024 write every row.
     bool balancontOmiteZerados = true;
+    // Screen: boxes only for this profile's layouts and selection rows only for them and
+    // linhasExtrasSelecao (else the full set of boxes and the select-all rows of consortia and
+    // current accounts); the overall bar counts the layouts selected (else every selection row);
+    // the screen opens on the layout tab (else on the generation tab).
+    bool telaPeloPerfil = false;
+    bool barraGeralPorSelecionados = false;
+    bool abreNaSelecao = false;
 
     const TEntradaLayout* Localiza(const QString& chave) const;
 };

@@ -1,0 +1,231 @@
+#include "generators/2025/frmGerador2025.h"
+
+#include "core/MensagemSistema.h"
+#include "core/data/IniFile.h"
+#include "generators/2025/dmGerador2025.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void garanteAplicacao() {
+    static int argc = 1;
+    static char nome[] = "test_generators_2025";
+    static char* argv[] = {nome, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
+                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
+
+// The 2025 screen over the 2025 profile whose writers only note what the run handed them.
+class TelaGerador2025 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        garanteAplicacao();
+        ASSERT_TRUE(tmp.isValid());
+        raiz = tmp.filePath("saida") + "/";
+        trabalho = tmp.filePath("trabalho") + "/";
+        QDir().mkpath(trabalho);
+        ini = tmp.filePath("VORM.INI");
+        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
+        perfil = TdmGerador2025::Perfil2025();
+        for (TEntradaLayout& e : perfil.layouts)
+            e.escritor = [this, chave = e.chave](TGeradorBase& g) {
+                if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
+                    return;
+                escritos << chave;
+                filtro = g.FiltroTela;
+                g.OnProgresso2(false, true, 0);
+                totalGeral = tela->findChild<QProgressBar*>("GTodos")->maximum();
+                g.AtualizaStatusArquivo(chave, chave, "1", 1);
+            };
+    }
+    void TearDown() override {
+        tela.reset();
+        DefineMostraMensagem(nullptr);
+    }
+
+    TFrmGerador2025& abre() {
+        TFrmGerador2026::Ambiente a;
+        a.exercicio = [] { return QStringLiteral("2025"); };
+        a.raizSaida = [this] { return raiz; };
+        a.defineLocalArquivos = [](const QString&) {};
+        a.arquivoIni = [this] { return ini; };
+        a.pastaTrabalho = [this] { return trabalho; };
+        a.buscaEntidade = [](const QString& c) -> std::optional<TEntidadeGerador> {
+            if (c != "1")
+                return std::nullopt;
+            return TEntidadeGerador{"1", "PREFEITURA", "11222333000144", "1010"};
+        };
+        a.pesquisaEntidade = [](QWidget*) { return std::nullopt; };
+        a.escolhePasta = [](QWidget*) { return QString(); };
+        a.criaGerador = [this] {
+            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
+            g->cdsXMLErros.Pasta = trabalho;
+            return g;
+        };
+        tela = std::make_unique<TFrmGerador2025>(std::move(a));
+        tela->show();
+        return *tela;
+    }
+    template <class T> T* w(const char* nome) {
+        T* r = tela->findChild<T*>(nome);
+        EXPECT_NE(r, nullptr) << nome;
+        return r;
+    }
+    QCheckBox* caixa(const QString& chave) {
+        return w<QCheckBox>(((chave == "histempenho" ? "ch" : "ck") + chave).toLatin1().constData());
+    }
+    // Layout boxes (the group select-all boxes and the options left out).
+    QList<QCheckBox*> layouts() {
+        QList<QCheckBox*> r;
+        for (QCheckBox* c : tela->findChildren<QCheckBox*>())
+            if (c->property("Tag").toInt() >= 10 && !c->objectName().startsWith("ckTodos"))
+                r << c;
+        return r;
+    }
+    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
+    int selecionadas() {
+        int n = 0;
+        for (const QString& k : TdmGerador2025::ChavesSelecao())
+            n += tela->dmGerador().mtbGerarArquivos.Selecionado(k) ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir tmp;
+    QString raiz, trabalho, ini;
+    QStringList mensagens, escritos;
+    TPerfilExercicio perfil;
+    TFiltroTela filtro;
+    int totalGeral = -1;
+    std::unique_ptr<TFrmGerador2025> tela;
+};
+
+TEST_F(TelaGerador2025, OpensOnTheLayoutTabWithTheFortyFourLayouts) {
+    abre();
+    EXPECT_EQ(w<QTabWidget>("pgcGerador")->currentWidget()->objectName(), "tsSelecionarArquivos");
+    QStringList nomes;
+    for (QCheckBox* c : layouts())
+        nomes << c->objectName().mid(2);
+    nomes.sort();
+    QStringList esperado = TdmGerador2025::ChavesSelecao();
+    esperado.sort();
+    EXPECT_EQ(nomes, esperado);
+    for (const char* so2026 : {"ckFiscalGestor", "ckExoneracaoFiscal", "ckfontestransf"})
+        EXPECT_EQ(tela->findChild<QCheckBox*>(so2026), nullptr) << so2026;
+    // No month yet: everything ticked but the bank reconciliation, which stays off.
+    for (QCheckBox* c : layouts())
+        EXPECT_EQ(c->isChecked(), c->objectName() != "ckconciban") << c->objectName().toStdString();
+    EXPECT_FALSE(caixa("conciban")->isEnabled());
+    EXPECT_FALSE(w<QCheckBox>("ckctrPag")->isChecked());
+}
+
+TEST_F(TelaGerador2025, AnnualRuleSelectionTableAndOverallBar) {
+    const struct {
+        int mes;
+        int selecionadas;
+        bool anuaisAtivas;
+    } casos[] = {
+        {2, 32, false},  // March: 44 less the 11 annual layouts and the reconciliation
+        {0, 43, true},   // January: all but the reconciliation
+        {12, 32, false}, // year closing behaves as a month after January
+    };
+    abre();
+    for (const auto& c : casos) {
+        w<QComboBox>("CbMes")->setCurrentIndex(c.mes);
+        w<QCheckBox>("CkTodos")->setChecked(false);
+        w<QCheckBox>("CkTodos")->setChecked(true);
+        for (const QString& k : kAnuais) {
+            EXPECT_EQ(caixa(k)->isEnabled(), c.anuaisAtivas) << k.toStdString();
+            EXPECT_EQ(caixa(k)->isChecked(), c.anuaisAtivas) << k.toStdString();
+        }
+        EXPECT_FALSE(caixa("conciban")->isChecked());
+        escritos.clear();
+        gera();
+        const TSelecaoArquivos& sel = tela->dmGerador().mtbGerarArquivos;
+        EXPECT_EQ(sel.RecordCount(), 44) << c.mes;
+        EXPECT_EQ(sel.Localiza("TodosConsorcio"), nullptr);
+        EXPECT_EQ(selecionadas(), c.selecionadas) << c.mes;
+        EXPECT_FALSE(sel.Selecionado("conciban"));
+        if (c.mes == 12) {
+            EXPECT_EQ(escritos, QStringList({"balancont", "balancorr"}));
+        } else {
+            EXPECT_EQ(escritos.size(), c.selecionadas);
+            EXPECT_EQ(totalGeral, c.selecionadas) << c.mes; // layouts selected, not rows
+        }
+    }
+    // January again: the annual boxes come back enabled but unticked.
+    w<QComboBox>("CbMes")->setCurrentIndex(2);
+    w<QComboBox>("CbMes")->setCurrentIndex(0);
+    EXPECT_TRUE(caixa("ppa")->isEnabled());
+    EXPECT_FALSE(caixa("ppa")->isChecked());
+}
+
+TEST_F(TelaGerador2025, OptionsReachTheRunAndContractsOnlyIsClearedByMonthAndSelectAll) {
+    abre();
+    QCheckBox* ctrPag = w<QCheckBox>("ckctrPag");
+    const std::function<void()> limpam[] = {
+        [&] { w<QComboBox>("CbMes")->setCurrentIndex(3); },
+        [&] { w<QCheckBox>("CkTodos")->click(); },
+        [&] { w<QCheckBox>("ckTodosContabil")->click(); },
+    };
+    for (const auto& acao : limpam) {
+        ctrPag->setChecked(true);
+        acao();
+        EXPECT_FALSE(ctrPag->isChecked());
+    }
+    w<QCheckBox>("CkTodos")->setChecked(true);
+    ctrPag->setChecked(true);
+    w<QCheckBox>("ckGerarSaldoZerado")->setChecked(true);
+    gera();
+    EXPECT_TRUE(filtro.ckCtrPag);
+    EXPECT_TRUE(filtro.ckGerarSaldoZerado);
+    EXPECT_EQ(filtro.Mexer, "2025");
+    EXPECT_EQ(filtro.DtFim, "30.04.2025");
+    EXPECT_EQ(filtro.EdCaminho, raiz + "999/202504/");
+    EXPECT_TRUE(mensagens.contains("Arquivos Gerados Com Sucesso!"));
+}
+
+TEST_F(TelaGerador2025, SettingsSectionIsReadAtShowAndWrittenOnClose) {
+    {
+        TIniFile f(ini);
+        f.WriteString("RAMOXXML", "EMPRESA", "1");
+        f.WriteString("RAMOXXML", "PASTAAUTOMATICA", "N");
+        f.WriteString("RAMOXXML", "LOCAL", tmp.filePath("escolhida") + "/");
+    }
+    abre();
+    EXPECT_EQ(w<QLineEdit>("EdCodAudesp")->text(), "1010");
+    EXPECT_FALSE(w<QCheckBox>("ckPastas")->isChecked());
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), tmp.filePath("escolhida") + "/");
+    w<QLineEdit>("edEmpresa")->setText("7");
+    EXPECT_TRUE(tela->close());
+    const TIniFile lido(ini);
+    EXPECT_EQ(lido.ReadString("RAMOXXML", "EMPRESA", ""), "7");
+    EXPECT_EQ(lido.ReadString("RAMOXXML", "PASTAAUTOMATICA", ""), "N");
+    EXPECT_EQ(lido.ReadString("RAMOXXML", "CODAUDESP", "x"), "1010");
+}
+
+TEST_F(TelaGerador2025, WithoutAFolderNothingRuns) {
+    abre();
+    w<QCheckBox>("ckPastas")->setChecked(false);
+    w<QLineEdit>("edCaminho")->clear();
+    gera();
+    EXPECT_TRUE(escritos.isEmpty());
+    EXPECT_EQ(mensagens, QStringList{"Informe a pasta em que os arquivos serão salvos!"});
+}
+
+} // namespace
