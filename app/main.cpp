@@ -1,10 +1,5 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Programa.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("VORM - Prestação de Contas TCE-RO"));
-    w.show();
-    return app.exec();
+    return ExecutaPrograma(argc, argv);
 }

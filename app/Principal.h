@@ -1,0 +1,73 @@
+#pragma once
+#include "core/data/EvCriptografa.h"
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class QLabel;
+class QMdiArea;
+class QStackedWidget;
+class QToolBox;
+class QToolButton;
+class TfrmZylModulo;
+
+// The module's main window: banner with the exit button, navigation ("Gerar Arquivos",
+// "Entidades", "Responsáveis"), the area where the generator screen runs as a maximised child,
+// and the status bar with the clock and the user's name.
+//
+// Creating it takes the logged-in user over (see CarregaUsuario) and starts the task that builds
+// the document-flow client (core/IFluxoVorm.h). The main data module DM must exist.
+class TFrmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    QWidget* Panel2;
+    QLabel* Image1;
+    QToolButton* SbSair;
+    QToolBox* RzGroupBar2;
+    QLabel* PnGerar;
+    QLabel* PnEntidades;
+    QToolButton* SBResponsavel;
+    QStackedWidget* Centro;
+    QWidget* PCenter;
+    QMdiArea* AreaFilhos;
+    QLabel* RzUser;
+    QLabel* Relogio;
+    // Holds the user code while the user's row of SENHA is read; the permission text ends here.
+    TEvCriptografa Crip;
+
+    // The generator screen's child window while one is open.
+    QMdiSubWindow* Filho() const { return m_filho; }
+
+    void PnGerarClick();
+    void PnEntidadesClick();
+    void SBResponsavelClick();
+    void SbSairClick();
+
+    // Caption: with the marker file in the work folder, its date and the version; else empty.
+    static QString TituloJanela();
+    static QString ArquivoMarcador();
+    static QString VersaoArquivo();
+
+    static QColor CorPainel();
+    static QColor CorPainelDestacado();
+
+signals:
+    // The user confirmed leaving; the program body ends the application.
+    void Terminar();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void CarregaUsuario(const TfrmZylModulo& usuario);
+    void IniciaFluxo();
+    void FechaFilho();
+    void DestacaPainel(QLabel* painel);
+    void RestauraPainel(QLabel* painel);
+
+    QPointer<QMdiSubWindow> m_filho;
+};

@@ -1,0 +1,121 @@
+#include "app/Programa.h"
+
+#include "app/Principal.h"
+#include "app/ZylModulo.h"
+#include "chart_of_accounts/FabricaPCASPDM.h"
+#include "chart_of_accounts/dmPCASP.h"
+#include "core/DM.h"
+#include "core/Dialogo.h"
+#include "core/MensagemSistema.h"
+#include "core/RotinasGerais.h"
+#include "core/data/Interposer.h"
+#include "core/data/WorkFolder.h"
+#include "core/dmFD.h"
+#include "core/frmAppException.h"
+
+#include <QApplication>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+// Errors that reach the event loop go to the application's exception handler, as they did in
+// every form of the suite.
+class TAplicacao : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receptor, QEvent* evento) override {
+        try {
+            return QApplication::notify(receptor, evento);
+        } catch (const EAplicacaoFinalizada&) {
+            return false;
+        } catch (...) {
+            try {
+                TfrmAppException::Instancia().AppException(std::current_exception());
+            } catch (...) {
+                // a failed reconnection was already shown; the loop goes on
+            }
+            return false;
+        }
+    }
+};
+
+TMsgDlgType tipoDe(TIconeMensagem icone) {
+    switch (icone) {
+    case TIconeMensagem::Erro:
+        return TMsgDlgType::mtError;
+    case TIconeMensagem::Aviso:
+        return TMsgDlgType::mtWarning;
+    case TIconeMensagem::Informacao:
+        break;
+    }
+    return TMsgDlgType::mtInformation;
+}
+
+} // namespace
+
+QString ArquivoUsuario(const QStringList& argumentos) {
+    const QString prefixo = QStringLiteral("--usuario=");
+    for (const QString& a : argumentos)
+        if (a.startsWith(prefixo))
+            return a.mid(prefixo.size());
+    return {};
+}
+
+int ExecutaPrograma(int argc, char** argv) {
+    TAplicacao app(argc, argv);
+    app.setApplicationName(QStringLiteral("VORM - Prestação de Contas TCE-RO"));
+    app.setApplicationVersion(VersaoExe());
+    Interposer::Init(app.arguments(), LeVariavelAmbiente(QStringLiteral("VORM_CHAVE_DESENVOLVEDOR")));
+
+    // Every message of the core goes through the one dialog seam.
+    DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem icone) {
+        TPedidoDialogo p;
+        p.texto = texto;
+        p.titulo = titulo;
+        p.tipo = tipoDe(icone);
+        MostraDialogo(p);
+    });
+    int codigoFinal = 0;
+    DefineFinalizaAplicacao([&codigoFinal](int codigo) {
+        codigoFinal = codigo;
+        QCoreApplication::exit(codigo);
+    });
+    TfrmAppException::Registra();
+    TFabricaPCASPDM::Instala();
+
+    // The user comes first: the suite hands it over before the module's windows exist.
+    TfrmZylModulo usuario;
+    if (const QString arquivo = ArquivoUsuario(app.arguments()); !arquivo.isEmpty()) {
+        QString erro;
+        if (!usuario.LeArquivo(arquivo, &erro))
+            Mensagem(erro, TMsgDlgType::mtWarning);
+    }
+
+    int codigo = 0;
+    try {
+        auto pcasp = std::make_unique<TdmPCASP>();
+        dmPCASP = pcasp.get();
+        auto dm = std::make_unique<TDM>();
+        auto fd = std::make_unique<TdmFD>();
+        auto principal = std::make_unique<TFrmPrincipal>(usuario);
+        QObject::connect(principal.get(), &TFrmPrincipal::Terminar, &app, &QCoreApplication::quit);
+        principal->showMaximized();
+        codigo = app.exec();
+        principal.reset();
+        // The start-up task may still be building the document-flow client.
+        QThreadPool::globalInstance()->waitForDone();
+        fd.reset();
+        dm.reset();
+        dmPCASP = nullptr;
+    } catch (const EAplicacaoFinalizada& e) {
+        dmPCASP = nullptr;
+        return e.codigo();
+    } catch (...) {
+        dmPCASP = nullptr;
+        TfrmAppException::Instancia().AppException(std::current_exception());
+        return codigoFinal != 0 ? codigoFinal : 1;
+    }
+    return codigo;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Every message box and input box of the module goes through here. The application shows real
+// dialogs; tests install a responder that answers as the user would (and records what was asked).
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Button sets are or-ed flags.
+enum TMsgDlgBtn : int {
+    mbYes = 1 << 0,
+    mbNo = 1 << 1,
+    mbOK = 1 << 2,
+    mbCancel = 1 << 3,
+    mbAbort = 1 << 4,
+    mbRetry = 1 << 5,
+    mbIgnore = 1 << 6,
+    mbAll = 1 << 7,
+    mbNoToAll = 1 << 8,
+    mbYesToAll = 1 << 9,
+    mbClose = 1 << 10,
+};
+using TMsgDlgButtons = int;
+inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
+inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+
+// Modal results: what a dialog answers, in the numbering the suite's forms use.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+    mrClose = 11,
+};
+
+struct TPedidoDialogo {
+    QString texto;
+    QString titulo;
+    TMsgDlgType tipo = TMsgDlgType::mtInformation;
+    TMsgDlgButtons botoes = mbOK;
+    // Modal result of the default button; mrNone: the first button of the set.
+    int padrao = mrNone;
+    // False: no icon whatever the type.
+    bool comIcone = true;
+};
+
+// Title of the standard message dialog of a type ("Aviso", "Erro", "Informação", "Confirmação").
+QString TituloDialogo(TMsgDlgType tipo);
+
+using TRespondeDialogo = std::function<int(const TPedidoDialogo&)>;
+// Replaces the message box (empty: back to the real one).
+void DefineRespondeDialogo(TRespondeDialogo responde);
+// Shows the box and answers the modal result of the button pressed. Without a running GUI the text
+// goes to the standard error stream and the answer is the default button.
+int MostraDialogo(const TPedidoDialogo& pedido);
+
+// Input box: caption, prompt and default text; answers the typed text, or nothing when cancelled.
+using TRespondeEntrada = std::function<std::optional<QString>(const QString& titulo, const QString& prompt,
+                                                              const QString& padrao)>;
+void DefineRespondeEntrada(TRespondeEntrada responde);
+std::optional<QString> PedeTexto(const QString& titulo, const QString& prompt, const QString& padrao);

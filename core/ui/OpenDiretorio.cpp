@@ -1,0 +1,130 @@
+#include "core/ui/OpenDiretorio.h"
+
+#include "core/RotinasGerais.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kInvalido = QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!");
+
+} // namespace
+
+TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
+    : TForm(parent), RzShellTree1(new QTreeView(this)), RzStatusBar1(new QLabel(this)),
+      BitNovaPasta(new QPushButton(QStringLiteral("Nova Pasta"), this)),
+      BitDeletePasta(new QPushButton(QStringLiteral("Deletar Pasta"), this)),
+      BitOk(new QPushButton(QStringLiteral("Selecionar"), this)),
+      BitCancelar(new QPushButton(QStringLiteral("Sair"), this)), m_modelo(new QFileSystemModel(this)) {
+    setObjectName(QStringLiteral("frmOpenDiretorio"));
+    setWindowTitle(QStringLiteral("Selecione o Diretório"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(452, 389);
+    RzShellTree1->setObjectName(QStringLiteral("RzShellTree1"));
+    RzStatusBar1->setObjectName(QStringLiteral("RzStatusBar1"));
+    BitNovaPasta->setObjectName(QStringLiteral("BitNovaPasta"));
+    BitDeletePasta->setObjectName(QStringLiteral("BitDeletePasta"));
+    BitOk->setObjectName(QStringLiteral("BitOk"));
+    BitCancelar->setObjectName(QStringLiteral("BitCancelar"));
+
+    m_modelo->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_modelo->setRootPath(QDir::rootPath());
+    RzShellTree1->setModel(m_modelo);
+    for (int c = 1; c < m_modelo->columnCount(); ++c)
+        RzShellTree1->hideColumn(c);
+    RzShellTree1->header()->hide();
+    connect(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual) {
+                if (atual.isValid())
+                    MostraPasta(m_modelo->filePath(atual));
+            });
+
+    connect(BitNovaPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitNovaPastaClick);
+    connect(BitDeletePasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitDeletePastaClick);
+    connect(BitOk, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitOkClick);
+    connect(BitCancelar, &QPushButton::clicked, this, &TfrmOpenDiretorio::BitCancelarClick);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(BitNovaPasta);
+    topo->addWidget(BitDeletePasta);
+    topo->addStretch();
+    auto* base = new QHBoxLayout;
+    base->addStretch();
+    base->addWidget(BitOk);
+    base->addWidget(BitCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(RzShellTree1);
+    layout->addLayout(base);
+    layout->addWidget(RzStatusBar1);
+}
+
+void TfrmOpenDiretorio::MostraPasta(const QString& caminho) {
+    QString texto = caminho;
+    if (!texto.isEmpty() && !texto.endsWith(u'\\') && !texto.endsWith(u'/'))
+        texto += u'/';
+    RzStatusBar1->setText(texto);
+}
+
+void TfrmOpenDiretorio::SelecionaPasta(const QString& pasta) {
+    const QModelIndex i = m_modelo->index(pasta);
+    if (i.isValid()) {
+        RzShellTree1->setCurrentIndex(i);
+        RzShellTree1->scrollTo(i);
+    }
+    // The tree answers paths as it lists them; keep the one asked for.
+    MostraPasta(pasta);
+}
+
+QString TfrmOpenDiretorio::StatusTexto() const {
+    return RzStatusBar1->text();
+}
+
+bool TfrmOpenDiretorio::StatusEhPasta() const {
+    const QString s = StatusTexto();
+    // An empty path would mean the process's current folder.
+    return !s.isEmpty() && s != u"\\" && QFileInfo(s).isDir();
+}
+
+void TfrmOpenDiretorio::BitNovaPastaClick() {
+    const QString padrao = QStringLiteral("Nova Pasta");
+    const QString nome =
+        PedeTexto(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), padrao).value_or(padrao);
+    const QString alvo = StatusTexto() + nome;
+    if (!StatusTexto().isEmpty() && QFileInfo(alvo).isDir())
+        Mensagem(QStringLiteral("Diretório Já Existe!"));
+    else if (!StatusTexto().isEmpty())
+        QDir().mkpath(alvo);
+    else
+        Mensagem(kInvalido);
+    RzStatusBar1->update();
+}
+
+void TfrmOpenDiretorio::BitDeletePastaClick() {
+    if (StatusEhPasta())
+        QDir().rmdir(StatusTexto()); // only an empty folder goes; a failure says nothing
+    else
+        Mensagem(kInvalido);
+}
+
+void TfrmOpenDiretorio::BitOkClick() {
+    if (StatusEhPasta()) {
+        DiretorioSelecionado = StatusTexto();
+        done(mrOk);
+    } else {
+        Mensagem(kInvalido);
+    }
+}
+
+void TfrmOpenDiretorio::BitCancelarClick() {
+    DiretorioSelecionado.clear();
+    done(mrCancel);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "core/ui/Form.h"
+
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+
+// Folder picker: a folder tree, the current folder in the status line, "Nova Pasta",
+// "Deletar Pasta", "Selecionar" and "Sair". After it closes, DiretorioSelecionado holds the chosen
+// folder (ending with "/"), or is empty.
+class TfrmOpenDiretorio : public TForm {
+    Q_OBJECT
+public:
+    explicit TfrmOpenDiretorio(QWidget* parent = nullptr);
+
+    QString DiretorioSelecionado;
+
+    QTreeView* RzShellTree1;
+    QLabel* RzStatusBar1;
+    QPushButton* BitNovaPasta;
+    QPushButton* BitDeletePasta;
+    QPushButton* BitOk;
+    QPushButton* BitCancelar;
+
+    // Selects `pasta` in the tree as a click would.
+    void SelecionaPasta(const QString& pasta);
+    QString StatusTexto() const;
+
+    void BitNovaPastaClick();
+    void BitDeletePastaClick();
+    void BitOkClick();
+    void BitCancelarClick();
+
+private:
+    void MostraPasta(const QString& caminho);
+    // The status text names an existing folder.
+    bool StatusEhPasta() const;
+
+    QFileSystemModel* m_modelo;
+};

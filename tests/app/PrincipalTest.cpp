@@ -1,0 +1,269 @@
+#include "core/DMFixture.h"
+#include "core/ui/UiTeste.h"
+
+#include "app/Principal.h"
+#include "app/ZylModulo.h"
+#include "core/DM.h"
+#include "core/IFluxoVorm.h"
+#include "core/data/Interposer.h"
+#include "core/ui/TelasRegistradas.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+
+namespace {
+
+const char* kChavePassagem = "Pz4!";
+const char* kChavePadrao = "Mq7$";
+
+QByteArray bloco(const QString& login, const QString& senha, const QString& nome, const QString& codigo) {
+    const TEvCriptografa crip(kChavePassagem);
+    QByteArray b(TfrmZylModulo::kTamanhoBloco, '\0');
+    const std::pair<int, QString> campos[] = {{0, login}, {121, senha}, {222, nome}, {343, codigo}};
+    for (const auto& [desl, valor] : campos) {
+        const QByteArray hex = crip.TextToCriptoHex(valor).toLatin1();
+        b[desl] = char(hex.size());
+        b.replace(desl + 1, hex.size(), hex);
+    }
+    return b;
+}
+
+TfrmZylModulo usuario(const QString& login, const QString& nome, const QString& codigo) {
+    TfrmZylModulo z;
+    z.WMCopyData(bloco(login, "senha-1", nome, codigo));
+    return z;
+}
+
+class PrincipalTest : public DMFixture {
+protected:
+    void SetUp() override {
+        DMFixture::SetUp();
+        AppTeste();
+        guarda("VORM_CHAVE_PASSAGEM", kChavePassagem);
+        guarda("VORM_CHAVE_PADRAO", kChavePadrao);
+        guarda("VORM_WORK_DIR", (tmp.path() + "/trabalho/").toUtf8());
+        QDir().mkpath(tmp.path() + "/trabalho");
+        for (QString* v : {&vNomeUsuario, &vLoginUsuario, &vChaveUsuario, &vSenhaUsuario, &vCodigoUsuario})
+            v->clear();
+    }
+    void TearDown() override {
+        for (int ano : {2024, 2025, 2026})
+            RegistraTelaGerador(ano, {});
+        DefineFabricaFluxoVorm({});
+        DefineFluxoVorm(nullptr);
+        Interposer::Init({}, {});
+        for (auto it = antigas.rbegin(); it != antigas.rend(); ++it)
+            qputenv(it->first.constData(), it->second);
+        DMFixture::TearDown();
+    }
+    void guarda(const char* nome, const QByteArray& valor) {
+        antigas.emplace_back(nome, qgetenv(nome));
+        qputenv(nome, valor);
+    }
+    // The accounting database of 2026 with the client's exercise and extra rows.
+    void base(const QString& exercicio, const QString& dados = {}) {
+        criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '" + exercicio +
+                                 "', 1, 'S');" + dados);
+        settingsAno("2026");
+    }
+    static void executa(const QString& caminho, const QString& sql, const QVariantList& valores) {
+        TFDConnection c;
+        c.DatabaseName = caminho;
+        c.UserName = TempDatabase::user();
+        c.Password = TempDatabase::password();
+        c.CharacterSet = "WIN1252";
+        TFDQuery q(&c);
+        q.ExecSQL(sql, valores);
+        c.Close();
+    }
+    static QString telaAberta(TFrmPrincipal& w) {
+        return w.Filho() && w.Filho()->widget() ? w.Filho()->widget()->objectName() : QString();
+    }
+
+    std::vector<std::pair<QByteArray, QByteArray>> antigas;
+    RespondeDialogos dialogos;
+};
+
+} // namespace
+
+TEST_F(PrincipalTest, GerarArquivosAbreATelaDoExercicio) {
+    struct Caso {
+        QString exercicio;
+        QString tela;
+    };
+    for (int ano : {2024, 2025, 2026})
+        RegistraTelaGerador(ano, [ano](QWidget* pai) {
+            auto* w = new QWidget(pai);
+            w->setObjectName(QString("Gerador%1").arg(ano));
+            return w;
+        });
+    const QString caminho = bases + "ARQ2026/VORM2026.FDB";
+    base("2026");
+    for (const Caso& c :
+         {Caso{"2019", "Gerador2024"}, Caso{"2024", "Gerador2024"}, Caso{"2025", "Gerador2025"},
+          Caso{"2026", "Gerador2026"}, Caso{"2031", "Gerador2026"}}) {
+        executa(caminho, "UPDATE CADCLI SET MEXER = :MEXER", {c.exercicio});
+        TDM dm;
+        TFrmPrincipal w(TfrmZylModulo{});
+        w.show();
+        QTest::mouseClick(w.PnGerar, Qt::LeftButton);
+        EXPECT_EQ(telaAberta(w), c.tela) << c.exercicio.toStdString();
+        EXPECT_TRUE(w.Filho()->isMaximized());
+        EXPECT_EQ(w.Centro->currentWidget(), w.AreaFilhos); // background hidden
+
+        // A second press closes the open screen and opens a new one.
+        QPointer<QWidget> primeira = w.Filho()->widget();
+        QTest::mouseClick(w.PnGerar, Qt::LeftButton);
+        EXPECT_TRUE(primeira.isNull());
+        EXPECT_EQ(w.AreaFilhos->subWindowList().size(), 1);
+        EXPECT_EQ(telaAberta(w), c.tela);
+    }
+}
+
+TEST_F(PrincipalTest, SemTelaRegistradaAbreUmaProvisoriaComOExercicio) {
+    base("2031");
+    TDM dm;
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    w.PnGerarClick();
+    ASSERT_EQ(telaAberta(w), "TelaGeradorProvisoria");
+    EXPECT_EQ(w.Filho()->widget()->property("exercicioTela").toInt(), 2026);
+    const QString texto = w.Filho()->widget()->findChild<QLabel*>()->text();
+    EXPECT_TRUE(texto.contains("2026") && texto.contains("2031")) << texto.toStdString();
+}
+
+TEST_F(PrincipalTest, SairFechaATelaAbertaSemPerguntarDepoisPergunta) {
+    base("2026");
+    TDM dm;
+    TFrmPrincipal w(TfrmZylModulo{});
+    QSignalSpy termina(&w, &TFrmPrincipal::Terminar);
+    w.show();
+    w.PnGerarClick();
+    ASSERT_NE(w.Filho(), nullptr);
+
+    QTest::mouseClick(w.SbSair, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_EQ(w.Filho(), nullptr);
+    EXPECT_TRUE(w.AreaFilhos->subWindowList().isEmpty());
+    EXPECT_EQ(w.Centro->currentWidget(), w.PCenter);
+
+    dialogos.respostas = {mrNo, mrYes};
+    QTest::mouseClick(w.SbSair, Qt::LeftButton);
+    ASSERT_EQ(dialogos.pedidos.size(), 1u);
+    const TPedidoDialogo& p = dialogos.pedidos[0];
+    EXPECT_EQ(p.texto, "Deseja sair do Sistema?");
+    EXPECT_EQ(p.titulo, QString::fromUtf8("Atenção"));
+    EXPECT_EQ(p.botoes, mbYesNo);
+    EXPECT_EQ(p.padrao, mrNo);
+    EXPECT_FALSE(p.comIcone);
+    EXPECT_EQ(termina.count(), 0); // "No" keeps the module running
+    EXPECT_TRUE(w.isVisible());
+
+    QTest::mouseClick(w.SbSair, Qt::LeftButton);
+    EXPECT_EQ(termina.count(), 1);
+}
+
+TEST_F(PrincipalTest, TituloComOMarcadorTrazDataEVersao) {
+    base("2026");
+    TDM dm;
+    EXPECT_EQ(TFrmPrincipal(TfrmZylModulo{}).windowTitle(), "");
+
+    // Spelled in another case, as on the Windows side.
+    QFile marcador(tmp.path() + "/trabalho/RAMOX8_ZI72_2024.EXE");
+    ASSERT_TRUE(marcador.open(QIODevice::WriteOnly));
+    marcador.close();
+    ASSERT_TRUE(marcador.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(marcador.setFileTime(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)),
+                                     QFileDevice::FileModificationTime));
+    marcador.close();
+    EXPECT_EQ(TFrmPrincipal(TfrmZylModulo{}).windowTitle(),
+              QString::fromUtf8("VORM 8.0 - MÓDULO TCE-RO - Atualizado dia 04/03/2025 05:06:07   Versão : ") +
+                  VORM_VERSION);
+}
+
+TEST_F(PrincipalTest, UsuarioRecebidoECodigoDaTabelaSenha) {
+    const TEvCriptografa crip(kChavePadrao);
+    const QString codigoBanco = crip.TextToCriptoBin(u"USR01");
+    const QString permissaoBanco = crip.TextToCriptoBin(u"ABC");
+    base("2026");
+    executa(bases + "ARQ2026/VORM2026.FDB",
+            "INSERT INTO SENHA (CODIGO, PERMISSAO) VALUES (:CODIGO, :PERMISSAO)",
+            {codigoBanco, permissaoBanco});
+    TDM dm;
+
+    struct Caso {
+        const char* nome;
+        QString login, nomeUsuario, codigo;
+        bool desenvolvedor;
+        QString esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"usuário com linha", "ana", "ANA LIMA", "USR01", false, codigoBanco},
+        {"usuário sem linha", "bia", "BIA", "USR99", false, ""},
+        {"administrador não consulta", "rezuzi", "REZUZI", "USR01", false, ""},
+        {"código vazio não consulta", "ana", "ANA LIMA", "", false, ""},
+        {"modo desenvolvedor não consulta", "ana", "ANA LIMA", "USR01", true, ""},
+    };
+    for (const Caso& c : casos) {
+        vCodigoUsuario.clear();
+        Interposer::Init(c.desenvolvedor ? QStringList{"vorm", "chave-dev"} : QStringList{"vorm"},
+                         "chave-dev");
+        TFrmPrincipal w(usuario(c.login, c.nomeUsuario, c.codigo));
+        EXPECT_EQ(vCodigoUsuario, c.esperado) << c.nome;
+        EXPECT_EQ(dm.GET_USUARIO(), c.esperado) << c.nome;
+        EXPECT_EQ(vLoginUsuario, c.login) << c.nome;
+        EXPECT_EQ(vChaveUsuario, c.codigo) << c.nome;
+        EXPECT_EQ(vSenhaUsuario, "senha-1") << c.nome;
+        EXPECT_EQ(w.RzUser->text(), c.nomeUsuario) << c.nome;
+        EXPECT_EQ(dm.Crip.Text(), c.codigo) << c.nome;
+        if (c.esperado == codigoBanco) {
+            EXPECT_EQ(w.Crip.Text(), "ABC") << c.nome; // the permission text, unscrambled
+        }
+    }
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_TRUE(caixas.empty());
+}
+
+namespace {
+
+class FluxoFalso : public IFluxoVorm {
+public:
+    explicit FluxoFalso(QString db) : dataBase(std::move(db)) {}
+    bool Integrado() override { return true; }
+    QString dataBase;
+};
+
+} // namespace
+
+TEST_F(PrincipalTest, TarefaDeInicioPublicaOClienteDoFluxoOuNada) {
+    base("2026");
+    TDM dm;
+    QString login;
+    DefineFabricaFluxoVorm([&login](const QString& db, const QString& l, const QString&) {
+        login = l;
+        return std::make_shared<FluxoFalso>(db);
+    });
+    {
+        TFrmPrincipal w(usuario("ana", "ANA", ""));
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    auto fluxo = std::dynamic_pointer_cast<FluxoFalso>(FluxoVorm());
+    ASSERT_NE(fluxo, nullptr);
+    EXPECT_EQ(fluxo->dataBase, dm.Conexao.DatabaseName);
+    EXPECT_EQ(login, "ana");
+
+    DefineFluxoVorm(nullptr);
+    DefineFabricaFluxoVorm([](const QString&, const QString&, const QString&) -> std::shared_ptr<IFluxoVorm> {
+        throw std::runtime_error("serviço fora do ar");
+    });
+    {
+        TFrmPrincipal w(TfrmZylModulo{});
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    EXPECT_EQ(FluxoVorm(), nullptr);
+}

@@ -1,0 +1,97 @@
+#include "UiTeste.h"
+
+#include "core/ui/OpenDiretorio.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kInvalido = QString::fromUtf8("Diretório Selecionado Não Existe ou Caminho Inválido!");
+const QString kExiste = QString::fromUtf8("Diretório Já Existe!");
+
+class OpenDiretorioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppTeste();
+        ASSERT_TRUE(tmp.isValid());
+        base = QDir(tmp.path()).canonicalPath();
+        ASSERT_TRUE(QDir().mkpath(base + "/Dados"));
+        dlg = std::make_unique<TfrmOpenDiretorio>();
+        f = dlg.get();
+        f->show();
+    }
+    QStringList textos() const {
+        QStringList r;
+        for (const auto& p : dialogos.pedidos)
+            r << p.texto;
+        return r;
+    }
+
+    QTemporaryDir tmp;
+    QString base;
+    RespondeDialogos dialogos;
+    // Built after the application object exists.
+    std::unique_ptr<TfrmOpenDiretorio> dlg;
+    TfrmOpenDiretorio* f = nullptr;
+};
+
+} // namespace
+
+TEST_F(OpenDiretorioTest, SelecionarDevolveAPastaComBarra) {
+    f->SelecionaPasta(base + "/Dados");
+    EXPECT_EQ(f->StatusTexto(), base + "/Dados/");
+    QTest::mouseClick(f->BitOk, Qt::LeftButton);
+    EXPECT_EQ(f->result(), mrOk);
+    EXPECT_EQ(f->DiretorioSelecionado, base + "/Dados/");
+    EXPECT_TRUE(dialogos.pedidos.empty());
+
+    f->SelecionaPasta("/");
+    EXPECT_EQ(f->StatusTexto(), "/"); // the root keeps its single separator
+}
+
+TEST_F(OpenDiretorioTest, SelecionarSemPastaValidaAvisaEContinuaAberto) {
+    QTest::mouseClick(f->BitOk, Qt::LeftButton); // nothing selected
+    f->SelecionaPasta(base + "/Sumiu");
+    QTest::mouseClick(f->BitOk, Qt::LeftButton);
+    EXPECT_EQ(textos(), (QStringList{kInvalido, kInvalido}));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->DiretorioSelecionado.isEmpty());
+}
+
+TEST_F(OpenDiretorioTest, NovaPasta) {
+    f->SelecionaPasta(base);
+    dialogos.entradas = {QString("Dados"), QString(""), QString(), QString("Ano/2026")};
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(f->BitNovaPasta, Qt::LeftButton);
+    EXPECT_EQ(dialogos.prompts, std::vector<QString>(4, "Digite o Nome:"));
+    // An existing name, and an empty one (the selected folder itself), are refused.
+    EXPECT_EQ(textos(), (QStringList{kExiste, kExiste}));
+    EXPECT_TRUE(QDir(base + "/Nova Pasta").exists()); // cancelling the box gives the default name
+    EXPECT_TRUE(QDir(base + "/Ano/2026").exists());   // missing parents are made
+}
+
+TEST_F(OpenDiretorioTest, DeletarPastaSoRemovePastaVazia) {
+    ASSERT_TRUE(QDir().mkpath(base + "/Cheia/dentro"));
+    f->SelecionaPasta(base + "/Cheia");
+    QTest::mouseClick(f->BitDeletePasta, Qt::LeftButton);
+    EXPECT_TRUE(QDir(base + "/Cheia").exists()); // silently kept
+    f->SelecionaPasta(base + "/Dados");
+    QTest::mouseClick(f->BitDeletePasta, Qt::LeftButton);
+    EXPECT_FALSE(QDir(base + "/Dados").exists());
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    QTest::mouseClick(f->BitDeletePasta, Qt::LeftButton); // the status still names the removed one
+    EXPECT_EQ(textos(), QStringList{kInvalido});
+}
+
+TEST_F(OpenDiretorioTest, SairEsvaziaAEscolha) {
+    f->DiretorioSelecionado = "/algum/";
+    QTest::mouseClick(f->BitCancelar, Qt::LeftButton);
+    EXPECT_TRUE(f->DiretorioSelecionado.isEmpty());
+    EXPECT_EQ(f->result(), mrCancel);
+}
