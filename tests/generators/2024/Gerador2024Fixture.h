@@ -2,6 +2,7 @@
 #include "generators/2024/dmGerador2024.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,17 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
+}
+
+// Widgets and the printed report need an application object (offscreen).
+inline void garanteAplicacao() {
+    static int argc = 1;
+    static char nome[] = "test_generators_2024";
+    static char* argv[] = {nome, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
 }
 
 // A 2024 data module on a fresh database filled by `script`, writing into a temporary folder;
@@ -70,6 +82,7 @@ protected:
         return r;
     }
 
+public:
     // The file as written: declaration, root, period end, the records (each starting "\r\n\t<").
     static QByteArray documento(const char* mesAno, const QByteArray& registros) {
         return QByteArray(
@@ -85,6 +98,7 @@ protected:
         return r + "\r\n\t</" + nome + '>';
     }
 
+protected:
     QTemporaryDir work, out;
     std::unique_ptr<TFDConnection> conn;
     std::unique_ptr<TdmGerador2024> dm;

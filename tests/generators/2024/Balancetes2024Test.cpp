@@ -1,0 +1,313 @@
+#include "generators/2024/Balancorr2024.h"
+
+#include "Gerador2024Fixture.h"
+#include "core/MensagemSistema.h"
+#include "core/data/Currency.h"
+
+#include <QProcess>
+
+namespace {
+
+// Entities 1 and 2 share court code 10 (different tax numbers); entity 3 has 99. Account types:
+// 111 by TAG 1, 211 "(12)", 311 "(10)" (no writer), 522 "(1) FO" (first four characters "(1) "),
+// 622 none, 711 synthetic. Postings: opening kinds inside the period (P4), kinds 31/33/35 (P5,
+// P14, P15), one after March (P17), a second indicator on 111 (P18), nothing at all on 311.
+const char* kFixture = R"SQL(
+INSERT INTO CADCLI (EST, MEXER, EMPRESA, CGC, CLNT1, ENDERE, DB) VALUES ('RO', '2024', 1, '11.111.111/0001-11', 'MUNICIPIO DE TESTE', 'RUA UM, 100', -1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC, DB) VALUES (1, 'PREFEITURA', 10, 2, '11.111.111/0001-11', -1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC, DB) VALUES (2, 'CAMARA', 10, 3, '22222222000122', -1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC, DB) VALUES (3, 'FUNDO', 99, 1, '33333333000133', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('111110100', 'D', 'A', 'F', 1, '(1) FONTE DE RECURSOS', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('211110100', 'C', 'A', 'P', NULL, '(12) CREDOR', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('311110100', 'D', 'A', NULL, NULL, '(10)', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('522110100', 'X', 'A', NULL, NULL, '(1) FO', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('622110100', 'X', 'A', NULL, NULL, NULL, -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, TAG, ESPECIFIC, DB) VALUES ('711110100', 'D', 'S', NULL, 1, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-01-02', 1, 1500, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-02-10', 5, 0, 250.25, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-03-10', 5, 200, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-03-15', 1, 0, 50, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-03-20', 31, 999, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (2, '111110100', '2024-03-05', 5, 0, 100, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (3, '111110100', '2024-03-05', 5, 5000, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '211110100', '2024-01-01', 0, 0, 500, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '211110100', '2024-03-10', 5, 600, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '311110100', '2024-03-03', 5, 0, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '522110100', '2024-03-03', 5, 10, 10, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '622110100', '2024-02-15', 5, 0, 40, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '622110100', '2024-03-05', 5, 40, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-12-31', 33, 0, 900, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-12-31', 35, 10, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '711110100', '2024-03-03', 5, 7, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-04-05', 5, 77, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-03-04', 5, 25, 0, 'P', -1);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 1, '111110100', 'F', 0, 1500, 300.25, 1199.75);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 2, '111110100', '-', 0, 0, 100, -100);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 1, '211110100', '-', 0, 0, 500, -500);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 1, '311110100', '-', 0, 0, 0, 0);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 1, '711110100', '-', 0, 7, 0, 7);
+INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, ISF, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL) VALUES (-1, -1, 0, 3, '111110100', 'F', 0, 9, 0, 9);
+)SQL";
+
+const char* E1 = "11111111000111";
+const char* E2 = "22222222000122";
+
+QByteArray balancont(const char* cnpj, const char* seq, const char* conta, const char* ind, const char* ini,
+                     const char* natIni, const char* deb, const char* cre, const char* fim,
+                     const char* natFim) {
+    return Gerador2024Fixture::registro("BALANCONT", {{"cnpj", cnpj},
+                                                      {"idnumregistro", seq},
+                                                      {"codigocontabil", conta},
+                                                      {"indicadorsuperavitfinanceiro", ind},
+                                                      {"saldoinicial", ini},
+                                                      {"naturezasaldoinicial", natIni},
+                                                      {"movimentodebito", deb},
+                                                      {"movimentocredito", cre},
+                                                      {"saldofinal", fim},
+                                                      {"naturezasaldofinal", natFim}});
+}
+
+QByteArray balancorr(const char* cnpj, const char* seq, const char* conta, const char* ind, const char* tipo,
+                     const char* ini, const char* natIni, const char* deb, const char* cre, const char* fim,
+                     const char* natFim) {
+    return Gerador2024Fixture::registro("BALANCORR", {{"cnpj", cnpj},
+                                                      {"idnumregistro", seq},
+                                                      {"codigocontabil", conta},
+                                                      {"indicadorsuperavitfinanceiro", ind},
+                                                      {"identificacaotabelacontacorrente", tipo},
+                                                      {"saldoinicial", ini},
+                                                      {"naturezasaldoinicial", natIni},
+                                                      {"movimentodebito", deb},
+                                                      {"movimentocredito", cre},
+                                                      {"saldofinal", fim},
+                                                      {"naturezasaldofinal", natFim}});
+}
+
+class Balancetes2024Test : public Gerador2024Fixture {
+protected:
+    static void SetUpTestSuite() { db = criaBanco(kFixture); }
+    static void TearDownTestSuite() { db.reset(); }
+    void SetUp() override {
+        inicia(*db);
+        DefineMostraMensagem(
+            [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
+    }
+    void TearDown() override { DefineMostraMensagem({}); }
+    void fechamento() { mes("13 - FECHAMENTO", "01.01.2024", "31.12.2024"); }
+    static std::unique_ptr<TempDatabase> db;
+    QStringList mensagens;
+};
+std::unique_ptr<TempDatabase> Balancetes2024Test::db;
+
+TEST_F(Balancetes2024Test, BalancontMarchWritesRowsWithoutAmountsToo) {
+    seleciona({"balancont"});
+    dm->GeraArquivos();
+    EXPECT_EQ(
+        arquivo("BALANCONT.xml"),
+        documento(
+            "2024-03-31",
+            balancont(E1, "00001", "111110100", "F", "1199.75", "D", "200.00", "0.00", "1399.75", "D") +
+                balancont(E1, "00002", "111110100", "P", "0.00", "D", "25.00", "0.00", "25.00", "D") +
+                balancont(E1, "00003", "211110100", "P", "500.00", "C", "600.00", "0.00", "100.00", "D") +
+                balancont(E1, "00004", "311110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D") +
+                balancont(E1, "00005", "522110100", "", "0.00", "D", "10.00", "10.00", "0.00", "D") +
+                balancont(E1, "00006", "622110100", "", "40.00", "C", "40.00", "0.00", "0.00", "C") +
+                balancont(E1, "00007", "711110100", "", "0.00", "D", "7.00", "0.00", "7.00", "D") +
+                balancont(E2, "00008", "111110100", "F", "0.00", "D", "0.00", "100.00", "100.00", "C")));
+    EXPECT_EQ(status("balancont"), "1|8|balancont.xml");
+    EXPECT_EQ(erros(), QStringList{"balancont.xml|0|EXISTEM TAGS VAZIAS :balancont  "});
+}
+
+TEST_F(Balancetes2024Test, BalancorrMarchByAccountAndCurrentAccountType) {
+    seleciona({"balancorr"});
+    dm->GeraArquivos();
+    EXPECT_EQ(arquivo("BALANCORR.xml"),
+              documento("2024-03-31", balancorr(E1, "00001", "111110100", "F", "001", "1199.75", "D",
+                                                "200.00", "0.00", "1399.75", "D") +
+                                          balancorr(E1, "00002", "111110100", "P", "001", "0.00", "D",
+                                                    "25.00", "0.00", "25.00", "D") +
+                                          balancorr(E2, "00003", "111110100", "F", "001", "0.00", "D", "0.00",
+                                                    "100.00", "100.00", "C") +
+                                          balancorr(E1, "00004", "211110100", "P", "012", "500.00", "C",
+                                                    "600.00", "0.00", "100.00", "D") +
+                                          balancorr(E1, "00005", "522110100", "", "001", "0.00", "D", "10.00",
+                                                    "10.00", "0.00", "D")));
+    EXPECT_EQ(status("balancorr"), "1|5|balancorr.xml");
+    EXPECT_EQ(erros(), QStringList{"balancorr.xml|0|EXISTEM TAGS VAZIAS :balancorr  "});
+}
+
+TEST_F(Balancetes2024Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
+    fechamento();
+    seleciona(TdmGerador2024::ChavesSelecao());
+    dm->GeraArquivos();
+    EXPECT_EQ(
+        arquivo("BALANCONT.xml"),
+        documento(
+            "2024-12-31",
+            balancont(E1, "00001", "111110100", "F", "2475.75", "D", "0.00", "900.00", "1575.75", "D") +
+                balancont(E1, "00002", "111110100", "P", "25.00", "D", "0.00", "0.00", "25.00", "D") +
+                balancont(E1, "00003", "211110100", "P", "100.00", "D", "0.00", "0.00", "100.00", "D") +
+                balancont(E1, "00004", "311110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D") +
+                balancont(E1, "00005", "522110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D") +
+                balancont(E1, "00006", "622110100", "", "0.00", "C", "0.00", "0.00", "0.00", "C") +
+                balancont(E1, "00007", "711110100", "", "7.00", "D", "0.00", "0.00", "7.00", "D") +
+                balancont(E2, "00008", "111110100", "F", "100.00", "C", "0.00", "0.00", "100.00", "C")));
+    // Kinds 33 and up are the movement (35 included here); everything below 33 is opening.
+    EXPECT_EQ(arquivo("BALANCORR.xml"),
+              documento("2024-12-31", balancorr(E1, "00001", "111110100", "F", "001", "2475.75", "D", "10.00",
+                                                "900.00", "1585.75", "D") +
+                                          balancorr(E1, "00002", "111110100", "P", "001", "25.00", "D",
+                                                    "0.00", "0.00", "25.00", "D") +
+                                          balancorr(E2, "00003", "111110100", "F", "001", "100.00", "C",
+                                                    "0.00", "0.00", "100.00", "C") +
+                                          balancorr(E1, "00004", "211110100", "P", "012", "100.00", "D",
+                                                    "0.00", "0.00", "100.00", "D") +
+                                          balancorr(E1, "00005", "522110100", "", "001", "0.00", "D", "0.00",
+                                                    "0.00", "0.00", "D")));
+    ASSERT_EQ(dm->mtbGerando.RecordCount(), 2);
+    EXPECT_EQ(status("balancont"), "1|8|balancont.xml");
+    EXPECT_EQ(status("balancorr"), "1|5|balancorr.xml");
+    const QStringList escritos = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(escritos, (QStringList{"BALANCONT.xml", "BALANCORR.xml"}));
+}
+
+TEST_F(Balancetes2024Test, BalancorrFiltersByTypeAndTypedPrefix) {
+    struct Caso {
+        const char* especific;
+        const char* conta;
+        const char* status;
+    };
+    const Caso casos[] = {
+        {"(12)", "", "1|1|balancorr.xml"},     // only 211
+        {"(1)", "", "1|4|balancorr.xml"},      // 111 (three) and 522, never "(12)"
+        {"", "5221", "1|1|balancorr.xml"},     // typed prefix
+        {"", "1' OR '1'='1", "3| VAZIO | - "}, // a quote only narrows the choice
+        {"", "%", "3| VAZIO | - "},            // wildcards typed are plain characters
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        dm->FiltroTela.especific = QString::fromLatin1(c.especific);
+        dm->FiltroTela.contacontab = QString::fromLatin1(c.conta);
+        seleciona({"balancorr"});
+        dm->GeraArquivos();
+        EXPECT_EQ(status("balancorr"), c.status);
+    }
+}
+
+TEST_F(Balancetes2024Test, BlankEntityStopsOnlyTheLayoutsThatNeedIt) {
+    dm->FiltroTela.EdEmpresa.clear();
+    dm->FiltroTela.EdDoc.clear();
+    seleciona({"balancont", "balancorr"});
+    dm->GeraArquivos();
+    EXPECT_FALSE(existe("BALANCONT.xml"));
+    EXPECT_FALSE(existe("BALANCORR.xml"));
+    EXPECT_EQ(status("balancont"), "0| ERRO | ERRO ");
+    EXPECT_EQ(status("balancorr"), "2||"); // left as being filled
+    const QString erro = QStringLiteral(
+        "||Entidade Contábil VAZIA para gerar PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável");
+    EXPECT_EQ(erros(),
+              (QStringList{QStringLiteral("LDO.xml") + erro, QStringLiteral("balancorr.xml") + erro}));
+    EXPECT_EQ(mensagens, QStringList{"Entidade Contábil não informada para gerar Conta Corrente"});
+}
+
+TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
+    seleciona({"BalanceteVerificacao"});
+    dm->GeraArquivos();
+    const auto reg = [](const char* cnpj, const char* cod, const char* c, const char* d, const char* sf,
+                        const char* supfin) {
+        return registro("BalanceteVerificacao", {{"cnpj", cnpj},
+                                                 {"cod", cod},
+                                                 {"saldoini", "0.00"},
+                                                 {"credito", c},
+                                                 {"debito", d},
+                                                 {"saldofim", sf},
+                                                 {"supfin", supfin}});
+    };
+    EXPECT_EQ(arquivo("BALANCETEVERIFICACAO.xml"),
+              documento("2024-03-31", reg(E1, "111110100", "300.25", "1500.00", "1199.75", "F") +
+                                          reg(E1, "211110100", "500.00", "0.00", "-500.00", "P") +
+                                          reg(E2, "111110100", "100.00", "0.00", "-100.00", "F")));
+    EXPECT_EQ(status("BalanceteVerificacao"), "1|3|BalanceteVerificacao.xml");
+}
+
+// A month with every layout: the ones not built yet are reported, never shown as generated; the
+// log of the run saves, loads and prints grouped by file under the 2024 header.
+TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
+    garanteAplicacao();
+    seleciona(TdmGerador2024::ChavesSelecao());
+    int passos = 0;
+    dm->OnProgresso2 = [&passos](bool, bool inc, int) { passos += inc ? 1 : 0; };
+    dm->GeraArquivos();
+
+    EXPECT_EQ(passos, 39);
+    ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
+    const QStringList construidos{
+        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+    for (const auto& l : dm->mtbGerando.Linhas()) {
+        SCOPED_TRACE(l.ELEMENTO.toStdString());
+        if (!construidos.contains(l.ELEMENTO))
+            EXPECT_EQ(l.STATUS, 0);
+        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
+                 l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
+            EXPECT_EQ(l.STATUS, 1);
+        else
+            EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
+    }
+    EXPECT_TRUE(dm->FiltroTela.ComErro);
+    const QStringList e = erros();
+    EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
+    EXPECT_TRUE(e.contains(
+        QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
+    EXPECT_EQ(e.size(), 31 + 2); // 31 layouts not built, the two empty-column rows
+
+    dm->SalvaErros();
+    TErrosGeracao lido;
+    lido.Pasta = work.path();
+    lido.Carrega();
+    EXPECT_EQ(lido.RecordCount(), 33);
+
+    const QString pdf = QDir(out.path()).filePath("erros.pdf");
+    dm->ImprimirErros(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains("RELATORIO DE ERROS TCE-RO"));
+    EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
+    EXPECT_TRUE(texto.contains("Exercício: 2024"));
+    const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
+    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: BALEXOD.xml"));
+    EXPECT_LT(at("ARQUIVO: BALEXOD.xml"), at("ARQUIVO: balancont.xml"));
+}
+
+TEST(Balancorr2024Regras, NatureOfABalance) {
+    struct Caso {
+        const char* conta;
+        const char* natureza;
+        qint64 valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"111", "D", 1, "D"},  {"211", "C", 1, "C"}, {"111", "D", -1, "C"}, {"211", "C", -1, "D"},
+        {"522", "X", -1, "D"}, {"111", "D", 0, "D"}, {"522", "C", 0, "D"},  {"211", "D", 0, "C"},
+        {"622", "D", 0, "C"},  {"9", "D", 0, "C"},   {"", "D", 0, "C"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Balancorr2024::NaturezaSaldo(QString::fromLatin1(c.conta), QString::fromLatin1(c.natureza),
+                                               Currency::fromInt(c.valor)),
+                  QString::fromLatin1(c.esperado))
+            << c.conta << ' ' << c.natureza << ' ' << c.valor;
+}
+
+TEST(Balancorr2024Regras, TypeNumberOfTheAccount) {
+    const std::pair<const char*, int> casos[] = {{"(12)", 12}, {"12", 12}, {"(1) ", 1}, {"(1) FO", 1},
+                                                 {"(A)", -1},  {"", -1},   {"()", -1}};
+    for (const auto& [texto, tipo] : casos)
+        EXPECT_EQ(Balancorr2024::NumeroTipo(QString::fromLatin1(texto)), tipo) << texto;
+    for (int t : {10, 16, 21, 22, 23, 25, 28, 31, 33, 37, 0, 44})
+        EXPECT_FALSE(Balancorr2024::TipoComEscritor(t)) << t;
+    for (int t : {1, 9, 11, 12, 24, 34, 35, 43})
+        EXPECT_TRUE(Balancorr2024::TipoComEscritor(t)) << t;
+}
+
+} // namespace
