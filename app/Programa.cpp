@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "app/Principal.h"
+#include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
@@ -84,6 +85,7 @@ int ExecutaPrograma(int argc, char** argv) {
     });
     TfrmAppException::Registra();
     TFabricaPCASPDM::Instala();
+    RegistraTelasModulo();
 
     // The user comes first: the suite hands it over before the module's windows exist.
     TfrmZylModulo usuario;

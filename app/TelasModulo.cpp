@@ -1,0 +1,42 @@
+#include "app/TelasModulo.h"
+
+#include "core/Dialogo.h"
+#include "core/ui/FrmFundo.h"
+#include "core/ui/OpenDiretorio.h"
+#include "core/ui/PesquisaEmpresa.h"
+#include "core/ui/TelasRegistradas.h"
+#include "generators/2025/frmGerador2025.h"
+
+#include <QFileInfo>
+
+std::optional<TEntidadeGerador> PesquisaEntidade(QWidget* pai) {
+    TFrmPesquisaEmpresa pesquisa(pai);
+    if (ShowModalComFundo(pesquisa) != mrOk || pesquisa.cdsLocEmpresa.IsEmpty())
+        return std::nullopt;
+    TFDQuery& q = pesquisa.cdsLocEmpresa;
+    return TEntidadeGerador{q.FieldByName(u"EMPRESA").AsString(), q.FieldByName(u"NOME").AsString(),
+                            q.FieldByName(u"CGC").AsString(), q.FieldByName(u"CODAUDESP").AsString()};
+}
+
+QString EscolhePasta(QWidget* pai) {
+    TfrmOpenDiretorio picker(pai);
+    ShowModalComFundo(picker);
+    const QString pasta = picker.DiretorioSelecionado;
+    return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
+}
+
+namespace {
+
+template <class Tela> QWidget* criaTela(QWidget* pai) {
+    TFrmGerador2026::Ambiente a = Tela::AmbientePadrao();
+    a.pesquisaEntidade = PesquisaEntidade;
+    a.escolhePasta = EscolhePasta;
+    return new Tela(std::move(a), pai);
+}
+
+} // namespace
+
+void RegistraTelasModulo() {
+    RegistraTelaGerador(2026, criaTela<TFrmGerador2026>);
+    RegistraTelaGerador(2025, criaTela<TFrmGerador2025>);
+}

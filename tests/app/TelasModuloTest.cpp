@@ -1,0 +1,109 @@
+#include "core/DMFixture.h"
+#include "core/ui/UiTeste.h"
+
+#include "app/Principal.h"
+#include "app/TelasModulo.h"
+#include "app/ZylModulo.h"
+#include "core/DM.h"
+#include "core/ui/OpenDiretorio.h"
+#include "core/ui/PesquisaEmpresa.h"
+#include "core/ui/TelasRegistradas.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Acts on the first visible top-level window of type T once it shows up (it runs modally).
+template <class T> void quandoAparecer(std::function<void(T*)> acao) {
+    QTimer::singleShot(10, [acao] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+                acao(t);
+                return;
+            }
+        quandoAparecer<T>(acao);
+    });
+}
+
+class TelasModuloTest : public DMFixture {
+protected:
+    void SetUp() override {
+        DMFixture::SetUp();
+        AppTeste();
+    }
+    void TearDown() override {
+        for (int ano : {2024, 2025, 2026})
+            RegistraTelaGerador(ano, {});
+        DMFixture::TearDown();
+    }
+    void base(const QString& exercicio) {
+        criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '" + exercicio +
+                                 "', 1, 'S');"
+                                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC) VALUES (1, "
+                                 "'PREFEITURA', 1234, 1, '11');"
+                                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC) VALUES (2, "
+                                 "'CAMARA', 4321, 2, '22');");
+        settingsAno("2026");
+    }
+};
+
+} // namespace
+
+TEST_F(TelasModuloTest, PesquisaDeEntidadeDevolveCodigoECodigoDoTribunal) {
+    base("2026");
+    TDM dm;
+    quandoAparecer<TFrmPesquisaEmpresa>([](TFrmPesquisaEmpresa* f) {
+        f->gridpesquisa->setCurrentCell(1, 0);
+        QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    });
+    const std::optional<TEntidadeGerador> e = PesquisaEntidade(nullptr);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->EMPRESA, "2");
+    EXPECT_EQ(e->NOME, "CAMARA");
+    EXPECT_EQ(e->CGC, "22");
+    EXPECT_EQ(e->CODAUDESP, "4321");
+
+    quandoAparecer<TFrmPesquisaEmpresa>(
+        [](TFrmPesquisaEmpresa* f) { QTest::mouseClick(f->BitBtn1, Qt::LeftButton); });
+    EXPECT_FALSE(PesquisaEntidade(nullptr).has_value());
+}
+
+TEST_F(TelasModuloTest, SeletorDePastaDevolveAPastaEscolhida) {
+    const QString pasta = QDir(tmp.path()).canonicalPath() + "/saida";
+    QDir().mkpath(pasta);
+    quandoAparecer<TfrmOpenDiretorio>([pasta](TfrmOpenDiretorio* f) {
+        f->SelecionaPasta(pasta);
+        QTest::mouseClick(f->BitOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(EscolhePasta(nullptr), pasta + "/");
+
+    quandoAparecer<TfrmOpenDiretorio>([pasta](TfrmOpenDiretorio* f) {
+        f->SelecionaPasta(pasta);
+        QTest::mouseClick(f->BitCancelar, Qt::LeftButton);
+    });
+    EXPECT_EQ(EscolhePasta(nullptr), "");
+}
+
+TEST_F(TelasModuloTest, GeradoresRegistradosEProvisorioSemTela) {
+    RegistraTelasModulo();
+    struct Caso {
+        const char* exercicio;
+        const char* tela;
+    };
+    for (const Caso c : {Caso{"2031", "FrmGerador2026"}, Caso{"2025", "FrmGerador2025"},
+                         Caso{"2024", "TelaGeradorProvisoria"}}) {
+        criadas.clear();
+        QDir(bases).removeRecursively();
+        base(c.exercicio);
+        TDM dm;
+        TFrmPrincipal w(TfrmZylModulo{});
+        w.show();
+        w.PnGerarClick();
+        ASSERT_NE(w.Filho(), nullptr) << c.exercicio;
+        EXPECT_EQ(w.Filho()->widget()->objectName(), c.tela) << c.exercicio;
+    }
+}
