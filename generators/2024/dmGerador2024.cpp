@@ -61,6 +61,13 @@ TPerfilExercicio criaPerfil() {
     }
     p.chavesFechamento = {QStringLiteral("balancont"), QStringLiteral("balancorr")};
     p.balancontOmiteZerados = false;
+    // Screen: only this exercise's boxes, no annual rule, overall bar by layouts selected, opens on
+    // the generation tab, no contract or zero-balance options, no current-account type 28.
+    p.telaPeloPerfil = true;
+    p.barraGeralPorSelecionados = true;
+    p.opcoesContratoSaldoZerado = false;
+    p.tiposContaCorrente = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
+                            19, 20, 24, 26, 27, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
 
     const std::pair<const char*, TFuncaoEscritor> escritores[] = {
         {"BalanceteVerificacao", [](TGeradorBase& g) { GeraBALANCETEVERIFICACAO(g); }},

@@ -403,8 +403,12 @@ QWidget* TFrmGerador2026::montaAbaSelecionar() {
             if (m_dmGerador->Perfil().telaPeloPerfil &&
                 !m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2)))
                 continue;
+            // A profile that builds the screen also says which layouts are annual.
+            const TEntradaLayout* entrada =
+                m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2));
+            const bool anual = m_dmGerador->Perfil().telaPeloPerfil && entrada ? entrada->anual : c.anual;
             QCheckBox* caixa =
-                novaCaixa(QString::fromLatin1(c.nome), QString::fromUtf8(c.legenda), c.tag, c.anual, painel);
+                novaCaixa(QString::fromLatin1(c.nome), QString::fromUtf8(c.legenda), c.tag, anual, painel);
             grade->addWidget(caixa, n / 3, n % 3);
             ++n;
         }
@@ -424,7 +428,9 @@ QWidget* TFrmGerador2026::montaAbaSelecionar() {
             if (c->objectName() == QLatin1String("ckconciban"))
                 ckconciban = c;
     }
-    ckconciban->setEnabled(false);
+    // Exercises without the bank reconciliation have no such box.
+    if (ckconciban)
+        ckconciban->setEnabled(false);
 
     auto* busca = new QHBoxLayout;
     busca->addWidget(new QLabel(QStringLiteral("Pesquisar Arquivo: "), aba));
@@ -457,12 +463,18 @@ QWidget* TFrmGerador2026::montaAbaSelecionar() {
     opcoes->addWidget(ckMesAntProj, 0, 0);
     opcoes->addWidget(ckctrPag, 0, 1);
     opcoes->addWidget(ckGerarSaldoZerado, 0, 2);
+    // Hidden and never checked where the exercise has no such options.
+    ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
+    ckGerarSaldoZerado->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
 
     cbBalanCorr = new QComboBox(aba);
     cbBalanCorr->setObjectName(QStringLiteral("cbBalanCorr"));
     QStringList tipos{QStringLiteral("---TODOS---")};
-    for (int t : {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
-                  19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43})
+    QList<int> numeros = m_dmGerador->Perfil().tiposContaCorrente;
+    if (numeros.isEmpty())
+        numeros = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
+                   19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
+    for (int t : numeros)
         tipos << QStringLiteral("(%1)").arg(t);
     cbBalanCorr->addItems(tipos);
     cbBalanCorr->setCurrentIndex(-1);
@@ -598,7 +610,8 @@ void TFrmGerador2026::HabilitaArquivosAnuais() {
         if (!janeiro)
             c->setChecked(false);
     }
-    ckconciban->setChecked(false);
+    if (ckconciban)
+        ckconciban->setChecked(false);
     ckctrPag->setChecked(false);
 }
 
