@@ -13,6 +13,7 @@
 #include "core/data/WorkFolder.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -102,19 +103,26 @@ int ExecutaPrograma(int argc, char** argv) {
         auto dm = std::make_unique<TDM>();
         auto fd = std::make_unique<TdmFD>();
         auto principal = std::make_unique<TFrmPrincipal>(usuario);
+        // Created after the main window, as the suite always did.
+        auto balancete = std::make_unique<TDmBalanceteAUDESP>(dm->Conexao);
+        DmBalanceteAUDESP = balancete.get();
         QObject::connect(principal.get(), &TFrmPrincipal::Terminar, &app, &QCoreApplication::quit);
         principal->showMaximized();
         codigo = app.exec();
         principal.reset();
+        DmBalanceteAUDESP = nullptr;
+        balancete.reset();
         // The start-up task may still be building the document-flow client.
         QThreadPool::globalInstance()->waitForDone();
         fd.reset();
         dm.reset();
         dmPCASP = nullptr;
     } catch (const EAplicacaoFinalizada& e) {
+        DmBalanceteAUDESP = nullptr;
         dmPCASP = nullptr;
         return e.codigo();
     } catch (...) {
+        DmBalanceteAUDESP = nullptr;
         dmPCASP = nullptr;
         TfrmAppException::Instancia().AppException(std::current_exception());
         return codigoFinal != 0 ? codigoFinal : 1;

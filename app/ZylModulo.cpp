@@ -88,8 +88,11 @@ bool TfrmZylModulo::LeArquivo(const QString& arquivo, QString* erro) {
         bloco = leTudo(fd);
     }
     ::close(fd);
-    // A hand-over file is used once; one that others could read must not stay around either.
-    if (doUsuario && S_ISREG(st.st_mode))
+    // A hand-over file is used once; one that others could read must not stay around either. Only
+    // the file that was opened goes, not whatever was put at its path meanwhile.
+    struct stat agora {};
+    if (doUsuario && S_ISREG(st.st_mode) && ::lstat(caminho.constData(), &agora) == 0 &&
+        agora.st_dev == st.st_dev && agora.st_ino == st.st_ino)
         ::unlink(caminho.constData());
     if (!motivo.isEmpty())
         return falha(motivo);
