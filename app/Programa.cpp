@@ -4,6 +4,7 @@
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
+#include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"
 #include "core/Dialogo.h"
@@ -87,6 +88,7 @@ int ExecutaPrograma(int argc, char** argv) {
     TfrmAppException::Registra();
     TFabricaPCASPDM::Instala();
     RegistraTelasModulo();
+    DefinePCASPAtivo([] { return DM && DM->PCASP_OBJ && DM->PCASP_OBJ->UtilizaPlano2018(); });
 
     // The user comes first: the suite hands it over before the module's windows exist.
     TfrmZylModulo usuario;

@@ -229,6 +229,21 @@ bool UsaServidorArquivos() {
     return !fluxo || !fluxo->Integrado();
 }
 
+namespace {
+std::function<bool()>& consultaPCASP() {
+    static std::function<bool()> f;
+    return f;
+}
+} // namespace
+
+void DefinePCASPAtivo(std::function<bool()> consulta) {
+    consultaPCASP() = std::move(consulta);
+}
+
+bool PCASPAtivo() {
+    return consultaPCASP() ? consultaPCASP()() : false;
+}
+
 void HabilitaCampos(QWidget* form) {
     aplica(form, Modo::Edicao);
 }

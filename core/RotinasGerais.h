@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
 class TClientDataSet;
 class TDataSet;
@@ -52,6 +54,11 @@ void CarregaPermissaoUsuario(const QString& usuario, const QString& modulo, cons
 // True when the suite parameter ANEXOS/USA_FILESERVER is "S" and the document-flow integration is
 // not active (no client published yet, or it is not integrated).
 bool UsaServidorArquivos();
+
+// Whether the chart-of-accounts service uses the 2018 chart. The service lives above the core; the
+// program registers how to ask it. False while nothing is registered.
+bool PCASPAtivo();
+void DefinePCASPAtivo(std::function<bool()> consulta);
 
 // Browse and edit modes of a register form. Widgets stand for the suite's controls so:
 //   data-aware edit/combo/memo: QLineEdit, QComboBox, QPlainTextEdit/QTextEdit with a dynamic
