@@ -5,6 +5,7 @@
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/PesquisaEmpresa.h"
 #include "core/ui/TelasRegistradas.h"
+#include "generators/2024/frmGerador2024.h"
 #include "generators/2025/frmGerador2025.h"
 
 #include <QFileInfo>
@@ -39,4 +40,5 @@ template <class Tela> QWidget* criaTela(QWidget* pai) {
 void RegistraTelasModulo() {
     RegistraTelaGerador(2026, criaTela<TFrmGerador2026>);
     RegistraTelaGerador(2025, criaTela<TFrmGerador2025>);
+    RegistraTelaGerador(2024, criaTela<TFrmGerador2024>);
 }

@@ -10,6 +10,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
+#include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 
@@ -76,9 +77,10 @@ int executa(const QCommandLineParser& p) {
         gerador = std::make_unique<TdmGerador2026>(&fd.FDCnx);
     else if (ano == 2025)
         gerador = std::make_unique<TdmGerador2025>(&fd.FDCnx);
+    else if (ano > 0)
+        gerador = std::make_unique<TdmGerador2024>(&fd.FDCnx);
     else
-        throw Falha(
-            QStringLiteral("Exercício \"%1\" sem gerador nesta versão (a partir de 2025).").arg(mexer), 3);
+        throw Falha(QStringLiteral("Exercício \"%1\" inválido no cadastro do cliente.").arg(mexer), 3);
     q.setSQL(QStringLiteral("SELECT CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     bool numero = false;
     const int codigo = entidade.toInt(&numero);

@@ -95,7 +95,7 @@ TEST_F(TelasModuloTest, GeradoresRegistradosEProvisorioSemTela) {
         const char* tela;
     };
     for (const Caso c : {Caso{"2031", "FrmGerador2026"}, Caso{"2025", "FrmGerador2025"},
-                         Caso{"2024", "TelaGeradorProvisoria"}}) {
+                         Caso{"2024", "FrmGerador2024"}, Caso{"2019", "FrmGerador2024"}}) {
         criadas.clear();
         QDir(bases).removeRecursively();
         base(c.exercicio);
