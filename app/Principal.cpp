@@ -282,6 +282,11 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     return QMainWindow::eventFilter(objeto, evento);
 }
 
+void TFrmPrincipal::closeEvent(QCloseEvent* evento) {
+    FechaFilho();
+    QMainWindow::closeEvent(evento);
+}
+
 void TFrmPrincipal::DestacaPainel(QLabel* painel) {
     painel->setStyleSheet(estiloPainel(CorPainelDestacado()));
 }

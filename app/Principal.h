@@ -61,6 +61,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Closing the window closes the open screen first, so that it keeps its settings.
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void CarregaUsuario(const TfrmZylModulo& usuario);

@@ -39,6 +39,20 @@ TfrmZylModulo usuario(const QString& login, const QString& nome, const QString& 
     return z;
 }
 
+// Notes that a screen received its close event.
+class FiltroFechamento : public QObject {
+public:
+    FiltroFechamento(bool* fechou, QObject* pai) : QObject(pai), m_fechou(fechou) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Close)
+            *m_fechou = true;
+        return false;
+    }
+
+private:
+    bool* m_fechou;
+};
+
 class PrincipalTest : public DMFixture {
 protected:
     void SetUp() override {
@@ -166,6 +180,23 @@ TEST_F(PrincipalTest, SairFechaATelaAbertaSemPerguntarDepoisPergunta) {
 
     QTest::mouseClick(w.SbSair, Qt::LeftButton);
     EXPECT_EQ(termina.count(), 1);
+}
+
+TEST_F(PrincipalTest, FecharAJanelaFechaATelaAberta) {
+    base("2026");
+    TDM dm;
+    bool fechou = false;
+    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->installEventFilter(new FiltroFechamento(&fechou, w));
+        return w;
+    });
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    w.PnGerarClick();
+    w.close();
+    EXPECT_TRUE(fechou); // the screen saw its close, not just its destruction
+    EXPECT_EQ(w.Filho(), nullptr);
 }
 
 TEST_F(PrincipalTest, TituloComOMarcadorTrazDataEVersao) {
