@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # README command 1: installs what is needed, builds, creates the demo databases and runs the main
-# job on them: the 2026 and 2025 accountability files of the town hall for January and for the
+# job on them: the 2026, 2025 and 2024 accountability files of the town hall for January and for the
 # closing period.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,11 @@ for mes in 01 13; do
   echo
   echo "== Generation 2025, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2025/$mes"
   ./build/tools/gerar --config "$DEMO_DIR/cfg2025" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2025/$mes"
+done
+for mes in 01 13; do
+  echo
+  echo "== Generation 2024, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2024/$mes"
+  ./build/tools/gerar --config "$DEMO_DIR/cfg2024" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2024/$mes"
 done
 # With a display, open the module itself on the demo settings (its window stays until the user leaves).
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -125,12 +125,12 @@ void startSpine(const QString& cfg) {
     dmPCASP = nullptr;
 }
 
-// The 2025 exercise of the same municipality, with its own settings folder (cfg2025): the court
-// chart of the 2026 demo and the 2025 client and postings.
-void createExercise2025(const QString& root) {
-    const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ2025"));
+// An earlier exercise of the same municipality, with its own settings folder (cfg2025, cfg2024):
+// the court chart of the 2026 demo and that year's client, postings and budget.
+void createEarlierExercise(const QString& root, const QString& ano) {
+    const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ") + ano);
     QDir().mkpath(dataDir);
-    const QString dbPath = QDir(dataDir).filePath(QStringLiteral("VORM2025.FDB"));
+    const QString dbPath = QDir(dataDir).filePath(QStringLiteral("VORM%1.FDB").arg(ano));
     if (QFile::exists(dbPath))
         QFile::remove(dbPath);
     TFDConnection::CreateDatabase(dbPath, QStringLiteral("SYSDBA"), QString());
@@ -140,10 +140,10 @@ void createExercise2025(const QString& root) {
     conn.Open();
     runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_200_*.sql"));
-    runFolder(conn, QStringLiteral("demo"), QStringLiteral("2025_*.sql"));
-    std::printf("Demo accounting database of 2025: %s\n", qPrintable(dbPath));
+    runFolder(conn, QStringLiteral("demo"), ano + QStringLiteral("_*.sql"));
+    std::printf("Demo accounting database of %s: %s\n", qPrintable(ano), qPrintable(dbPath));
     conn.Close();
-    writeSettings(root, QStringLiteral("2025"), QStringLiteral("cfg2025"));
+    writeSettings(root, ano, QStringLiteral("cfg") + ano);
 }
 
 } // namespace
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
         conn.Close();
 
         createRuleDatabase(root);
-        createExercise2025(root);
+        createEarlierExercise(root, QStringLiteral("2025"));
+        createEarlierExercise(root, QStringLiteral("2024"));
         startSpine(writeSettings(root));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo: %s\n", e.what());
