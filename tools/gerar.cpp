@@ -6,6 +6,9 @@
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
+#include "chart_of_accounts/FabricaPCASPDM.h"
+#include "chart_of_accounts/dmPCASP.h"
+#include "core/DM.h"
 #include "core/MensagemSistema.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
@@ -65,6 +68,15 @@ int executa(const QCommandLineParser& p) {
     qputenv("VORM_CONFIG_DIR", QDir(config).absolutePath().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("VORM_DB_USER"))
         qputenv("VORM_DB_USER", "SYSDBA"); // owner of embedded databases; a server needs the setting
+    // The program's start without its window: the main data module opens the client record, builds
+    // the chart-of-accounts service and sets the account mask the balance computation uses.
+    TFabricaPCASPDM::Instala();
+    TdmPCASP chart;
+    dmPCASP = &chart;
+    struct Solta {
+        ~Solta() { dmPCASP = nullptr; }
+    } solta;
+    TDM principal;
     TdmFD fd;
 
     TFDQuery q(&fd.FDCnx);
