@@ -10,21 +10,18 @@ DEMO_DIR=${DEMO_DIR:-$PWD/demo-out}
 export VORM_WORK_DIR="$DEMO_DIR/work"
 mkdir -p "$VORM_WORK_DIR"
 ./build/tools/demo "$DEMO_DIR"
-for mes in 01 13; do
-  echo
-  echo "== Generation 2026, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2026/$mes"
-  ./build/tools/gerar --config "$DEMO_DIR/cfg" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2026/$mes"
-done
-for mes in 01 13; do
-  echo
-  echo "== Generation 2025, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2025/$mes"
-  ./build/tools/gerar --config "$DEMO_DIR/cfg2025" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2025/$mes"
-done
-for mes in 01 13; do
-  echo
-  echo "== Generation 2024, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/2024/$mes"
-  ./build/tools/gerar --config "$DEMO_DIR/cfg2024" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/2024/$mes"
-done
+# One exercise: the town hall's files for January and for the closing period.
+gera() {
+  local ano=$1 cfg=$2
+  for mes in 01 13; do
+    echo
+    echo "== Generation $ano, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/$ano/$mes"
+    ./build/tools/gerar --config "$DEMO_DIR/$cfg" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/$ano/$mes"
+  done
+}
+gera 2026 cfg
+gera 2025 cfg2025
+gera 2024 cfg2024
 # With a display, open the module itself on the demo settings (its window stays until the user leaves).
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo
