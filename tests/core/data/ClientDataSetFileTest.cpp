@@ -1,0 +1,87 @@
+#include "core/data/ClientDataSet.h"
+#include "core/data/DatabaseError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// One row of the error-log shape with a memo that must survive the file.
+void fill(TClientDataSet& cds) {
+    cds.AddFieldDef(QStringLiteral("SEQ"), TFieldType::ftInteger);
+    cds.AddFieldDef(QStringLiteral("ERRO"), TFieldType::ftString, 256);
+    cds.AddFieldDef(QStringLiteral("SOLUCAO"), TFieldType::ftMemo);
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName(QStringLiteral("SEQ")).setAsInteger(1);
+    cds.FieldByName(QStringLiteral("ERRO")).setAsString(QString::fromUtf8("Código & <vazio>"));
+    cds.FieldByName(QStringLiteral("SOLUCAO")).setAsString(QString::fromUtf8("Linha 1\rLinha 2 ação"));
+    cds.Post();
+}
+
+TEST(ClientDataSetFile, SavesAndLoadsThroughAFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    TClientDataSet cds;
+    fill(cds);
+    cds.SaveToFile(path);
+    EXPECT_EQ(readAll(path), cds.SaveToXml());
+
+    TClientDataSet back;
+    back.LoadFromFile(path);
+    ASSERT_EQ(back.RecordCount(), 1);
+    EXPECT_EQ(back.FieldByName(QStringLiteral("ERRO")).AsString(), QString::fromUtf8("Código & <vazio>"));
+    EXPECT_EQ(back.FieldByName(QStringLiteral("SOLUCAO")).AsString(),
+              QString::fromUtf8("Linha 1\rLinha 2 ação"));
+}
+
+// A bad file raises with its path and leaves the dataset as it was; a failed save leaves the old file whole.
+TEST(ClientDataSetFile, BadFilesNameThePathAndChangeNothing) {
+    QTemporaryDir dir;
+    TClientDataSet cds;
+    fill(cds);
+    const QByteArray before = cds.SaveToXml();
+
+    const QString truncated = dir.filePath(QStringLiteral("CORTADO.XML"));
+    writeAll(truncated, before.left(before.size() / 2));
+    const QString missing = dir.filePath(QStringLiteral("NAO_EXISTE.XML"));
+    for (const QString& path : {truncated, missing}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(cds.LoadFromFile(path), EDatabaseError);
+        EXPECT_EQ(cds.SaveToXml(), before);
+    }
+    try {
+        cds.LoadFromFile(missing);
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+    }
+
+    const QString unwritable = dir.filePath(QStringLiteral("nao/existe/LOG_ERROS.XML"));
+    try {
+        cds.SaveToFile(unwritable);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(unwritable)) << e.message().toStdString();
+    }
+    // Saving over a folder fails without touching what is in it.
+    const QString folder = dir.filePath(QStringLiteral("PASTA.XML"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_THROW(cds.SaveToFile(folder), EDatabaseError);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+} // namespace
