@@ -21,13 +21,18 @@
 
 namespace {
 
-void runFolder(TFDConnection& conn, const QString& folder, const QString& pattern) {
+// Runs the scripts of a folder of db/ in name order. `ano`, when given, moves the dates of a 2026
+// script to that year (one year of postings serves every exercise of the demo).
+void runFolder(TFDConnection& conn, const QString& folder, const QString& pattern, const QString& ano = {}) {
     QDir dir(QDir(TempDatabase::dbSourceDir()).filePath(folder));
     for (const QString& f : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(("cannot read " + dir.filePath(f)).toStdString());
-        RunSqlScript(conn, QString::fromUtf8(file.readAll()));
+        QString script = QString::fromUtf8(file.readAll());
+        if (!ano.isEmpty())
+            script.replace(QStringLiteral("DATE '2026-"), QStringLiteral("DATE '") + ano + QLatin1Char('-'));
+        RunSqlScript(conn, script);
     }
 }
 
@@ -140,6 +145,7 @@ void createEarlierExercise(const QString& root, const QString& ano) {
     conn.Open();
     runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_200_*.sql"));
+    runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_210_*.sql"), ano);
     runFolder(conn, QStringLiteral("demo"), ano + QStringLiteral("_*.sql"));
     std::printf("Demo accounting database of %s: %s\n", qPrintable(ano), qPrintable(dbPath));
     conn.Close();
