@@ -380,6 +380,10 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
     std::vector<LinhaSaldo> linhas;
     linhas.reserve(size_t(saldos.RecordCount()));
     for (saldos.First(); !saldos.Eof(); saldos.Next()) {
+        // A posting without an entity belongs to no entity's rows; under 0 it would land among the
+        // consolidated rows, which this mode neither deletes nor owns.
+        if (TIPO == TipoTodas && saldos.Fields(0).IsNull())
+            continue;
         LinhaSaldo l;
         l.ug = TIPO == TipoConsolidado ? 0 : saldos.Fields(0).AsInteger();
         l.codigo.resize(size_t(niveis));

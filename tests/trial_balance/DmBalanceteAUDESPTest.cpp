@@ -332,6 +332,20 @@ TEST_F(BalanceteTest, ConsolidatedRunAsksForEntitiesNotComputed) {
     EXPECT_EQ(linhas(0, 0).size(), 5u);
 }
 
+TEST_F(BalanceteTest, PostingsWithoutEntityStayOutOfEveryEntityRun) {
+    TDmBalanceteAUDESP bal(*conexao);
+    bal.OnPergunta = [](const QString&) { return true; };
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 2, QString()));
+    const Linhas consolidado = linhas(0, 0);
+    ASSERT_EQ(consolidado.size(), 5u);
+    db->exec(QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
+                            "VALUES (NULL, -1, '2026-01-01', 1, '111000000000000', 1.00, 0);"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 1, QString()));
+    EXPECT_EQ(linhas(0, 0), consolidado);
+    EXPECT_EQ(linhas(0, 1).size(), 5u);
+    EXPECT_EQ(linhas(0, 2).size(), 5u);
+}
+
 TEST_F(BalanceteTest, StopsWithTheirMessages) {
     db->exec(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
                             "VALUES (-1, 13, 1, '999000000000000', '-');"
@@ -361,6 +375,80 @@ TEST_F(BalanceteTest, StopsWithTheirMessages) {
     EXPECT_TRUE(bal.CALCULA_BALANCETE(4, 0, QStringLiteral("1")));
     EXPECT_EQ(mensagens, QStringList{TDmBalanceteAUDESP::MsgAtualizarPlano()});
     EXPECT_EQ(linhas(4, 1).size(), 1u);
+}
+
+// A year without a finalisation entry whose 82114 accounts balance counts as closed on 31 December.
+TEST_F(BalanceteTest, ClosingPeriodWithoutFinalisationEntry) {
+    db->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE = 34;"));
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(13, 0, QStringLiteral("1")));
+    EXPECT_TRUE(bal.UltimaMensagem.isEmpty()) << bal.UltimaMensagem.toStdString();
+    EXPECT_EQ(linhas(13, 1),
+              esperado({"1150.25", "0.00", "0.00", "1150.25"}, {"899.75", "0.00", "0.00", "899.75"},
+                       {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                       {"100.25", "0.00", "100.25", "0.00"}));
+}
+
+// SP clients with one balance per court code: the check, then one call recomputes every entity of
+// the code, each under its own number.
+TEST_F(BalanceteTest, SameCourtCodeComputesEveryEntityOfTheCode) {
+    struct Caso {
+        const char* estado;
+        const char* tipoBalanc; // nullptr: NULL
+        int principal, modo;
+        const char* entidade;
+        bool mesmoCodigo;
+        int codigo; // -1: not looked at
+    } casos[] = {
+        {"RO", "G", 1, 0, "1", false, -1},
+        {"SP", "I", 1, 0, "1", false, -1},
+        {"SP", nullptr, 1, 0, "1", false, -1},
+        {"SP", "G", 1, 1, "1", false, -1},
+        {"SP", "G", 1, 0, "1", true, 1001}, // main entity sharing its code with entity 2
+        {"SP", "G", 1, 0, "2", true, 1001}, // same code as the main entity
+        {"SP", "G", 1, 0, "3", false, 2002},
+        {"SP", "G", 3, 0, "3", false, 2002}, // main entity alone in its code
+    };
+    TDmBalanceteAUDESP bal(*conexao);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << c.estado << " " << (c.tipoBalanc ? c.tipoBalanc : "null") << " main " << c.principal
+                     << " mode " << c.modo << " entity " << c.entidade);
+        TFDQuery u(conexao.get());
+        u.setSQL(QStringLiteral("UPDATE CADCLI SET EST = :EST, ADP_TIPOBALANC = :T, EMPRESA = :E"));
+        u.ParamByName("EST").setAsString(QString::fromLatin1(c.estado));
+        if (c.tipoBalanc)
+            u.ParamByName("T").setAsString(QString::fromLatin1(c.tipoBalanc));
+        else
+            u.ParamByName("T").Clear();
+        u.ParamByName("E").setAsInteger(c.principal);
+        u.ExecSQL();
+        conexao->Commit();
+        bal.CALCULA_MESMO_CODAUDESP = !c.mesmoCodigo;
+        bal.CODAUDESP = -1;
+        bal.VERIFICA_MESMO_CODIGO_AUDESP(QString::fromLatin1(c.entidade), c.modo);
+        EXPECT_EQ(bal.CALCULA_MESMO_CODAUDESP, c.mesmoCodigo);
+        if (c.codigo >= 0) {
+            EXPECT_EQ(bal.CODAUDESP, c.codigo);
+        }
+    }
+
+    db->exec(QStringLiteral("UPDATE CADCLI SET EST = 'SP', ADP_TIPOBALANC = 'G', EMPRESA = 1;"
+                            "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "0, 2, '999000000000000', '-');"
+                            "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) VALUES (-1, "
+                            "0, 3, '999000000000000', '-');"));
+    bal.Tag = 88;
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("2")));
+    EXPECT_TRUE(bal.CALCULA_MESMO_CODAUDESP);
+    EXPECT_EQ(linhas(0, 1),
+              esperado({"0.00", "1000.00", "0.00", "1000.00"}, {"0.00", "1000.00", "0.00", "1000.00"}, kNada,
+                       {"0.00", "0.00", "1000.00", "-1000.00"}, kNada));
+    EXPECT_EQ(linhas(0, 2),
+              esperado({"0.00", "500.00", "0.00", "500.00"}, {"0.00", "500.00", "0.00", "500.00"}, kNada,
+                       {"0.00", "0.00", "500.00", "-500.00"}, kNada));
+    // Entity 3 has another court code: its rows stay.
+    EXPECT_EQ(linhas(0, 3).size(), 1u);
 }
 
 TEST_F(BalanceteTest, NullAmountsCountAsZero) {

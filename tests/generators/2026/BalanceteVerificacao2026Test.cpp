@@ -195,4 +195,21 @@ TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpenin
     EXPECT_EQ(status(), QStringList{"1|4|BalanceteVerificacao.xml"});
 }
 
+// Without a court code every entity of the database is recomputed and written.
+TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
+    g->FiltroTela.EdCodAudesp = QStringLiteral("  ");
+    mes("01", "31.01.2026", "01 - JANEIRO");
+    g->GeraArquivos();
+    EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2", "0,0,3", "1,0,3"}));
+    EXPECT_EQ(
+        lido(),
+        arquivo("2026-01-31",
+                registro("11111111000111", "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
+                    registro("11111111000111", "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
+                    registro("22222222000122", "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
+                    registro("22222222000122", "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr) +
+                    registro("33333333000133", "111000000", "0.00", "0.00", "7.00", "7.00", "F")));
+    EXPECT_EQ(status(), QStringList{"1|5|BalanceteVerificacao.xml"});
+}
+
 } // namespace
