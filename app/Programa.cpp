@@ -107,6 +107,13 @@ int ExecutaPrograma(int argc, char** argv) {
         auto principal = std::make_unique<TFrmPrincipal>(usuario);
         // Created after the main window, as the suite always did.
         auto balancete = std::make_unique<TDmBalanceteAUDESP>(dm->Conexao);
+        // The computation's stops and questions reach the user through the suite's dialogs.
+        balancete->OnMensagem = [](const QString& texto) {
+            MensagemBotoes(texto, TMsgDlgType::mtInformation, mbOK);
+        };
+        balancete->OnPergunta = [](const QString& texto) {
+            return Pergunta(texto, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+        };
         DmBalanceteAUDESP = balancete.get();
         QObject::connect(principal.get(), &TFrmPrincipal::Terminar, &app, &QCoreApplication::quit);
         principal->showMaximized();
