@@ -11,6 +11,7 @@
 #include "core/frmAppException.h"
 #include "core/ui/TelasRegistradas.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
 #include <QEvent>
@@ -283,7 +284,10 @@ bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent* evento) {
-    FechaFilho();
+    if (!FechaFilho()) {
+        evento->ignore();
+        return;
+    }
     QMainWindow::closeEvent(evento);
 }
 
@@ -295,19 +299,24 @@ void TFrmPrincipal::RestauraPainel(QLabel* painel) {
     painel->setStyleSheet(estiloPainel(CorPainel()));
 }
 
-void TFrmPrincipal::FechaFilho() {
+bool TFrmPrincipal::FechaFilho() {
     if (!m_filho)
-        return;
+        return true;
     QMdiSubWindow* filho = m_filho;
     m_filho = nullptr;
-    filho->close();
+    // A generator screen refuses to close while its run is going: it must outlive the run.
+    if (!filho->close()) {
+        m_filho = filho;
+        return false;
+    }
     AreaFilhos->removeSubWindow(filho);
     delete filho;
+    return true;
 }
 
 void TFrmPrincipal::PnGerarClick() {
-    if (m_filho && m_filho->isVisible())
-        FechaFilho();
+    if (m_filho && m_filho->isVisible() && !FechaFilho())
+        return;
     if (!DM)
         return;
     setUpdatesEnabled(false);
@@ -348,8 +357,8 @@ void TFrmPrincipal::SBResponsavelClick() {
 
 void TFrmPrincipal::SbSairClick() {
     if (m_filho && m_filho->isVisible()) {
-        FechaFilho();
-        Centro->setCurrentWidget(PCenter);
+        if (FechaFilho())
+            Centro->setCurrentWidget(PCenter);
         return;
     }
     TPedidoDialogo p;

@@ -67,7 +67,7 @@ protected:
 private:
     void CarregaUsuario(const TfrmZylModulo& usuario);
     void IniciaFluxo();
-    void FechaFilho();
+    bool FechaFilho(); // false when the open screen refused to close
     void DestacaPainel(QLabel* painel);
     void RestauraPainel(QLabel* painel);
 

@@ -8,6 +8,7 @@
 #include "core/data/Interposer.h"
 #include "core/ui/TelasRegistradas.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QSignalSpy>
@@ -297,4 +298,54 @@ TEST_F(PrincipalTest, TarefaDeInicioPublicaOClienteDoFluxoOuNada) {
         QThreadPool::globalInstance()->waitForDone();
     }
     EXPECT_EQ(FluxoVorm(), nullptr);
+}
+
+namespace {
+
+// A screen in the middle of a run: it refuses to close while `recusa` holds.
+class TelaOcupada : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool recusa = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (recusa)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+} // namespace
+
+TEST_F(PrincipalTest, TelaQueRecusaFecharNaoEhDestruida) {
+    base("2026");
+    TDM dm;
+    RegistraTelaGerador(2026, [](QWidget* pai) { return new TelaOcupada(pai); });
+    TFrmPrincipal w(TfrmZylModulo{});
+    QSignalSpy termina(&w, &TFrmPrincipal::Terminar);
+    w.show();
+    w.PnGerarClick();
+    QPointer<TelaOcupada> tela = dynamic_cast<TelaOcupada*>(w.Filho()->widget());
+    ASSERT_FALSE(tela.isNull());
+
+    // Neither a new screen, nor the exit button, nor closing the window destroys it under its run.
+    w.PnGerarClick();
+    QTest::mouseClick(w.SbSair, Qt::LeftButton);
+    w.close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(tela.isNull());
+    EXPECT_EQ(w.Filho()->widget(), tela.data());
+    EXPECT_EQ(w.AreaFilhos->subWindowList().size(), 1);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_EQ(termina.count(), 0);
+    EXPECT_TRUE(w.isVisible());
+
+    // Once the run is over it closes as usual.
+    tela->recusa = false;
+    QTest::mouseClick(w.SbSair, Qt::LeftButton);
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(w.Filho(), nullptr);
+    EXPECT_EQ(w.Centro->currentWidget(), w.PCenter);
 }
