@@ -1,0 +1,171 @@
+// The headless driver, run as a program on a settings folder of its own.
+#include "core/DMFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Entity 1 (court code 10) with two accounts; entity 2 has another court code and stays out.
+const char* kDados = R"SQL(
+INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP, CLNT1) VALUES ('RO', '2026', 1, 'S', 'MUNICIPIO TESTE');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC, DB) VALUES (1, 'PREFEITURA', 10, 2, '11.111.111/0001-11', -1);
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC, DB) VALUES (2, 'CAMARA', 20, 2, '22222222000122', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, DB) VALUES ('111110100', 'D', 'A', 'F', -1);
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, DB) VALUES ('211110100', 'C', 'A', 'P', -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2026-01-02', 1, 1000, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2026-03-10', 5, 250.50, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '211110100', '2026-03-15', 5, 0, 80, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (2, '111110100', '2026-03-01', 5, 7, 0, NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2026-12-31', 33, 0, 1250.50, NULL, -1);
+)SQL";
+
+QByteArray registro(int seq, const char* conta, const char* ind, const char* ini, const char* natIni,
+                    const char* deb, const char* cre, const char* fim, const char* natFim) {
+    return QByteArray("\r\n\t<BALANCONT>\r\n\t\t<cnpj>11111111000111</cnpj>\r\n\t\t<idnumregistro>0000") +
+           QByteArray::number(seq) + "</idnumregistro>\r\n\t\t<codigocontabil>" + conta +
+           "</codigocontabil>\r\n\t\t<indicadorsuperavitfinanceiro>" + ind +
+           "</indicadorsuperavitfinanceiro>\r\n\t\t<saldoinicial>" + ini +
+           "</saldoinicial>\r\n\t\t<naturezasaldoinicial>" + natIni +
+           "</naturezasaldoinicial>\r\n\t\t<movimentodebito>" + deb +
+           "</movimentodebito>\r\n\t\t<movimentocredito>" + cre + "</movimentocredito>\r\n\t\t<saldofinal>" +
+           fim + "</saldofinal>\r\n\t\t<naturezasaldofinal>" + natFim +
+           "</naturezasaldofinal>\r\n\t</BALANCONT>";
+}
+
+QByteArray documento(const char* mesAno, const QByteArray& registros) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>") +
+           mesAno + "</MesAnoMovimento>" + registros + "\r\n</Raiz>";
+}
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+class GerarToolTest : public DMFixture {
+protected:
+    void SetUp() override {
+        DMFixture::SetUp();
+        criaContabil("2026", QString::fromLatin1(kDados));
+        criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp",
+                  "INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2015');"
+                  "INSERT INTO VERSAO (NROVERSAO, NROVERSAOEVENTO) VALUES (2623, NULL);");
+        settingsAno("2026");
+        trabalho = tmp.path() + "/trabalho/";
+        saidaPasta = tmp.path() + "/saida/";
+        QDir().mkpath(trabalho);
+    }
+
+    Saida gerar(const QStringList& args) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VORM_WORK_DIR", trabalho);
+        env.insert("VORM_DB_USER", TempDatabase::user());
+        env.insert("VORM_DB_PASSWORD", TempDatabase::password());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(GERAR_EXE), args);
+        Saida s;
+        if (!p.waitForFinished(120000))
+            return s;
+        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        s.out = QString::fromUtf8(p.readAllStandardOutput());
+        s.err = QString::fromUtf8(p.readAllStandardError());
+        return s;
+    }
+    QStringList base(const QString& mes) const {
+        return {"--config", cfg, "--entidade", "1", "--mes", mes, "--pasta", saidaPasta};
+    }
+    QByteArray arquivo(const QString& nome) const {
+        QFile f(saidaPasta + nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // "STATUS ELEMENTO REGISTRO ARQUIVO" of every status line, blanks collapsed.
+    static QStringList status(const QString& out) {
+        QStringList r;
+        static const QRegularExpression linha(QStringLiteral("^(\\d)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"));
+        for (const QString& l : out.split(u'\n')) {
+            const auto m = linha.match(l);
+            if (m.hasMatch())
+                r << m.captured(1) + u'|' + m.captured(2) + u'|' + m.captured(3) + u'|' + m.captured(4);
+        }
+        return r;
+    }
+
+    QString trabalho, saidaPasta;
+};
+
+} // namespace
+
+TEST_F(GerarToolTest, MonthRunWritesTheChosenLayoutAndEndsWithSuccess) {
+    const Saida s = gerar(base("03") << "--layouts"
+                                     << "balancont");
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    // 111110100: opening entry 1000 D, March debit 250.50. 211110100: March credit 80, opening
+    // zero with the account's nature. Entity 2 has another court code.
+    EXPECT_EQ(arquivo("BALANCONT.xml"),
+              documento("2026-03-31",
+                        registro(1, "111110100", "F", "1000.00", "D", "250.50", "0.00", "1250.50", "D") +
+                            registro(2, "211110100", "P", "0.00", "C", "0.00", "80.00", "80.00", "C")));
+    EXPECT_EQ(status(s.out), QStringList{"1|balancont|2|balancont.xml"});
+    EXPECT_TRUE(s.out.contains("Arquivos Gerados Com Sucesso!")) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains("Log de erros: ")) << s.out.toStdString();
+    EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCETEVERIFICACAO.xml")); // not chosen
+}
+
+TEST_F(GerarToolTest, ClosingPeriodRunsOnlyTheClosingLayoutsAndSavesTheLog) {
+    const Saida s = gerar(base("13"));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    // Opening: every entry below kind 33; movement: the closing entry of kind 33 only.
+    EXPECT_EQ(arquivo("BALANCONT.xml"),
+              documento("2026-12-31",
+                        registro(1, "111110100", "F", "1250.50", "D", "0.00", "1250.50", "0.00", "D") +
+                            registro(2, "211110100", "P", "80.00", "C", "0.00", "0.00", "80.00", "C")));
+    // The second closing layout has no writer yet: shown as an error, and the run says so.
+    EXPECT_EQ(status(s.out), (QStringList{"1|balancont|2|balancont.xml", "0|balancorr|ERRO|ERRO"}));
+    EXPECT_TRUE(s.out.contains("Arquivos Gerados Com Erro")) << s.out.toStdString();
+    EXPECT_FALSE(s.out.contains("Com Sucesso"));
+    QDir w(trabalho);
+    EXPECT_EQ(w.entryList({"LOG_ERROS.XML"}, QDir::Files).size(), 1) << w.entryList().join(",").toStdString();
+    EXPECT_TRUE(s.out.contains("LOG_ERROS.XML")) << s.out.toStdString();
+}
+
+TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
+    QFile ocupado(tmp.path() + "/um-arquivo");
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    struct Caso {
+        const char* nome;
+        QStringList args;
+        const char* mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"sem entidade", {"--config", cfg, "--mes", "03", "--pasta", saidaPasta}, "Entidade"},
+        {"entidade inexistente",
+         {"--config", cfg, "--entidade", "9", "--mes", "03", "--pasta", saidaPasta},
+         "9"},
+        {"mes fora de 01..13",
+         {"--config", cfg, "--entidade", "1", "--mes", "14", "--pasta", saidaPasta},
+         "--mes"},
+        {"sem pasta", {"--config", cfg, "--entidade", "1", "--mes", "03"}, "--pasta"},
+        {"pasta que nao pode ser criada",
+         {"--config", cfg, "--entidade", "1", "--mes", "03", "--pasta", ocupado.fileName() + "/sub"},
+         "pasta"},
+        {"pasta de configuracao inexistente",
+         {"--config", tmp.path() + "/nada", "--entidade", "1", "--mes", "03", "--pasta", saidaPasta},
+         "--config"},
+        {"layout desconhecido",
+         base("03") << "--layouts"
+                    << "balancont,naoexiste",
+         "naoexiste"},
+    };
+    for (const Caso& c : casos) {
+        const Saida s = gerar(c.args);
+        EXPECT_GT(s.codigo, 0) << c.nome;
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << s.err.toStdString();
+        EXPECT_FALSE(s.out.contains("Com Sucesso")) << c.nome;
+    }
+    EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
+}
