@@ -2,6 +2,7 @@
 
 #include "generators/2026/dmGerador2026.h"
 
+#include "core/MensagemSistema.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -50,6 +51,8 @@ void GeraBALANCETEVERIFICACAO(TGeradorBase& g, TCalculaBalancete calcula) {
         TDmBalanceteAUDESP* modulo = DmBalanceteAUDESP;
         if (!modulo) {
             proprio = std::make_shared<TDmBalanceteAUDESP>(*g.Conexao());
+            // Its stops (a chart that needs updating) must still be seen.
+            proprio->OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
             modulo = proprio.get();
         }
         calcula = [modulo](int mes, int tipo, const QString& entidade) {

@@ -1,4 +1,5 @@
 #include "generators/2026/BalanceteVerificacao2026.h"
+#include "core/MensagemSistema.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
@@ -210,6 +211,22 @@ TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
                     registro("22222222000122", "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr) +
                     registro("33333333000133", "111000000", "0.00", "0.00", "7.00", "7.00", "F")));
     EXPECT_EQ(status(), QStringList{"1|5|BalanceteVerificacao.xml"});
+}
+
+// The program's own computation: a chart that needs updating is shown once per entity, and the
+// writer goes on with the rows stored.
+TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateIsShownAndTheWriterGoesOn) {
+    ASSERT_EQ(DmBalanceteAUDESP, nullptr);
+    db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
+    TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"),
+                                     [](TGeradorBase& ger) { GeraBALANCETEVERIFICACAO(ger); });
+    QStringList mensagens;
+    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
+    mes("07", "31.07.2026", "07 - JULHO");
+    g->GeraArquivos();
+    DefineMostraMensagem(nullptr);
+    EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
+    EXPECT_EQ(status(), QStringList{"3| VAZIO | - "});
 }
 
 } // namespace
