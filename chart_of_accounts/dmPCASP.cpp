@@ -2,6 +2,7 @@
 
 #include "core/data/ConvertError.h"
 #include "core/data/FDConnection.h"
+#include "core/frmAppException.h"
 #include "core/text/SistemaTCE.h"
 
 #include <stdexcept>
@@ -42,6 +43,14 @@ const QString aspasEventos = QStringLiteral("\"Eventos Contábeis\"");
 TdmPCASP::TdmPCASP() {
     QrValidaCatec.Name = QStringLiteral("QrValidaCatec");
     SQLCDSCONPLA_TCE.Name = QStringLiteral("SQLCDSCONPLA_TCE");
+    CdsValidaCatec.Name = QStringLiteral("CdsValidaCatec");
+    CdsValidaCatec.setProvider(&QrValidaCatec);
+    CdsValidaCatec.BeforeOpen = [this](TClientDataSet&) { QrValidaCatecBeforeOpen(); };
+    CDSCONPLA_TCE.Name = QStringLiteral("CDSCONPLA_TCE");
+    CDSCONPLA_TCE.setProvider(&SQLCDSCONPLA_TCE);
+    CDSCONPLA_TCE.BeforeOpen = [this](TClientDataSet&) { SQLCDSCONPLA_TCEBeforeOpen(); };
+    for (TClientDataSet* cds : {&CdsValidaCatec, &CDSCONPLA_TCE})
+        cds->OnReconcileError = [](TClientDataSet&, const QString& erro) { TrataErroReconcile(erro); };
 }
 
 void TdmPCASP::avisa(const QString& texto, TipoMensagem tipo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "chart_of_accounts/IPCASP.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/FDQuery.h"
 
 #include <QString>
@@ -31,6 +32,10 @@ public:
     TFDQuery SQLCDSCONPLA_TCE;
     void QrValidaCatecBeforeOpen();
     void SQLCDSCONPLA_TCEBeforeOpen();
+    // Client datasets over those queries; their query's SQL is set on open, and a failed save is
+    // reported through the reconcile-error routine.
+    TClientDataSet CdsValidaCatec;
+    TClientDataSet CDSCONPLA_TCE;
 
     // False, with a message, when the accounting schema or the posting events are too old.
     bool TABDEF_OK_PCASP(bool MSG);

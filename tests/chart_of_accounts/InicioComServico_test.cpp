@@ -107,3 +107,36 @@ TEST_F(InicioComServico, BaseDeRegrasSemTabelas) {
     EXPECT_EQ(valor(contabil, tabelas), tabelasAntes);
     EXPECT_EQ(valor(regras, tabelas), QStringLiteral("0"));
 }
+
+// The chart-of-accounts module's client datasets read through the main module's connection with
+// their query's SQL, and a save the database refuses reaches the reconcile-error routine.
+TEST_F(InicioComServico, DatasetsDoModuloDoPlano) {
+    criaContabil("2024", "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '2024', 1, 'S');"
+                         "INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('111110100', 'CAIXA');"
+                         // the accounting database's own expense categories, as far as the query reads them
+                         "CREATE TABLE TABCATEC (CATEC VARCHAR(12), NOME VARCHAR(60), TIPO_CAT VARCHAR(1), "
+                         "VALIDO VARCHAR(1), EXCLUIDO VARCHAR(1));"
+                         "INSERT INTO TABCATEC VALUES ('33903000', 'MATERIAL', 'D', 'S', NULL);"
+                         "INSERT INTO TABCATEC VALUES ('33903900', 'SERVICOS', 'D', 'N', NULL);"
+                         "INSERT INTO TABCATEC VALUES ('33903600', 'PESSOA FISICA', 'D', 'S', 'S');");
+    criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp",
+              "INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2014');");
+    settingsAno("2024");
+    TDM dm;
+
+    modulo.CdsValidaCatec.Open();
+    ASSERT_EQ(modulo.CdsValidaCatec.RecordCount(), 1); // only the valid one
+    EXPECT_EQ(modulo.CdsValidaCatec.FieldByName(u"NOME").AsString(), "MATERIAL");
+
+    modulo.CDSCONPLA_TCE.Open();
+    ASSERT_EQ(modulo.CDSCONPLA_TCE.RecordCount(), 1);
+    modulo.CDSCONPLA_TCE.Edit();
+    modulo.CDSCONPLA_TCE.FieldByName(u"TITCO").setAsString(QString(120, u'x')); // wider than the column
+    modulo.CDSCONPLA_TCE.Post();
+    caixas.clear();
+    EXPECT_EQ(modulo.CDSCONPLA_TCE.ApplyUpdates(-1), 1);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.startsWith("Ocorreram Problemas...\r")) << caixas[0].texto.toStdString();
+    EXPECT_EQ(caixas[0].titulo, "Erro");
+    EXPECT_EQ(valor(bases + "ARQ2024/VORM2024.FDB", "SELECT TITCO FROM CONPLA_TCE"), "CAIXA");
+}
