@@ -10,6 +10,7 @@
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -33,11 +34,16 @@ void recalcula(TGeradorBase& g, const TCalculaBalancete& calcula) {
     const bool janeiro = g.FiltroTela.Mes == QLatin1String("01");
     bool mesValido = false;
     const int mes = g.FiltroTela.Mes.toInt(&mesValido);
+    // Without a month there is nothing to recompute, and a file from whatever rows are stored
+    // must not pass for this month's: the run ends with the error.
+    if (!mesValido)
+        throw std::runtime_error(
+            QStringLiteral("Mês de referência inválido: \"%1\".").arg(g.FiltroTela.Mes).toStdString());
     for (const QString& e : entidades) {
         if (janeiro) {
             calcula(0, 0, e);
             calcula(1, 0, e);
-        } else if (mesValido) { // a month that is not a number must not rewrite the opening day
+        } else {
             calcula(mes, 0, e);
         }
     }

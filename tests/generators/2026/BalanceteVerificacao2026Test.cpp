@@ -213,6 +213,19 @@ TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
     EXPECT_EQ(status(), QStringList{"1|5|BalanceteVerificacao.xml"});
 }
 
+// No month (or one that is not a number): nothing is recomputed and the run ends with the error
+// instead of writing the stored rows as that month's file.
+TEST_F(BalanceteVerificacaoTest, MonthThatIsNotANumberEndsTheRun) {
+    for (const char* m : {"", "ab"}) {
+        chamadas.clear();
+        mes(m, "", "");
+        EXPECT_THROW(g->GeraArquivos(), std::runtime_error) << m;
+        EXPECT_TRUE(chamadas.isEmpty()) << m;
+        EXPECT_EQ(status(), QStringList{"2||"}) << m;
+        EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
+    }
+}
+
 // The program's own computation: a chart that needs updating is shown once per entity, and the
 // writer goes on with the rows stored.
 TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateIsShownAndTheWriterGoesOn) {
