@@ -27,7 +27,8 @@ QString filtro(const TGeradorBase& g, const char* alias) {
 // The frame with the layout key as caption, trace label and status key.
 void executa(TGeradorBase& g, const char* chave, const char* elementoLinha,
              std::function<void(TGeradorBase&, TFDQuery&)> montaSQL, std::vector<Elemento> elementos,
-             std::function<QString(const Elemento&, const QString&)> ajusta = {}) {
+             std::function<QString(const Elemento&, const QString&)> ajusta = {},
+             std::function<bool(TGeradorBase&, TFDQuery&)> aceita = {}) {
     TEscritorLayout l;
     l.chave = QString::fromLatin1(chave);
     l.arquivo = l.chave.toUpper() + QStringLiteral(".xml");
@@ -35,7 +36,10 @@ void executa(TGeradorBase& g, const char* chave, const char* elementoLinha,
     l.legenda = l.chave;
     l.montaSQL = std::move(montaSQL);
     const QString linha = QString::fromLatin1(elementoLinha);
-    l.escreveLinha = [linha, elementos = std::move(elementos), ajusta](TGeradorBase& ger, TFDQuery& q) {
+    l.escreveLinha = [linha, elementos = std::move(elementos), ajusta, aceita](TGeradorBase& ger,
+                                                                               TFDQuery& q) {
+        if (aceita && !aceita(ger, q))
+            return 0;
         IQelXmlSaxBuilder& x = *ger.XmlDocNovo;
         x.beginTag(linha);
         for (const Elemento& e : elementos) {
@@ -73,6 +77,7 @@ QString escopoPorTipo(TGeradorBase& g) {
 }
 
 const QString kExtraOrcamentario = QStringLiteral("EXTRA-ORÇAMENTARIO");
+const QString kAcaoValida = QStringLiteral("NUMERICO");
 
 } // namespace
 
@@ -152,42 +157,59 @@ void GeraUOR(TGeradorBase& g) {
 }
 
 void GeraPRATIVOE(TGeradorBase& g) {
-    // An action code that is not a number is left empty instead of failing the whole query.
+    // An action code that is not a number must not fail the whole query: "acaoinvalida" carries
+    // such a code (otherwise a marker longer than any code), and its record is left out with an
+    // error row.
     const auto acao = [](const char* expr) {
-        return QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]+' THEN CAST(TRIM(%1) AS INTEGER) END")
-            .arg(QString::fromLatin1(expr));
+        return QStringLiteral("CASE WHEN TRIM(%1) SIMILAR TO '[0-9]+' THEN CAST(TRIM(%1) AS INTEGER) END AS "
+                              "codigoacao,\n"
+                              "  CASE WHEN %1 IS NULL OR TRIM(%1) SIMILAR TO '[0-9]+' THEN '%2' ELSE %1 END "
+                              "AS acaoinvalida")
+            .arg(QString::fromLatin1(expr), kAcaoValida);
     };
     const QString tipo = QStringLiteral("CASE WHEN C.TIPO > 2 THEN 3 ELSE COALESCE(C.TIPO, 2) END");
-    executa(g, "prativoe", "PRATIVOE",
-            [acao, tipo](TGeradorBase& ger, TFDQuery& q) {
-                const QString f = filtro(ger, "B");
-                q.setSQL(
-                    QStringLiteral("SELECT DISTINCT B.CGC AS CNPJ, %1 AS codigoacao, C.NOME AS descricao,\n"
-                                   "  %2 AS tipoacao\n"
-                                   "FROM DESDIS A\n"
-                                   "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA\n"
-                                   "LEFT JOIN TABPROJATIV C ON C.PROJATIV = A.PROJATIV\n"
-                                   "WHERE A.EXTRA = 'N' ")
-                        .arg(acao("A.PROJATIV"), tipo) +
-                    f +
-                    QStringLiteral(
-                        "\nUNION\n"
-                        "SELECT DISTINCT B.CGC, %1, COALESCE(C.NOME, :NAODEFINIDO), %2\n"
-                        "FROM DESPES DES\n"
-                        "JOIN DESDIS A ON A.FICHA = DES.FICHA\n"
-                        "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA\n"
-                        "LEFT JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)\n"
-                        "WHERE A.BALCO LIKE '3211%' ")
-                        .arg(acao("SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)"), tipo) +
-                    f + QStringLiteral("\nORDER BY 1, 2, 3"));
-                q.ParamByName("NAODEFINIDO").setAsString(QStringLiteral("NÃO DEFINIDO"));
-                ger.BindCodAudesp(q);
-            },
-            {{"cnpj", "CNPJ", "N", 14},
-             {"idnumregistro", nullptr, "N", 5},
-             {"descricao", "descricao", "S", 90, true},
-             {"tipoacao", "tipoacao", "N", 1},
-             {"codigoacao", "codigoacao", "N", 5}});
+    executa(
+        g, "prativoe", "PRATIVOE",
+        [acao, tipo](TGeradorBase& ger, TFDQuery& q) {
+            const QString f = filtro(ger, "B");
+            q.setSQL(QStringLiteral("SELECT DISTINCT B.CGC AS CNPJ, %1, C.NOME AS descricao,\n"
+                                    "  %2 AS tipoacao\n"
+                                    "FROM DESDIS A\n"
+                                    "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA\n"
+                                    "LEFT JOIN TABPROJATIV C ON C.PROJATIV = A.PROJATIV\n"
+                                    "WHERE A.EXTRA = 'N' ")
+                         .arg(acao("A.PROJATIV"), tipo) +
+                     f +
+                     QStringLiteral(
+                         "\nUNION\n"
+                         "SELECT DISTINCT B.CGC, %1, COALESCE(C.NOME, :NAODEFINIDO), %2\n"
+                         "FROM DESPES DES\n"
+                         "JOIN DESDIS A ON A.FICHA = DES.FICHA\n"
+                         "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA\n"
+                         "LEFT JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)\n"
+                         "WHERE A.BALCO LIKE '3211%' ")
+                         .arg(acao("SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)"), tipo) +
+                     f + QStringLiteral("\nORDER BY 1, 2, 3"));
+            q.ParamByName("NAODEFINIDO").setAsString(QStringLiteral("NÃO DEFINIDO"));
+            ger.BindCodAudesp(q);
+        },
+        {{"cnpj", "CNPJ", "N", 14},
+         {"idnumregistro", nullptr, "N", 5},
+         {"descricao", "descricao", "S", 90, true},
+         {"tipoacao", "tipoacao", "N", 1},
+         {"codigoacao", "codigoacao", "N", 5}},
+        {},
+        [](TGeradorBase& ger, TFDQuery& q) {
+            const QString codigo = q.FieldByName("acaoinvalida").AsString();
+            if (codigo == kAcaoValida)
+                return true;
+            ger.AdicionaErro(3, QStringLiteral("PRATIVOE.xml"), codigo,
+                             QStringLiteral("CÓDIGO DO PROJETO/ATIVIDADE NÃO NUMÉRICO: ") + codigo,
+                             QStringLiteral("Corrigir o código do projeto/atividade ") + codigo +
+                                 QStringLiteral(" (") + q.FieldByName("descricao").AsString() +
+                                 QStringLiteral(") "));
+            return false;
+        });
 }
 
 void GeraRECEITAP(TGeradorBase& g) {

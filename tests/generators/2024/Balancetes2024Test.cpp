@@ -3,6 +3,7 @@
 #include "Gerador2024Fixture.h"
 #include "core/MensagemSistema.h"
 #include "core/data/Currency.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QProcess>
 
@@ -228,6 +229,9 @@ TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
                                           reg(E1, "211110100", "500.00", "0.00", "-500.00", "P") +
                                           reg(E2, "111110100", "100.00", "0.00", "-100.00", "F")));
     EXPECT_EQ(status("BalanceteVerificacao"), "1|3|BalanceteVerificacao.xml");
+    // The chart here lacks its level-1 codes: the computation of March stops with its message for
+    // each of the two entities of the court code, and the file still holds the stored opening day.
+    EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
 }
 
 // A month with every layout: the ones not built yet are reported, never shown as generated; the
