@@ -189,7 +189,7 @@ void GeraPRATIVOE(TGeradorBase& g) {
                          "LEFT JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)\n"
                          "WHERE A.BALCO LIKE '3211%' ")
                          .arg(acao("SUBSTRING(DES.CFPRO_ANT FROM 13 FOR 4)"), tipo) +
-                     f + QStringLiteral("\nORDER BY 1, 2, 3"));
+                     f + QStringLiteral("\nORDER BY 1, 2, 4, 5, 3"));
             q.ParamByName("NAODEFINIDO").setAsString(QStringLiteral("NÃO DEFINIDO"));
             ger.BindCodAudesp(q);
         },
