@@ -2,7 +2,7 @@
 
 #include "generators/2024/Balancorr2024.h"
 #include "generators/2024/EstruturaOrcamentaria2024.h"
-#include "generators/2026/BalanceteVerificacao2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "generators/common/EscritorBALANCONT.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/2026/BalanceteVerificacao2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "generators/common/GeradorBase.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "generators/2026/dmGerador2026.h"
 
-#include "generators/2026/BalanceteVerificacao2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "generators/common/EscritorBALANCONT.h"
 
 namespace {

@@ -53,7 +53,7 @@ protected:
     }
 
     TFrmGerador2024& abre() {
-        TFrmGerador2026::Ambiente a;
+        TFrmGerador::Ambiente a;
         a.exercicio = [] { return QStringLiteral("2024"); };
         a.raizSaida = [this] { return raiz; };
         a.defineLocalArquivos = [](const QString&) {};

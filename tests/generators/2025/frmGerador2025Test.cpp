@@ -60,7 +60,7 @@ protected:
     }
 
     TFrmGerador2025& abre() {
-        TFrmGerador2026::Ambiente a;
+        TFrmGerador::Ambiente a;
         a.exercicio = [] { return QStringLiteral("2025"); };
         a.raizSaida = [this] { return raiz; };
         a.defineLocalArquivos = [](const QString&) {};

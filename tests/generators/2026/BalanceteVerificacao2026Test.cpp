@@ -1,4 +1,4 @@
-#include "generators/2026/BalanceteVerificacao2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "core/MensagemSistema.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"

@@ -1,6 +1,5 @@
-#include "generators/2026/BalanceteVerificacao2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 
-#include "generators/2026/dmGerador2026.h"
 
 #include "core/MensagemSistema.h"
 #include "core/text/FormataCampo.h"
@@ -111,9 +110,4 @@ void GeraBALANCETEVERIFICACAO(TGeradorBase& g, TCalculaBalancete calcula) {
         return 1;
     };
     g.ExecutaEscritor(l);
-}
-
-void RegistraBalanceteVerificacao2026() {
-    TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"),
-                                     [](TGeradorBase& g) { GeraBALANCETEVERIFICACAO(g); });
 }

@@ -13,5 +13,3 @@ using TCalculaBalancete = std::function<bool(int MES, int TIPO, const QString& E
 // trial-balance module computes (DmBalanceteAUDESP), or one on the generators' connection.
 void GeraBALANCETEVERIFICACAO(TGeradorBase& g, TCalculaBalancete calcula = {});
 
-// Plugs the writer into the 2026 profile (start-up, before the first run).
-void RegistraBalanceteVerificacao2026();

@@ -1,0 +1,972 @@
+#include "generators/common/frmGerador.h"
+
+#include "core/Caminho.h"
+#include "core/DM.h"
+#include "core/dmFD.h"
+#include "core/MensagemSistema.h"
+#include "core/data/FileCase.h"
+#include "core/data/IniFile.h"
+#include "core/data/WorkFolder.h"
+#include "core/frmAppException.h"
+#include "core/text/FormataCampo.h"
+#include "core/text/TextHelpers.h"
+#include "generators/common/GeradorBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSecao = QStringLiteral("RAMOXXML");
+const QColor kCorForm(0xEC, 0xE9, 0xD8);
+const QColor kCorAchado(0xD1, 0xCA, 0xA3);
+// Options: the marking loops, the selection table and the search leave them alone.
+constexpr int kTagOpcao = 2;
+
+struct CaixaLayout {
+    const char* nome;
+    const char* legenda;
+    int tag;
+    bool anual;
+};
+
+// Layout boxes in the order the data module runs them.
+const CaixaLayout kLayouts[] = {
+    {"ckBalanceteVerificacao", "BalanceteVerificacao || Balancete de Verificação", 10, false},
+    {"ckppa", "PPA", 10, true},
+    {"ckppaprog", "PPA Prog", 10, true},
+    {"ckldo", "LDO", 10, true},
+    {"ckldoprog", "LDO Prog", 10, true},
+    {"ckloa", "LOA", 10, true},
+    {"ckloaatz", "LOA Atualizado", 10, false},
+    {"ckdadosloa", "Dados LOA", 10, false},
+    {"ckloaprog", "LOA Prog", 10, true},
+    {"ckorgao", "Orgão", 10, true},
+    {"ckuor", "Unidade Orçamentária", 10, true},
+    {"ckprativoe", "Prativo E", 10, true},
+    {"ckreceitap", "Receita Prevista", 10, true},
+    {"ckdespesaf", "Despesa Fixada", 10, true},
+    {"ckppaatz", "PPA Atualizado", 10, false},
+    {"ckppaprogatz", "PPA Programas Atualizado", 10, false},
+    {"ckldoatz", "LDO Atualizado", 10, false},
+    {"ckldoprogatz", "LDO Programas Atualizado", 10, false},
+    {"ckprogext", "Programas Extra Orçamentária", 10, false},
+    {"ckorgaoext", "Orgão Extra Orçamentária", 10, false},
+    {"ckuniextra", "Unidade Extra Orçamentária", 10, false},
+    {"ckprojextr", "Projetos Extra Orçamentária", 10, false},
+    {"ckcddr", "Detalhamento Recursos", 10, false},
+    {"ckcredfor", "Fornecedor", 10, false},
+    {"ckcig", "Inscrições Genéricas", 10, false},
+    {"chhistempenho", "Histórico de Empenhos", 10, false},
+    {"ckrolresp", "Credor/Fornecedor (Responsável)", 10, false},
+    {"ckbalancont", "Balancete Isolado", 10, false},
+    {"ckidconsorcio", "Identificação dos Consórcio", 10, false},
+    {"ckconvenio", "Convênios", 10, false},
+    {"ckaditiconv", "Aditivos de Convênios", 10, false},
+    {"ckfontesconv", "Fontes dos Convênios", 10, false},
+    {"ckconciban", " Conciliações Bancárias", 10, false},
+    {"ckentescon", "Entes Consorciados", 13, false},
+    {"ckbalverf", "Balancete Verificação", 13, false},
+    {"ckbalexor", "Balancete Receita", 13, false},
+    {"ckbalexod", "Balancete Despesa", 13, false},
+    {"ckbalancorr", "Balancete Isolado Contas Corrente", 14, false},
+    {"ckRolContratos", "RolContratos || Rol de Contratos", 11, false},
+    {"ckAcompanhamentoContratos", "AcompanhamentoContratos || Acompanhamento Contratual", 11, false},
+    {"ckSituacaoContrato", "Situação Contrato", 11, false},
+    {"ckFiscalGestor", "Fiscal Gestor", 11, false},
+    {"ckExoneracaoFiscal", "Exoneração Fiscal Gestor", 11, false},
+    {"ckRolObras", "Obras || Rol de Obras", 12, false},
+    {"ckAcompanhamentoObras", "AcompanhamentoObras || Acompanhamento de Obras", 12, false},
+    {"ckRespTecnico", "RespTecnico || Responsável Técnico", 12, false},
+    {"ckfontestransf", "Fontes dos Transferências", 10, false},
+};
+
+struct Grupo {
+    int tag;
+    const char* caixa;
+    const char* titulo;
+};
+// Blocks of the selection tab in the form's order.
+const Grupo kGrupos[] = {
+    {10, "ckTodosContabil", "  Módulo Contábil"},   {11, "ckTodosContratos", "  Módulo Contratos"},
+    {12, "ckTodosObras", "  Módulo Obras"},         {13, "ckTodosConsorcio", "  Módulo Consórcios"},
+    {14, "ckTodosContaCorrente", "Conta Corrente"},
+};
+
+int tagDe(const QObject* o) {
+    return o->property("Tag").toInt();
+}
+
+QString comBarra(QString pasta) {
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
+
+QPixmap imagemStatus(int status) {
+    static const QColor cores[] = {QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0xAE, 0x60),
+                                   QColor(0xF3, 0x9C, 0x12), QColor(0x95, 0xA5, 0xA6)};
+    QPixmap p(14, 14);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(cores[status]);
+    g.drawEllipse(1, 1, 12, 12);
+    return p;
+}
+
+// The grid shows the status as its picture and titles the count column "REGISTROS".
+class ModeloGrade : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() == TStatusGeracao::colSTATUS) {
+            if (role == Qt::UserRole)
+                return QIdentityProxyModel::data(index, Qt::DisplayRole);
+            if (role == Qt::DisplayRole)
+                return {};
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+            static const char* titulos[] = {"STATUS", "ELEMENTO", "REGISTROS", "ARQUIVO"};
+            if (section >= 0 && section < TStatusGeracao::colCount)
+                return QString::fromLatin1(titulos[section]);
+        }
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+};
+
+class DelegadoStatus : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, opt, index);
+        bool ok = false;
+        const int status = index.data(Qt::UserRole).toInt(&ok);
+        if (ok && status >= 0 && status <= 3)
+            p->drawPixmap(opt.rect.x() + 10, opt.rect.y() + 1, imagemStatus(status));
+    }
+};
+
+QLabel* titulo(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+const QStringList& TFrmGerador::Meses() {
+    static const QStringList m{
+        QStringLiteral("01 - JANEIRO"),   QStringLiteral("02 - FEVEREIRO"), QStringLiteral("03 - MARÇO"),
+        QStringLiteral("04 - ABRIL"),     QStringLiteral("05 - MAIO"),      QStringLiteral("06 - JUNHO"),
+        QStringLiteral("07 - JULHO"),     QStringLiteral("08 - AGOSTO"),    QStringLiteral("09 - SETEMBRO"),
+        QStringLiteral("10 - OUTUBRO"),   QStringLiteral("11 - NOVEMBRO"),  QStringLiteral("12 - DEZEMBRO"),
+        QStringLiteral("13 - FECHAMENTO")};
+    return m;
+}
+
+TFrmGerador::TFrmGerador(Ambiente ambiente, QWidget* parent)
+    : QWidget(parent), m_amb(std::move(ambiente)) {
+    setObjectName(QStringLiteral("FrmGerador"));
+    setWindowTitle(QStringLiteral("Gerador de Arquivos XML"));
+    // FormCreate: the screen owns its data module.
+    m_dmGerador = m_amb.criaGerador();
+    montaTela();
+}
+
+TFrmGerador::~TFrmGerador() {
+    // The grid's model lives in the data module: let the view go first.
+    delete m_abas;
+    m_abas = nullptr;
+}
+
+// ---------------------------------------------------------------- building the form
+
+QCheckBox* TFrmGerador::novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual,
+                                      QWidget* pai) {
+    auto* c = new QCheckBox(legenda, pai);
+    c->setObjectName(nome);
+    c->setProperty("Tag", tag);
+    c->setProperty("Anual", anual);
+    c->setAutoFillBackground(true);
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, kCorForm);
+    c->setPalette(p);
+    m_caixas.push_back(c);
+    if (anual)
+        m_anuais.push_back(c);
+    return c;
+}
+
+void TFrmGerador::montaTela() {
+    auto* raiz = new QVBoxLayout(this);
+    m_abas = new QTabWidget(this);
+    m_abas->setObjectName(QStringLiteral("pgcGerador"));
+    raiz->addWidget(m_abas);
+
+    tsGerar = montaAbaGerar();
+    m_abas->addTab(tsGerar, QStringLiteral("Gerador de Arquivos"));
+    tsSelecionarArquivos = montaAbaSelecionar();
+    m_abas->addTab(tsSelecionarArquivos, QStringLiteral("Selecionar Arquivos"));
+
+    tsSQL = new QWidget;
+    tsSQL->setObjectName(QStringLiteral("tsSQL"));
+    auto* lsql = new QVBoxLayout(tsSQL);
+    MemoSql = new QPlainTextEdit(tsSQL);
+    MemoSql->setObjectName(QStringLiteral("MemoSql"));
+    MemoSql->setReadOnly(true);
+    lsql->addWidget(MemoSql);
+    m_abas->addTab(tsSQL, QStringLiteral("SQL"));
+    if (m_dmGerador->Perfil().abreNaSelecao)
+        m_abas->setCurrentWidget(tsSelecionarArquivos);
+
+    m_entradas = {CbMes,     edCaminho,   btnAbrir,    ckPastas,
+                  edEmpresa, btnEntidade, EdCodAudesp, tsSelecionarArquivos};
+}
+
+QWidget* TFrmGerador::montaAbaGerar() {
+    auto* aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tsGerar"));
+    auto* l = new QVBoxLayout(aba);
+    l->addWidget(titulo(QStringLiteral("  Gerador de Arquivos XML"), aba));
+
+    auto* linhaMes = new QHBoxLayout;
+    linhaMes->addWidget(new QLabel(QStringLiteral("Mês de Referência"), aba));
+    CbMes = new QComboBox(aba);
+    CbMes->setObjectName(QStringLiteral("CbMes"));
+    CbMes->addItems(Meses());
+    CbMes->setCurrentIndex(-1);
+    linhaMes->addWidget(CbMes);
+    linhaMes->addStretch();
+    l->addLayout(linhaMes);
+
+    auto* gPasta = new QGroupBox(QStringLiteral(" Salvar Arquivos em: "), aba);
+    auto* lp = new QHBoxLayout(gPasta);
+    edCaminho = new QLineEdit(gPasta);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QPushButton(QStringLiteral("..."), gPasta);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    ckPastas = new QCheckBox(QStringLiteral("Pastas Automáticas?"), gPasta);
+    ckPastas->setObjectName(QStringLiteral("ckPastas"));
+    ckPastas->setProperty("Tag", kTagOpcao);
+    ckPastas->setChecked(true);
+    lp->addWidget(edCaminho, 1);
+    lp->addWidget(btnAbrir);
+    lp->addWidget(ckPastas);
+    l->addWidget(gPasta);
+
+    auto* gEnt = new QGroupBox(QStringLiteral(" Entidade Contábil: "), aba);
+    auto* le = new QGridLayout(gEnt);
+    edEmpresa = new QLineEdit(gEnt);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->installEventFilter(this);
+    btnEntidade = new QPushButton(QStringLiteral("..."), gEnt);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    lblNome = new QLabel(gEnt);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    auto* lblDoc = new QLabel(QStringLiteral("CNPJ:"), gEnt);
+    lblDoc->hide();
+    edDoc = new QLineEdit(gEnt);
+    edDoc->setObjectName(QStringLiteral("edDoc"));
+    edDoc->hide();
+    EdCodAudesp = new QLineEdit(gEnt);
+    EdCodAudesp->setObjectName(QStringLiteral("EdCodAudesp"));
+    le->addWidget(edEmpresa, 0, 0);
+    le->addWidget(btnEntidade, 0, 1);
+    le->addWidget(lblNome, 0, 2);
+    le->addWidget(lblDoc, 1, 0);
+    le->addWidget(edDoc, 1, 1);
+    le->addWidget(new QLabel(QStringLiteral("Código TCE RO:"), gEnt), 1, 2);
+    le->addWidget(EdCodAudesp, 1, 3);
+    l->addWidget(gEnt);
+
+    lblStatus = new QLabel(QStringLiteral("..."), aba);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    l->addWidget(lblStatus);
+    GParte = new QProgressBar(aba);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GTodos = new QProgressBar(aba);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    for (QProgressBar* b : {GParte, GTodos}) {
+        b->setRange(0, 1);
+        b->setValue(0);
+        l->addWidget(b);
+    }
+
+    auto* legenda = new QHBoxLayout;
+    for (int status : {0, 1, 3, 2}) {
+        auto* img = new QLabel(aba);
+        img->setPixmap(imagemStatus(status));
+        legenda->addWidget(img);
+        legenda->addWidget(new QLabel(TStatusGeracao::LegendaStatus(status), aba));
+    }
+    legenda->addStretch();
+    l->addLayout(legenda);
+
+    GridArquivos = new QTableView(aba);
+    GridArquivos->setObjectName(QStringLiteral("GridArquivos"));
+    GridArquivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridArquivos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* modelo = new ModeloGrade(GridArquivos);
+    modelo->setSourceModel(&m_dmGerador->mtbGerando);
+    GridArquivos->setModel(modelo);
+    GridArquivos->setItemDelegateForColumn(TStatusGeracao::colSTATUS, new DelegadoStatus(GridArquivos));
+    GridArquivos->horizontalHeader()->setStretchLastSection(true);
+    l->addWidget(GridArquivos, 1);
+
+    lblSequencia_Condia_TCE = new QLabel(aba);
+    lblSequencia_Condia_TCE->setObjectName(QStringLiteral("lblSequencia_Condia_TCE"));
+    lblSequencia_Condia_TCE->hide();
+    l->addWidget(lblSequencia_Condia_TCE);
+
+    auto* botoes = new QHBoxLayout;
+    BtnGerar = new QPushButton(QStringLiteral("&Gerar Arquivos"), aba);
+    BtnGerar->setObjectName(QStringLiteral("BtnGerar"));
+    BtnCancelar = new QPushButton(QStringLiteral("Cancelar"), aba);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    btnLog = new QPushButton(QStringLiteral("Imprimir Erros"), aba);
+    btnLog->setObjectName(QStringLiteral("btnLog"));
+    btnLog->setEnabled(false);
+    botoes->addStretch();
+    botoes->addWidget(BtnGerar);
+    botoes->addWidget(BtnCancelar);
+    botoes->addWidget(btnLog);
+    l->addLayout(botoes);
+
+    connect(CbMes, &QComboBox::currentIndexChanged, this, [this] { protegido([this] { CbMesChange(); }); });
+    connect(ckPastas, &QCheckBox::toggled, this, [this] { protegido([this] { ckPastasClick(); }); });
+    connect(edEmpresa, &QLineEdit::textChanged, this, [this] { protegido([this] { edEmpresaChange(); }); });
+    connect(btnEntidade, &QPushButton::clicked, this, [this] { protegido([this] { btnEntidadeClick(); }); });
+    connect(btnAbrir, &QPushButton::clicked, this, [this] { protegido([this] { btnAbrirClick(); }); });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+    connect(btnLog, &QPushButton::clicked, this, [this] { protegido([this] { btnLogClick(); }); });
+    return aba;
+}
+
+QWidget* TFrmGerador::montaAbaSelecionar() {
+    auto* aba = new QWidget;
+    aba->setObjectName(QStringLiteral("tsSelecionarArquivos"));
+    auto* l = new QVBoxLayout(aba);
+    l->addWidget(titulo(QStringLiteral("  Selecione os Arquivos a serem Gerados"), aba));
+
+    auto* area = new QScrollArea(aba);
+    area->setWidgetResizable(true);
+    auto* painel = new QWidget;
+    auto* lp = new QVBoxLayout(painel);
+    for (const Grupo& g : kGrupos) {
+        auto* cab = new QHBoxLayout;
+        QCheckBox* todos = novaCaixa(QString::fromLatin1(g.caixa), QString(), g.tag, false, painel);
+        todos->setProperty("Todos", true);
+        cab->addWidget(todos);
+        cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
+        lp->addLayout(cab);
+        auto* grade = new QGridLayout;
+        int n = 0;
+        for (const CaixaLayout& c : kLayouts) {
+            if (c.tag != g.tag)
+                continue;
+            // Only the layouts of the exercise get a box.
+            if (m_dmGerador->Perfil().telaPeloPerfil &&
+                !m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2)))
+                continue;
+            // A profile that builds the screen also says which layouts are annual.
+            const TEntradaLayout* entrada =
+                m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2));
+            const bool anual = m_dmGerador->Perfil().telaPeloPerfil && entrada ? entrada->anual : c.anual;
+            QCheckBox* caixa =
+                novaCaixa(QString::fromLatin1(c.nome), QString::fromUtf8(c.legenda), c.tag, anual, painel);
+            grade->addWidget(caixa, n / 3, n % 3);
+            ++n;
+        }
+        lp->addLayout(grade);
+        const int tag = g.tag;
+        // A group box marks its block also when the "all" box sets it, as the original's boxes did.
+        connect(todos, &QCheckBox::toggled, this,
+                [this, tag](bool marcado) { protegido([this, tag, marcado] { grupoClick(tag, marcado); }); });
+    }
+    lp->addStretch();
+    area->setWidget(painel);
+    l->addWidget(area, 1);
+
+    ckconciban = findChild<QCheckBox*>(QStringLiteral("ckconciban"));
+    if (!ckconciban) {
+        for (QCheckBox* c : m_caixas)
+            if (c->objectName() == QLatin1String("ckconciban"))
+                ckconciban = c;
+    }
+    // Exercises without the bank reconciliation have no such box.
+    if (ckconciban)
+        ckconciban->setEnabled(false);
+
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Pesquisar Arquivo: "), aba));
+    EdPesquisa = new QLineEdit(aba);
+    EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
+    busca->addWidget(EdPesquisa, 1);
+    lblContador = new QLabel(QStringLiteral("0 Ocorrências"), aba);
+    lblContador->setObjectName(QStringLiteral("lblContador"));
+    lblContador->setAutoFillBackground(true);
+    QPalette pc = lblContador->palette();
+    pc.setColor(QPalette::Window, kCorAchado);
+    lblContador->setPalette(pc);
+    lblContador->hide();
+    busca->addWidget(lblContador);
+    l->addLayout(busca);
+
+    CkTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos"), aba);
+    CkTodos->setObjectName(QStringLiteral("CkTodos"));
+    l->addWidget(CkTodos);
+
+    auto* opcoes = new QGridLayout;
+    ckMesAntProj = new QCheckBox(QStringLiteral("Analisar Meses Anteriores (PROJEXTR)"), aba);
+    ckMesAntProj->setObjectName(QStringLiteral("ckMesAntProj"));
+    ckctrPag = new QCheckBox(QStringLiteral("Somente Contratos = \"Pagamentos\""), aba);
+    ckctrPag->setObjectName(QStringLiteral("ckctrPag"));
+    ckGerarSaldoZerado = new QCheckBox(QStringLiteral("Gerar Saldos Zerado"), aba);
+    ckGerarSaldoZerado->setObjectName(QStringLiteral("ckGerarSaldoZerado"));
+    for (QCheckBox* c : {ckMesAntProj, ckctrPag, ckGerarSaldoZerado})
+        c->setProperty("Tag", kTagOpcao);
+    opcoes->addWidget(ckMesAntProj, 0, 0);
+    opcoes->addWidget(ckctrPag, 0, 1);
+    opcoes->addWidget(ckGerarSaldoZerado, 0, 2);
+    // Hidden and never checked where the exercise has no such options.
+    ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
+    ckGerarSaldoZerado->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
+
+    cbBalanCorr = new QComboBox(aba);
+    cbBalanCorr->setObjectName(QStringLiteral("cbBalanCorr"));
+    QStringList tipos{QStringLiteral("---TODOS---")};
+    QList<int> numeros = m_dmGerador->Perfil().tiposContaCorrente;
+    if (numeros.isEmpty())
+        numeros = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
+                   19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
+    for (int t : numeros)
+        tipos << QStringLiteral("(%1)").arg(t);
+    cbBalanCorr->addItems(tipos);
+    cbBalanCorr->setCurrentIndex(-1);
+    cbBalanCorr->setProperty("Tag", kTagOpcao);
+    opcoes->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), aba), 1, 0);
+    opcoes->addWidget(cbBalanCorr, 1, 1);
+    EDTContacontab = new QLineEdit(aba);
+    EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
+    EDTContacontab->setProperty("Tag", kTagOpcao);
+    opcoes->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), aba), 2, 0);
+    opcoes->addWidget(EDTContacontab, 2, 1);
+    l->addLayout(opcoes);
+
+    connect(CkTodos, &QCheckBox::toggled, this,
+            [this](bool marcado) { protegido([this, marcado] { CkTodosClick(marcado); }); });
+    connect(EdPesquisa, &QLineEdit::textChanged, this, [this] { protegido([this] { EdPesquisaChange(); }); });
+    connect(cbBalanCorr, &QComboBox::currentIndexChanged, this,
+            [this] { protegido([this] { CbMesChange(); }); });
+    for (QCheckBox* c : {ckMesAntProj, ckGerarSaldoZerado})
+        connect(c, &QCheckBox::toggled, this, [this] { protegido([this] { ckPastasClick(); }); });
+    return aba;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TFrmGerador::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        protegido([this] { FormShow(); });
+}
+
+void TFrmGerador::FormShow() {
+    const QString marcador = FileCase::find(m_amb.pastaTrabalho(), QStringLiteral("tce_debug.config"));
+    lblSequencia_Condia_TCE->setVisible(QFileInfo(marcador).isFile());
+    m_mexer = m_amb.exercicio();
+    CkTodos->setChecked(true);
+    CalculaPeriodo();
+    LeConfiguracao();
+    DefinePastaAutomatica();
+    if (!edEmpresa->text().trimmed().isEmpty()) {
+        edEmpresaChange();
+        edEmpresaExit();
+    }
+}
+
+void TFrmGerador::closeEvent(QCloseEvent* e) {
+    if (m_emExecucao) {
+        // The data module is running writers below this call; the screen must outlive the run.
+        e->ignore();
+        MostraMensagem(QStringLiteral("Aguarde o término da geração dos arquivos ou clique em Cancelar."),
+                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+        return;
+    }
+    protegido([this] { GravaConfiguracao(); });
+    e->accept();
+}
+
+bool TFrmGerador::eventFilter(QObject* o, QEvent* e) {
+    if (o == edEmpresa && e->type() == QEvent::FocusOut)
+        protegido([this] { edEmpresaExit(); });
+    return QWidget::eventFilter(o, e);
+}
+
+void TFrmGerador::protegido(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EGeracaoAbortada&) {
+    } catch (...) {
+        TfrmAppException::Instancia().AppException(std::current_exception());
+    }
+}
+
+// ---------------------------------------------------------------- period and folder
+
+void TFrmGerador::CbMesChange() {
+    CalculaPeriodo();
+    HabilitaArquivosAnuais();
+}
+
+void TFrmGerador::CalculaPeriodo() {
+    const int i = CbMes->currentIndex();
+    if (i < 0)
+        return;
+    const QString mm = CbMes->currentText().left(2);
+    if (i >= 12) {
+        m_dtIni = QStringLiteral("01.01.") + m_mexer;
+        m_ultimoDia = 31;
+        m_dtFim = QStringLiteral("31.12.") + m_mexer;
+    } else {
+        m_dtIni = QStringLiteral("01.") + mm + QLatin1Char('.') + m_mexer;
+        m_ultimoDia = UltimoDiaMes(mm.toInt(), m_mexer.toInt());
+        m_dtFim =
+            QStringLiteral("%1.").arg(m_ultimoDia, 2, 10, QLatin1Char('0')) + mm + QLatin1Char('.') + m_mexer;
+    }
+    m_mes = mm;
+    DefinePastaAutomatica();
+}
+
+void TFrmGerador::ckPastasClick() {
+    DefinePastaAutomatica();
+}
+
+void TFrmGerador::edEmpresaChange() {
+    DefinePastaAutomatica();
+}
+
+void TFrmGerador::DefinePastaAutomatica() {
+    const QString entidade =
+        edEmpresa->text().trimmed().isEmpty() ? QStringLiteral("999") : edEmpresa->text();
+    const QString parteEntidade = FormataCampo("N", entidade, 3);
+    const QString parteAno = FormataCampo("N", m_mexer, 4);
+    const QString parteMes = FormataCampo("N", CbMes->currentText().left(2), 2);
+    const QString raiz = comBarra(m_amb.raizSaida());
+    const QString local = raiz + parteEntidade + QLatin1Char('/') + parteAno + parteMes + QLatin1Char('/');
+    m_amb.defineLocalArquivos(local);
+    // One level each, as the suite does; the month folder only when it is the one used.
+    QDir d;
+    if (!d.exists(raiz))
+        d.mkdir(raiz);
+    if (!d.exists(raiz + parteEntidade))
+        d.mkdir(raiz + parteEntidade);
+    if (ckPastas->isChecked()) {
+        edCaminho->setText(local);
+        if (!d.exists(local))
+            d.mkdir(local);
+    }
+}
+
+void TFrmGerador::HabilitaArquivosAnuais() {
+    const bool janeiro = CbMes->currentIndex() <= 0;
+    for (QCheckBox* c : m_anuais) {
+        c->setEnabled(janeiro);
+        if (!janeiro)
+            c->setChecked(false);
+    }
+    if (ckconciban)
+        ckconciban->setChecked(false);
+    ckctrPag->setChecked(false);
+}
+
+// ---------------------------------------------------------------- settings
+
+void TFrmGerador::LeConfiguracao() {
+    const TIniFile ini(m_amb.arquivoIni());
+    edEmpresa->setText(ini.ReadString(kSecao, QStringLiteral("EMPRESA"), QString()));
+    edDoc->setText(ini.ReadString(kSecao, QStringLiteral("CGC"), QString()));
+    EdCodAudesp->setText(ini.ReadString(kSecao, QStringLiteral("CodAudesp"), QString()));
+    if (ini.ReadString(kSecao, QStringLiteral("PASTAAUTOMATICA"), QStringLiteral("S")) ==
+        QLatin1String("S")) {
+        ckPastas->setChecked(true);
+    } else {
+        ckPastas->setChecked(false);
+        edCaminho->setText(ini.ReadString(kSecao, QStringLiteral("LOCAL"), QString()));
+    }
+}
+
+void TFrmGerador::GravaConfiguracao() {
+    TIniFile ini(m_amb.arquivoIni());
+    ini.WriteString(kSecao, QStringLiteral("EMPRESA"), edEmpresa->text());
+    ini.WriteString(kSecao, QStringLiteral("CGC"), edDoc->text());
+    ini.WriteString(kSecao, QStringLiteral("CODAUDESP"), EdCodAudesp->text());
+    if (ckPastas->isChecked()) {
+        ini.WriteString(kSecao, QStringLiteral("PASTAAUTOMATICA"), QStringLiteral("S"));
+    } else {
+        ini.WriteString(kSecao, QStringLiteral("PASTAAUTOMATICA"), QStringLiteral("N"));
+        ini.WriteString(kSecao, QStringLiteral("LOCAL"), edCaminho->text());
+    }
+}
+
+// ---------------------------------------------------------------- entity and folder
+
+void TFrmGerador::edEmpresaExit() {
+    const QString codigo = edEmpresa->text();
+    if (codigo.isEmpty()) {
+        EdCodAudesp->clear();
+        edDoc->clear();
+        return;
+    }
+    const std::optional<TEntidadeGerador> e = m_amb.buscaEntidade(codigo);
+    lblNome->setText(e ? e->NOME : QString());
+    edDoc->setText(e ? e->CGC : QString());
+    EdCodAudesp->setText(e ? e->CODAUDESP : QString());
+}
+
+void TFrmGerador::btnEntidadeClick() {
+    const std::optional<TEntidadeGerador> e = m_amb.pesquisaEntidade(this);
+    if (e) {
+        edEmpresa->setText(e->EMPRESA);
+        lblNome->setText(e->NOME);
+        if (!e->CODAUDESP.isEmpty()) {
+            edDoc->setText(e->CGC);
+            EdCodAudesp->setText(e->CODAUDESP);
+        } else {
+            const QStringList linhas{
+                QStringLiteral(
+                    "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\""),
+                QStringLiteral("Estão Corretos e de Acordo Com os Códigos do TCE RO!"),
+                QString(),
+                QStringLiteral("Para isso Utilize o Menu:"),
+                QStringLiteral("   >Relacionamentos"),
+                QStringLiteral("   >    >Entidades")};
+            MostraMensagem(linhas.join(QLatin1Char('\n')), QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+        }
+    }
+    edEmpresa->setFocus();
+}
+
+void TFrmGerador::btnAbrirClick() {
+    const QString pasta = m_amb.escolhePasta(this);
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+        edCaminho->setText(comBarra(pasta));
+}
+
+// ---------------------------------------------------------------- layout boxes
+
+void TFrmGerador::CkTodosClick(bool marcado) {
+    MarcaTodos(marcado);
+    HabilitaArquivosAnuais();
+}
+
+void TFrmGerador::grupoClick(int tag, bool marcado) {
+    MarcaGrupo(tag, marcado);
+    if (tag == 10)
+        HabilitaArquivosAnuais();
+}
+
+void TFrmGerador::MarcaGrupo(int tag, bool marcado) {
+    for (QCheckBox* c : m_caixas)
+        if (tagDe(c) == tag)
+            c->setChecked(marcado);
+}
+
+void TFrmGerador::MarcaTodos(bool marcado) {
+    for (QCheckBox* c : m_caixas)
+        if (tagDe(c) != kTagOpcao)
+            c->setChecked(marcado);
+}
+
+void TFrmGerador::EdPesquisaChange() {
+    const QString texto = EdPesquisa->text();
+    auto pinta = [](QCheckBox* c, const QColor& cor) {
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, cor);
+        c->setPalette(p);
+    };
+    if (texto.trimmed().isEmpty()) {
+        for (QCheckBox* c : m_caixas)
+            pinta(c, kCorForm);
+        lblContador->setText(QStringLiteral("0"));
+        lblContador->hide();
+        return;
+    }
+    lblContador->show();
+    const QString procura = RemoveAcentos(texto).toUpper();
+    int achados = 0;
+    for (QCheckBox* c : m_caixas) {
+        if (tagDe(c) == kTagOpcao)
+            continue;
+        const bool achou = RemoveAcentos(c->text()).toUpper().contains(procura);
+        pinta(c, achou ? kCorAchado : kCorForm);
+        achados += achou ? 1 : 0;
+    }
+    lblContador->setText(QString::number(achados) + QStringLiteral(" Ocorrências"));
+}
+
+void TFrmGerador::MontaListaArquivos() {
+    static const QStringList excecoes{QStringLiteral("CKTODOSCONTABIL"), QStringLiteral("CKTODOSCONTRATOS"),
+                                      QStringLiteral("CKTODOSOBRAS"), QStringLiteral("CKTODOSORC")};
+    const TPerfilExercicio& perfil = m_dmGerador->Perfil();
+    TSelecaoArquivos& selecao = m_dmGerador->mtbGerarArquivos;
+    selecao.Limpa();
+    int selecionados = 0;
+    for (QCheckBox* c : m_caixas) {
+        const QString chave = c->objectName().mid(2).trimmed();
+        const bool todos = c->property("Todos").toBool();
+        if (tagDe(c) == kTagOpcao)
+            continue;
+        if (perfil.telaPeloPerfil ? todos && !perfil.linhasExtrasSelecao.contains(chave)
+                                  : excecoes.contains(c->objectName().toUpper()))
+            continue;
+        selecao.Adiciona(chave, c->isChecked());
+        if (c->isChecked() && !chave.isEmpty() && !todos)
+            ++selecionados;
+    }
+    GParte->setRange(0, 1);
+    GParte->setValue(0);
+    GTodos->setRange(0, qMax(1, perfil.barraGeralPorSelecionados ? selecionados : selecao.RecordCount()));
+    GTodos->setValue(0);
+    lblStatus->clear();
+    repaint();
+}
+
+// ---------------------------------------------------------------- run
+
+void TFrmGerador::PreencheFiltro() {
+    TFiltroTela& f = m_dmGerador->FiltroTela;
+    f.DtIni = m_dtIni;
+    f.DtFim = m_dtFim;
+    f.Mes = CbMes->currentText().left(2);
+    f.Mexer = m_mexer;
+    // The writers paste the file name after the folder.
+    f.EdCaminho = comBarra(edCaminho->text());
+    f.CbMes = CbMes->currentText();
+    f.EdDoc = edDoc->text();
+    f.EdCodAudesp = EdCodAudesp->text();
+    f.EdEmpresa = edEmpresa->text();
+    f.especific = cbBalanCorr->currentIndex() > 0 ? cbBalanCorr->currentText() : QString();
+    f.contacontab = EDTContacontab->text().trimmed().isEmpty() ? QString() : EDTContacontab->text();
+    f.ComErro = false;
+    f.TemTagVazia = false;
+    f.ckMesAntProj = ckMesAntProj->isChecked();
+    f.ckCtrPag = ckctrPag->isChecked();
+    f.ckGerarSaldoZerado = ckGerarSaldoZerado->isChecked();
+}
+
+bool TFrmGerador::PastaGravavel() {
+    const QString pasta = edCaminho->text();
+    if (pasta.trimmed().isEmpty()) {
+        // Without a folder the files would land wherever the program happens to run.
+        MostraMensagem(QStringLiteral("Informe a pasta em que os arquivos serão salvos!"),
+                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+        return false;
+    }
+    bool ok = QDir().mkpath(pasta);
+    if (ok) {
+        QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral("gravacao_XXXXXX.tmp")));
+        ok = teste.open();
+    }
+    if (!ok) {
+        MostraMensagem(QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta,
+                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+    }
+    return ok;
+}
+
+void TFrmGerador::emExecucao(bool sim) {
+    m_emExecucao = sim;
+    for (QWidget* w : m_entradas)
+        w->setEnabled(!sim);
+    BtnGerar->setEnabled(!sim);
+}
+
+void TFrmGerador::BtnGerarClick() {
+    // The button is disabled during a run; a queued click must not start a run inside the run.
+    if (m_emExecucao)
+        return;
+    if (!PastaGravavel())
+        return;
+    TGeradorBase& dm = *m_dmGerador;
+    const bool logAntes = btnLog->isEnabled();
+    emExecucao(true);
+    btnLog->setEnabled(false);
+    std::exception_ptr erro;
+    bool terminou = false;
+    try {
+        dm.CriaCDSErros();
+        MemoSql->clear();
+        dm.OnProgresso1 = [this](bool a, bool i, int t) { ProgressoParte(a, i, t); };
+        dm.OnProgresso2 = [this](bool a, bool i, int t) { ProgressoTodos(a, i, t); };
+        dm.EventLabel = [this](const QString& v) { EventoLabel(v); };
+        dm.EventMemo = [this](const QString& v) { EventoMemo(v); };
+        dm.FiltroTela.ComErro = false;
+        PreencheFiltro();
+        MontaListaArquivos();
+        dm.GeraArquivos();
+        terminou = true;
+    } catch (const EGeracaoAbortada&) {
+        // "Cancelar": the run stops quietly.
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    GParte->setValue(0);
+    GTodos->setValue(0);
+    lblStatus->clear();
+    emExecucao(false);
+    btnLog->setEnabled(logAntes);
+    repaint();
+    if (erro) {
+        TfrmAppException::Instancia().AppException(erro);
+        return;
+    }
+    if (!terminou)
+        return;
+    if (dm.FiltroTela.ComErro) {
+        protegido([&] {
+            dm.SalvaErros();
+            MostraMensagem(
+                QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+            btnLog->setEnabled(true);
+        });
+    } else {
+        MostraMensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), QStringLiteral("Concluído."),
+                       TIconeMensagem::Informacao);
+        btnLog->setEnabled(false);
+    }
+}
+
+void TFrmGerador::BtnCancelarClick() {
+    m_dmGerador->setParar(true);
+    QCoreApplication::processEvents();
+}
+
+void TFrmGerador::btnLogClick() {
+    if (m_amb.imprimeErros)
+        m_amb.imprimeErros(*m_dmGerador);
+    else
+        m_dmGerador->ImprimirErros();
+}
+
+void TFrmGerador::ProgressoParte(bool pAddTotal, bool pInc, int pTotal) {
+    progresso(GParte, pAddTotal, pInc, pTotal);
+}
+
+void TFrmGerador::ProgressoTodos(bool pAddTotal, bool pInc, int pTotal) {
+    progresso(GTodos, pAddTotal, pInc, pTotal);
+}
+
+void TFrmGerador::progresso(QProgressBar* barra, bool pAddTotal, bool pInc, int pTotal) {
+    if (pInc) {
+        const int v = qMax(0, barra->value()) + 1;
+        if (v > barra->maximum())
+            barra->setMaximum(v);
+        barra->setValue(v);
+    } else if (pAddTotal) {
+        barra->setMaximum(barra->maximum() + pTotal);
+    } else {
+        barra->setRange(0, qMax(1, pTotal));
+        barra->setValue(0);
+    }
+    barra->repaint();
+    lblStatus->setText(m_dmGerador->FiltroTela.LblStatusCaption);
+    QCoreApplication::processEvents();
+}
+
+void TFrmGerador::EventoLabel(const QString& valor) {
+    lblSequencia_Condia_TCE->setText(valor);
+}
+
+void TFrmGerador::EventoMemo(const QString& valor) {
+    MemoSql->appendPlainText(valor);
+}
+
+// ---------------------------------------------------------------- the module's own wiring
+
+TFDConnection* TFrmGerador::ConexaoGeradores() { return dmFD ? &dmFD->FDCnx : nullptr; }
+
+TFrmGerador::Ambiente TFrmGerador::AmbienteComum() {
+    Ambiente a;
+    a.exercicio = [] {
+        if (!DM)
+            return QString();
+        // Read again: the exercise may have changed since the module started.
+        DM->qrCliente.Close();
+        DM->qrCliente.Open();
+        return DM->qrCliente.FieldByName("MEXER").AsString();
+    };
+    a.raizSaida = [] {
+        return DM ? DM->VarLocalServidor : DiretorioServidorPadrao() + QStringLiteral("TCE_RO/");
+    };
+    a.defineLocalArquivos = [](const QString& pasta) {
+        if (DM)
+            DM->VarLocalArquivos = pasta;
+    };
+    a.arquivoIni = [] { return ArquivoIni(); };
+    a.pastaTrabalho = [] { return PastaTrabalho(); };
+    a.buscaEntidade = [](const QString& codigo) -> std::optional<TEntidadeGerador> {
+        bool ok = false;
+        const qint64 empresa = codigo.trimmed().toLongLong(&ok);
+        // EMPRESA is a number: any other text names no entity.
+        if (!DM || !ok)
+            return std::nullopt;
+        TFDQuery& q = DM->qrAtualiza;
+        q.Close();
+        q.setSQL(QStringLiteral("SELECT NOME, CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.ParamByName("EMPRESA").setAsInteger(empresa);
+        q.Open();
+        std::optional<TEntidadeGerador> r;
+        if (q.RecordCount() > 0)
+            r = TEntidadeGerador{codigo, q.FieldByName("NOME").AsString(), q.FieldByName("CGC").AsString(),
+                                 q.FieldByName("CODAUDESP").AsString()};
+        q.Close();
+        return r;
+    };
+    a.escolhePasta = [](QWidget* pai) {
+        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione o Diretório"));
+    };
+    a.pesquisaEntidade = [busca = a.buscaEntidade](QWidget* pai) -> std::optional<TEntidadeGerador> {
+        bool ok = false;
+        const QString codigo =
+            QInputDialog::getText(pai, QStringLiteral("Pesquisa de Empresas"),
+                                  QStringLiteral("Código da entidade:"), QLineEdit::Normal, QString(), &ok);
+        if (!ok || codigo.trimmed().isEmpty())
+            return std::nullopt;
+        return busca(codigo.trimmed());
+    };
+    return a;
+}

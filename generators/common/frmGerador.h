@@ -1,0 +1,169 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TGeradorBase;
+class TFDConnection;
+
+// An entity of TABEMPRESA as the screen shows it.
+struct TEntidadeGerador {
+    QString EMPRESA, NOME, CGC, CODAUDESP;
+};
+
+// The generator screen every exercise shares: entity, month, output folder and layouts, the
+// settings section [RAMOXXML], the run with its progress, status grid and end message, and the
+// printed error log. It owns its data module, which the exercise's screen supplies (criaGerador);
+// the data module's profile decides what differs between exercises.
+//
+// Everything runs on the GUI thread; during a run the progress callbacks process pending events,
+// which is how "Cancelar" is heard. While a run is going the screen refuses to close and
+// EmExecucao() answers true, so the main window must not replace or delete it then.
+class TFrmGerador : public QWidget {
+    Q_OBJECT
+public:
+    // What the screen needs from the rest of the module. AmbienteComum() wires the main data
+    // module, the settings file and the stock dialogs; the exercise's screen adds its data module;
+    // tests replace what they need.
+    struct Ambiente {
+        std::function<QString()> exercicio;                      // "Mexer" of the client record
+        std::function<QString()> raizSaida;                      // output root (VarLocalServidor)
+        std::function<void(const QString&)> defineLocalArquivos; // VarLocalArquivos
+        std::function<QString()> arquivoIni;                     // suite settings file
+        std::function<QString()> pastaTrabalho;                  // work folder (debug marker)
+        // Row of TABEMPRESA with that code, nullopt when there is none.
+        std::function<std::optional<TEntidadeGerador>(const QString& codigo)> buscaEntidade;
+        // Entity search dialog; nullopt when the user left without choosing.
+        std::function<std::optional<TEntidadeGerador>(QWidget* pai)> pesquisaEntidade;
+        // Folder picker; empty when cancelled.
+        std::function<QString(QWidget* pai)> escolhePasta;
+        std::function<std::unique_ptr<TGeradorBase>()> criaGerador;
+        // Prints the error log (preview); empty: the data module's own report.
+        std::function<void(TGeradorBase&)> imprimeErros;
+    };
+    static Ambiente AmbienteComum();
+    // Fills `criaGerador`, when unset, with the exercise's data module on the generators' connection.
+    template <class TDm> static Ambiente ComGerador(Ambiente a) {
+        if (!a.criaGerador)
+            a.criaGerador = [] { return std::unique_ptr<TGeradorBase>(new TDm(ConexaoGeradores())); };
+        return a;
+    }
+    // The generators' connection of the running module (none before it started).
+    static TFDConnection* ConexaoGeradores();
+
+    explicit TFrmGerador(Ambiente ambiente, QWidget* parent = nullptr);
+    ~TFrmGerador() override;
+
+    bool EmExecucao() const { return m_emExecucao; }
+    TGeradorBase& dmGerador() { return *m_dmGerador; }
+
+    const QString& Mexer() const { return m_mexer; }
+    const QString& Mes() const { return m_mes; }
+    const QString& DtIni() const { return m_dtIni; }
+    const QString& DtFim() const { return m_dtFim; }
+
+    // Texts of the month box, in order.
+    static const QStringList& Meses();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void montaTela();
+    QWidget* montaAbaGerar();
+    QWidget* montaAbaSelecionar();
+    QCheckBox* novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual, QWidget* pai);
+
+    void FormShow();
+    void CbMesChange();
+    void ckPastasClick();
+    void edEmpresaChange();
+    void edEmpresaExit();
+    void btnEntidadeClick();
+    void btnAbrirClick();
+    void CkTodosClick(bool marcado);
+    void grupoClick(int tag, bool marcado);
+    void EdPesquisaChange();
+    void BtnGerarClick();
+    void BtnCancelarClick();
+    void btnLogClick();
+
+    void CalculaPeriodo();
+    void PreencheFiltro();
+    void ProgressoParte(bool pAddTotal, bool pInc, int pTotal);
+    void ProgressoTodos(bool pAddTotal, bool pInc, int pTotal);
+    void progresso(QProgressBar* barra, bool pAddTotal, bool pInc, int pTotal);
+    void DefinePastaAutomatica();
+    void LeConfiguracao();
+    void GravaConfiguracao();
+    void MarcaGrupo(int tag, bool marcado);
+    void MarcaTodos(bool marcado);
+    void MontaListaArquivos();
+    void EventoLabel(const QString& valor);
+    void EventoMemo(const QString& valor);
+    void HabilitaArquivosAnuais();
+    // The output folder can take files; shows why not otherwise.
+    bool PastaGravavel();
+    void emExecucao(bool sim);
+    // Runs a handler; what it raises goes to the application's exception handler, as an event
+    // handler's exception would.
+    void protegido(const std::function<void()>& f);
+
+    Ambiente m_amb;
+    std::unique_ptr<TGeradorBase> m_dmGerador;
+    QString m_mexer, m_mes, m_dtIni, m_dtFim;
+    int m_ultimoDia = 0;
+    bool m_emExecucao = false;
+
+    QTabWidget* m_abas = nullptr;
+    QWidget* tsGerar = nullptr;
+    QWidget* tsSelecionarArquivos = nullptr;
+    QWidget* tsSQL = nullptr;
+    QComboBox* CbMes = nullptr;
+    QLineEdit* edCaminho = nullptr;
+    QPushButton* btnAbrir = nullptr;
+    QCheckBox* ckPastas = nullptr;
+    QLineEdit* edEmpresa = nullptr;
+    QPushButton* btnEntidade = nullptr;
+    QLabel* lblNome = nullptr;
+    QLineEdit* edDoc = nullptr;
+    QLineEdit* EdCodAudesp = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* GParte = nullptr;
+    QProgressBar* GTodos = nullptr;
+    QTableView* GridArquivos = nullptr;
+    QLabel* lblSequencia_Condia_TCE = nullptr;
+    QPushButton* BtnGerar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    QPushButton* btnLog = nullptr;
+    QLineEdit* EdPesquisa = nullptr;
+    QLabel* lblContador = nullptr;
+    QCheckBox* CkTodos = nullptr;
+    QCheckBox* ckMesAntProj = nullptr;
+    QCheckBox* ckctrPag = nullptr;
+    QCheckBox* ckGerarSaldoZerado = nullptr;
+    QComboBox* cbBalanCorr = nullptr;
+    QLineEdit* EDTContacontab = nullptr;
+    QPlainTextEdit* MemoSql = nullptr;
+    QCheckBox* ckconciban = nullptr;
+    // Group and layout boxes in the form's order (the boxes the marking loops walk).
+    std::vector<QCheckBox*> m_caixas;
+    std::vector<QCheckBox*> m_anuais;
+    // Inputs locked while a run is going.
+    std::vector<QWidget*> m_entradas;
+};
