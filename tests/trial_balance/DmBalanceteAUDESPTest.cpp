@@ -2,6 +2,7 @@
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
+#include "support/ContabilSql.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -13,21 +14,6 @@
 namespace {
 
 const QString kMascaraRO = QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_");
-const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
-
-// Chart row of a 15-digit code at `nivel`: N1..N10 are its ancestors, the code itself from its level down.
-QString contaSql(const QString& balco, int nivel, const char* tipo, const char* isf) {
-    QString n;
-    for (int i = 0; i < 10; ++i) {
-        const QString v = i < nivel ? balco.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : balco;
-        n += QStringLiteral(", '%1'").arg(v);
-    }
-    return QStringLiteral(
-               "INSERT INTO CONPLA_TCE (BALCO, TIPO, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, N6, N7, "
-               "N8, N9, N10, DB) VALUES ('%1', '%2', %3%4, -1);\n")
-        .arg(balco, QLatin1String(tipo),
-             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"), n);
-}
 
 QString lanc(int ug, const char* data, int ie, const char* balco, const char* debito, const char* credito,
              const char* isf = nullptr) {

@@ -1,22 +1,11 @@
 #pragma once
 #include "core/Dialogo.h"
+#include "support/QtApp.h"
 
 #include <QApplication>
 
 #include <deque>
 #include <vector>
-
-// The application object every widget test needs (one per process).
-inline QApplication& AppTeste() {
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *a;
-    static int argc = 1;
-    static char nome[] = "teste";
-    static char* argv[] = {nome, nullptr};
-    // Never destroyed: at exit Qt's own statics may already be gone.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Answers the message boxes and input boxes as the user would, and keeps what was asked.
 class RespondeDialogos {

@@ -3,6 +3,7 @@
 #include "Gerador2024Fixture.h"
 #include "core/MensagemSistema.h"
 #include "core/data/Currency.h"
+#include "support/QtApp.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QProcess>
@@ -56,32 +57,32 @@ const char* E2 = "22222222000122";
 QByteArray balancont(const char* cnpj, const char* seq, const char* conta, const char* ind, const char* ini,
                      const char* natIni, const char* deb, const char* cre, const char* fim,
                      const char* natFim) {
-    return Gerador2024Fixture::registro("BALANCONT", {{"cnpj", cnpj},
-                                                      {"idnumregistro", seq},
-                                                      {"codigocontabil", conta},
-                                                      {"indicadorsuperavitfinanceiro", ind},
-                                                      {"saldoinicial", ini},
-                                                      {"naturezasaldoinicial", natIni},
-                                                      {"movimentodebito", deb},
-                                                      {"movimentocredito", cre},
-                                                      {"saldofinal", fim},
-                                                      {"naturezasaldofinal", natFim}});
+    return registro("BALANCONT", {{"cnpj", cnpj},
+                                  {"idnumregistro", seq},
+                                  {"codigocontabil", conta},
+                                  {"indicadorsuperavitfinanceiro", ind},
+                                  {"saldoinicial", ini},
+                                  {"naturezasaldoinicial", natIni},
+                                  {"movimentodebito", deb},
+                                  {"movimentocredito", cre},
+                                  {"saldofinal", fim},
+                                  {"naturezasaldofinal", natFim}});
 }
 
 QByteArray balancorr(const char* cnpj, const char* seq, const char* conta, const char* ind, const char* tipo,
                      const char* ini, const char* natIni, const char* deb, const char* cre, const char* fim,
                      const char* natFim) {
-    return Gerador2024Fixture::registro("BALANCORR", {{"cnpj", cnpj},
-                                                      {"idnumregistro", seq},
-                                                      {"codigocontabil", conta},
-                                                      {"indicadorsuperavitfinanceiro", ind},
-                                                      {"identificacaotabelacontacorrente", tipo},
-                                                      {"saldoinicial", ini},
-                                                      {"naturezasaldoinicial", natIni},
-                                                      {"movimentodebito", deb},
-                                                      {"movimentocredito", cre},
-                                                      {"saldofinal", fim},
-                                                      {"naturezasaldofinal", natFim}});
+    return registro("BALANCORR", {{"cnpj", cnpj},
+                                  {"idnumregistro", seq},
+                                  {"codigocontabil", conta},
+                                  {"indicadorsuperavitfinanceiro", ind},
+                                  {"identificacaotabelacontacorrente", tipo},
+                                  {"saldoinicial", ini},
+                                  {"naturezasaldoinicial", natIni},
+                                  {"movimentodebito", deb},
+                                  {"movimentocredito", cre},
+                                  {"saldofinal", fim},
+                                  {"naturezasaldofinal", natFim}});
 }
 
 class Balancetes2024Test : public Gerador2024Fixture {
@@ -237,7 +238,7 @@ TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
 // A month with every layout: the ones not built yet are reported, never shown as generated; the
 // log of the run saves, loads and prints grouped by file under the 2024 header.
 TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
-    garanteAplicacao();
+    AppTeste();
     seleciona(TdmGerador2024::ChavesSelecao());
     int passos = 0;
     dm->OnProgresso2 = [&passos](bool, bool inc, int) { passos += inc ? 1 : 0; };

@@ -1,7 +1,5 @@
 // The headless driver on a database of exercise 2024: the 2024 data module runs.
-#include "core/DMFixture.h"
-
-#include <QProcess>
+#include "support/GerarToolFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +14,9 @@ INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, 
 INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2024-12-31', 33, 0, 400, NULL, -1);
 )SQL";
 
-class Gerar2024ToolTest : public DMFixture {
+class Gerar2024ToolTest : public GerarToolFixture {
 protected:
-    void SetUp() override {
-        DMFixture::SetUp();
-        criaContabil("2024", QString::fromLatin1(kDados));
-        criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp",
-                  "INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2015');"
-                  "INSERT INTO VERSAO (NROVERSAO, NROVERSAOEVENTO) VALUES (2623, NULL);");
-        settingsAno("2024");
-        trabalho = tmp.path() + "/trabalho/";
-        saida = tmp.path() + "/saida/";
-        QDir().mkpath(trabalho);
-    }
-    QByteArray arquivo(const char* nome) const {
-        QFile f(saida + QString::fromLatin1(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QString trabalho, saida;
+    void SetUp() override { prepara("2024", kDados); }
 };
 
 QByteArray elemento(const char* nome, const char* valor) {
@@ -41,16 +24,10 @@ QByteArray elemento(const char* nome, const char* valor) {
 }
 
 TEST_F(Gerar2024ToolTest, ClosingPeriodWritesBothBalanceFilesOfThe2024Module) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VORM_WORK_DIR", trabalho);
-    env.insert("VORM_DB_USER", TempDatabase::user());
-    env.insert("VORM_DB_PASSWORD", TempDatabase::password());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(GERAR_EXE), {"--config", cfg, "--entidade", "1", "--mes", "13", "--pasta", saida});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const Saida s = gerar(base("13"));
+    ASSERT_TRUE(s.terminou);
+    const QString out = s.out;
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(out.contains("Arquivos Gerados Com Sucesso!")) << out.toStdString();
 
     // Opening: everything below kind 33 (1000 D); movement: the kind-33 credit of 400.
@@ -72,7 +49,7 @@ TEST_F(Gerar2024ToolTest, ClosingPeriodWritesBothBalanceFilesOfThe2024Module) {
                   elemento("naturezasaldoinicial", "D") + elemento("movimentodebito", "0.00") +
                   elemento("movimentocredito", "400.00") + elemento("saldofinal", "600.00") +
                   elemento("naturezasaldofinal", "D") + "\r\n\t</BALANCORR>\r\n</Raiz>");
-    EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name),
+    EXPECT_EQ(QDir(saidaPasta).entryList(QDir::Files, QDir::Name),
               (QStringList{"BALANCONT.xml", "BALANCORR.xml"}));
 }
 

@@ -3,6 +3,7 @@
 #include "Gerador2024Fixture.h"
 #include "core/MensagemSistema.h"
 #include "generators/2024/dmGerador2024.h"
+#include "support/QtApp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,7 @@ namespace {
 class TelaGerador2024 : public ::testing::Test {
 protected:
     void SetUp() override {
-        garanteAplicacao();
+        AppTeste();
         ASSERT_TRUE(tmp.isValid());
         raiz = tmp.filePath("saida") + "/";
         trabalho = tmp.filePath("trabalho") + "/";

@@ -3,6 +3,8 @@
 
 #include "core/data/ClientDataSet.h"
 #include "core/text/GlobaisDM.h"
+#include "support/ContabilSql.h"
+#include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -16,30 +18,6 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
-
-const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
-
-// A chart row with its ancestor levels.
-QString conta(const QString& balco, int nivel, const char* tipo, const char* dc, const char* isf) {
-    QString n;
-    for (int i = 0; i < 10; ++i)
-        n += QStringLiteral(", '%1'").arg(
-            i < nivel ? balco.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : balco);
-    return QStringLiteral(
-               "INSERT INTO CONPLA_TCE (BALCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, "
-               "N5, N6, N7, N8, N9, N10, DB) VALUES ('%1', '%2', '%3', %4%5, -1);\n")
-        .arg(balco, QLatin1String(tipo), QLatin1String(dc),
-             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"), n);
-}
-
-QString lanc(int ug, const char* data, int ie, const char* balco, const char* debito, const char* credito) {
-    return QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
-                          "VALUES (%1, -1, '%2', %3, '%4', %5, %6);\n")
-        .arg(ug)
-        .arg(QLatin1String(data))
-        .arg(ie)
-        .arg(QLatin1String(balco), QLatin1String(debito), QLatin1String(credito));
-}
 
 // Entities 1 and 2 share court code 1001; entity 3 has 2002. Postings: opening entries on
 // 1 January (P1-P5), February movements (P6, P7), a March posting with debit and credit on one
@@ -55,100 +33,63 @@ QString fixture() {
         "'22.222.222/0001-22', -1);\n"
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
         "'33333333000133', -1);\n");
-    s += conta("100000000000000", 1, "S", "D", nullptr);
-    s += conta("110000000000000", 2, "S", "D", nullptr);
-    s += conta("111000000000000", 3, "A", "D", "F");
-    s += conta("200000000000000", 1, "S", "C", nullptr);
-    s += conta("210000000000000", 2, "A", "C", nullptr);
-    s += conta("300000000000000", 1, "S", "D", nullptr);
-    s += conta("310000000000000", 2, "A", "D", "X");
-    s += conta("500000000000000", 1, "S", "X", nullptr);
-    s += conta("522000000000000", 3, "A", "X", nullptr);
-    s += lanc(1, "2025-01-01", 1, "111000000000000", "1000", "0"); // P1
-    s += lanc(1, "2025-01-01", 1, "210000000000000", "0", "1000"); // P2
-    s += lanc(2, "2025-01-01", 1, "111000000000000", "500", "0");  // P3
-    s += lanc(2, "2025-01-01", 1, "210000000000000", "0", "500");  // P4
-    s += lanc(3, "2025-01-01", 1, "111000000000000", "7", "0");    // P5
-    s += lanc(1, "2025-02-10", 5, "111000000000000", "0", "300");  // P6
-    s += lanc(1, "2025-02-10", 5, "310000000000000", "300", "0");  // P7
-    s += lanc(1, "2025-03-05", 5, "111000000000000", "200", "50"); // P8
-    s += lanc(1, "2025-03-06", 5, "522000000000000", "10", "10");  // P9
-    s += lanc(1, "2025-03-07", 30, "111000000000000", "999", "0"); // P10
-    s += lanc(1, "2025-12-31", 33, "310000000000000", "0", "300"); // P11
-    s += lanc(1, "2025-12-31", 35, "111000000000000", "5", "0");   // P12
+    s += contaSql("100000000000000", 1, "S", nullptr, "D");
+    s += contaSql("110000000000000", 2, "S", nullptr, "D");
+    s += contaSql("111000000000000", 3, "A", "F", "D");
+    s += contaSql("200000000000000", 1, "S", nullptr, "C");
+    s += contaSql("210000000000000", 2, "A", nullptr, "C");
+    s += contaSql("300000000000000", 1, "S", nullptr, "D");
+    s += contaSql("310000000000000", 2, "A", "X", "D");
+    s += contaSql("500000000000000", 1, "S", nullptr, "X");
+    s += contaSql("522000000000000", 3, "A", nullptr, "X");
+    s += lancamentoSql(1, "2025-01-01", 1, "111000000000000", "1000", "0"); // P1
+    s += lancamentoSql(1, "2025-01-01", 1, "210000000000000", "0", "1000"); // P2
+    s += lancamentoSql(2, "2025-01-01", 1, "111000000000000", "500", "0");  // P3
+    s += lancamentoSql(2, "2025-01-01", 1, "210000000000000", "0", "500");  // P4
+    s += lancamentoSql(3, "2025-01-01", 1, "111000000000000", "7", "0");    // P5
+    s += lancamentoSql(1, "2025-02-10", 5, "111000000000000", "0", "300");  // P6
+    s += lancamentoSql(1, "2025-02-10", 5, "310000000000000", "300", "0");  // P7
+    s += lancamentoSql(1, "2025-03-05", 5, "111000000000000", "200", "50"); // P8
+    s += lancamentoSql(1, "2025-03-06", 5, "522000000000000", "10", "10");  // P9
+    s += lancamentoSql(1, "2025-03-07", 30, "111000000000000", "999", "0"); // P10
+    s += lancamentoSql(1, "2025-12-31", 33, "310000000000000", "0", "300"); // P11
+    s += lancamentoSql(1, "2025-12-31", 35, "111000000000000", "5", "0");   // P12
     return s;
 }
 
 const char* E1 = "11111111000111";
 const char* E2 = "22222222000122";
 
-QByteArray documento(const char* mesAno, const QByteArray& registros) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>") +
-           mesAno + "</MesAnoMovimento>" + registros + "\r\n</Raiz>";
-}
-
-QByteArray balancete(const char* cnpj, const char* cod, const char* si, const char* c, const char* d,
-                     const char* sf, const char* supfin) {
-    QByteArray r = QByteArray("\r\n\t<BalanceteVerificacao>\r\n\t\t<cnpj>") + cnpj + "</cnpj>\r\n\t\t<cod>" +
-                   cod + "</cod>\r\n\t\t<saldoini>" + si + "</saldoini>\r\n\t\t<credito>" + c +
-                   "</credito>\r\n\t\t<debito>" + d + "</debito>\r\n\t\t<saldofim>" + sf + "</saldofim>";
-    if (supfin)
-        r += QByteArray("\r\n\t\t<supfin>") + supfin + "</supfin>";
-    return r + "\r\n\t</BalanceteVerificacao>";
-}
-
-QByteArray balancont(const char* cnpj, int seq, const char* conta, const char* ind, const char* ini,
-                     const char* natIni, const char* deb, const char* cre, const char* fim,
-                     const char* natFim) {
-    return QStringLiteral("\r\n\t<BALANCONT>"
-                          "\r\n\t\t<cnpj>%1</cnpj>"
-                          "\r\n\t\t<idnumregistro>%2</idnumregistro>"
-                          "\r\n\t\t<codigocontabil>%3</codigocontabil>"
-                          "\r\n\t\t<indicadorsuperavitfinanceiro>%4</indicadorsuperavitfinanceiro>"
-                          "\r\n\t\t<saldoinicial>%5</saldoinicial>"
-                          "\r\n\t\t<naturezasaldoinicial>%6</naturezasaldoinicial>"
-                          "\r\n\t\t<movimentodebito>%7</movimentodebito>"
-                          "\r\n\t\t<movimentocredito>%8</movimentocredito>"
-                          "\r\n\t\t<saldofinal>%9</saldofinal>"
-                          "\r\n\t\t<naturezasaldofinal>%10</naturezasaldofinal>"
-                          "\r\n\t</BALANCONT>")
-        .arg(QString::fromLatin1(cnpj), QStringLiteral("%1").arg(seq, 5, 10, QLatin1Char('0')),
-             QString::fromLatin1(conta), QString::fromLatin1(ind), QString::fromLatin1(ini),
-             QString::fromLatin1(natIni), QString::fromLatin1(deb), QString::fromLatin1(cre),
-             QString::fromLatin1(fim))
-        .arg(QString::fromLatin1(natFim))
-        .toLatin1();
-}
-
 // Opening day of the fixture as the balance computation stores it (period 0: the postings of
 // 1 January are its movement).
-const QByteArray kDiaAbertura = balancete(E1, "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
-                                balancete(E1, "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
-                                balancete(E2, "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
-                                balancete(E2, "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr);
+const QByteArray kDiaAbertura =
+    registroBalancete(E1, "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
+    registroBalancete(E1, "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
+    registroBalancete(E2, "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
+    registroBalancete(E2, "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr);
 
 // March, court code 1001, postings up to 31.03 of kind below 30 (P10 left out):
 // 111: opening P1 1000 D and P6 300 C -> 700 D; movement P8 200 / 50 -> 850 D.
 // 210: opening 1000 C. 310: opening P7 300 D, chart indicator "X" but class 3: written empty.
 // 522: nature X, class 5 -> "D"; 10 / 10 -> closing equal sums keep the opening "D".
 const QByteArray kMarco =
-    balancont(E1, 1, "111000000", "F", "700.00", "D", "200.00", "50.00", "850.00", "D") +
-    balancont(E1, 2, "210000000", "", "1000.00", "C", "0.00", "0.00", "1000.00", "C") +
-    balancont(E1, 3, "310000000", "", "300.00", "D", "0.00", "0.00", "300.00", "D") +
-    balancont(E1, 4, "522000000", "", "0.00", "D", "10.00", "10.00", "0.00", "D") +
-    balancont(E2, 5, "111000000", "F", "500.00", "D", "0.00", "0.00", "500.00", "D") +
-    balancont(E2, 6, "210000000", "", "500.00", "C", "0.00", "0.00", "500.00", "C");
+    registroBalancont(E1, 1, "111000000", "F", "700.00", "D", "200.00", "50.00", "850.00", "D") +
+    registroBalancont(E1, 2, "210000000", "", "1000.00", "C", "0.00", "0.00", "1000.00", "C") +
+    registroBalancont(E1, 3, "310000000", "", "300.00", "D", "0.00", "0.00", "300.00", "D") +
+    registroBalancont(E1, 4, "522000000", "", "0.00", "D", "10.00", "10.00", "0.00", "D") +
+    registroBalancont(E2, 5, "111000000", "F", "500.00", "D", "0.00", "0.00", "500.00", "D") +
+    registroBalancont(E2, 6, "210000000", "", "500.00", "C", "0.00", "0.00", "500.00", "C");
 
 // Closing period: every posting of kind below 33 is opening (P10's 999 and P8's net 150 too);
 // P11 (kind 33) is the movement; P12 (kind 35) only makes its account present.
 // 111: 1000 + 150 + 999 - 300 = 1849 D. 310: 300 D, credit 300 -> 0.00 with its own "D".
 // 522: P9 nets to nothing and class 5 -> left out.
 const QByteArray kFechamento =
-    balancont(E1, 1, "111000000", "F", "1849.00", "D", "0.00", "0.00", "1849.00", "D") +
-    balancont(E1, 2, "210000000", "", "1000.00", "C", "0.00", "0.00", "1000.00", "C") +
-    balancont(E1, 3, "310000000", "", "300.00", "D", "0.00", "300.00", "0.00", "D") +
-    balancont(E2, 4, "111000000", "F", "500.00", "D", "0.00", "0.00", "500.00", "D") +
-    balancont(E2, 5, "210000000", "", "500.00", "C", "0.00", "0.00", "500.00", "C");
+    registroBalancont(E1, 1, "111000000", "F", "1849.00", "D", "0.00", "0.00", "1849.00", "D") +
+    registroBalancont(E1, 2, "210000000", "", "1000.00", "C", "0.00", "0.00", "1000.00", "C") +
+    registroBalancont(E1, 3, "310000000", "", "300.00", "D", "0.00", "300.00", "0.00", "D") +
+    registroBalancont(E2, 4, "111000000", "F", "500.00", "D", "0.00", "0.00", "500.00", "D") +
+    registroBalancont(E2, 5, "210000000", "", "500.00", "C", "0.00", "0.00", "500.00", "C");
 
 class Gerador2025Test : public ::testing::Test {
 protected:

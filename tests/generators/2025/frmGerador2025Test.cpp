@@ -3,6 +3,7 @@
 #include "core/MensagemSistema.h"
 #include "core/data/IniFile.h"
 #include "generators/2025/dmGerador2025.h"
+#include "support/QtApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,14 +21,6 @@
 
 namespace {
 
-void garanteAplicacao() {
-    static int argc = 1;
-    static char nome[] = "test_generators_2025";
-    static char* argv[] = {nome, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
                           "orgao", "uor",     "prativoe", "receitap", "despesaf"};
 
@@ -35,7 +28,7 @@ const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",    
 class TelaGerador2025 : public ::testing::Test {
 protected:
     void SetUp() override {
-        garanteAplicacao();
+        AppTeste();
         ASSERT_TRUE(tmp.isValid());
         raiz = tmp.filePath("saida") + "/";
         trabalho = tmp.filePath("trabalho") + "/";

@@ -1,8 +1,10 @@
-#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "core/MensagemSistema.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
+#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
+#include "support/ContabilSql.h"
+#include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -13,27 +15,6 @@
 
 namespace {
 
-const int kTamanhos[] = {1, 2, 3, 4, 5, 7, 9, 11, 13, 15};
-
-QString conta(const QString& balco, int nivel, const char* tipo, const char* isf) {
-    QString n;
-    for (int i = 0; i < 10; ++i)
-        n += QStringLiteral(", '%1'").arg(
-            i < nivel ? balco.left(kTamanhos[i]).leftJustified(15, QLatin1Char('0')) : balco);
-    return QStringLiteral(
-               "INSERT INTO CONPLA_TCE (BALCO, TIPO, IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, N6, N7, "
-               "N8, N9, N10, DB) VALUES ('%1', '%2', %3%4, -1);\n")
-        .arg(balco, QLatin1String(tipo),
-             isf ? QStringLiteral("'%1'").arg(QLatin1String(isf)) : QStringLiteral("NULL"), n);
-}
-
-QString lanc(int ug, const char* data, const char* balco, const char* debito, const char* credito) {
-    return QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
-                          "VALUES (%1, -1, '%2', 1, '%3', %4, %5);\n")
-        .arg(ug)
-        .arg(QLatin1String(data), QLatin1String(balco), QLatin1String(debito), QLatin1String(credito));
-}
-
 QString saldo0(int ug, const char* balco, const char* isf, const char* si, const char* d, const char* c,
                const char* sf) {
     return QStringLiteral(
@@ -42,21 +23,6 @@ QString saldo0(int ug, const char* balco, const char* isf, const char* si, const
         .arg(ug)
         .arg(QLatin1String(balco), QLatin1String(isf), QLatin1String(si), QLatin1String(d), QLatin1String(c),
              QLatin1String(sf));
-}
-
-QByteArray registro(const char* cnpj, const char* cod, const char* si, const char* c, const char* d,
-                    const char* sf, const char* supfin) {
-    QByteArray r = QByteArray("\r\n\t<BalanceteVerificacao>\r\n\t\t<cnpj>") + cnpj + "</cnpj>\r\n\t\t<cod>" +
-                   cod + "</cod>\r\n\t\t<saldoini>" + si + "</saldoini>\r\n\t\t<credito>" + c +
-                   "</credito>\r\n\t\t<debito>" + d + "</debito>\r\n\t\t<saldofim>" + sf + "</saldofim>";
-    if (supfin)
-        r += QByteArray("\r\n\t\t<supfin>") + supfin + "</supfin>";
-    return r + "\r\n\t</BalanceteVerificacao>";
-}
-
-QByteArray arquivo(const char* mesAno, const QByteArray& registros) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>") +
-           mesAno + "</MesAnoMovimento>" + registros + "\r\n</Raiz>";
 }
 
 class BalanceteVerificacaoTest : public ::testing::Test {
@@ -73,20 +39,20 @@ protected:
             "'22.222.222/0001-22', -1);\n"
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
             "'33.333.333/0001-33', -1);\n");
-        s += conta("100000000000000", 1, "S", nullptr);
-        s += conta("110000000000000", 2, "S", nullptr);
-        s += conta("111000000000000", 3, "A", "F");
-        s += conta("200000000000000", 1, "S", nullptr);
-        s += conta("210000000000000", 2, "A", nullptr);
-        s += conta("300000000000000", 1, "S", nullptr);
-        s += conta("310000000000000", 2, "A", "X");
-        s += conta("800000000000000", 1, "S", nullptr);
-        s += conta("821110101010101", 10, "A", "F"); // its ancestors are left out of the chart
-        s += lanc(1, "2026-01-01", "111000000000000", "1000.00", "0");
-        s += lanc(1, "2026-01-01", "210000000000000", "0", "1000.00");
-        s += lanc(2, "2026-01-01", "111000000000000", "500.00", "0");
-        s += lanc(2, "2026-01-01", "210000000000000", "0", "500.00");
-        s += lanc(3, "2026-01-01", "111000000000000", "7.00", "0");
+        s += contaSql("100000000000000", 1, "S", nullptr);
+        s += contaSql("110000000000000", 2, "S", nullptr);
+        s += contaSql("111000000000000", 3, "A", "F");
+        s += contaSql("200000000000000", 1, "S", nullptr);
+        s += contaSql("210000000000000", 2, "A", nullptr);
+        s += contaSql("300000000000000", 1, "S", nullptr);
+        s += contaSql("310000000000000", 2, "A", "X");
+        s += contaSql("800000000000000", 1, "S", nullptr);
+        s += contaSql("821110101010101", 10, "A", "F"); // its ancestors are left out of the chart
+        s += lancamentoSql(1, "2026-01-01", 1, "111000000000000", "1000.00", "0");
+        s += lancamentoSql(1, "2026-01-01", 1, "210000000000000", "0", "1000.00");
+        s += lancamentoSql(2, "2026-01-01", 1, "111000000000000", "500.00", "0");
+        s += lancamentoSql(2, "2026-01-01", 1, "210000000000000", "0", "500.00");
+        s += lancamentoSql(3, "2026-01-01", 1, "111000000000000", "7.00", "0");
         db->exec(s);
         geradores = db->connect();
         geradores->Open();
@@ -153,13 +119,14 @@ TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTh
     mes("01", "31.01.2026", "01 - JANEIRO");
     g->GeraArquivos();
     EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2"}));
-    EXPECT_EQ(
-        lido(),
-        arquivo("2026-01-31",
-                registro("11111111000111", "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
-                    registro("11111111000111", "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
-                    registro("22222222000122", "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
-                    registro("22222222000122", "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr)));
+    EXPECT_EQ(lido(), documento("2026-01-31", registroBalancete("11111111000111", "111000000", "0.00", "0.00",
+                                                                "1000.00", "1000.00", "F") +
+                                                  registroBalancete("11111111000111", "210000000", "0.00",
+                                                                    "1000.00", "0.00", "-1000.00", nullptr) +
+                                                  registroBalancete("22222222000122", "111000000", "0.00",
+                                                                    "0.00", "500.00", "500.00", "F") +
+                                                  registroBalancete("22222222000122", "210000000", "0.00",
+                                                                    "500.00", "0.00", "-500.00", nullptr)));
     EXPECT_EQ(status(), QStringList{"1|4|BalanceteVerificacao.xml"});
     // One empty-tag row for the two records without an indicator.
     EXPECT_EQ(
@@ -187,12 +154,14 @@ TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpenin
     chamadas.clear();
     g->GeraArquivos();
     EXPECT_EQ(chamadas, (QStringList{"7,0,1", "7,0,2"}));
-    EXPECT_EQ(lido(),
-              arquivo("2026-07-31",
-                      registro("11111111000111", "111000000", "0.00", "0.00", "5.00", "5.00", "P") +
-                          registro("11111111000111", "210000000", "0.00", "0.00", "7.00", "7.00", nullptr) +
-                          registro("11111111000111", "310000000", "1.25", "0.00", "0.00", "1.25", "FP") +
-                          registro("11111111000111", "821110101", "0.00", "2.50", "0.00", "-2.50", "F")));
+    EXPECT_EQ(
+        lido(),
+        documento(
+            "2026-07-31",
+            registroBalancete("11111111000111", "111000000", "0.00", "0.00", "5.00", "5.00", "P") +
+                registroBalancete("11111111000111", "210000000", "0.00", "0.00", "7.00", "7.00", nullptr) +
+                registroBalancete("11111111000111", "310000000", "1.25", "0.00", "0.00", "1.25", "FP") +
+                registroBalancete("11111111000111", "821110101", "0.00", "2.50", "0.00", "-2.50", "F")));
     EXPECT_EQ(status(), QStringList{"1|4|BalanceteVerificacao.xml"});
 }
 
@@ -202,14 +171,16 @@ TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
     mes("01", "31.01.2026", "01 - JANEIRO");
     g->GeraArquivos();
     EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2", "0,0,3", "1,0,3"}));
-    EXPECT_EQ(
-        lido(),
-        arquivo("2026-01-31",
-                registro("11111111000111", "111000000", "0.00", "0.00", "1000.00", "1000.00", "F") +
-                    registro("11111111000111", "210000000", "0.00", "1000.00", "0.00", "-1000.00", nullptr) +
-                    registro("22222222000122", "111000000", "0.00", "0.00", "500.00", "500.00", "F") +
-                    registro("22222222000122", "210000000", "0.00", "500.00", "0.00", "-500.00", nullptr) +
-                    registro("33333333000133", "111000000", "0.00", "0.00", "7.00", "7.00", "F")));
+    EXPECT_EQ(lido(), documento("2026-01-31", registroBalancete("11111111000111", "111000000", "0.00", "0.00",
+                                                                "1000.00", "1000.00", "F") +
+                                                  registroBalancete("11111111000111", "210000000", "0.00",
+                                                                    "1000.00", "0.00", "-1000.00", nullptr) +
+                                                  registroBalancete("22222222000122", "111000000", "0.00",
+                                                                    "0.00", "500.00", "500.00", "F") +
+                                                  registroBalancete("22222222000122", "210000000", "0.00",
+                                                                    "500.00", "0.00", "-500.00", nullptr) +
+                                                  registroBalancete("33333333000133", "111000000", "0.00",
+                                                                    "0.00", "7.00", "7.00", "F")));
     EXPECT_EQ(status(), QStringList{"1|5|BalanceteVerificacao.xml"});
 }
 

@@ -1,5 +1,7 @@
 #include "generators/2026/dmGerador2026.h"
 
+#include "support/GeradorFixture.h"
+#include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -49,44 +51,10 @@ INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, 
 INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '622110100', '2026-03-05', 5, 40, 0, NULL, -1);
 )SQL";
 
-// One record as the file shows it.
-QByteArray registro(const char* cnpj, int seq, const char* conta, const char* ind, const char* ini,
-                    const char* natIni, const char* deb, const char* cre, const char* fim,
-                    const char* natFim) {
-    return QStringLiteral("\r\n\t<BALANCONT>"
-                          "\r\n\t\t<cnpj>%1</cnpj>"
-                          "\r\n\t\t<idnumregistro>%2</idnumregistro>"
-                          "\r\n\t\t<codigocontabil>%3</codigocontabil>"
-                          "\r\n\t\t<indicadorsuperavitfinanceiro>%4</indicadorsuperavitfinanceiro>"
-                          "\r\n\t\t<saldoinicial>%5</saldoinicial>"
-                          "\r\n\t\t<naturezasaldoinicial>%6</naturezasaldoinicial>"
-                          "\r\n\t\t<movimentodebito>%7</movimentodebito>"
-                          "\r\n\t\t<movimentocredito>%8</movimentocredito>"
-                          "\r\n\t\t<saldofinal>%9</saldofinal>"
-                          "\r\n\t\t<naturezasaldofinal>%10</naturezasaldofinal>"
-                          "\r\n\t</BALANCONT>")
-        .arg(QString::fromLatin1(cnpj), QStringLiteral("%1").arg(seq, 5, 10, QLatin1Char('0')),
-             QString::fromLatin1(conta), QString::fromLatin1(ind), QString::fromLatin1(ini),
-             QString::fromLatin1(natIni), QString::fromLatin1(deb), QString::fromLatin1(cre),
-             QString::fromLatin1(fim))
-        .arg(QString::fromLatin1(natFim))
-        .toLatin1();
-}
-
-QByteArray documento(const char* mesAno, const QList<QByteArray>& registros) {
-    QByteArray d = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>";
-    d += mesAno;
-    d += "</MesAnoMovimento>";
-    for (const QByteArray& r : registros)
-        d += r;
-    d += "\r\n</Raiz>";
-    return d;
-}
-
 const char* E1 = "11111111000111";
 const char* E2 = "22222222000122";
 
-class BalancontTest : public ::testing::Test {
+class BalancontTest : public GeradorFixture<TdmGerador2026> {
 protected:
     static void SetUpTestSuite() {
         db = new TempDatabase();
@@ -97,41 +65,14 @@ protected:
         db = nullptr;
     }
     void SetUp() override {
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
-        conn = db->connect();
-        conn->Open();
-        dm = std::make_unique<TdmGerador2026>(conn.get());
-        dm->CriaCDSErros();
-        TFiltroTela& f = dm->FiltroTela;
-        f.EdCaminho = out.path() + u'/';
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QStringLiteral("0010");
-        f.EdEmpresa = QStringLiteral("1");
-        f.Mexer = QStringLiteral("2026");
+        inicia(*db, "0010", "2026");
         for (const QString& k : TdmGerador2026::ChavesSelecao())
             dm->mtbGerarArquivos.Adiciona(k, k == QLatin1String("balancont"));
     }
-    void mes(const char* cbMes, const char* ini, const char* fim) {
-        dm->FiltroTela.CbMes = QString::fromUtf8(cbMes);
-        dm->FiltroTela.Mes = dm->FiltroTela.CbMes.left(2);
-        dm->FiltroTela.DtIni = QString::fromLatin1(ini);
-        dm->FiltroTela.DtFim = QString::fromLatin1(fim);
-    }
-    QByteArray arquivo() const {
-        QFile f(QDir(out.path()).filePath("BALANCONT.xml"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QString statusBalancont() const {
-        for (const auto& l : dm->mtbGerando.Linhas())
-            if (l.ELEMENTO == QLatin1String("balancont"))
-                return QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
-        return {};
-    }
+    QByteArray arquivo() const { return GeradorFixture::arquivo("BALANCONT.xml"); }
+    QString statusBalancont() const { return status("balancont"); }
 
     static TempDatabase* db;
-    QTemporaryDir work, out;
-    std::unique_ptr<TFDConnection> conn;
-    std::unique_ptr<TdmGerador2026> dm;
 };
 TempDatabase* BalancontTest::db = nullptr;
 
@@ -139,14 +80,15 @@ TEST_F(BalancontTest, MarchFileByteForByte) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
     dm->GeraArquivos();
     // 311110100 has nothing and is of class 3: left out, numbering goes on without it.
-    const QByteArray esperado = documento(
-        "2026-03-31", {registro(E1, 1, "111110100", "F", "650.00", "D", "200.00", "0.00", "850.00", "D"),
-                       registro(E1, 2, "111110100", "P", "0.00", "D", "25.00", "0.00", "25.00", "D"),
-                       registro(E1, 3, "112345678", "", "0.00", "D", "12.34", "0.00", "12.34", "D"),
-                       registro(E1, 4, "211110100", "P", "500.00", "C", "600.00", "0.00", "100.00", "D"),
-                       registro(E1, 5, "522110100", "", "0.00", "D", "10.00", "10.00", "0.00", "D"),
-                       registro(E1, 6, "622110100", "", "40.00", "C", "40.00", "0.00", "0.00", "C"),
-                       registro(E2, 7, "111110100", "F", "0.00", "D", "0.00", "100.00", "100.00", "C")});
+    const QByteArray esperado =
+        documento("2026-03-31",
+                  {registroBalancont(E1, 1, "111110100", "F", "650.00", "D", "200.00", "0.00", "850.00", "D"),
+                   registroBalancont(E1, 2, "111110100", "P", "0.00", "D", "25.00", "0.00", "25.00", "D"),
+                   registroBalancont(E1, 3, "112345678", "", "0.00", "D", "12.34", "0.00", "12.34", "D"),
+                   registroBalancont(E1, 4, "211110100", "P", "500.00", "C", "600.00", "0.00", "100.00", "D"),
+                   registroBalancont(E1, 5, "522110100", "", "0.00", "D", "10.00", "10.00", "0.00", "D"),
+                   registroBalancont(E1, 6, "622110100", "", "40.00", "C", "40.00", "0.00", "0.00", "C"),
+                   registroBalancont(E2, 7, "111110100", "F", "0.00", "D", "0.00", "100.00", "100.00", "C")});
     EXPECT_EQ(arquivo(), esperado);
     EXPECT_EQ(statusBalancont(), "1|7|balancont.xml");
     // Null indicators in the result: one empty-tag row.
@@ -166,12 +108,13 @@ TEST_F(BalancontTest, ClosingPeriodUsesClosingEntriesAsMovement) {
     // Opening over IE < 33 of the whole year; movement only IE 33/34 (E14); E15 (IE 35) unread.
     // 522110100 nets to zero everywhere now and is left out.
     const QByteArray esperado = documento(
-        "2026-12-31", {registro(E1, 1, "111110100", "F", "1886.00", "D", "0.00", "900.00", "986.00", "D"),
-                       registro(E1, 2, "111110100", "P", "25.00", "D", "0.00", "0.00", "25.00", "D"),
-                       registro(E1, 3, "112345678", "", "12.34", "D", "0.00", "0.00", "12.34", "D"),
-                       registro(E1, 4, "211110100", "P", "100.00", "D", "0.00", "0.00", "100.00", "D"),
-                       registro(E1, 5, "622110100", "", "0.00", "C", "0.00", "0.00", "0.00", "C"),
-                       registro(E2, 6, "111110100", "F", "100.00", "C", "0.00", "0.00", "100.00", "C")});
+        "2026-12-31",
+        {registroBalancont(E1, 1, "111110100", "F", "1886.00", "D", "0.00", "900.00", "986.00", "D"),
+         registroBalancont(E1, 2, "111110100", "P", "25.00", "D", "0.00", "0.00", "25.00", "D"),
+         registroBalancont(E1, 3, "112345678", "", "12.34", "D", "0.00", "0.00", "12.34", "D"),
+         registroBalancont(E1, 4, "211110100", "P", "100.00", "D", "0.00", "0.00", "100.00", "D"),
+         registroBalancont(E1, 5, "622110100", "", "0.00", "C", "0.00", "0.00", "0.00", "C"),
+         registroBalancont(E2, 6, "111110100", "F", "100.00", "C", "0.00", "0.00", "100.00", "C")});
     EXPECT_EQ(arquivo(), esperado);
     // balancont, then balancorr (not built yet: shown as error, never as success).
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 2);
@@ -185,7 +128,8 @@ TEST_F(BalancontTest, ZeroBalancesKeptWhenAsked) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
     dm->FiltroTela.ckGerarSaldoZerado = true;
     dm->GeraArquivos();
-    const QByteArray zero = registro(E1, 5, "311110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D");
+    const QByteArray zero =
+        registroBalancont(E1, 5, "311110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D");
     EXPECT_TRUE(arquivo().contains(zero));
     EXPECT_EQ(statusBalancont(), "1|8|balancont.xml");
 }
@@ -227,9 +171,9 @@ TEST_F(BalancontTest, BlankCourtCodeCoversEveryEntity) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
     dm->FiltroTela.EdCodAudesp.clear();
     dm->GeraArquivos();
-    EXPECT_TRUE(arquivo().endsWith(
-        registro("33333333000133", 8, "111110100", "F", "0.00", "D", "5000.00", "0.00", "5000.00", "D") +
-        "\r\n</Raiz>"));
+    EXPECT_TRUE(arquivo().endsWith(registroBalancont("33333333000133", 8, "111110100", "F", "0.00", "D",
+                                                     "5000.00", "0.00", "5000.00", "D") +
+                                   "\r\n</Raiz>"));
 }
 
 TEST_F(BalancontTest, RunWithoutChartTableEndsWithError) {

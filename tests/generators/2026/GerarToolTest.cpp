@@ -1,7 +1,7 @@
 // The headless driver, run as a program on a settings folder of its own.
-#include "core/DMFixture.h"
+#include "support/GerarToolFixture.h"
+#include "support/RegistrosEsperados.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -22,66 +22,16 @@ INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (2, 
 INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES (1, '111110100', '2026-12-31', 33, 0, 1250.50, NULL, -1);
 )SQL";
 
+// A BALANCONT record of entity 1.
 QByteArray registro(int seq, const char* conta, const char* ind, const char* ini, const char* natIni,
                     const char* deb, const char* cre, const char* fim, const char* natFim) {
-    return QByteArray("\r\n\t<BALANCONT>\r\n\t\t<cnpj>11111111000111</cnpj>\r\n\t\t<idnumregistro>0000") +
-           QByteArray::number(seq) + "</idnumregistro>\r\n\t\t<codigocontabil>" + conta +
-           "</codigocontabil>\r\n\t\t<indicadorsuperavitfinanceiro>" + ind +
-           "</indicadorsuperavitfinanceiro>\r\n\t\t<saldoinicial>" + ini +
-           "</saldoinicial>\r\n\t\t<naturezasaldoinicial>" + natIni +
-           "</naturezasaldoinicial>\r\n\t\t<movimentodebito>" + deb +
-           "</movimentodebito>\r\n\t\t<movimentocredito>" + cre + "</movimentocredito>\r\n\t\t<saldofinal>" +
-           fim + "</saldofinal>\r\n\t\t<naturezasaldofinal>" + natFim +
-           "</naturezasaldofinal>\r\n\t</BALANCONT>";
+    return registroBalancont("11111111000111", seq, conta, ind, ini, natIni, deb, cre, fim, natFim);
 }
 
-QByteArray documento(const char* mesAno, const QByteArray& registros) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n\t<MesAnoMovimento>") +
-           mesAno + "</MesAnoMovimento>" + registros + "\r\n</Raiz>";
-}
-
-struct Saida {
-    int codigo = -1;
-    QString out, err;
-};
-
-class GerarToolTest : public DMFixture {
+class GerarToolTest : public GerarToolFixture {
 protected:
-    void SetUp() override {
-        DMFixture::SetUp();
-        criaContabil("2026", QString::fromLatin1(kDados));
-        criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp",
-                  "INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2015');"
-                  "INSERT INTO VERSAO (NROVERSAO, NROVERSAOEVENTO) VALUES (2623, NULL);");
-        settingsAno("2026");
-        trabalho = tmp.path() + "/trabalho/";
-        saidaPasta = tmp.path() + "/saida/";
-        QDir().mkpath(trabalho);
-    }
+    void SetUp() override { prepara("2026", kDados); }
 
-    Saida gerar(const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VORM_WORK_DIR", trabalho);
-        env.insert("VORM_DB_USER", TempDatabase::user());
-        env.insert("VORM_DB_PASSWORD", TempDatabase::password());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(GERAR_EXE), args);
-        Saida s;
-        if (!p.waitForFinished(120000))
-            return s;
-        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
-    }
-    QStringList base(const QString& mes) const {
-        return {"--config", cfg, "--entidade", "1", "--mes", mes, "--pasta", saidaPasta};
-    }
-    QByteArray arquivo(const QString& nome) const {
-        QFile f(saidaPasta + nome);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // "STATUS ELEMENTO REGISTRO ARQUIVO" of every status line, blanks collapsed.
     static QStringList status(const QString& out) {
         QStringList r;
@@ -93,8 +43,6 @@ protected:
         }
         return r;
     }
-
-    QString trabalho, saidaPasta;
 };
 
 } // namespace

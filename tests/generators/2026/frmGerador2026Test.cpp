@@ -3,6 +3,7 @@
 #include "core/MensagemSistema.h"
 #include "core/data/IniFile.h"
 #include "generators/common/GeradorBase.h"
+#include "support/QtApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,14 +24,6 @@
 
 namespace {
 
-void garanteAplicacao() {
-    static int argc = 1;
-    static char nome[] = "test_generators_2026";
-    static char* argv[] = {nome, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
                           "orgao", "uor",     "prativoe", "receitap", "despesaf"};
 
@@ -43,7 +36,7 @@ struct Mensagem {
 class TelaGerador2026 : public ::testing::Test {
 protected:
     void SetUp() override {
-        garanteAplicacao();
+        AppTeste();
         ASSERT_TRUE(tmp.isValid());
         raiz = tmp.filePath("saida") + "/";
         trabalho = tmp.filePath("trabalho") + "/";
