@@ -1,98 +1,41 @@
 #include "generators/2024/frmGerador2024.h"
 
 #include "Gerador2024Fixture.h"
-#include "core/MensagemSistema.h"
 #include "generators/2024/dmGerador2024.h"
-#include "support/QtApp.h"
+#include "support/TelaGeradorFixture.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
 
 namespace {
 
 // The 2024 screen over the 2024 profile whose writers only note what the run handed them; one
 // writer can be made to press "Cancelar" or to log an error.
-class TelaGerador2024 : public ::testing::Test {
+class TelaGerador2024 : public TelaGeradorFixture<TFrmGerador2024> {
 protected:
+    TelaGerador2024() : TelaGeradorFixture("2024") {}
+
     void SetUp() override {
-        AppTeste();
-        ASSERT_TRUE(tmp.isValid());
-        raiz = tmp.filePath("saida") + "/";
-        trabalho = tmp.filePath("trabalho") + "/";
-        QDir().mkpath(trabalho);
-        ini = tmp.filePath("VORM.INI");
-        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
-        perfil = TdmGerador2024::Perfil2024();
-        for (TEntradaLayout& e : perfil.layouts)
-            e.escritor = [this, chave = e.chave](TGeradorBase& g) {
-                if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
-                    return;
-                escritos << chave;
-                filtro = g.FiltroTela;
-                g.RegistraSQL(chave + ".xml", "SELECT 1 FROM RDB$DATABASE");
-                if (chave == erroEm)
-                    g.AdicionaErro(2, chave.toUpper() + ".xml", "7", "ERRO DE TESTE", "CORRIGIR");
-                if (chave == cancelaEm)
-                    QTest::mouseClick(w<QPushButton>("BtnCancelar"), Qt::LeftButton);
-                g.OnProgresso2(false, true, 0);
-                totalGeral = tela->findChild<QProgressBar*>("GTodos")->maximum();
-                g.AtualizaStatusArquivo(chave, chave, "1", 1);
-                if (g.Parar())
-                    throw EGeracaoAbortada{};
-            };
+        TelaGeradorFixture::SetUp();
+        anotaEscritos(TdmGerador2024::Perfil2024());
     }
-    void TearDown() override {
-        tela.reset();
-        DefineMostraMensagem(nullptr);
+    void mostrou(const QString& texto, const QString&) override { mensagens << texto; }
+    void anotando(TGeradorBase& g, const QString& chave) override {
+        g.RegistraSQL(chave + ".xml", "SELECT 1 FROM RDB$DATABASE");
+        if (chave == erroEm)
+            g.AdicionaErro(2, chave.toUpper() + ".xml", "7", "ERRO DE TESTE", "CORRIGIR");
+        if (chave == cancelaEm)
+            QTest::mouseClick(w<QPushButton>("BtnCancelar"), Qt::LeftButton);
+    }
+    TFrmGerador::Ambiente ambiente() override {
+        TFrmGerador::Ambiente a = TelaGeradorFixture::ambiente();
+        a.imprimeErros = [this](TGeradorBase&) { ++impressoes; };
+        return a;
     }
 
-    TFrmGerador2024& abre() {
-        TFrmGerador::Ambiente a;
-        a.exercicio = [] { return QStringLiteral("2024"); };
-        a.raizSaida = [this] { return raiz; };
-        a.defineLocalArquivos = [](const QString&) {};
-        a.arquivoIni = [this] { return ini; };
-        a.pastaTrabalho = [this] { return trabalho; };
-        a.buscaEntidade = [](const QString& c) -> std::optional<TEntidadeGerador> {
-            if (c != "1")
-                return std::nullopt;
-            return TEntidadeGerador{"1", "PREFEITURA", "11222333000144", "1010"};
-        };
-        a.pesquisaEntidade = [](QWidget*) { return std::nullopt; };
-        a.escolhePasta = [](QWidget*) { return QString(); };
-        a.criaGerador = [this] {
-            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
-            g->cdsXMLErros.Pasta = trabalho;
-            return g;
-        };
-        a.imprimeErros = [this](TGeradorBase&) { ++impressoes; };
-        tela = std::make_unique<TFrmGerador2024>(std::move(a));
-        tela->show();
-        return *tela;
-    }
-    template <class T> T* w(const char* nome) {
-        T* r = tela->findChild<T*>(nome);
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
-    }
-    QCheckBox* caixa(const QString& chave) {
-        return w<QCheckBox>(((chave == "histempenho" ? "ch" : "ck") + chave).toLatin1().constData());
-    }
-    QList<QCheckBox*> layouts() {
-        QList<QCheckBox*> r;
-        for (QCheckBox* c : tela->findChildren<QCheckBox*>())
-            if (c->property("Tag").toInt() >= 10 && !c->objectName().startsWith("ckTodos"))
-                r << c;
-        return r;
-    }
-    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
     void somente(const QStringList& chaves) {
         w<QCheckBox>("CkTodos")->setChecked(true);
         w<QCheckBox>("CkTodos")->setChecked(false);
@@ -100,15 +43,9 @@ protected:
             caixa(k)->setChecked(true);
     }
 
-    QTemporaryDir tmp;
-    QString raiz, trabalho, ini;
-    QStringList mensagens, escritos;
+    QStringList mensagens;
     QString erroEm, cancelaEm;
     int impressoes = 0;
-    TPerfilExercicio perfil;
-    TFiltroTela filtro;
-    int totalGeral = -1;
-    std::unique_ptr<TFrmGerador2024> tela;
 };
 
 TEST_F(TelaGerador2024, OpensOnTheGeneratorTabWithTheExerciseLayoutsAndOptions) {

@@ -1,97 +1,28 @@
 #include "generators/2025/frmGerador2025.h"
 
-#include "core/MensagemSistema.h"
 #include "core/data/IniFile.h"
 #include "generators/2025/dmGerador2025.h"
-#include "support/QtApp.h"
+#include "support/TelaGeradorFixture.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
-const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
-                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
-
 // The 2025 screen over the 2025 profile whose writers only note what the run handed them.
-class TelaGerador2025 : public ::testing::Test {
+class TelaGerador2025 : public TelaGeradorFixture<TFrmGerador2025> {
 protected:
-    void SetUp() override {
-        AppTeste();
-        ASSERT_TRUE(tmp.isValid());
-        raiz = tmp.filePath("saida") + "/";
-        trabalho = tmp.filePath("trabalho") + "/";
-        QDir().mkpath(trabalho);
-        ini = tmp.filePath("VORM.INI");
-        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
-        perfil = TdmGerador2025::Perfil2025();
-        for (TEntradaLayout& e : perfil.layouts)
-            e.escritor = [this, chave = e.chave](TGeradorBase& g) {
-                if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
-                    return;
-                escritos << chave;
-                filtro = g.FiltroTela;
-                g.OnProgresso2(false, true, 0);
-                totalGeral = tela->findChild<QProgressBar*>("GTodos")->maximum();
-                g.AtualizaStatusArquivo(chave, chave, "1", 1);
-            };
-    }
-    void TearDown() override {
-        tela.reset();
-        DefineMostraMensagem(nullptr);
-    }
+    TelaGerador2025() : TelaGeradorFixture("2025") {}
 
-    TFrmGerador2025& abre() {
-        TFrmGerador::Ambiente a;
-        a.exercicio = [] { return QStringLiteral("2025"); };
-        a.raizSaida = [this] { return raiz; };
-        a.defineLocalArquivos = [](const QString&) {};
-        a.arquivoIni = [this] { return ini; };
-        a.pastaTrabalho = [this] { return trabalho; };
-        a.buscaEntidade = [](const QString& c) -> std::optional<TEntidadeGerador> {
-            if (c != "1")
-                return std::nullopt;
-            return TEntidadeGerador{"1", "PREFEITURA", "11222333000144", "1010"};
-        };
-        a.pesquisaEntidade = [](QWidget*) { return std::nullopt; };
-        a.escolhePasta = [](QWidget*) { return QString(); };
-        a.criaGerador = [this] {
-            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
-            g->cdsXMLErros.Pasta = trabalho;
-            return g;
-        };
-        tela = std::make_unique<TFrmGerador2025>(std::move(a));
-        tela->show();
-        return *tela;
+    void SetUp() override {
+        TelaGeradorFixture::SetUp();
+        anotaEscritos(TdmGerador2025::Perfil2025());
     }
-    template <class T> T* w(const char* nome) {
-        T* r = tela->findChild<T*>(nome);
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
-    }
-    QCheckBox* caixa(const QString& chave) {
-        return w<QCheckBox>(((chave == "histempenho" ? "ch" : "ck") + chave).toLatin1().constData());
-    }
-    // Layout boxes (the group select-all boxes and the options left out).
-    QList<QCheckBox*> layouts() {
-        QList<QCheckBox*> r;
-        for (QCheckBox* c : tela->findChildren<QCheckBox*>())
-            if (c->property("Tag").toInt() >= 10 && !c->objectName().startsWith("ckTodos"))
-                r << c;
-        return r;
-    }
-    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
+    void mostrou(const QString& texto, const QString&) override { mensagens << texto; }
+
     int selecionadas() {
         int n = 0;
         for (const QString& k : TdmGerador2025::ChavesSelecao())
@@ -99,13 +30,7 @@ protected:
         return n;
     }
 
-    QTemporaryDir tmp;
-    QString raiz, trabalho, ini;
-    QStringList mensagens, escritos;
-    TPerfilExercicio perfil;
-    TFiltroTela filtro;
-    int totalGeral = -1;
-    std::unique_ptr<TFrmGerador2025> tela;
+    QStringList mensagens;
 };
 
 TEST_F(TelaGerador2025, OpensOnTheLayoutTabWithTheFortyFourLayouts) {

@@ -1,31 +1,19 @@
 #include "generators/2026/frmGerador2026.h"
 
-#include "core/MensagemSistema.h"
 #include "core/data/IniFile.h"
-#include "generators/common/GeradorBase.h"
-#include "support/QtApp.h"
+#include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <map>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
-
-const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
-                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
 
 struct Mensagem {
     QString texto, titulo;
@@ -33,19 +21,12 @@ struct Mensagem {
 
 // The screen over a small engine profile whose writers behave like the real frame (status rows,
 // progress, one file each, stop test) without a database.
-class TelaGerador2026 : public ::testing::Test {
+class TelaGerador2026 : public TelaGeradorFixture<TFrmGerador2026> {
 protected:
+    TelaGerador2026() : TelaGeradorFixture("2026") {}
+
     void SetUp() override {
-        AppTeste();
-        ASSERT_TRUE(tmp.isValid());
-        raiz = tmp.filePath("saida") + "/";
-        trabalho = tmp.filePath("trabalho") + "/";
-        QDir().mkpath(trabalho);
-        ini = tmp.filePath("VORM.INI");
-        DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) {
-            mensagens.push_back({t, ti});
-        });
-        entidades["1"] = {"1", "PREFEITURA MUNICIPAL", "11222333000144", "1010"};
+        TelaGeradorFixture::SetUp();
         entidades["7"] = {"7", "FUNDO SEM CODIGO", "99888777000166", ""};
 
         for (const char* chave : {"BalanceteVerificacao", "ppa", "balancont", "RolContratos"})
@@ -54,9 +35,8 @@ protected:
         perfil.chavesFechamento = {"balancont", "balancorr"};
     }
 
-    void TearDown() override {
-        tela.reset();
-        DefineMostraMensagem(nullptr);
+    void mostrou(const QString& texto, const QString& titulo) override {
+        mensagens.push_back({texto, titulo});
     }
 
     TFuncaoEscritor escritor(const QString& chave) {
@@ -86,45 +66,13 @@ protected:
         };
     }
 
-    TFrmGerador2026::Ambiente ambiente() {
-        TFrmGerador2026::Ambiente a;
-        a.exercicio = [this] { return mexer; };
-        a.raizSaida = [this] { return raiz; };
-        a.defineLocalArquivos = [this](const QString& p) { localArquivos = p; };
-        a.arquivoIni = [this] { return ini; };
-        a.pastaTrabalho = [this] { return trabalho; };
-        a.buscaEntidade = [this](const QString& c) -> std::optional<TEntidadeGerador> {
-            auto it = entidades.find(c);
-            return it == entidades.end() ? std::nullopt : std::optional(it->second);
-        };
-        a.pesquisaEntidade = [this](QWidget*) { return escolhida; };
-        a.escolhePasta = [this](QWidget*) { return pastaEscolhida; };
-        a.criaGerador = [this] {
-            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
-            g->cdsXMLErros.Pasta = trabalho;
-            return g;
-        };
+    TFrmGerador::Ambiente ambiente() override {
+        TFrmGerador::Ambiente a = TelaGeradorFixture::ambiente();
         a.imprimeErros = [this](TGeradorBase& g) { g.ImprimirErros(tmp.filePath("erros.pdf")); };
         return a;
     }
 
-    TFrmGerador2026& abre() {
-        tela = std::make_unique<TFrmGerador2026>(ambiente());
-        tela->show();
-        return *tela;
-    }
-
-    template <class T> T* w(const char* nome) {
-        T* r = tela->findChild<T*>(nome);
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
-    }
-    QCheckBox* caixa(const QString& chave) {
-        const QString nome = (chave == "histempenho" ? "ch" : "ck") + chave;
-        return w<QCheckBox>(nome.toLatin1().constData());
-    }
     void escolheMes(int indice) { w<QComboBox>("CbMes")->setCurrentIndex(indice); }
-    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
     bool houveMensagem(const QString& texto) const {
         for (const Mensagem& m : mensagens)
             if (m.texto == texto)
@@ -141,15 +89,8 @@ protected:
         f.write(b);
     }
 
-    QTemporaryDir tmp;
-    QString raiz, trabalho, ini, mexer = "2026", localArquivos, pastaEscolhida;
-    std::map<QString, TEntidadeGerador> entidades;
-    std::optional<TEntidadeGerador> escolhida;
     std::vector<Mensagem> mensagens;
-    TPerfilExercicio perfil;
     std::function<void(const QString&)> aoEscrever;
-    QStringList escritos;
-    std::unique_ptr<TFrmGerador2026> tela;
 };
 
 const QString kSucesso = "Arquivos Gerados Com Sucesso!";

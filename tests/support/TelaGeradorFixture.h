@@ -1,0 +1,129 @@
+#pragma once
+#include "core/MensagemSistema.h"
+#include "generators/common/GeradorBase.h"
+#include "generators/common/frmGerador.h"
+#include "support/QtApp.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QList>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// A generator screen of type TTela (the shared screen with an exercise's data module) over a
+// fake data module built from `perfil`, so no database is needed. Output goes under `raiz`, the
+// settings file and the work folder live in the same temporary folder, and the entity lookup
+// answers from `entidades` (entity 1 to start with). Messages shown go to mostrou().
+// Include only where the generators and Qt Test are linked.
+template <class TTela> class TelaGeradorFixture : public ::testing::Test {
+protected:
+    // The layouts only January offers, in the exercises that have that rule.
+    static inline const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
+                                            "orgao", "uor",     "prativoe", "receitap", "despesaf"};
+
+    explicit TelaGeradorFixture(QString exercicio) : mexer(std::move(exercicio)) {}
+
+    void SetUp() override {
+        AppTeste();
+        ASSERT_TRUE(tmp.isValid());
+        raiz = tmp.filePath("saida") + "/";
+        trabalho = tmp.filePath("trabalho") + "/";
+        QDir().mkpath(trabalho);
+        ini = tmp.filePath("VORM.INI");
+        DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) { mostrou(t, ti); });
+        entidades["1"] = {"1", "PREFEITURA MUNICIPAL", "11222333000144", "1010"};
+    }
+
+    void TearDown() override {
+        tela.reset();
+        DefineMostraMensagem(nullptr);
+    }
+
+    // Each exercise keeps the messages in the form its checks read.
+    virtual void mostrou(const QString& texto, const QString& titulo) = 0;
+
+    // The screen's wiring; printing the error log is left to the exercise.
+    virtual TFrmGerador::Ambiente ambiente() {
+        TFrmGerador::Ambiente a;
+        a.exercicio = [this] { return mexer; };
+        a.raizSaida = [this] { return raiz; };
+        a.defineLocalArquivos = [this](const QString& p) { localArquivos = p; };
+        a.arquivoIni = [this] { return ini; };
+        a.pastaTrabalho = [this] { return trabalho; };
+        a.buscaEntidade = [this](const QString& c) -> std::optional<TEntidadeGerador> {
+            auto it = entidades.find(c);
+            return it == entidades.end() ? std::nullopt : std::optional(it->second);
+        };
+        a.pesquisaEntidade = [this](QWidget*) { return escolhida; };
+        a.escolhePasta = [this](QWidget*) { return pastaEscolhida; };
+        a.criaGerador = [this] {
+            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
+            g->cdsXMLErros.Pasta = trabalho;
+            return g;
+        };
+        return a;
+    }
+
+    TTela& abre() {
+        tela = std::make_unique<TTela>(ambiente());
+        tela->show();
+        return *tela;
+    }
+
+    // Takes the exercise's profile with writers that only note what the run handed them: the
+    // layout written, the screen's filter and the overall bar's total. anotando() runs in the middle.
+    void anotaEscritos(TPerfilExercicio p) {
+        perfil = std::move(p);
+        for (TEntradaLayout& e : perfil.layouts)
+            e.escritor = [this, chave = e.chave](TGeradorBase& g) {
+                if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
+                    return;
+                escritos << chave;
+                filtro = g.FiltroTela;
+                anotando(g, chave);
+                g.OnProgresso2(false, true, 0);
+                totalGeral = tela->template findChild<QProgressBar*>("GTodos")->maximum();
+                g.AtualizaStatusArquivo(chave, chave, "1", 1);
+                if (g.Parar())
+                    throw EGeracaoAbortada{};
+            };
+    }
+    virtual void anotando(TGeradorBase&, const QString&) {}
+
+    template <class T> T* w(const char* nome) {
+        T* r = tela->template findChild<T*>(nome);
+        EXPECT_NE(r, nullptr) << nome;
+        return r;
+    }
+    QCheckBox* caixa(const QString& chave) {
+        return w<QCheckBox>(((chave == "histempenho" ? "ch" : "ck") + chave).toLatin1().constData());
+    }
+    // Layout boxes (the group select-all boxes and the options left out).
+    QList<QCheckBox*> layouts() {
+        QList<QCheckBox*> r;
+        for (QCheckBox* c : tela->template findChildren<QCheckBox*>())
+            if (c->property("Tag").toInt() >= 10 && !c->objectName().startsWith("ckTodos"))
+                r << c;
+        return r;
+    }
+    void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
+
+    QTemporaryDir tmp;
+    QString mexer, raiz, trabalho, ini, localArquivos, pastaEscolhida;
+    std::map<QString, TEntidadeGerador> entidades;
+    std::optional<TEntidadeGerador> escolhida;
+    TPerfilExercicio perfil;
+    QStringList escritos;
+    TFiltroTela filtro;
+    int totalGeral = -1;
+    std::unique_ptr<TTela> tela;
+};
