@@ -92,24 +92,56 @@ Currency soma(Currency atual, Currency parcela) {
     return (atual + parcela).rounded(2);
 }
 
+// Rows written per call: one execution per row costs more than the row itself; a block of this
+// many keeps its message and parameter count well within the engine's limits.
+constexpr int kLinhasPorBloco = 20;
+constexpr int kComunsBloco = 3; // key, period and database, shared by the block's rows
+constexpr int kPorLinhaBloco = 7;
+
+QString blocoInsert(int linhas) {
+    QString cabecalho = QStringLiteral("EXECUTE BLOCK (PK BIGINT = ?, MES INTEGER = ?, DB INTEGER = ?");
+    QString corpo;
+    for (int i = 0; i < linhas; ++i) {
+        cabecalho += QStringLiteral(", U%1 INTEGER = ?, B%1 VARCHAR(21) = ?, I%1 VARCHAR(1) = ?, "
+                                    "S%1 NUMERIC(18,2) = ?, C%1 NUMERIC(18,2) = ?, D%1 NUMERIC(18,2) = ?, "
+                                    "F%1 NUMERIC(18,2) = ?")
+                         .arg(i);
+        corpo +=
+            QStringLiteral(" INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, DB, UG, BALCO, ISF, "
+                           "SALDO_INICIAL, CREDI, DEBIT, SALDO_FINAL) VALUES (:PK, :MES, :DB, :U%1, :B%1, "
+                           ":I%1, :S%1, :C%1, :D%1, :F%1);")
+                .arg(i);
+    }
+    return cabecalho + QStringLiteral(") AS BEGIN") + corpo + QStringLiteral(" END");
+}
+
 void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<LinhaInsert>& linhas) {
     TFDQuery q(&conexao);
-    q.setSQL(QStringLiteral(
-        "INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, DB, UG, BALCO, ISF, SALDO_INICIAL, "
-        "CREDI, DEBIT, SALDO_FINAL) VALUES (:PK_CONPLA_TCE_MES, :MES, :DB, :UG, :BALCO, :ISF, "
-        ":SALDO_INICIAL, :CREDI, :DEBIT, :SALDO_FINAL)"));
-    q.Prepare(); // one statement for every row
-    for (const LinhaInsert& l : linhas) {
-        q.ParamByName("PK_CONPLA_TCE_MES").setAsInteger(-1);
-        q.ParamByName("MES").setAsInteger(mes);
-        q.ParamByName("DB").setAsInteger(db);
-        q.ParamByName("UG").setAsInteger(l.ug);
-        q.ParamByName("BALCO").setAsString(l.balco);
-        q.ParamByName("ISF").setAsString(l.isf);
-        q.ParamByName("SALDO_INICIAL").setAsCurrency(l.saldoInicial);
-        q.ParamByName("CREDI").setAsCurrency(l.credito);
-        q.ParamByName("DEBIT").setAsCurrency(l.debito);
-        q.ParamByName("SALDO_FINAL").setAsCurrency(l.saldoFinal);
+    q.setParamCheck(false); // the block's own ":NAME" are its variables
+    int noBloco = 0;
+    for (size_t inicio = 0; inicio < linhas.size(); inicio += size_t(noBloco)) {
+        const int restantes = int(linhas.size() - inicio);
+        if (std::min(restantes, kLinhasPorBloco) != noBloco) {
+            noBloco = std::min(restantes, kLinhasPorBloco);
+            q.setSQL(blocoInsert(noBloco));
+            q.setParamCount(kComunsBloco + noBloco * kPorLinhaBloco);
+            q.Prepare(); // one statement for every full block
+        }
+        TParams& par = q.Params();
+        par.Items(0).setAsInteger(-1); // the database assigns the key
+        par.Items(1).setAsInteger(mes);
+        par.Items(2).setAsInteger(db);
+        for (int i = 0; i < noBloco; ++i) {
+            const LinhaInsert& l = linhas[inicio + size_t(i)];
+            const int k = kComunsBloco + i * kPorLinhaBloco;
+            par.Items(k).setAsInteger(l.ug);
+            par.Items(k + 1).setAsString(l.balco);
+            par.Items(k + 2).setAsString(l.isf);
+            par.Items(k + 3).setAsCurrency(l.saldoInicial);
+            par.Items(k + 4).setAsCurrency(l.credito);
+            par.Items(k + 5).setAsCurrency(l.debito);
+            par.Items(k + 6).setAsCurrency(l.saldoFinal);
+        }
         q.ExecSQL();
     }
 }
@@ -357,21 +389,26 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
     // its indicator is "-" for synthetic accounts, else the posting's, the ancestor's or the
     // account's, the first one present.
     // The two parts never overlap (by date or by entry kind) and every row lies up to the end of
-    // the period, so one pass with the part as a grouping column reads what the database must read.
-    const QString abertura = QStringLiteral("(CT.DATAE < :ABERTURA") + p.filtroAbertura + u')';
-    const QString movimento = QStringLiteral("(CT.DATAE BETWEEN :INICIO AND :FIM") + p.filtroMovimento + u')';
+    // the period. Each part is summed on its own, over its own date range of the index, with no
+    // part column to evaluate and sort by per posting; a key present in both gives two rows, added
+    // up as they are read.
     const QString sql =
-        QStringLiteral("SELECT CT.UG, CT.BALCO, CT.ISF, CASE WHEN %1 THEN 1 ELSE 0 END AS ABERTURA,"
-                       " SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI"
-                       " FROM CONDIA_TCE CT WHERE %3 CT.DATAE <= :FIM AND (%1 OR %2)"
-                       " GROUP BY CT.UG, CT.DB, CT.BALCO, CT.ISF, 4")
-            .arg(abertura, movimento, condicaoDiario);
+        QStringLiteral(
+            "SELECT CT.UG, CT.BALCO, CT.ISF, 1 AS ABERTURA, SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI"
+            " FROM CONDIA_TCE CT WHERE %3 CT.DATAE < :ABERTURA %1"
+            " GROUP BY CT.UG, CT.BALCO, CT.ISF"
+            " UNION ALL"
+            " SELECT CT.UG, CT.BALCO, CT.ISF, 0, SUM(CT.DEBIT), SUM(CT.CREDI)"
+            " FROM CONDIA_TCE CT WHERE %3 CT.DATAE BETWEEN :INICIO AND :FIM %2"
+            " GROUP BY CT.UG, CT.BALCO, CT.ISF")
+            .arg(p.filtroAbertura, p.filtroMovimento, condicaoDiario);
 
     progresso(QStringLiteral("Buscando saldo"));
     const Plano plano = lePlano(m_conexao, niveis);
     TFDQuery saldos(&m_conexao);
     saldos.setSQL(sql);
-    saldos.ParamByName("ABERTURA").setAsDate(p.abertura);
+    // Nothing after the end of the period counts; one bound keeps the index range tight.
+    saldos.ParamByName("ABERTURA").setAsDate(std::min(p.abertura, p.fim.addDays(1)));
     saldos.ParamByName("INICIO").setAsDate(p.inicio);
     saldos.ParamByName("FIM").setAsDate(p.fim);
     ligaParametros(saldos);
@@ -379,17 +416,42 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
 
     std::vector<LinhaSaldo> linhas;
     linhas.reserve(size_t(saldos.RecordCount()));
+    // The opening and movement rows of one entity, account and indicator share every level; they
+    // are resolved once and their amounts added (exact sums, so the order does not matter).
+    QHash<QString, size_t> jaLidas;
+    jaLidas.reserve(saldos.RecordCount());
     for (saldos.First(); !saldos.Eof(); saldos.Next()) {
         // A posting without an entity belongs to no entity's rows; under 0 it would land among the
         // consolidated rows, which this mode neither deletes nor owns.
         if (TIPO == TipoTodas && saldos.Fields(0).IsNull())
             continue;
+        const Currency debito = saldos.Fields(4).AsCurrency(); // NULL sums read as 0
+        const Currency credito = saldos.Fields(5).AsCurrency();
+        const bool daAbertura = saldos.Fields(3).AsInteger() == 1;
+        auto acumula = [&](LinhaSaldo& l) {
+            if (daAbertura) {
+                l.saldoInicial += debito - credito;
+            } else {
+                l.debito += debito;
+                l.credito += credito;
+            }
+            l.saldo += debito - credito;
+        };
+        const int ug = TIPO == TipoConsolidado ? 0 : saldos.Fields(0).AsInteger();
+        const QString balco = saldos.Fields(1).AsString();
+        const Texto isfDiario = texto(saldos.Fields(2));
+        const QString chave = QString::number(ug) + QChar(0x1F) + balco + QChar(0x1F) +
+                              (isfDiario.tem ? QLatin1Char('T') + isfDiario.valor : QStringLiteral("N"));
+        if (auto it = jaLidas.constFind(chave); it != jaLidas.cend()) {
+            acumula(linhas[it.value()]);
+            continue;
+        }
+        jaLidas.insert(chave, linhas.size());
         LinhaSaldo l;
-        l.ug = TIPO == TipoConsolidado ? 0 : saldos.Fields(0).AsInteger();
+        l.ug = ug;
         l.codigo.resize(size_t(niveis));
         l.isf.resize(size_t(niveis));
-        const Conta* conta = plano.conta(saldos.Fields(1).AsString());
-        const Texto isfDiario = texto(saldos.Fields(2));
+        const Conta* conta = plano.conta(balco);
         QString anterior; // code of the level above, before blanking
         for (int i = 0; i < niveis; ++i) {
             if (!conta)
@@ -408,15 +470,7 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
             else
                 l.isf[size_t(i)] = conta->isf;
         }
-        const Currency debito = saldos.Fields(4).AsCurrency(); // NULL sums read as 0
-        const Currency credito = saldos.Fields(5).AsCurrency();
-        if (saldos.Fields(3).AsInteger() == 1) {
-            l.saldoInicial = debito - credito;
-        } else {
-            l.debito = debito;
-            l.credito = credito;
-        }
-        l.saldo = debito - credito;
+        acumula(l);
         linhas.push_back(std::move(l));
     }
     saldos.Close();

@@ -293,6 +293,17 @@ void TFDQuery::setSQL(const QString& sql) {
     m_params.rebuild(m_parsed.uniqueNames);
 }
 
+void TFDQuery::setParamCount(int count) {
+    if (m_paramCheck)
+        throw EDatabaseError(QStringLiteral("Positional parameters need the parameter check off"));
+    Close();
+    QStringList names;
+    names.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        names.append(QString::number(i));
+    m_params.rebuild(names);
+}
+
 int TFDQuery::RecordCount() const {
     return m_result ? m_result->rowCount : 0;
 }
@@ -360,7 +371,8 @@ void TFDQuery::run(bool keepRows) {
         inDesc.p = stmtp->getInputMetadata(&st);
         st.check();
         const unsigned inCount = inDesc.p->getCount(&st);
-        if (int(inCount) != m_parsed.markerNames.size())
+        const qsizetype expected = m_paramCheck ? m_parsed.markerNames.size() : m_params.Count();
+        if (qsizetype(inCount) != expected)
             throw EDatabaseError(QStringLiteral("Parameter count mismatch"));
         std::vector<QByteArray> inBytes(inCount);
         std::vector<QVariant> inValues(inCount);
@@ -370,7 +382,8 @@ void TFDQuery::run(bool keepRows) {
             b.p = inDesc.p->getBuilder(&st);
             st.check();
             for (unsigned i = 0; i < inCount; ++i) {
-                const QVariant v = m_params.ParamByName(m_parsed.markerNames[int(i)]).Value();
+                const QVariant v = m_paramCheck ? m_params.ParamByName(m_parsed.markerNames[int(i)]).Value()
+                                                : m_params.Items(int(i)).Value();
                 inValues[i] = v;
                 const unsigned described = inDesc.p->getType(&st, i) & ~1u;
                 if (v.isNull() || !v.isValid())

@@ -28,6 +28,9 @@ public:
     const QString& SQL() const { return m_sql; }
     // Off: ":NAME" is left to the engine (procedure and trigger bodies, EXECUTE BLOCK).
     void setParamCheck(bool on) { m_paramCheck = on; }
+    // With the check off: `count` parameters for the text's "?" markers, taken in order from
+    // Params().Items(i) (named "1", "2", ...). Call after setSQL, which clears them.
+    void setParamCount(int count);
     TParams& Params() { return m_params; }
     TParam& ParamByName(QAnyStringView name) { return m_params.ParamByName(name); }
     TParam* FindParam(QAnyStringView name) { return m_params.FindParam(name); }

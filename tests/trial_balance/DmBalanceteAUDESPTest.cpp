@@ -450,6 +450,47 @@ TEST_F(BalanceteTest, NullAmountsCountAsZero) {
                        kNada));
 }
 
+// Enough rows for several writes of many rows each, every one with amounts of its own.
+TEST_F(BalanceteTest, ManyAccountsEachKeepTheirOwnAmounts) {
+    const QStringList pais = {"300000000000000", "310000000000000", "311000000000000", "311100000000000",
+                              "311110000000000"};
+    QString s;
+    for (int i = 0; i < pais.size(); ++i)
+        s += contaSql(pais[i], i + 1, "S", nullptr);
+    const int n = 45;
+    auto codigo = [](int k) {
+        return QStringLiteral("31111%1").arg(k, 2, 10, QLatin1Char('0')).leftJustified(15, u'0');
+    };
+    for (int k = 1; k <= n; ++k) {
+        const QByteArray c = codigo(k).toLatin1();
+        s += contaSql(codigo(k), 6, "A", "F");
+        // Opening debit of k, February credit of k cents.
+        s += lanc(1, "2026-01-01", 1, c.constData(), QByteArray::number(k).append(".00").constData(), "0");
+        s += lanc(1, "2026-02-10", 4, c.constData(), "0",
+                  QStringLiteral("0.%1").arg(k, 2, 10, QLatin1Char('0')).toLatin1().constData());
+    }
+    db->exec(s);
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+
+    Linhas esperadas;
+    auto reais = [](int centavos) {
+        return QStringLiteral("%1.%2").arg(centavos / 100).arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    };
+    // Each account: k / 0 / k cents / 99k cents. The five above them: 1..45 = 1035.00, 10.35 credited.
+    for (int k = 1; k <= n; ++k)
+        esperadas[{codigo(k), "F"}] = Saldo{reais(100 * k), "0.00", reais(k), reais(99 * k)};
+    for (const QString& p : pais)
+        esperadas[{p, "-"}] = Saldo{"1035.00", "0.00", "10.35", "1024.65"};
+    Linhas lidas;
+    for (const auto& [chave, saldo] : linhas(2, 1))
+        if (chave.first.startsWith(u'3'))
+            lidas[chave] = saldo;
+    EXPECT_EQ(lidas, esperadas);
+    // Besides the fixture's own 16 rows of February (every branch has one).
+    EXPECT_EQ(linhas(2, 1).size(), esperadas.size() + 16u);
+}
+
 } // namespace
 
 namespace {
