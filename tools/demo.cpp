@@ -49,26 +49,24 @@ void printTables(TFDConnection& conn) {
     }
 }
 
-QString createDatabase(const QString& path, const QString& ddlFolder) {
+// Creates an empty database (an old one is replaced) with the DDL of a db/ folder and leaves
+// `conn` open on it.
+void createDatabase(TFDConnection& conn, const QString& path, const QString& ddlFolder) {
     QDir().mkpath(QFileInfo(path).path());
     if (QFile::exists(path))
         QFile::remove(path);
     TFDConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), QString());
-    TFDConnection conn;
     conn.DatabaseName = path;
     conn.UserName = QStringLiteral("SYSDBA");
     conn.Open();
     runFolder(conn, ddlFolder, QStringLiteral("*.sql"));
-    return path;
 }
 
 // The rule database: RO follows its own rules, SP the standard ones.
 void createRuleDatabase(const QString& root) {
-    const QString path =
-        createDatabase(QDir(root).filePath(QStringLiteral("TABDEF/TCE_PCASP.FDB")), QStringLiteral("pcasp"));
+    const QString path = QDir(root).filePath(QStringLiteral("TABDEF/TCE_PCASP.FDB"));
     TFDConnection conn;
-    conn.DatabaseName = path;
-    conn.UserName = QStringLiteral("SYSDBA");
+    createDatabase(conn, path, QStringLiteral("pcasp"));
     RunSqlScript(conn,
                  QStringLiteral("INSERT INTO ESTADOS_PCASP VALUES ('RO', 'N', 'N', 'N', '2015');"
                                 "INSERT INTO ESTADOS_PCASP VALUES ('SP', 'S', 'S', 'S', '2014');"
@@ -133,17 +131,9 @@ void startSpine(const QString& cfg) {
 // An earlier exercise of the same municipality, with its own settings folder (cfg2025, cfg2024):
 // the court chart of the 2026 demo and that year's client, postings and budget.
 void createEarlierExercise(const QString& root, const QString& ano) {
-    const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ") + ano);
-    QDir().mkpath(dataDir);
-    const QString dbPath = QDir(dataDir).filePath(QStringLiteral("VORM%1.FDB").arg(ano));
-    if (QFile::exists(dbPath))
-        QFile::remove(dbPath);
-    TFDConnection::CreateDatabase(dbPath, QStringLiteral("SYSDBA"), QString());
+    const QString dbPath = QDir(root).filePath(QStringLiteral("ARQ%1/VORM%1.FDB").arg(ano));
     TFDConnection conn;
-    conn.DatabaseName = dbPath;
-    conn.UserName = QStringLiteral("SYSDBA");
-    conn.Open();
-    runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
+    createDatabase(conn, dbPath, QStringLiteral("accounting"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_200_*.sql"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_210_*.sql"), ano);
     runFolder(conn, QStringLiteral("demo"), ano + QStringLiteral("_*.sql"));
@@ -159,17 +149,9 @@ int main(int argc, char** argv) {
     const QString root =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo-out")).absolutePath();
     try {
-        const QString dataDir = QDir(root).filePath(QStringLiteral("ARQ2026"));
-        QDir().mkpath(dataDir);
-        const QString dbPath = QDir(dataDir).filePath(QStringLiteral("VORM2026.FDB"));
-        if (QFile::exists(dbPath))
-            QFile::remove(dbPath);
-        TFDConnection::CreateDatabase(dbPath, QStringLiteral("SYSDBA"), QString());
+        const QString dbPath = QDir(root).filePath(QStringLiteral("ARQ2026/VORM2026.FDB"));
         TFDConnection conn;
-        conn.DatabaseName = dbPath;
-        conn.UserName = QStringLiteral("SYSDBA");
-        conn.Open();
-        runFolder(conn, QStringLiteral("accounting"), QStringLiteral("*.sql"));
+        createDatabase(conn, dbPath, QStringLiteral("accounting"));
         runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_*.sql"));
         std::printf("Demo accounting database: %s\n", qPrintable(dbPath));
         printTables(conn);
