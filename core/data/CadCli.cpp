@@ -328,20 +328,26 @@ QString TCadCli::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMET
     return resultado;
 }
 
+namespace {
+// A column of the CADCLI query just opened; when the table lacks it, the query is closed and the
+// message asks for an update.
+TField& campoDeCadCli(TFDQuery& q, const QString& campo) {
+    if (TField* f = q.FindField(campo))
+        return *f;
+    q.Close();
+    throw std::runtime_error((QStringLiteral("Campo: ") + campo +
+                              QStringLiteral(" não encontrado na tabela cadcli.\r\n"
+                                             "Por favor atualizar o sistema ou entra em contato com o nosso "
+                                             "suporte"))
+                                 .toStdString());
+}
+} // namespace
+
 QString TCadCli::GetCampo(const QString& campo) {
     if (!conectado())
         return QString();
     FQuery->Open(QStringLiteral("select * from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
-    TField* f = FQuery->FindField(campo);
-    if (!f) {
-        FQuery->Close();
-        throw std::runtime_error(
-            (QStringLiteral("Campo: ") + campo +
-             QStringLiteral(" não encontrado na tabela cadcli.\r\n"
-                            "Por favor atualizar o sistema ou entra em contato com o nosso "
-                            "suporte"))
-                .toStdString());
-    }
+    TField* f = &campoDeCadCli(*FQuery, campo);
     const QString valor = FQuery->IsEmpty() ? QString() : f->AsString();
     FQuery->Close();
     return valor;
@@ -354,16 +360,7 @@ void TCadCli::SetCampo(const QString& campo, const QString& valor) {
 
     // The column's own name and type come from the table, so nothing the caller passes becomes SQL.
     FQuery->Open(QStringLiteral("select first 0 * from cadcli"));
-    TField* f = FQuery->FindField(campo);
-    if (!f) {
-        FQuery->Close();
-        throw std::runtime_error(
-            (QStringLiteral("Campo: ") + campo +
-             QStringLiteral(" não encontrado na tabela cadcli.\r\n"
-                            "Por favor atualizar o sistema ou entra em contato com o nosso "
-                            "suporte"))
-                .toStdString());
-    }
+    TField* f = &campoDeCadCli(*FQuery, campo);
     const QString coluna = f->FieldName();
     const TFieldType tipo = f->DataType();
     FQuery->Close();

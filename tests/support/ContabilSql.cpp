@@ -30,3 +30,15 @@ QString lancamentoSql(int ug, const char* data, int ie, const char* balco, const
         .arg(ie)
         .arg(QLatin1String(balco), QLatin1String(debito), QLatin1String(credito));
 }
+
+QString clienteRoComTresEntidadesSql() {
+    return QStringLiteral(
+        "INSERT INTO CADCLI (EST, MEXER, EMPRESA, CGC, DB) VALUES ('RO', '2026', 1, "
+        "'11.111.111/0001-11', -1);\n"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (1, 'PREFEITURA', 1001, "
+        "'11.111.111/0001-11', -1);\n"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (2, 'CAMARA', 1001, "
+        "'22.222.222/0001-22', -1);\n"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
+        "'33.333.333/0001-33', -1);\n");
+}

@@ -11,3 +11,6 @@ QString contaSql(const QString& balco, int nivel, const char* tipo, const char* 
 // One posting of entity `ug` (ISF left to its default).
 QString lancamentoSql(int ug, const char* data, int ie, const char* balco, const char* debito,
                       const char* credito);
+
+// The client of RO, exercise 2026, and three entities: 1 and 2 of court code 1001, 3 of 2002.
+QString clienteRoComTresEntidadesSql();

@@ -45,15 +45,7 @@ protected:
     void SetUp() override {
         AplicaMascaraConta(kMascaraRO);
         db = std::make_unique<TempDatabase>();
-        QString s = QStringLiteral(
-            "INSERT INTO CADCLI (EST, MEXER, EMPRESA, CGC, DB) VALUES ('RO', '2026', 1, "
-            "'11.111.111/0001-11', -1);\n"
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (1, 'PREFEITURA', 1001, "
-            "'11.111.111/0001-11', -1);\n"
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (2, 'CAMARA', 1001, "
-            "'22.222.222/0001-22', -1);\n"
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (3, 'INSTITUTO', 2002, "
-            "'33.333.333/0001-33', -1);\n");
+        QString s = clienteRoComTresEntidadesSql();
         s += contaSql("100000000000000", 1, "S", nullptr);
         s += contaSql("110000000000000", 2, "S", nullptr);
         s += contaSql(k111, 3, "A", "F");
