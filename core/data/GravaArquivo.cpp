@@ -1,0 +1,150 @@
+#include "core/data/GravaArquivo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QMutex g_falhaMutex;
+std::function<int(const QString&)> g_falha;
+
+QString motivoSistema(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+bool nomeConfere(const char* variavel, const QString& caminho) {
+    const QString nome = qEnvironmentVariable(variavel);
+    return !nome.isEmpty() && QFileInfo(caminho).fileName().compare(nome, Qt::CaseInsensitive) == 0;
+}
+
+int falhaInjetada(const QString& caminho) {
+    {
+        QMutexLocker lock(&g_falhaMutex);
+        if (g_falha)
+            if (const int erro = g_falha(caminho))
+                return erro;
+    }
+    return nomeConfere("VORM_TESTE_FALHA_GRAVACAO", caminho) ? ENOSPC : 0;
+}
+
+// Closes and removes the temporary file unless it was renamed.
+struct Temporario {
+    int fd = -1;
+    QByteArray caminho;
+    bool renomeado = false;
+    ~Temporario() {
+        if (fd >= 0)
+            ::close(fd);
+        if (!caminho.isEmpty() && !renomeado)
+            ::unlink(caminho.constData());
+    }
+};
+
+bool escreveTudo(int fd, const char* p, qsizetype n, int& erro) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, static_cast<size_t>(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            erro = errno;
+            return false;
+        }
+        if (w == 0) {
+            erro = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+mode_t modoNovo() {
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+} // namespace
+
+EGravaArquivo::EGravaArquivo(const QString& caminho, const QString& motivo)
+    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo).toStdString()),
+      m_caminho(caminho), m_motivo(motivo),
+      m_message(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo)) {}
+
+void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados) {
+    GravaArquivoInteiro(caminho, {QByteArrayView(dados)});
+}
+
+void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes) {
+    if (caminho.isEmpty())
+        throw EGravaArquivo(caminho, QStringLiteral("nome de arquivo vazio"));
+    const QFileInfo info(caminho);
+    const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
+
+    Temporario tmp;
+    tmp.caminho = QFile::encodeName(QDir(info.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    tmp.fd = ::mkstemp(tmp.caminho.data());
+    if (tmp.fd < 0) {
+        const int erro = errno;
+        tmp.caminho.clear();
+        throw EGravaArquivo(caminho, motivoSistema(erro));
+    }
+
+    // The replaced file keeps its permissions; a new one gets the usual ones.
+    struct stat antigo {};
+    const mode_t modo = ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777) : modoNovo();
+    int erro = falhaInjetada(caminho);
+    bool ok = erro == 0;
+    for (const QByteArrayView& parte : partes) {
+        if (!ok)
+            break;
+        ok = escreveTudo(tmp.fd, parte.constData(), parte.size(), erro);
+    }
+    if (ok && ::fchmod(tmp.fd, modo) != 0) {
+        erro = errno;
+        ok = false;
+    }
+    if (ok && ::fsync(tmp.fd) != 0) {
+        erro = errno;
+        ok = false;
+    }
+    if (ok) {
+        const int fd = tmp.fd;
+        tmp.fd = -1;
+        if (::close(fd) != 0) {
+            erro = errno;
+            ok = false;
+        }
+    }
+    if (!ok)
+        throw EGravaArquivo(caminho, motivoSistema(erro));
+
+    if (nomeConfere("VORM_TESTE_MATA_ANTES_RENOMEAR", caminho))
+        ::raise(SIGKILL);
+
+    if (::rename(tmp.caminho.constData(), destino.constData()) != 0) {
+        erro = errno;
+        throw EGravaArquivo(caminho, motivoSistema(erro));
+    }
+    tmp.renomeado = true;
+    // The new name is only durable once the folder itself reaches the disk.
+    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+namespace GravaArquivoTeste {
+void DefineFalha(std::function<int(const QString&)> falha) {
+    QMutexLocker lock(&g_falhaMutex);
+    g_falha = std::move(falha);
+}
+} // namespace GravaArquivoTeste

@@ -1,0 +1,38 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// A file that could not be written whole. The message names the file and the system's reason.
+class EGravaArquivo : public std::runtime_error {
+public:
+    EGravaArquivo(const QString& caminho, const QString& motivo);
+    const QString& message() const { return m_message; }
+    const QString& caminho() const { return m_caminho; }
+    const QString& motivo() const { return m_motivo; }
+
+private:
+    QString m_caminho, m_motivo, m_message;
+};
+
+// Writes `dados` to `caminho` whole or not at all: a temporary file in the same folder is written,
+// flushed to disk and checked, then renamed over the old file. On any failure (short write, full
+// disk, failed flush or rename) the temporary file is removed, the old file stays byte for byte and
+// EGravaArquivo is raised. A new file gets the usual permissions (0666 less the umask); a replaced
+// file keeps its own.
+void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados);
+
+// Several buffers written one after the other as one file (saves joining large buffers).
+void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes);
+
+// Test seams.
+namespace GravaArquivoTeste {
+// Called before a file is written; an answer other than 0 is taken as the errno of a failed write
+// (ENOSPC for a full disk). Empty = no failure. The environment variable
+// VORM_TESTE_FALHA_GRAVACAO=<file name> does the same with ENOSPC for files of that name
+// (case ignored), for tests that run a whole program.
+void DefineFalha(std::function<int(const QString& caminho)> falha);
+// VORM_TESTE_MATA_ANTES_RENOMEAR=<file name>: the process is killed (SIGKILL) after the
+// temporary file is written and before it is renamed: what a power cut or a kill leaves behind.
+} // namespace GravaArquivoTeste
