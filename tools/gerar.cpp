@@ -16,6 +16,7 @@
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
+#include "generators/common/Execucao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,9 +34,6 @@ struct Falha : std::runtime_error {
     Falha(const QString& m, int c) : std::runtime_error(m.toUtf8().toStdString()), codigo(c) {}
 };
 
-const char* const kMeses[] = {"JANEIRO", "FEVEREIRO", "MARÇO",   "ABRIL",    "MAIO",     "JUNHO",     "JULHO",
-                              "AGOSTO",  "SETEMBRO",  "OUTUBRO", "NOVEMBRO", "DEZEMBRO", "FECHAMENTO"};
-
 QString textoErro(const std::exception& e) {
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
         return db->message();
@@ -52,14 +50,16 @@ int executa(const QCommandLineParser& p) {
     const QString entidade = p.value(QStringLiteral("entidade")).trimmed();
     const QString mes = p.value(QStringLiteral("mes")).trimmed();
     const QString pasta = p.value(QStringLiteral("pasta"));
+    if (p.isSet(QStringLiteral("layouts")) && p.value(QStringLiteral("layouts")).trimmed().isEmpty())
+        throw Falha(QStringLiteral("--layouts: informe ao menos um layout."), 2);
     if (config.isEmpty() || !QFileInfo(config).isDir())
         throw Falha(QStringLiteral("--config: pasta do VORM.INI não encontrada: ") + config, 2);
     if (entidade.isEmpty())
         throw Falha(QStringLiteral("Entidade Contábil não informada (--entidade)."), 2);
-    bool ok = false;
-    const int nMes = mes.toInt(&ok);
-    if (!ok || mes.size() != 2 || nMes < 1 || nMes > 13)
+    const std::optional<int> numeroMes = NumeroMes(mes);
+    if (!numeroMes)
         throw Falha(QStringLiteral("--mes: informe de 01 a 13."), 2);
+    const int nMes = *numeroMes;
     if (pasta.trimmed().isEmpty())
         throw Falha(QStringLiteral("Pasta de destino não informada (--pasta)."), 2);
     if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isWritable())
@@ -110,19 +110,11 @@ int executa(const QCommandLineParser& p) {
     f.EdCodAudesp = q.FieldByName("CODAUDESP").AsString();
     q.Close();
     f.Mexer = mexer;
-    f.CbMes = mes + QStringLiteral(" - ") + QString::fromUtf8(kMeses[nMes - 1]);
-    f.Mes = mes;
-    if (nMes == 13) {
-        f.DtIni = QDate(ano, 1, 1).toString(QStringLiteral("dd.MM.yyyy"));
-        f.DtFim = QDate(ano, 12, 31).toString(QStringLiteral("dd.MM.yyyy"));
-    } else {
-        const QDate ini(ano, nMes, 1);
-        f.DtIni = ini.toString(QStringLiteral("dd.MM.yyyy"));
-        f.DtFim = QDate(ano, nMes, ini.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
-    }
+    AplicaPeriodo(f, PeriodoDoMes(ano, nMes));
     f.EdCaminho = QDir(pasta).absolutePath() + u'/';
 
     const TPerfilExercicio& perfil = dm.Perfil();
+    // Without --layouts, what the screen ticks when it opens for that month.
     QStringList escolhidos;
     if (p.isSet(QStringLiteral("layouts"))) {
         for (const QString& k : p.value(QStringLiteral("layouts")).split(u',', Qt::SkipEmptyParts)) {
@@ -135,14 +127,16 @@ int executa(const QCommandLineParser& p) {
             escolhidos << e->chave;
         }
     } else {
-        for (const TEntradaLayout& l : perfil.layouts)
-            escolhidos << l.chave;
+        escolhidos = SelecaoPadrao(perfil, nMes);
     }
-    // As on the screen: the annual layouts only in January.
-    for (const TEntradaLayout& l : perfil.layouts)
-        dm.mtbGerarArquivos.Adiciona(l.chave, escolhidos.contains(l.chave) && (!l.anual || nMes == 1));
-    for (const QString& extra : perfil.linhasExtrasSelecao)
-        dm.mtbGerarArquivos.Adiciona(extra, false);
+    MontaSelecao(dm, escolhidos, nMes);
+    // A run that would write nothing must not end as a success.
+    const QStringList executados = nMes == 13 ? perfil.chavesFechamento : perfil.Chaves();
+    bool algum = false;
+    for (const QString& k : executados)
+        algum = algum || dm.mtbGerarArquivos.Selecionado(k);
+    if (!algum)
+        throw Falha(QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(f.CbMes), 2);
 
     dm.CriaCDSErros();
     f.ComErro = false;

@@ -10,7 +10,7 @@ class TdmGerador2024 : public TGeradorBase {
 public:
     explicit TdmGerador2024(TFDConnection* conexao);
 
-    // The 2024 profile. Layouts whose writer is not built yet have an empty writer.
+    // The 2024 profile. Layouts not built yet are reported as not generated.
     static const TPerfilExercicio& Perfil2024();
     // Keys of the selection table the screen builds: the 39 layouts, in run order.
     static QStringList ChavesSelecao();

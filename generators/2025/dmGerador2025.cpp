@@ -1,81 +1,24 @@
 #include "generators/2025/dmGerador2025.h"
 
-#include "generators/common/EscritorBALANCONT.h"
-
 namespace {
 
 TPerfilExercicio criaPerfil() {
-    struct Linha {
-        const char* chave;
-        const char* arquivo;
-        bool anual;
-    };
     // Run order of the exercise.
-    static const Linha linhas[] = {
-        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml", false},
-        {"ppa", "PPA.xml", true},
-        {"ppaprog", "PPAPROG.xml", true},
-        {"ldo", "LDO.xml", true},
-        {"ldoprog", "LDOPROG.xml", true},
-        {"loa", "LOA.xml", true},
-        {"loaatz", "LOAATZ.xml", false},
-        {"dadosloa", "DADOSLOA.xml", false},
-        {"loaprog", "LOAPROG.xml", true},
-        {"orgao", "ORGAO.xml", true},
-        {"uor", "UOR.xml", true},
-        {"prativoe", "PRATIVOE.xml", true},
-        {"receitap", "RECEITAP.xml", true},
-        {"despesaf", "DESPESAF.xml", true},
-        {"ppaatz", "PPAATZ.xml", false},
-        {"ppaprogatz", "PPAPROGATZ.xml", false},
-        {"ldoatz", "LDOATZ.xml", false},
-        {"ldoprogatz", "LDOPROGATZ.xml", false},
-        {"progext", "PROGEXT.xml", false},
-        {"orgaoext", "ORGAOEXT.xml", false},
-        {"uniextra", "UNIEXTRA.xml", false},
-        {"projextr", "PROJEXTR.xml", false},
-        {"cddr", "CDDR.xml", false},
-        {"credfor", "CREDFOR.xml", false},
-        {"cig", "CIG.xml", false},
-        {"histempenho", "HISTEMPENHO.xml", false},
-        {"rolresp", "ROLRESP.xml", false},
-        {"balancont", "BALANCONT.xml", false},
-        {"idconsorcio", "IDCONSORCIO.xml", false},
-        {"convenio", "CONVENIO.xml", false},
-        {"aditiconv", "ADITICONV.xml", false},
-        {"fontesconv", "FONTESCONV.xml", false},
-        {"conciban", "CONCIBAN.xml", false},
-        {"entescon", "ENTESCON.xml", false},
-        {"balverf", "BALVERF.xml", false},
-        {"balexor", "BALEXOR.xml", false},
-        {"balexod", "BALEXOD.xml", false},
-        {"balancorr", "BALANCORR.xml", false},
-        {"RolContratos", "RolContratos.xml", false},
-        {"AcompanhamentoContratos", "AcompanhamentoContratos.xml", false},
-        {"SituacaoContrato", "SituacaoContrato.xml", false},
-        {"RolObras", "RolObras.xml", false},
-        {"AcompanhamentoObras", "AcompanhamentoObras.xml", false},
-        {"RespTecnico", "RespTecnico.xml", false},
-    };
-    TPerfilExercicio p;
-    p.nome = QStringLiteral("2025");
-    for (const Linha& l : linhas)
-        p.layouts.push_back({QString::fromLatin1(l.chave), QString::fromLatin1(l.arquivo), l.anual, {}});
+    TPerfilExercicio p = MontaPerfil(
+        QStringLiteral("2025"), Em2025,
+        {"BalanceteVerificacao", "ppa", "ppaprog", "ldo", "ldoprog", "loa", "loaatz", "dadosloa", "loaprog",
+         "orgao", "uor", "prativoe", "receitap", "despesaf", "ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz",
+         "progext", "orgaoext", "uniextra", "projextr", "cddr", "credfor", "cig", "histempenho", "rolresp",
+         "balancont", "idconsorcio", "convenio", "aditiconv", "fontesconv", "conciban", "entescon", "balverf",
+         "balexor", "balexod", "balancorr", "RolContratos", "AcompanhamentoContratos", "SituacaoContrato",
+         "RolObras", "AcompanhamentoObras", "RespTecnico"},
+        true);
     p.chavesFechamento = {QStringLiteral("balancont"), QStringLiteral("balancorr")};
     // The screen lists the layouts only, counts the selected ones on the overall bar and opens on
     // the layout tab.
     p.telaPeloPerfil = true;
     p.barraGeralPorSelecionados = true;
     p.abreNaSelecao = true;
-    for (TEntradaLayout& e : p.layouts) {
-        if (e.chave == QLatin1String("balancont"))
-            e.escritor = GeraBALANCONT;
-        else if (e.chave == QLatin1String("BalanceteVerificacao"))
-            e.escritor = [](TGeradorBase& g) {
-                const auto* dm = dynamic_cast<const TdmGerador2025*>(&g);
-                GeraBALANCETEVERIFICACAO(g, dm ? dm->CalculaBalancete : TCalculaBalancete{});
-            };
-    }
     return p;
 }
 
@@ -104,10 +47,7 @@ const TPerfilExercicio& TdmGerador2025::Perfil2025() {
 }
 
 QStringList TdmGerador2025::ChavesSelecao() {
-    QStringList r;
-    for (const TEntradaLayout& e : perfil().layouts)
-        r << e.chave;
-    return r;
+    return perfil().Chaves();
 }
 
 std::optional<TAnexoLei> TdmGerador2025::AnexoPPA(int db, const QString& codlei, const QString& palavra,

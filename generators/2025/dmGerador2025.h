@@ -1,5 +1,4 @@
 #pragma once
-#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "generators/common/GeradorBase.h"
 
 #include <QStringList>
@@ -26,9 +25,6 @@ public:
     static const TPerfilExercicio& Perfil2025();
     // Keys of the selection table the screen builds: the 44 layouts, no extra rows.
     static QStringList ChavesSelecao();
-
-    // Balance computation used by BALANCETEVERIFICACAO; empty: the program's trial-balance module.
-    TCalculaBalancete CalculaBalancete;
 
     // Law attachments of the budget writers, from the law row (DB, key) and the client's exercise.
     // PPA, LDO and their updates: word "PPA", "LDO" or "ALT", key CODLEI of PPA_CADASTRO. An empty

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Where the attached documents of a run come from.
 enum class TUsaAnexosCadObra { uaNaoUsa, uaFileManager, uaTrevant };
@@ -42,6 +43,9 @@ inline const QString& MesFechamento() {
     static const QString s = QStringLiteral("13 - FECHAMENTO");
     return s;
 }
+
+// The month of a month text: exactly two digits, 01 to 12, or 13 for the closing period.
+std::optional<int> NumeroMes(const QString& mes);
 
 // Raised when the stop flag ends a run: no message, no log saved.
 struct EGeracaoAbortada {};

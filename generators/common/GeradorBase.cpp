@@ -1,17 +1,21 @@
 #include "generators/common/GeradorBase.h"
 
 #include "core/data/ClientDataSet.h"
+#include "core/MensagemSistema.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
 
+#include "trial_balance/DmBalanceteAUDESP.h"
+
+#include <QDate>
 #include <QDir>
 #include <stdexcept>
 
 TGeradorBase::TGeradorBase(const TPerfilExercicio& perfil, TFDConnection* conexao)
-    : qryAux(conexao), QryAux2(conexao), m_perfil(perfil), m_conexao(conexao) {
-    qryAux.Name = QStringLiteral("qryAux");
-    QryAux2.Name = QStringLiteral("QryAux2");
+    : m_perfil(perfil), m_conexao(conexao), m_consulta(conexao), m_auxiliar(conexao) {
+    m_consulta.Name = QStringLiteral("qryAux");
+    m_auxiliar.Name = QStringLiteral("QryAux2");
 }
 
 TGeradorBase::~TGeradorBase() = default;
@@ -39,17 +43,25 @@ void TGeradorBase::decideAnexos() {
     }
 }
 
+namespace {
+
+QDate data(const QString& ddmmyyyy) {
+    return QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
 void TGeradorBase::GeraArquivos() {
     // A run never inherits the stop flag or the attachment source of an earlier one.
-    FiltroEmpresa.clear();
     setParar(false);
     decideAnexos();
     mtbGerando.Limpa();
 
     if (FiltroTela.EdCaminho.trimmed().isEmpty())
         throw std::runtime_error("Pasta de destino dos arquivos não informada.");
+    montaContexto();
 
-    if (FiltroTela.CbMes.trimmed() == MesFechamento()) {
+    if (m_contexto->fechamento()) {
         for (const QString& chave : m_perfil.chavesFechamento) {
             if (Parar())
                 break;
@@ -65,12 +77,85 @@ void TGeradorBase::GeraArquivos() {
     }
 }
 
+void TGeradorBase::montaContexto() {
+    TContextoLayout::Dados d;
+    d.faixa = m_perfil.faixa;
+    const std::optional<int> mes = NumeroMes(FiltroTela.Mes);
+    // Without a month nothing can be recomputed, and no file may pass for a month's.
+    if (!mes)
+        throw std::runtime_error(
+            QStringLiteral("Mês de referência inválido: \"%1\".").arg(FiltroTela.Mes).toStdString());
+    d.mes = *mes;
+    d.dtIni = data(FiltroTela.DtIni);
+    d.dtFim = data(FiltroTela.DtFim);
+    d.exercicio = FiltroTela.Mexer;
+    d.entidade = FiltroTela.EdEmpresa.trimmed();
+    d.cnpj = FiltroTela.EdDoc;
+    d.codAudesp = FiltroTela.EdCodAudesp;
+    bool numero = false;
+    const int empresa = d.entidade.toInt(&numero);
+    if (numero && m_conexao) {
+        TFDQuery q(m_conexao);
+        q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.ParamByName("EMPRESA").setAsInteger(empresa);
+        q.Open();
+        if (!q.IsEmpty())
+            d.tipoEntidade = q.FieldByName("TIPO").AsString();
+    }
+    d.mesesAnterioresProjetos = FiltroTela.ckMesAntProj;
+    d.somenteContratosPagamento = FiltroTela.ckCtrPag;
+    d.saldosZerados = FiltroTela.ckGerarSaldoZerado;
+    d.tipoContaCorrente = FiltroTela.especific;
+    d.prefixoConta = FiltroTela.contacontab;
+    switch (m_usaAnexos) {
+    case TUsaAnexosCadObra::uaNaoUsa:
+        d.anexos = TOrigemAnexos::Nenhuma;
+        break;
+    case TUsaAnexosCadObra::uaFileManager:
+        d.anexos = TOrigemAnexos::GerenciadorArquivos;
+        break;
+    case TUsaAnexosCadObra::uaTrevant:
+        d.anexos = TOrigemAnexos::FluxoDocumentos;
+        break;
+    }
+
+    TContextoLayout::Servicos s;
+    s.conexao = m_conexao;
+    s.erro = [this](int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao) {
+        AdicionaErro(seq, tipo, id, erro, solucao);
+    };
+    s.registraSQL = [this](const QString& nome, const QString& sql) { RegistraSQL(nome, sql); };
+    if (CalculaBalancete)
+        s.calculaBalancete = CalculaBalancete;
+    else
+        s.calculaBalancete = [this](int m, int t, const QString& e) { return calculaPeloModulo(m, t, e); };
+    m_contexto = std::make_unique<TContextoLayout>(std::move(d), std::move(s));
+}
+
+TResultadoBalancete TGeradorBase::calculaPeloModulo(int mes, int tipo, const QString& entidade) {
+    TDmBalanceteAUDESP* modulo = DmBalanceteAUDESP;
+    if (!modulo) {
+        if (!m_balancete) {
+            m_balancete = std::make_unique<TDmBalanceteAUDESP>(*m_conexao);
+            // Its stops (a chart that needs updating) must still be seen.
+            m_balancete->OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
+        }
+        modulo = m_balancete.get();
+    }
+    TResultadoBalancete r;
+    r.interrompido = !modulo->CALCULA_BALANCETE(mes, tipo, entidade);
+    return r;
+}
+
 void TGeradorBase::executaEntrada(const TEntradaLayout& entrada) {
     if (entrada.escritor)
         entrada.escritor(*this);
+    else if (entrada.definicao)
+        ExecutaLayout(*entrada.definicao);
     else
         NaoDisponivel(entrada);
 }
+
 
 void TGeradorBase::NaoDisponivel(const TEntradaLayout& entrada) {
     if (!AtualizaStatusArquivo(entrada.chave, entrada.chave, QStringLiteral("2"), 0))
@@ -136,41 +221,6 @@ bool TGeradorBase::ErroEntidadeVazia() {
     return false;
 }
 
-bool TGeradorBase::ErroDataPublicacaoLDO() {
-    AdicionaErro(3, QStringLiteral("LDO.xml"), QString(),
-                 QStringLiteral("Data publicação LDO não pode ser vazia"),
-                 QStringLiteral("Informar a Data de publicação da LDO em PPA e LDO --> programamas LDO"));
-    return false;
-}
-
-bool TGeradorBase::ErroCEPFornecedor(const QString& fornecedor) {
-    AdicionaErro(3, QStringLiteral("CREDFOR.xml"), QString(),
-                 QStringLiteral("CEP Fornecedor não pode ser vazia"),
-                 QStringLiteral("Informar  o CEP do Fornecedor ") + fornecedor);
-    return false;
-}
-
-void TGeradorBase::IniciaXML(const QString& arquivo) {
-    XmlDocNovo = TQelXmlSaxBuilder::Create(arquivo);
-    XmlDocNovo->declaration(QelXmlEncoding::Ansi);
-    XmlDocNovo->indent();
-    XmlDocNovo->beginTag(QStringLiteral("Raiz"));
-    QString fim = FiltroTela.DtFim;
-    fim.replace(u'.', u'/');
-    XmlDocNovo->beginTag(QStringLiteral("MesAnoMovimento")).text(FormataCampo("D", fim, 10)).endTag();
-}
-
-QString TGeradorBase::CondicaoCodAudesp(const QString& alias) const {
-    if (FiltroTela.EdCodAudesp.trimmed().isEmpty())
-        return {};
-    return alias + QStringLiteral(".CODAUDESP = :CODAUDESP");
-}
-
-void TGeradorBase::BindCodAudesp(TFDQuery& q) const {
-    if (!FiltroTela.EdCodAudesp.trimmed().isEmpty())
-        q.ParamByName("CODAUDESP").setAsString(FiltroTela.EdCodAudesp);
-}
-
 void TGeradorBase::verificaTagVazia(TFDQuery& q) {
     if (FiltroTela.TemTagVazia)
         return;
@@ -195,8 +245,40 @@ void TGeradorBase::verificaTagVazia(TFDQuery& q) {
     }
 }
 
-void TGeradorBase::ExecutaEscritor(const TEscritorLayout& layout) {
-    SEQ = 1;
+// Records of one row of a detail writer.
+class TGeradorBase::Saida : public TSaidaRegistros {
+public:
+    Saida(IQelXmlSaxBuilder& x, TFDQuery& auxiliar, int seq) : m_x(x), m_aux(auxiliar), m_seq(seq) {}
+    IQelXmlSaxBuilder& xml() override { return m_x; }
+    int seq() const override { return m_seq; }
+    TFDQuery& auxiliar() override { return m_aux; }
+
+private:
+    IQelXmlSaxBuilder& m_x;
+    TFDQuery& m_aux;
+    int m_seq;
+};
+
+void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
+                                    IQelXmlSaxBuilder& x, int seq) {
+    x.beginTag(layout.registro);
+    for (size_t k = 0; k < layout.elementos.size(); ++k) {
+        const TElemento& e = layout.elementos[k];
+        if (!m_contexto->em(e.faixas))
+            continue;
+        QString valor = e.origem == TOrigem::SEQ ? QString::number(seq) : q.Fields(colunas[k]).AsString();
+        if (e.mapeia)
+            valor = e.mapeia(valor);
+        QString texto =
+            e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
+        if (e.apara)
+            texto = texto.trimmed();
+        x.beginTag(QString::fromLatin1(e.nome)).text(texto).endTag();
+    }
+    x.endTag();
+}
+
+void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     if (!AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("2"), 0))
         return;
     if (layout.testaEntidade && FiltroTela.EdDoc.trimmed().isEmpty()) {
@@ -204,49 +286,92 @@ void TGeradorBase::ExecutaEscritor(const TEscritorLayout& layout) {
         AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
         return;
     }
+    const TContextoLayout& ctx = *m_contexto;
+    if (layout.precondicao && !layout.precondicao(ctx)) {
+        if (OnProgresso2)
+            OnProgresso2(false, true, 0);
+        AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
+        if (Parar())
+            throw EGeracaoAbortada{};
+        return;
+    }
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("1");
     int registros = 0;
+    int seq = 1;
     QString pasta = FiltroTela.EdCaminho;
     if (!pasta.endsWith(u'/'))
         pasta += u'/';
     const QString arquivo = pasta + layout.arquivo;
 
-    qryAux.Close();
-    layout.montaSQL(*this, qryAux);
-    RegistraSQL(layout.nomeSQL, qryAux.SQL());
+    TFDQuery& q = m_consulta;
+    q.Close();
+    q.setSQL(layout.consulta(ctx));
+    // The run's values wherever the query asks for them.
+    if (TParam* p = q.FindParam("CODAUDESP"))
+        p->setAsString(ctx.codAudesp());
+    if (TParam* p = q.FindParam("DTINI"))
+        p->setAsDate(ctx.dtIni());
+    if (TParam* p = q.FindParam("DTFIM"))
+        p->setAsDate(ctx.dtFim());
+    if (TParam* p = q.FindParam("EMPRESA"))
+        p->setAsString(ctx.entidade());
+    if (layout.parametros)
+        layout.parametros(ctx, q);
+    RegistraSQL(layout.nomeSQL, q.SQL());
     FiltroTela.TemTagVazia = false;
-    qryAux.Open();
-    qryAux.First();
-    const int total = qryAux.RecordCount();
+    q.Open();
+    q.First();
+    const int total = q.RecordCount();
     if (total > 0) {
-        IniciaXML(arquivo);
+        // Columns of the element table, looked up once per file.
+        std::vector<int> colunas;
+        for (const TElemento& e : layout.elementos)
+            colunas.push_back(e.origem == TOrigem::SEQ || !ctx.em(e.faixas) ? -1
+                                                                            : q.FieldByName(e.colunaLida()).Index());
+        std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
+        xml->declaration(QelXmlEncoding::Ansi);
+        xml->indent();
+        xml->beginTag(QStringLiteral("Raiz"));
+        QString fim = FiltroTela.DtFim;
+        fim.replace(u'.', u'/');
+        xml->beginTag(QStringLiteral("MesAnoMovimento")).text(FormataCampo("D", fim, 10)).endTag();
         if (OnProgresso1)
             OnProgresso1(false, false, total);
         int linha = 0;
-        while (!qryAux.Eof()) {
+        while (!q.Eof()) {
             ++linha;
-            verificaTagVazia(qryAux);
+            verificaTagVazia(q);
             if (linha == total && FiltroTela.TemTagVazia)
                 AdicionaErro(1, FiltroTela.LblStatusCaption + QStringLiteral(".xml"), QStringLiteral("0"),
                              QStringLiteral("EXISTEM TAGS VAZIAS :") + FiltroTela.LblStatusCaption +
                                  QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
-            const int escritos = layout.escreveLinha(*this, qryAux);
+            int escritos = 0;
+            if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
+                if (layout.detalhe) {
+                    Saida saida(*xml, m_auxiliar, seq);
+                    escritos = layout.detalhe(ctx, q, saida);
+                } else {
+                    escreveElementos(layout, q, colunas, *xml, seq);
+                    escritos = 1;
+                }
+            }
             for (int k = 0; k < escritos; ++k) {
                 ++registros;
-                ++SEQ;
+                ++seq;
                 if (OnProgresso1)
                     OnProgresso1(false, true, 0);
             }
-            qryAux.Next();
+            q.Next();
         }
-        XmlDocNovo->endTag();
-        XmlDocNovo->save();
+        xml->endTag();
+        xml->save();
     } else {
         status = QStringLiteral("3");
     }
-    qryAux.Close();
+    q.Close();
+    m_auxiliar.Close();
     if (OnProgresso2)
         OnProgresso2(false, true, 0);
     AtualizaStatusArquivo(layout.chave, layout.chave, status, registros);

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/data/FDQuery.h"
 #include "generators/common/ErrosGeracao.h"
-#include "generators/common/EscritorLayout.h"
 #include "generators/common/FiltroTela.h"
 #include "generators/common/PerfilExercicio.h"
 #include "generators/common/SelecaoArquivos.h"
 #include "generators/common/StatusGeracao.h"
+#include "generators/layouts/Contexto.h"
 
 #include <QString>
 #include <atomic>
@@ -14,6 +14,7 @@
 
 class TFDConnection;
 class IQelXmlSaxBuilder;
+class TDmBalanceteAUDESP;
 
 // Document-flow integration as the run sees it; absent = no integration.
 class IFluxoAnexos {
@@ -84,37 +85,38 @@ public:
     void AdicionaErro(int seq, const QString& tipo, const QString& id, const QString& erro,
                       const QString& solucao);
     bool ErroEntidadeVazia();
-    bool ErroDataPublicacaoLDO();
-    bool ErroCEPFornecedor(const QString& fornecedor);
 
-    // New document on the file: declaration, "Raiz", "MesAnoMovimento" from FiltroTela.DtFim.
-    void IniciaXML(const QString& arquivo);
-    // The writer frame, steps 1 to 11.
-    void ExecutaEscritor(const TEscritorLayout& layout);
+    // The writer frame: runs one layout definition with the run's context.
+    void ExecutaLayout(const TDefinicaoLayout& layout);
 
-    std::shared_ptr<IQelXmlSaxBuilder> XmlDocNovo;
-    int SEQ = 0;
-    QString FiltroEmpresa;
-    TFDQuery qryAux;  // main query of every writer
-    TFDQuery QryAux2; // second query
+    // Balance computation the layouts ask for (period, mode, entity); empty: the program's
+    // trial-balance module, or one on the generators' connection.
+    TCalculaBalancete CalculaBalancete;
 
-    // Court-code condition on `alias`.CODAUDESP with the parameter :CODAUDESP, or empty when the
-    // trimmed court code is empty. BindCodAudesp binds the value as typed.
-    QString CondicaoCodAudesp(const QString& alias) const;
-    void BindCodAudesp(TFDQuery& q) const;
+    // The context of the run going on (valid during GeraArquivos).
+    const TContextoLayout& Contexto() const { return *m_contexto; }
 
 protected:
     // A layout of the profile without a writer: its row shows error, and the log says why.
     void NaoDisponivel(const TEntradaLayout& entrada);
 
 private:
+    class Saida;
     void decideAnexos();
+    void montaContexto();
+    TResultadoBalancete calculaPeloModulo(int mes, int tipo, const QString& entidade);
     void executaEntrada(const TEntradaLayout& entrada);
     void verificaTagVazia(TFDQuery& q);
+    void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
+                          IQelXmlSaxBuilder& x, int seq);
 
     const TPerfilExercicio& m_perfil;
     TFDConnection* m_conexao;
     std::atomic<bool> m_parar{false};
     TUsaAnexosCadObra m_usaAnexos = TUsaAnexosCadObra::uaNaoUsa;
     TModoTrabalhoAssinaturaDigital m_modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
+    std::unique_ptr<TContextoLayout> m_contexto;
+    std::unique_ptr<TDmBalanceteAUDESP> m_balancete; // own computation when the program has none
+    TFDQuery m_consulta;  // main query of the layout running
+    TFDQuery m_auxiliar;  // second query of a detail writer
 };

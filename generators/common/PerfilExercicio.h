@@ -1,4 +1,6 @@
 #pragma once
+#include "generators/layouts/Catalogo.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -6,26 +8,26 @@
 
 class TGeradorBase;
 
-// A layout writer: runs one layout through the engine's writer frame.
+// Runs one layout in place of its definition (tests drive the screen with such stand-ins).
 using TFuncaoEscritor = std::function<void(TGeradorBase&)>;
 
-// One layout of an exercise, in run order.
+// One layout of an exercise, in run order, as the catalogue gives it for the exercise's band.
 struct TEntradaLayout {
-    QString chave;            // layout key of the selection and status tables ("balancont")
+    QString chave;            // key of the selection and status tables ("balancont")
     QString arquivo;          // file written ("BALANCONT.xml")
     bool anual = false;       // offered only in January (or with no month)
-    TFuncaoEscritor escritor; // empty: not built in this version (reported, never as success)
+    TFuncaoEscritor escritor; // a stand-in; empty: the definition runs
+    const TDefinicaoLayout* definicao = nullptr; // null and no stand-in: not built in this version
 };
 
-// What differs between exercises is data, not a copy of the engine.
+// What differs between exercises: their band, their run order, the closing-period keys and the
+// switches that hold for the whole exercise. Layouts and their differences live in the catalogue.
 struct TPerfilExercicio {
     QString nome;                        // "2026"
+    TFaixa faixa = Desde2026;
     std::vector<TEntradaLayout> layouts; // run order
     QStringList chavesFechamento;        // run in "13 - FECHAMENTO", in this order
     QStringList linhasExtrasSelecao;     // extra selection rows of the screen ("TodosConsorcio"...)
-    // BALANCONT leaves out rows without any amount (outside classes 1 and 2) unless the screen asks
-    // for them; exercises up to 2024 write every row.
-    bool balancontOmiteZerados = true;
     // Screen: boxes only for this profile's layouts and selection rows only for them and
     // linhasExtrasSelecao (else the full set of boxes and the select-all rows of consortia and
     // current accounts); the overall bar counts the layouts selected (else every selection row);
@@ -39,4 +41,10 @@ struct TPerfilExercicio {
     QList<int> tiposContaCorrente;
 
     const TEntradaLayout* Localiza(const QString& chave) const;
+    // Keys of the run order.
+    QStringList Chaves() const;
 };
+
+// A profile from its run order: each key's file, annual flag (only where the exercise has the
+// annual rule) and definition for the band come from the catalogue. Unknown keys raise.
+TPerfilExercicio MontaPerfil(const QString& nome, TFaixa faixa, const QStringList& ordem, bool regraAnual);

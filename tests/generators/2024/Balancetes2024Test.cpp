@@ -1,4 +1,4 @@
-#include "generators/2024/Balancorr2024.h"
+#include "generators/layouts/BALANCORR.h"
 
 #include "Gerador2024Fixture.h"
 #include "core/MensagemSistema.h"
@@ -204,7 +204,7 @@ TEST_F(Balancetes2024Test, BlankEntityStopsOnlyTheLayoutsThatNeedIt) {
     EXPECT_FALSE(existe("BALANCONT.xml"));
     EXPECT_FALSE(existe("BALANCORR.xml"));
     EXPECT_EQ(status("balancont"), "0| ERRO | ERRO ");
-    EXPECT_EQ(status("balancorr"), "2||"); // left as being filled
+    EXPECT_EQ(status("balancorr"), "0| ERRO | ERRO "); // not left as being filled after the run
     const QString erro = QStringLiteral(
         "||Entidade Contábil VAZIA para gerar PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável");
     EXPECT_EQ(erros(),

@@ -2,7 +2,6 @@
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
-#include "generators/common/EscritorBALANCETEVERIFICACAO.h"
 #include "support/ContabilSql.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -61,16 +60,10 @@ protected:
         for (const QString& k : TdmGerador2026::ChavesSelecao())
             g->mtbGerarArquivos.Adiciona(k, k == QLatin1String("BalanceteVerificacao"));
         g->CriaCDSErros();
-        anterior = TdmGerador2026::Perfil2026().Localiza(QStringLiteral("BalanceteVerificacao"))->escritor;
-        TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"), [this](TGeradorBase& ger) {
-            GeraBALANCETEVERIFICACAO(ger, [this](int mes, int tipo, const QString& e) {
-                chamadas << QStringLiteral("%1,%2,%3").arg(mes).arg(tipo).arg(e);
-                return balancete->CALCULA_BALANCETE(mes, tipo, e);
-            });
-        });
-    }
-    void TearDown() override {
-        TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"), anterior);
+        g->CalculaBalancete = [this](int mes, int tipo, const QString& e) {
+            chamadas << QStringLiteral("%1,%2,%3").arg(mes).arg(tipo).arg(e);
+            return balancete->CALCULA_BALANCETE(mes, tipo, e);
+        };
     }
 
     void mes(const char* m, const char* fim, const char* caixa) {
@@ -104,7 +97,6 @@ protected:
     QTemporaryDir work, out;
     std::unique_ptr<TdmGerador2026> g;
     QStringList chamadas;
-    TFuncaoEscritor anterior;
 };
 
 TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTheOpeningDay) {
@@ -176,15 +168,15 @@ TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
     EXPECT_EQ(status(), QStringList{"1|5|BalanceteVerificacao.xml"});
 }
 
-// No month (or one that is not a number): nothing is recomputed and the run ends with the error
-// instead of writing the stored rows as that month's file.
+// No month (or one that is not a month): the run does not start, so nothing is recomputed and
+// no stored rows are written as that month's file.
 TEST_F(BalanceteVerificacaoTest, MonthThatIsNotANumberEndsTheRun) {
-    for (const char* m : {"", "ab"}) {
+    for (const char* m : {"", "ab", "+1", "1", "00", "14"}) {
         chamadas.clear();
         mes(m, "", "");
         EXPECT_THROW(g->GeraArquivos(), std::runtime_error) << m;
         EXPECT_TRUE(chamadas.isEmpty()) << m;
-        EXPECT_EQ(status(), QStringList{"2||"}) << m;
+        EXPECT_TRUE(status().isEmpty()) << m;
         EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
     }
 }
@@ -194,8 +186,7 @@ TEST_F(BalanceteVerificacaoTest, MonthThatIsNotANumberEndsTheRun) {
 TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateIsShownAndTheWriterGoesOn) {
     ASSERT_EQ(DmBalanceteAUDESP, nullptr);
     db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
-    TdmGerador2026::RegistraEscritor(QStringLiteral("BalanceteVerificacao"),
-                                     [](TGeradorBase& ger) { GeraBALANCETEVERIFICACAO(ger); });
+    g->CalculaBalancete = {};
     QStringList mensagens;
     DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
     mes("07", "31.07.2026", "07 - JULHO");

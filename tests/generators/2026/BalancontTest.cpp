@@ -185,6 +185,7 @@ TEST_F(BalancontTest, RunWithoutChartTableEndsWithError) {
     d.CriaCDSErros();
     d.FiltroTela = dm->FiltroTela;
     d.FiltroTela.CbMes = QStringLiteral("03 - MARÇO");
+    d.FiltroTela.Mes = QStringLiteral("03");
     d.FiltroTela.DtIni = QStringLiteral("01.03.2026");
     d.FiltroTela.DtFim = QStringLiteral("31.03.2026");
     d.mtbGerarArquivos.Adiciona(QStringLiteral("balancont"), true);
@@ -207,7 +208,6 @@ TEST(Perfil2026, FortySevenLayoutsInRunOrder) {
     EXPECT_EQ(anuais, 11);
     EXPECT_EQ(p.chavesFechamento, (QStringList{"balancont", "balancorr"}));
     EXPECT_EQ(TdmGerador2026::ChavesSelecao().size(), 49);
-    EXPECT_FALSE(TdmGerador2026::RegistraEscritor(QStringLiteral("naoexiste"), {}));
 }
 
 } // namespace

@@ -44,10 +44,23 @@ protected:
         qputenv("VORM_WORK_DIR", work.path().toUtf8());
         perfil.nome = QStringLiteral("teste");
         perfil.layouts.clear();
+        defs.resize(5);
         for (int grupo = 1; grupo <= 4; ++grupo) {
             const QString chave = QStringLiteral("lay%1").arg(grupo);
-            perfil.layouts.push_back({chave, QStringLiteral("LAY%1.xml").arg(grupo), false,
-                                      [this, grupo, chave](TGeradorBase& g) { escreve(g, grupo, chave); }});
+            TDefinicaoLayout& l = defs[grupo];
+            l.chave = chave;
+            l.arquivo = QStringLiteral("LAY%1.xml").arg(grupo);
+            l.registro = QStringLiteral("REG");
+            l.nomeSQL = chave + QStringLiteral(".xml");
+            l.legenda = chave.toUpper();
+            l.testaEntidade = grupo == 3;
+            l.consulta = [](const TContextoLayout&) {
+                return QStringLiteral("SELECT ID, NOME FROM T_LINHAS WHERE GRUPO = :G ORDER BY ID");
+            };
+            l.parametros = [grupo](const TContextoLayout&, TFDQuery& q) { q.ParamByName("G").setAsInteger(grupo); };
+            l.elementos = {{.nome = "n", .formato = TFormato::Livre, .origem = TOrigem::SEQ},
+                           {.nome = "id", .formato = TFormato::Livre, .coluna = "ID"}};
+            perfil.layouts.push_back({chave, l.arquivo, false, {}, &l});
         }
         perfil.layouts.push_back({QStringLiteral("semescritor"), QStringLiteral("SEM.xml"), false, {}});
         perfil.chavesFechamento = {QStringLiteral("lay3"), QStringLiteral("lay1")};
@@ -55,31 +68,11 @@ protected:
         g->FiltroTela.EdCaminho = out.path() + u'/';
         g->FiltroTela.DtFim = QStringLiteral("31.03.2026");
         g->FiltroTela.CbMes = QStringLiteral("03 - MARÇO");
+        g->FiltroTela.Mes = QStringLiteral("03");
         g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
         g->EventMemo = [this](const QString& s) { trace << s; };
         g->OnProgresso2 = [this](bool, bool inc, int) { passos2 += inc ? 1 : 0; };
         g->CriaCDSErros();
-    }
-
-    void escreve(TGeradorBase& ger, int grupo, const QString& chave) {
-        TEscritorLayout l;
-        l.chave = chave;
-        l.arquivo = QStringLiteral("LAY%1.xml").arg(grupo);
-        l.nomeSQL = chave + QStringLiteral(".xml");
-        l.legenda = chave.toUpper();
-        l.testaEntidade = grupo == 3;
-        l.montaSQL = [grupo](TGeradorBase&, TFDQuery& q) {
-            q.setSQL(QStringLiteral("SELECT ID, NOME FROM T_LINHAS WHERE GRUPO = :G ORDER BY ID"));
-            q.ParamByName("G").setAsInteger(grupo);
-        };
-        l.escreveLinha = [](TGeradorBase& gg, TFDQuery& q) {
-            gg.XmlDocNovo->beginTag(QStringLiteral("REG"));
-            gg.XmlDocNovo->beginTag(QStringLiteral("n")).text(QString::number(gg.SEQ)).endTag();
-            gg.XmlDocNovo->beginTag(QStringLiteral("id")).text(q.FieldByName("ID").AsString()).endTag();
-            gg.XmlDocNovo->endTag();
-            return 1;
-        };
-        ger.ExecutaEscritor(l);
     }
 
     void seleciona(std::initializer_list<const char*> chaves) {
@@ -114,6 +107,7 @@ protected:
     std::unique_ptr<TFDConnection> conn;
     QTemporaryDir work, out;
     TPerfilExercicio perfil;
+    std::vector<TDefinicaoLayout> defs; // by group number; 0 unused
     std::unique_ptr<TGeradorBase> g;
     QStringList trace;
     int passos2 = 0;
@@ -152,7 +146,8 @@ TEST_F(GeradorBaseTest, NoLayoutSelectedOrUnknownKeyDoesNothing) {
 
 TEST_F(GeradorBaseTest, ClosingMonthRunsOnlyTheClosingLayoutsInTheirOrder) {
     seleciona({"lay1", "lay2", "lay3", "lay4"});
-    g->FiltroTela.CbMes = QStringLiteral(" 13 - FECHAMENTO ");
+    g->FiltroTela.CbMes = QStringLiteral("13 - FECHAMENTO");
+    g->FiltroTela.Mes = QStringLiteral("13");
     g->GeraArquivos();
     EXPECT_EQ(status(), (QStringList{"1|lay3|1|lay3.xml", "1|lay1|2|lay1.xml"}));
 }
@@ -208,15 +203,8 @@ TEST_F(GeradorBaseTest, CancelFinishesCurrentLayoutThenNextRunWorks) {
 }
 
 TEST_F(GeradorBaseTest, DatabaseErrorEndsRunWithStatusStillBeingFilled) {
-    TEscritorLayout l;
-    l.chave = QStringLiteral("lay1");
-    l.arquivo = QStringLiteral("X.xml");
-    l.legenda = l.chave;
-    l.montaSQL = [](TGeradorBase&, TFDQuery& q) {
-        q.setSQL(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
-    };
-    l.escreveLinha = [](TGeradorBase&, TFDQuery&) { return 1; };
-    perfil.layouts[0].escritor = [l](TGeradorBase& gg) { gg.ExecutaEscritor(l); };
+    defs[1].consulta = [](const TContextoLayout&) { return QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"); };
+    defs[1].parametros = {};
     seleciona({"lay1", "lay3"});
     EXPECT_ANY_THROW(g->GeraArquivos());
     EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
@@ -378,15 +366,7 @@ TEST_F(GeradorBaseTest, PrintingWithoutLogFileRaises) {
 namespace {
 
 TEST_F(GeradorBaseTest, RowsButNoRecordWrittenGiveHeaderOnlyFileAndError) {
-    TEscritorLayout l;
-    l.chave = QStringLiteral("lay1");
-    l.arquivo = QStringLiteral("LAY1.xml");
-    l.legenda = l.chave;
-    l.montaSQL = [](TGeradorBase&, TFDQuery& q) {
-        q.setSQL(QStringLiteral("SELECT ID FROM T_LINHAS WHERE GRUPO = 1"));
-    };
-    l.escreveLinha = [](TGeradorBase&, TFDQuery&) { return 0; };
-    perfil.layouts[0].escritor = [l](TGeradorBase& gg) { gg.ExecutaEscritor(l); };
+    defs[1].detalhe = [](const TContextoLayout&, TFDQuery&, TSaidaRegistros&) { return 0; };
     seleciona({"lay1"});
     g->GeraArquivos();
     EXPECT_EQ(status(), (QStringList{"0|lay1| ERRO | ERRO "}));

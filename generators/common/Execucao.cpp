@@ -1,0 +1,73 @@
+#include "generators/common/Execucao.h"
+
+#include "generators/common/GeradorBase.h"
+
+#include <QDate>
+
+std::optional<int> NumeroMes(const QString& mes) {
+    const auto digito = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    if (mes.size() != 2 || !digito(mes.at(0)) || !digito(mes.at(1)))
+        return std::nullopt;
+    const int n = (mes.at(0).unicode() - u'0') * 10 + (mes.at(1).unicode() - u'0');
+    if (n < 1 || n > 13)
+        return std::nullopt;
+    return n;
+}
+
+const QStringList& TextosMeses() {
+    static const QStringList m{
+        QStringLiteral("01 - JANEIRO"),  QStringLiteral("02 - FEVEREIRO"), QStringLiteral("03 - MARÇO"),
+        QStringLiteral("04 - ABRIL"),    QStringLiteral("05 - MAIO"),      QStringLiteral("06 - JUNHO"),
+        QStringLiteral("07 - JULHO"),    QStringLiteral("08 - AGOSTO"),    QStringLiteral("09 - SETEMBRO"),
+        QStringLiteral("10 - OUTUBRO"),  QStringLiteral("11 - NOVEMBRO"),  QStringLiteral("12 - DEZEMBRO"),
+        MesFechamento()};
+    return m;
+}
+
+TPeriodoMes PeriodoDoMes(int ano, int mes) {
+    TPeriodoMes p;
+    if (mes < 1 || mes > 13)
+        return p;
+    p.mes = mes;
+    p.Mes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+    p.CbMes = TextosMeses().at(mes - 1);
+    const QString formato = QStringLiteral("dd.MM.yyyy");
+    if (mes == 13) {
+        p.DtIni = QDate(ano, 1, 1).toString(formato);
+        p.DtFim = QDate(ano, 12, 31).toString(formato);
+    } else {
+        const QDate ini(ano, mes, 1);
+        p.DtIni = ini.toString(formato);
+        p.DtFim = QDate(ano, mes, ini.daysInMonth()).toString(formato);
+    }
+    return p;
+}
+
+void AplicaPeriodo(TFiltroTela& f, const TPeriodoMes& p) {
+    f.Mes = p.Mes;
+    f.CbMes = p.CbMes;
+    f.DtIni = p.DtIni;
+    f.DtFim = p.DtFim;
+}
+
+QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes) {
+    QStringList r;
+    for (const TEntradaLayout& e : perfil.layouts) {
+        const TItemCatalogo* item = ItemCatalogo(e.chave);
+        if (item && item->desabilitado)
+            continue;
+        if (e.anual && mes != 1)
+            continue;
+        r << e.chave;
+    }
+    return r;
+}
+
+void MontaSelecao(TGeradorBase& g, const QStringList& escolhidos, int mes) {
+    const TPerfilExercicio& perfil = g.Perfil();
+    g.mtbGerarArquivos.Limpa();
+    for (const TEntradaLayout& e : perfil.layouts)
+        g.mtbGerarArquivos.Adiciona(e.chave, escolhidos.contains(e.chave) && (!e.anual || mes == 1));
+    for (const QString& extra : perfil.linhasExtrasSelecao)
+        g.mtbGerarArquivos.Adiciona(extra, false);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "generators/common/FiltroTela.h"
+
+#include <QString>
+#include <QStringList>
+
+class TGeradorBase;
+struct TPerfilExercicio;
+
+// What the screen and the headless driver share to set a run up: the period of a month, the text
+// of the month box and the default selection of layouts.
+
+// Texts of the month box, in order ("01 - JANEIRO" ... "13 - FECHAMENTO").
+const QStringList& TextosMeses();
+
+// The period of month 1..13 of an exercise year: dates "dd.mm.yyyy" (the closing period covers the
+// whole year), the two-digit month and the month box's text.
+struct TPeriodoMes {
+    int mes = 0;
+    QString Mes, CbMes, DtIni, DtFim;
+};
+TPeriodoMes PeriodoDoMes(int ano, int mes);
+// Fills the period fields of the filter.
+void AplicaPeriodo(TFiltroTela& filtro, const TPeriodoMes& periodo);
+
+// The layouts ticked when the screen opens for that month: every layout of the exercise except the
+// boxes that stay disabled and the annual ones outside January.
+QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes);
+// Rebuilds the selection table: each layout of the exercise (and the extra rows, unticked) with
+// the chosen keys ticked; annual layouts only in January.
+void MontaSelecao(TGeradorBase& gerador, const QStringList& escolhidos, int mes);

@@ -1,0 +1,105 @@
+#include "generators/layouts/Catalogo.h"
+
+#include "generators/layouts/Layouts.h"
+
+namespace {
+
+struct Linha {
+    const char* chave;
+    const char* arquivo;
+    const char* legenda;
+    TGrupoTela grupo;
+    bool anual;
+    const TDefinicaoLayout& (*definicao)();
+};
+
+constexpr auto C = TGrupoTela::Contabil;
+
+std::vector<TItemCatalogo> monta() {
+    static const Linha linhas[] = {
+        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml", "BalanceteVerificacao || Balancete de Verificação",
+         C, false, LayoutBALANCETEVERIFICACAO},
+        {"ppa", "PPA.xml", "PPA", C, true, nullptr},
+        {"ppaprog", "PPAPROG.xml", "PPA Prog", C, true, nullptr},
+        {"ldo", "LDO.xml", "LDO", C, true, nullptr},
+        {"ldoprog", "LDOPROG.xml", "LDO Prog", C, true, nullptr},
+        {"loa", "LOA.xml", "LOA", C, true, nullptr},
+        {"loaatz", "LOAATZ.xml", "LOA Atualizado", C, false, nullptr},
+        {"dadosloa", "DADOSLOA.xml", "Dados LOA", C, false, nullptr},
+        {"loaprog", "LOAPROG.xml", "LOA Prog", C, true, nullptr},
+        {"orgao", "ORGAO.xml", "Orgão", C, true, LayoutORGAO},
+        {"uor", "UOR.xml", "Unidade Orçamentária", C, true, LayoutUOR},
+        {"prativoe", "PRATIVOE.xml", "Prativo E", C, true, LayoutPRATIVOE},
+        {"receitap", "RECEITAP.xml", "Receita Prevista", C, true, LayoutRECEITAP},
+        {"despesaf", "DESPESAF.xml", "Despesa Fixada", C, true, LayoutDESPESAF},
+        {"ppaatz", "PPAATZ.xml", "PPA Atualizado", C, false, nullptr},
+        {"ppaprogatz", "PPAPROGATZ.xml", "PPA Programas Atualizado", C, false, nullptr},
+        {"ldoatz", "LDOATZ.xml", "LDO Atualizado", C, false, nullptr},
+        {"ldoprogatz", "LDOPROGATZ.xml", "LDO Programas Atualizado", C, false, nullptr},
+        {"progext", "PROGEXT.xml", "Programas Extra Orçamentária", C, false, nullptr},
+        {"orgaoext", "ORGAOEXT.xml", "Orgão Extra Orçamentária", C, false, nullptr},
+        {"uniextra", "UNIEXTRA.xml", "Unidade Extra Orçamentária", C, false, nullptr},
+        {"projextr", "PROJEXTR.xml", "Projetos Extra Orçamentária", C, false, nullptr},
+        {"cddr", "CDDR.xml", "Detalhamento Recursos", C, false, nullptr},
+        {"credfor", "CREDFOR.xml", "Fornecedor", C, false, nullptr},
+        {"cig", "CIG.xml", "Inscrições Genéricas", C, false, nullptr},
+        {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, nullptr},
+        {"rolresp", "ROLRESP.xml", "Credor/Fornecedor (Responsável)", C, false, nullptr},
+        {"balancont", "BALANCONT.xml", "Balancete Isolado", C, false, LayoutBALANCONT},
+        {"idconsorcio", "IDCONSORCIO.xml", "Identificação dos Consórcio", C, false, nullptr},
+        {"convenio", "CONVENIO.xml", "Convênios", C, false, nullptr},
+        {"aditiconv", "ADITICONV.xml", "Aditivos de Convênios", C, false, nullptr},
+        {"fontesconv", "FONTESCONV.xml", "Fontes dos Convênios", C, false, nullptr},
+        {"conciban", "CONCIBAN.xml", " Conciliações Bancárias", C, false, nullptr},
+        {"entescon", "ENTESCON.xml", "Entes Consorciados", TGrupoTela::Consorcios, false, nullptr},
+        {"balverf", "BALVERF.xml", "Balancete Verificação", TGrupoTela::Consorcios, false, nullptr},
+        {"balexor", "BALEXOR.xml", "Balancete Receita", TGrupoTela::Consorcios, false, nullptr},
+        {"balexod", "BALEXOD.xml", "Balancete Despesa", TGrupoTela::Consorcios, false, nullptr},
+        {"balancorr", "BALANCORR.xml", "Balancete Isolado Contas Corrente", TGrupoTela::ContaCorrente, false,
+         LayoutBALANCORR},
+        {"RolContratos", "RolContratos.xml", "RolContratos || Rol de Contratos", TGrupoTela::Contratos, false,
+         nullptr},
+        {"AcompanhamentoContratos", "AcompanhamentoContratos.xml",
+         "AcompanhamentoContratos || Acompanhamento Contratual", TGrupoTela::Contratos, false, nullptr},
+        {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false, nullptr},
+        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, nullptr},
+        {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
+         nullptr},
+        {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, nullptr},
+        {"AcompanhamentoObras", "AcompanhamentoObras.xml", "AcompanhamentoObras || Acompanhamento de Obras",
+         TGrupoTela::Obras, false, nullptr},
+        {"RespTecnico", "RespTecnico.xml", "RespTecnico || Responsável Técnico", TGrupoTela::Obras, false,
+         nullptr},
+        {"fontestransf", "FONTESTRANSF.xml", "Fontes dos Transferências", C, false, nullptr},
+    };
+    std::vector<TItemCatalogo> r;
+    for (const Linha& l : linhas) {
+        TItemCatalogo i;
+        i.chave = QString::fromLatin1(l.chave);
+        i.arquivo = QString::fromLatin1(l.arquivo);
+        i.legenda = QString::fromUtf8(l.legenda);
+        // The form named the history box "chhistempenho"; the key is still read from the third letter.
+        i.caixa = (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
+        i.grupo = l.grupo;
+        i.anual = l.anual;
+        // The screen keeps the bank-reconciliation box disabled.
+        i.desabilitado = i.chave == QLatin1String("conciban");
+        i.definicao = l.definicao ? &l.definicao() : nullptr;
+        r.push_back(std::move(i));
+    }
+    return r;
+}
+
+} // namespace
+
+const std::vector<TItemCatalogo>& Catalogo() {
+    static const std::vector<TItemCatalogo> c = monta();
+    return c;
+}
+
+const TItemCatalogo* ItemCatalogo(const QString& chave) {
+    for (const TItemCatalogo& i : Catalogo())
+        if (i.chave == chave)
+            return &i;
+    return nullptr;
+}

@@ -1,0 +1,54 @@
+#include "generators/layouts/Contexto.h"
+
+TFaixa FaixaDoAno(int ano) {
+    if (ano >= 2026)
+        return Desde2026;
+    return ano == 2025 ? Em2025 : Ate2024;
+}
+
+const char* CodigoFormato(TFormato f) {
+    switch (f) {
+    case TFormato::N: return "N";
+    case TFormato::S: return "S";
+    case TFormato::V: return "V";
+    case TFormato::V5: return "V5";
+    case TFormato::D: return "D";
+    case TFormato::C: return "C";
+    case TFormato::I: return "I";
+    case TFormato::NDIR: return "NDIR";
+    case TFormato::T: return "T";
+    case TFormato::Livre: return "";
+    }
+    return "";
+}
+
+QString TContextoLayout::porCodAudesp(const char* alias) const {
+    if (m_d.codAudesp.trimmed().isEmpty())
+        return {};
+    return QStringLiteral(" AND %1.CODAUDESP = :CODAUDESP ").arg(QString::fromLatin1(alias));
+}
+
+QString TContextoLayout::porTipoEntidade(const char* alias) const {
+    return m_d.tipoEntidade == QLatin1String("1") ? QString() : porCodAudesp(alias);
+}
+
+QString TContextoLayout::porEntidade(const char* alias) const {
+    return QStringLiteral(" AND %1.EMPRESA = :EMPRESA ").arg(QString::fromLatin1(alias));
+}
+
+void TContextoLayout::erro(int seq, const QString& tipo, const QString& id, const QString& erro,
+                           const QString& solucao) const {
+    if (m_s.erro)
+        m_s.erro(seq, tipo, id, erro, solucao);
+}
+
+void TContextoLayout::registraSQL(const QString& nome, const QString& sql) const {
+    if (m_s.registraSQL)
+        m_s.registraSQL(nome, sql);
+}
+
+TResultadoBalancete TContextoLayout::calculaBalancete(int mes, int tipo, const QString& entidade) const {
+    if (!m_s.calculaBalancete)
+        return {};
+    return m_s.calculaBalancete(mes, tipo, entidade);
+}

@@ -1,0 +1,58 @@
+// DESPESAF.xml: fixed expense by budget classification. Scope: the court code's entities, unless
+// the chosen entity is of type 1. Written up to 2024; 2025 and 2026 come with their budget
+// structure (the action code becomes numeric from 2026).
+#include "generators/layouts/Contexto.h"
+#include "generators/layouts/Layouts.h"
+
+const TDefinicaoLayout& LayoutDESPESAF() {
+    static const TDefinicaoLayout d = [] {
+        TDefinicaoLayout l;
+        l.chave = l.legenda = QStringLiteral("despesaf");
+        l.arquivo = QStringLiteral("DESPESAF.xml");
+        l.registro = QStringLiteral("DESPESAF");
+        l.nomeSQL = QStringLiteral("despesaf.xml");
+        l.faixas = Ate2024;
+        l.consulta = [](const TContextoLayout& c) {
+            return QStringLiteral(
+                       "SELECT E.CGC AS cnpj, D.PODER || D.ORGAO || '00' AS codigoorgao,\n"
+                       "  D.PODER || D.ORGAO || D.UNIDADE AS codigounidadeorcamentaria, D.FUNCAO AS funcao,\n"
+                       "  D.SUBFUNCAO AS subfuncao, D.PROGRAMA AS programa, D.PROJATIV AS codigoacao,\n"
+                       "  D.CATEGORIA AS categoriaeconomicadespesa, D.GRUPO AS gruponaturezadespesa,\n"
+                       "  D.MODALIDADE AS modalidadeaplicacao,\n"
+                       "  CASE WHEN COALESCE(NULLIF(D.CATEC_STN, ''), D.CATEC) STARTING WITH '3.1.7.1'\n"
+                       "         OR COALESCE(NULLIF(D.CATEC_STN, ''), D.CATEC) STARTING WITH '3.2.7.1'\n"
+                       "         OR COALESCE(NULLIF(D.CATEC_STN, ''), D.CATEC) STARTING WITH '3.2.9.1'\n"
+                       "         OR COALESCE(NULLIF(D.CATEC_STN, ''), D.CATEC) STARTING WITH '3.3.7.1'\n"
+                       "         OR COALESCE(NULLIF(D.CATEC_STN, ''), D.CATEC) STARTING WITH '4.6.7.1'\n"
+                       "       THEN '00' ELSE D.ELEMENTO END AS elementodespesa,\n"
+                       "  COALESCE(NULLIF(SUBSTRING(D.FONTE_STN FROM 1 FOR 1), ''), D.FONGRUPO)\n"
+                       "    AS codigogrupofontedestinacao,\n"
+                       "  SUM(D.DOTAC) AS valorfixadoanual\n"
+                       "FROM DESORC D\n"
+                       "JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA AND E.DB = D.DB\n"
+                       "WHERE 1=1 ") +
+                   c.porTipoEntidade("E") +
+                   QStringLiteral("  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12\n"
+                                  "ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
+        };
+        l.elementos = {
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14},
+            {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
+            {.nome = "codigoorgao", .formato = TFormato::S, .largura = 6, .apara = true},
+            {.nome = "codigounidadeorcamentaria", .formato = TFormato::S, .largura = 6, .apara = true},
+            {.nome = "funcao", .formato = TFormato::S, .largura = 2, .apara = true},
+            {.nome = "subfuncao", .formato = TFormato::S, .largura = 3, .apara = true},
+            {.nome = "programa", .formato = TFormato::S, .largura = 4, .apara = true},
+            {.nome = "codigoacao", .formato = TFormato::S, .largura = 5, .apara = true},
+            {.nome = "categoriaeconomicadespesa", .formato = TFormato::N, .largura = 1},
+            {.nome = "gruponaturezadespesa", .formato = TFormato::N, .largura = 1},
+            {.nome = "modalidadeaplicacao", .formato = TFormato::N, .largura = 2},
+            {.nome = "elementodespesa", .formato = TFormato::N, .largura = 2},
+            {.nome = "codigogrupofontedestinacaorecursos", .formato = TFormato::N, .largura = 1,
+             .coluna = "codigogrupofontedestinacao"},
+            {.nome = "valorfixadoanual", .formato = TFormato::V, .largura = 17},
+        };
+        return l;
+    }();
+    return d;
+}

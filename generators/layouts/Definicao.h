@@ -1,0 +1,87 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+class IQelXmlSaxBuilder;
+class TContextoLayout;
+class TFDQuery;
+
+// The exercises a layout knows: up to 2024, 2025, from 2026 on. A layout or an element says in
+// which of them it is written.
+enum TFaixa : unsigned { Ate2024 = 1u, Em2025 = 2u, Desde2026 = 4u };
+using TFaixas = unsigned;
+inline constexpr TFaixas Todas = Ate2024 | Em2025 | Desde2026;
+inline constexpr TFaixas Ate2025 = Ate2024 | Em2025;
+inline constexpr TFaixas Desde2025 = Em2025 | Desde2026;
+
+// Band of an exercise year ("2023" and earlier count as up to 2024).
+TFaixa FaixaDoAno(int ano);
+
+// Format codes of the field formatter; an enum so that a misspelt code does not compile.
+enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
+const char* CodigoFormato(TFormato f);
+
+// Where an element's value comes from: a column of the main query or the running record number.
+enum class TOrigem { Coluna, SEQ };
+
+// One child element of a record.
+struct TElemento {
+    const char* nome;
+    TFormato formato = TFormato::S;
+    int largura = 0;
+    bool apara = false;           // the formatted text is trimmed
+    const char* coluna = nullptr; // column of the main query; default: the element's name
+    TOrigem origem = TOrigem::Coluna;
+    TFaixas faixas = Todas;
+    // Maps the column's text before it is formatted (a code to the court's code).
+    QString (*mapeia)(const QString& valor) = nullptr;
+
+    const char* colunaLida() const { return coluna ? coluna : nome; }
+};
+
+// Records written for one row of the main query by a detail writer.
+class TSaidaRegistros {
+public:
+    virtual ~TSaidaRegistros() = default;
+    // The document the records go into.
+    virtual IQelXmlSaxBuilder& xml() = 0;
+    // Running number of the next record ("idnumregistro").
+    virtual int seq() const = 0;
+    // A second query on the run's connection, kept for the whole layout (prepared once).
+    virtual TFDQuery& auxiliar() = 0;
+};
+
+// A court layout as data: what the writer frame needs to write its file. Everything a layout may
+// differ in between exercises is here, beside what it changes.
+struct TDefinicaoLayout {
+    QString chave;    // key of the selection and status tables ("balancont")
+    QString arquivo;  // file name ("BALANCONT.xml")
+    QString registro; // element of one record ("BALANCONT")
+    QString legenda;  // status caption; also names the empty-tag error row
+    QString nomeSQL;  // name in the SQL trace
+    TFaixas faixas = Todas;     // exercises in which the writer is built
+    bool testaEntidade = false; // needs a chosen entity
+
+    // SQL of the main query. :CODAUDESP, :DTINI, :DTFIM and :EMPRESA are bound by the frame
+    // wherever the text holds them.
+    std::function<QString(const TContextoLayout&)> consulta;
+    // Parameters beyond those four.
+    std::function<void(const TContextoLayout&, TFDQuery&)> parametros;
+    std::vector<TElemento> elementos;
+    // Columns a detail writer reads from the main query (the element table names its own).
+    std::vector<const char*> colunas;
+
+    // Hooks for what the table cannot say.
+    // Runs before the query (a date that must be there, a computation to refresh); false ends the
+    // layout with an error status and no file. The hook records its error rows.
+    std::function<bool(const TContextoLayout&)> precondicao;
+    // Decides on a row before it is written; false leaves it out (with an error row of its own).
+    std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
+    // Writes the records of one row itself and answers how many (0 leaves the row out).
+    std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)> detalhe;
+    // Attachments of one row: the member name and the document key (archives of later layouts).
+    std::function<void(const TContextoLayout&, TFDQuery&)> anexo;
+
+    bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }
+};
