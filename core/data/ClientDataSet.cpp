@@ -453,10 +453,18 @@ void TClientDataSet::Post() {
         }
         rowIndex = m_editRow;
     }
+    const bool appended = State() == TDataSetState::dsInsert && rowIndex == int(m_rows.size()) - 1;
     m_buffer.clear();
     m_editRow = -1;
     setState(TDataSetState::dsBrowse);
-    rebuildView(rowIndex);
+    // A row appended to an unsorted, unfiltered set goes last: no need to rebuild the whole view,
+    // which would make filling a large set quadratic.
+    if (appended && m_indexCols.isEmpty() && !m_filtered) {
+        m_view.push_back(rowIndex);
+        moveTo(int(m_view.size()) - 1);
+    } else {
+        rebuildView(rowIndex);
+    }
     if (AfterPost)
         AfterPost(*this);
 }

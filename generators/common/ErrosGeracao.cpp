@@ -55,9 +55,21 @@ void TErrosGeracao::CriaCDSErros() {
                                          .toStdString());
     defineCampos();
     m_cds.CreateDataSet();
-    m_cds.setIndexFieldNames(QStringLiteral("SEQ;ID"));
+    iniciaLinhas();
     // Always the upper-case spelling for a new file.
     m_cds.SaveToFile(QDir(QFileInfo(arquivo).absolutePath()).filePath(kNomeArquivo));
+}
+
+void TErrosGeracao::iniciaLinhas() {
+    m_chaves.clear();
+    // Rows are added unsorted (adding stays linear); the order is set once they are read.
+    m_cds.setIndexFieldNames(QString());
+}
+
+TClientDataSet& TErrosGeracao::Dados() {
+    if (m_cds.Active() && m_cds.IndexFieldNames().isEmpty())
+        m_cds.setIndexFieldNames(QStringLiteral("SEQ;ID"));
+    return m_cds;
 }
 
 bool TErrosGeracao::AdicionaErro(int seq, const QString& tipo, const QString& id, const QString& erro,
@@ -65,22 +77,34 @@ bool TErrosGeracao::AdicionaErro(int seq, const QString& tipo, const QString& id
     if (!m_cds.Active()) {
         defineCampos();
         m_cds.CreateDataSet();
-        m_cds.setIndexFieldNames(QStringLiteral("SEQ;ID"));
+        iniciaLinhas();
     }
     const QString t = corta(tipo, 60), i = corta(id, 60), e = corta(erro, 256);
-    for (m_cds.First(); !m_cds.Eof(); m_cds.Next()) {
-        if (m_cds.FieldByName("SEQ").AsInteger() == seq && m_cds.FieldByName("TIPO").AsString() == t &&
-            m_cds.FieldByName("ID").AsString() == i && m_cds.FieldByName("ERRO").AsString() == e &&
-            m_cds.FieldByName("SOLUCAO").AsString() == solucao)
+    // One row per distinct problem: the key holds every column, separated by a character no text has.
+    const QChar sep(0x1F);
+    const QString chave = QString::number(seq) + sep + t + sep + i + sep + e + sep + solucao;
+    if (m_chaves.contains(chave))
+        return false;
+    if (m_chaves.isEmpty() && m_cds.RecordCount() > 0) {
+        // Rows loaded from a file: they count as already there.
+        for (m_cds.First(); !m_cds.Eof(); m_cds.Next())
+            m_chaves.insert(m_cds.FieldByName("SEQ").AsString() + sep + m_cds.FieldByName("TIPO").AsString() + sep +
+                            m_cds.FieldByName("ID").AsString() + sep + m_cds.FieldByName("ERRO").AsString() + sep +
+                            m_cds.FieldByName("SOLUCAO").AsString());
+        if (m_chaves.contains(chave))
             return false;
     }
+    if (!m_cds.IndexFieldNames().isEmpty())
+        m_cds.setIndexFieldNames(QString());
+    m_chaves.insert(chave);
+    // Columns in the order defineCampos creates them.
     m_cds.Append();
-    m_cds.FieldByName("SEQ").setAsInteger(seq);
-    m_cds.FieldByName("STATUS").setAsString(QStringLiteral("E"));
-    m_cds.FieldByName("TIPO").setAsString(t);
-    m_cds.FieldByName("ID").setAsString(i);
-    m_cds.FieldByName("ERRO").setAsString(e);
-    m_cds.FieldByName("SOLUCAO").setAsString(solucao);
+    m_cds.Fields(0).setAsInteger(seq);
+    m_cds.Fields(1).setAsString(QStringLiteral("E"));
+    m_cds.Fields(2).setAsString(t);
+    m_cds.Fields(3).setAsString(i);
+    m_cds.Fields(4).setAsString(e);
+    m_cds.Fields(5).setAsString(solucao);
     m_cds.Post();
     return true;
 }
@@ -101,6 +125,7 @@ void TErrosGeracao::Carrega() {
             QStringLiteral("Arquivo não encontrado: %1").arg(arquivo).toUtf8().toStdString());
     m_cds.Close();
     m_cds.LoadFromFile(arquivo);
+    m_chaves.clear();
     m_cds.setIndexFieldNames(QStringLiteral("TIPO;ID"));
 }
 

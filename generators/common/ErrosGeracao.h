@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/ClientDataSet.h"
 
+#include <QSet>
 #include <QString>
 
 class QPainter;
@@ -37,12 +38,15 @@ public:
     // empty, else in a print preview (needs a QApplication).
     void Imprime(const Cabecalho& cab, const QString& pdf = {});
 
-    TClientDataSet& Dados() { return m_cds; }
+    // The rows, ordered by SEQ, ID (after Carrega: by TIPO, ID).
+    TClientDataSet& Dados();
     int RecordCount() const { return m_cds.Active() ? m_cds.RecordCount() : 0; }
 
 private:
     void defineCampos();
+    void iniciaLinhas();
     void desenha(QPagedPaintDevice& dev, const Cabecalho& cab);
 
     TClientDataSet m_cds;
+    QSet<QString> m_chaves; // every row added, for the duplicate check
 };
