@@ -46,18 +46,20 @@ void TErrosGeracao::defineCampos() {
 
 void TErrosGeracao::CriaCDSErros() {
     const QString arquivo = Arquivo();
-    // Every spelling of the name goes: a file left by another program must not be read later.
     const QDir pasta(QFileInfo(arquivo).absolutePath());
-    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden))
-        if (nome.compare(kNomeArquivo, Qt::CaseInsensitive) == 0 && !QFile::remove(pasta.filePath(nome)))
-            throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1")
-                                         .arg(pasta.filePath(nome))
-                                         .toStdString());
     defineCampos();
     m_cds.CreateDataSet();
     iniciaLinhas();
-    // Always the upper-case spelling for a new file.
-    m_cds.SaveToFile(QDir(QFileInfo(arquivo).absolutePath()).filePath(kNomeArquivo));
+    // The new empty log replaces the old one whole (always the upper-case spelling); a failed write
+    // keeps the old file and ends here.
+    m_cds.SaveToFile(pasta.filePath(kNomeArquivo));
+    // Every other spelling of the name goes: a file left by another program must not be read later.
+    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden))
+        if (nome != kNomeArquivo && nome.compare(kNomeArquivo, Qt::CaseInsensitive) == 0 &&
+            !QFile::remove(pasta.filePath(nome)))
+            throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1")
+                                         .arg(pasta.filePath(nome))
+                                         .toStdString());
 }
 
 void TErrosGeracao::iniciaLinhas() {

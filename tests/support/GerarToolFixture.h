@@ -27,9 +27,12 @@ protected:
         QDir().mkpath(trabalho);
     }
 
-    Saida gerar(const QStringList& args) const {
+    // `extra`: more environment variables ("NAME=value").
+    Saida gerar(const QStringList& args, const QStringList& extra = {}) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& e : extra)
+            env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
         env.insert("VORM_WORK_DIR", trabalho);
         env.insert("VORM_DB_USER", TempDatabase::user());
         env.insert("VORM_DB_PASSWORD", TempDatabase::password());

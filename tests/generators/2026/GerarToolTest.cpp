@@ -2,7 +2,10 @@
 #include "support/GerarToolFixture.h"
 #include "support/RegistrosEsperados.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,11 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
          base("03") << "--layouts"
                     << "balancont,naoexiste",
          "naoexiste"},
+        {"mes com sinal", {"--config", cfg, "--entidade", "1", "--mes", "+1", "--pasta", saidaPasta}, "--mes"},
+        {"mes de um digito", {"--config", cfg, "--entidade", "1", "--mes", "3", "--pasta", saidaPasta}, "--mes"},
+        {"selecao vazia", base("03") << "--layouts" << "", "--layouts"},
+        {"fechamento sem layout de fechamento", base("13") << "--layouts" << "BalanceteVerificacao", "Nenhum layout"},
+        {"layout anual fora de janeiro", base("03") << "--layouts" << "ppa", "Nenhum layout"},
     };
     for (const Caso& c : casos) {
         const Saida s = gerar(c.args);
@@ -116,4 +124,38 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
         EXPECT_FALSE(s.out.contains("Com Sucesso")) << c.nome;
     }
     EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
+}
+
+// A save that fails (a full disk) or a program killed while saving: the last good files stay as
+// they were, and the run never ends as a success.
+TEST_F(GerarToolTest, AFailedOrInterruptedSaveKeepsTheLastGoodFiles) {
+    const QStringList marco = base("03") << "--layouts" << "balancont";
+    ASSERT_EQ(gerar(marco).codigo, 0);
+    const QByteArray bom = arquivo("BALANCONT.xml");
+    ASSERT_FALSE(bom.isEmpty());
+    const QStringList abril = base("04") << "--layouts" << "balancont";
+
+    const Saida cheio = gerar(abril, {"VORM_TESTE_FALHA_GRAVACAO=BALANCONT.xml"});
+    EXPECT_GT(cheio.codigo, 0);
+    EXPECT_TRUE(cheio.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << cheio.err.toStdString();
+    EXPECT_FALSE(cheio.out.contains("Com Sucesso"));
+    EXPECT_EQ(arquivo("BALANCONT.xml"), bom);
+
+    const Saida morto = gerar(abril, {"VORM_TESTE_MATA_ANTES_RENOMEAR=BALANCONT.xml"});
+    EXPECT_EQ(morto.codigo, -2);
+    EXPECT_EQ(arquivo("BALANCONT.xml"), bom);
+    // Whatever was left behind is a hidden temporary file, never one named like a layout file.
+    EXPECT_EQ(QDir(saidaPasta).entryList({"*.xml", "*.XML"}, QDir::Files), QStringList{"BALANCONT.xml"});
+
+    // The error log: a run that saves one, then a run whose log cannot be written.
+    ASSERT_EQ(gerar(base("13")).codigo, 0);
+    QFile log(trabalho + "LOG_ERROS.XML");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logBom = log.readAll();
+    log.close();
+    const Saida semLog = gerar(base("13"), {"VORM_TESTE_FALHA_GRAVACAO=LOG_ERROS.XML"});
+    EXPECT_GT(semLog.codigo, 0);
+    EXPECT_TRUE(semLog.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << semLog.err.toStdString();
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), logBom);
 }
