@@ -1,7 +1,11 @@
-// BALANCONT on a database scaled to 200,000 postings: the writer (query, balances, document, file)
-// against its own SQL alone through the data layer (open and fetch every row). Last line:
-// "ratio: <writer / SQL>".
+// BALANCONT on a database scaled to 3,100 accounts and 1,000,000 postings: the writer (query,
+// balances, document, file) against the least the database must do for it, one set-based
+// aggregation of the same postings per entity, account and indicator, read through the data layer.
+// Each measured run is a fresh process (the tool runs itself with --medir); medians of five runs of
+// each. Last line: "ratio: <writer / aggregation>".
+#include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "generators/common/Execucao.h"
 #include "generators/2026/dmGerador2026.h"
 #include "support/TempDatabase.h"
 
@@ -9,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +21,8 @@
 
 namespace {
 
-constexpr int kPostings = 200000;
-constexpr int kAccounts = 600;
+constexpr int kPostings = 1000000;
+constexpr int kAccounts = 3100;
 constexpr int kRepeats = 5;
 
 void fill(const TempDatabase& db) {
@@ -68,11 +73,72 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The aggregation every BALANCONT needs: the postings of the court code's entities up to the
+// period's end summed per entity, account and indicator, opening and movement apart.
+const char* kAgregado =
+    "SELECT M.UG, M.BALCO, M.ISF,\n"
+    "  SUM(CASE WHEN (M.IE <= 1 OR M.DATAE < :DTINI) AND M.DEBIT > M.CREDI THEN M.DEBIT - M.CREDI ELSE 0 END),\n"
+    "  SUM(CASE WHEN (M.IE <= 1 OR M.DATAE < :DTINI) AND M.CREDI > M.DEBIT THEN M.CREDI - M.DEBIT ELSE 0 END),\n"
+    "  SUM(CASE WHEN M.IE > 1 AND M.DATAE >= :DTINI THEN M.DEBIT ELSE 0 END),\n"
+    "  SUM(CASE WHEN M.IE > 1 AND M.DATAE >= :DTINI THEN M.CREDI ELSE 0 END)\n"
+    "FROM CONDIA_TCE M\n"
+    "WHERE M.DATAE <= :DTFIM AND M.IE < 30\n"
+    "  AND M.UG IN (SELECT E.EMPRESA FROM TABEMPRESA E WHERE E.CODAUDESP = :CODAUDESP)\n"
+    "GROUP BY M.UG, M.BALCO, M.ISF";
+
+// One measured run in this process: milliseconds on standard output.
+int mede(const QString& oQue, const QString& banco, const QString& pasta) {
+    TFDConnection conn;
+    conn.DatabaseName = banco;
+    conn.UserName = TempDatabase::user();
+    conn.Password = TempDatabase::password();
+    conn.CharacterSet = QStringLiteral("WIN1252");
+    conn.Open();
+    QElapsedTimer t;
+    t.start();
+    if (oQue == QLatin1String("agregado")) {
+        TFDQuery q(&conn);
+        q.setSQL(QString::fromLatin1(kAgregado));
+        q.ParamByName("CODAUDESP").setAsString(QStringLiteral("1234"));
+        q.ParamByName("DTINI").setAsDate(QDate(2026, 12, 1));
+        q.ParamByName("DTFIM").setAsDate(QDate(2026, 12, 31));
+        q.Open();
+        std::fprintf(stderr, "%d rows\n", q.RecordCount());
+    } else {
+        TdmGerador2026 dm(&conn);
+        TFiltroTela& f = dm.FiltroTela;
+        f.EdCaminho = pasta + u'/';
+        f.EdDoc = QStringLiteral("04.092.123/0001-55");
+        f.EdCodAudesp = QStringLiteral("1234");
+        AplicaPeriodo(f, PeriodoDoMes(2026, 12));
+        MontaSelecao(dm, {QStringLiteral("balancont")}, 12);
+        dm.CriaCDSErros();
+        dm.GeraArquivos();
+        std::fprintf(stderr, "%s records\n", qPrintable(dm.mtbGerando.Linhas().at(0).REGISTRO.trimmed()));
+    }
+    std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+double executa(const QString& oQue, const QString& banco, const QString& pasta) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--medir"), oQue, banco, pasta});
+    p.waitForFinished(-1);
+    const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+    std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     try {
+        const QStringList args = app.arguments();
+        if (args.size() == 5 && args[1] == QLatin1String("--medir"))
+            return mede(args[2], args[3], args[4]);
+
         QTemporaryDir work, out;
         qputenv("VORM_WORK_DIR", work.path().toUtf8());
         TempDatabase db;
@@ -81,55 +147,14 @@ int main(int argc, char** argv) {
         fill(db);
         std::printf("database: %d postings, %d accounts, built in %.1f s\n", kPostings, kAccounts,
                     t.elapsed() / 1000.0);
-
-        auto conn = db.connect();
-        conn->Open();
-        TdmGerador2026 dm(conn.get());
-        TFiltroTela& f = dm.FiltroTela;
-        f.EdCaminho = out.path() + u'/';
-        f.EdDoc = QStringLiteral("04.092.123/0001-55");
-        f.EdCodAudesp = QStringLiteral("1234");
-        f.CbMes = QStringLiteral("06 - JUNHO");
-        f.Mes = QStringLiteral("06");
-        f.DtIni = QStringLiteral("01.06.2026");
-        f.DtFim = QStringLiteral("30.06.2026");
-        dm.mtbGerarArquivos.Adiciona(QStringLiteral("balancont"), true);
-        QString sql;
-        int linha = 0;
-        dm.EventMemo = [&](const QString& s) {
-            if (++linha == 4)
-                sql = s;
-        };
-        dm.CriaCDSErros();
-
-        std::vector<double> escritor, consulta;
-        QString registros;
-        for (int i = 0; i <= kRepeats; ++i) { // the first round warms the caches and is not counted
-            linha = 0;
-            t.restart();
-            dm.GeraArquivos();
-            const double a = t.nsecsElapsed() / 1e6;
-            registros = dm.mtbGerando.Linhas().at(0).REGISTRO;
-
-            TFDQuery q(conn.get());
-            t.restart();
-            q.setSQL(sql);
-            q.ParamByName("CODAUDESP").setAsString(f.EdCodAudesp);
-            q.ParamByName("DTINI").setAsDate(QDate(2026, 6, 1));
-            q.ParamByName("DTFIM").setAsDate(QDate(2026, 6, 30));
-            q.Open();
-            const int n = q.RecordCount();
-            q.Close();
-            const double b = t.nsecsElapsed() / 1e6;
-            if (i > 0) {
-                escritor.push_back(a);
-                consulta.push_back(b);
-            }
-            std::printf("round %d: writer %.1f ms (%s records), SQL alone %.1f ms (%d rows)\n", i, a,
-                        qPrintable(registros.trimmed()), b, n);
+        std::vector<double> escritor, agregado;
+        for (int i = 0; i < kRepeats; ++i) {
+            std::printf("round %d\n", i + 1);
+            escritor.push_back(executa(QStringLiteral("escritor"), db.path(), out.path()));
+            agregado.push_back(executa(QStringLiteral("agregado"), db.path(), out.path()));
         }
-        const double a = median(escritor), b = median(consulta);
-        std::printf("median: writer %.1f ms, SQL alone %.1f ms\n", a, b);
+        const double a = median(escritor), b = median(agregado);
+        std::printf("median: writer %.1f ms, aggregation %.1f ms\n", a, b);
         std::printf("ratio: %.3f\n", a / b);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_balancont: %s\n", e.what());
