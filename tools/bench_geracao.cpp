@@ -1,0 +1,170 @@
+// A whole 2026 month (March) of every layout built so far, as the screen runs it, on the demo
+// municipality with its diary scaled up, against the least that work needs: the balance
+// computation of each entity and the main query of each layout, each run alone through the data
+// layer. Each measured run is a fresh process (the tool runs itself with --medir); medians of five
+// runs of each. Last line: "ratio: <run / queries alone>".
+#include "core/data/FDConnection.h"
+#include "core/data/FDQuery.h"
+#include "core/data/SqlScript.h"
+#include "core/text/GlobaisDM.h"
+#include "generators/2026/dmGerador2026.h"
+#include "generators/common/Execucao.h"
+#include "support/TempDatabase.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kDobras = 10; // the demo diary doubled this many times
+constexpr int kRepeticoes = 5;
+
+void preenche(const TempDatabase& db) {
+    auto c = db.connect();
+    QDir dir(QDir(TempDatabase::dbSourceDir()).filePath(QStringLiteral("demo")));
+    for (const QString& f : dir.entryList({QStringLiteral("2026_*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("cannot read " + dir.filePath(f)).toStdString());
+        RunSqlScript(*c, QString::fromUtf8(file.readAll()));
+    }
+    for (int i = 0; i < kDobras; ++i)
+        RunSqlScript(*c, QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI) "
+                                        "SELECT UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI FROM CONDIA_TCE;"));
+}
+
+TContextoLayout contexto(TFDConnection* c) {
+    TContextoLayout::Dados d;
+    d.faixa = Desde2026;
+    d.mes = 3;
+    d.dtIni = QDate(2026, 3, 1);
+    d.dtFim = QDate(2026, 3, 31);
+    d.exercicio = QStringLiteral("2026");
+    d.entidade = QStringLiteral("1");
+    d.cnpj = QStringLiteral("04.092.123/0001-55");
+    d.codAudesp = QStringLiteral("1234");
+    TContextoLayout::Servicos s;
+    s.conexao = c;
+    return TContextoLayout(d, s);
+}
+
+int mede(const QString& oQue, const QString& banco, const QString& pasta) {
+    AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
+    TFDConnection conn;
+    conn.DatabaseName = banco;
+    conn.UserName = TempDatabase::user();
+    conn.Password = TempDatabase::password();
+    conn.CharacterSet = QStringLiteral("WIN1252");
+    conn.Open();
+    QElapsedTimer t;
+    t.start();
+    if (oQue == QLatin1String("consultas")) {
+        // The computation of each entity of the court code, then each layout's main query.
+        TDmBalanceteAUDESP balancete(conn);
+        for (const char* e : {"1", "2", "3"})
+            balancete.CALCULA_BALANCETE(3, 0, QString::fromLatin1(e));
+        const TContextoLayout ctx = contexto(&conn);
+        int linhas = 0;
+        for (const TEntradaLayout& e : TdmGerador2026::Perfil2026().layouts) {
+            if (!e.definicao)
+                continue;
+            TFDQuery q(&conn);
+            q.setSQL(e.definicao->consulta(ctx));
+            if (TParam* p = q.FindParam("CODAUDESP"))
+                p->setAsString(ctx.codAudesp());
+            if (TParam* p = q.FindParam("DTINI"))
+                p->setAsDate(ctx.dtIni());
+            if (TParam* p = q.FindParam("DTFIM"))
+                p->setAsDate(ctx.dtFim());
+            if (TParam* p = q.FindParam("EMPRESA"))
+                p->setAsString(ctx.entidade());
+            if (e.definicao->parametros)
+                e.definicao->parametros(ctx, q);
+            q.Open();
+            linhas += q.RecordCount();
+        }
+        std::fprintf(stderr, "%d rows\n", linhas);
+    } else {
+        TdmGerador2026 dm(&conn);
+        TFiltroTela& f = dm.FiltroTela;
+        f.EdCaminho = pasta + u'/';
+        f.EdEmpresa = QStringLiteral("1");
+        f.EdDoc = QStringLiteral("04.092.123/0001-55");
+        f.EdCodAudesp = QStringLiteral("1234");
+        f.Mexer = QStringLiteral("2026");
+        AplicaPeriodo(f, PeriodoDoMes(2026, 3));
+        MontaSelecao(dm, SelecaoPadrao(dm.Perfil(), 3), 3);
+        dm.CriaCDSErros();
+        dm.GeraArquivos();
+        if (f.ComErro)
+            dm.SalvaErros();
+        int registros = 0;
+        for (const auto& l : dm.mtbGerando.Linhas())
+            registros += l.STATUS == 1 ? l.REGISTRO.trimmed().toInt() : 0;
+        std::fprintf(stderr, "%d records\n", registros);
+    }
+    std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+double executa(const QString& oQue, const QString& banco, const QString& pasta) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORM_WORK_DIR"), pasta);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--medir"), oQue, banco, pasta});
+    p.waitForFinished(-1);
+    const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+    std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
+    return ms;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        const QStringList args = app.arguments();
+        if (args.size() == 5 && args[1] == QLatin1String("--medir"))
+            return mede(args[2], args[3], args[4]);
+        QTemporaryDir out;
+        TempDatabase db;
+        QElapsedTimer t;
+        t.start();
+        preenche(db);
+        {
+            auto c = db.connect();
+            TFDQuery q(c.get());
+            q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM CONDIA_TCE"));
+            std::printf("demo 2026 with %d postings, built in %.1f s\n", q.FieldByName("N").AsInteger(),
+                        t.elapsed() / 1000.0);
+        }
+        std::vector<double> run, floor;
+        for (int i = 0; i < kRepeticoes; ++i) {
+            std::printf("round %d\n", i + 1);
+            run.push_back(executa(QStringLiteral("geracao"), db.path(), out.path()));
+            floor.push_back(executa(QStringLiteral("consultas"), db.path(), out.path()));
+        }
+        const double a = mediana(run), b = mediana(floor);
+        std::printf("median: run %.1f ms, computation and queries alone %.1f ms\n", a, b);
+        std::printf("ratio: %.3f\n", a / b);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_geracao: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
