@@ -103,8 +103,14 @@ int main() {
     const std::vector<Linha> ls = linhas();
     std::vector<double> tLog, tPacote;
     for (int r = 0; r < kRepeticoes; ++r) {
-        tLog.push_back(log(ls, dir.path()));
-        tPacote.push_back(pacoteDireto(ls, dir.filePath(QStringLiteral("direto.xml"))));
+        // The two take turns in going first, so neither always meets fresh memory.
+        if (r % 2) {
+            tPacote.push_back(pacoteDireto(ls, dir.filePath(QStringLiteral("direto.xml"))));
+            tLog.push_back(log(ls, dir.path()));
+        } else {
+            tLog.push_back(log(ls, dir.path()));
+            tPacote.push_back(pacoteDireto(ls, dir.filePath(QStringLiteral("direto.xml"))));
+        }
         std::printf("run %d: log %.3f s, packet %.3f s\n", r + 1, tLog.back(), tPacote.back());
     }
     const double a = mediana(tLog), b = mediana(tPacote);

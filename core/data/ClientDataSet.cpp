@@ -229,22 +229,23 @@ QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
 
 // Attribute value as plain ASCII: markup characters, line breaks and everything outside ASCII
 // as character references, so any reader sees the same text whatever encoding it assumes.
-void appendEscaped(QString& out, const QString& s) {
+// Attribute text of a data packet: plain ASCII, everything else as a character reference.
+void appendEscaped(QByteArray& out, QStringView s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         const char16_t u = c.unicode();
         switch (u) {
         case '&':
-            out += QLatin1String("&amp;");
+            out += "&amp;";
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            out += "&lt;";
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            out += "&gt;";
             break;
         case '"':
-            out += QLatin1String("&quot;");
+            out += "&quot;";
             break;
         default:
             if (u < 0x20 || u >= 0x7F) {
@@ -253,9 +254,11 @@ void appendEscaped(QString& out, const QString& s) {
                     cp = QChar::surrogateToUcs4(c, s[++i]);
                 if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
                     continue; // not representable in XML 1.0
-                out += QStringLiteral("&#%1;").arg(uint(cp));
+                out += "&#";
+                out += QByteArray::number(uint(cp));
+                out += ';';
             } else {
-                out += c;
+                out += char(u);
             }
         }
     }
@@ -901,42 +904,55 @@ int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
 // ---- XML data packet ----
 
 QByteArray TClientDataSet::SaveToXml() const {
-    QString out;
-    out.reserve(256 + int(m_rows.size()) * 128);
-    out += QLatin1String("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    // Built as bytes: the packet is plain ASCII, so there is nothing to convert afterwards.
+    QByteArray out;
+    out.reserve(256 + qsizetype(m_rows.size()) * 160);
+    out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    QList<QByteArray> nomes;
     for (const TFieldDef& d : m_defs) {
         const PacketType t = packetTypeOf(d.DataType);
-        out += QLatin1String("<FIELD attrname=\"");
+        out += "<FIELD attrname=\"";
         appendEscaped(out, d.Name);
-        out += QLatin1String("\" fieldtype=\"") + QLatin1String(t.name) + QLatin1Char('"');
+        out += "\" fieldtype=\"";
+        out += t.name;
+        out += '"';
         if (d.DataType == TFieldType::ftBCD)
-            out += QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"").arg(d.Size).arg(d.Precision > 0 ? d.Precision : 18);
+            out += QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"")
+                       .arg(d.Size)
+                       .arg(d.Precision > 0 ? d.Precision : 18)
+                       .toLatin1();
         if (d.Required)
-            out += QLatin1String(" required=\"true\"");
-        if (t.subtype)
-            out += QLatin1String(" SUBTYPE=\"") + QLatin1String(t.subtype) + QLatin1Char('"');
+            out += " required=\"true\"";
+        if (t.subtype) {
+            out += " SUBTYPE=\"";
+            out += t.subtype;
+            out += '"';
+        }
         if ((d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftFixedChar) && d.Size > 0)
-            out += QStringLiteral(" WIDTH=\"%1\"").arg(d.Size);
+            out += QStringLiteral(" WIDTH=\"%1\"").arg(d.Size).toLatin1();
         if (d.DataType == TFieldType::ftMemo || d.DataType == TFieldType::ftBlob)
-            out += QLatin1String(" WIDTH=\"1\"");
-        out += QLatin1String("/>");
+            out += " WIDTH=\"1\"";
+        out += "/>";
+        QByteArray nome;
+        appendEscaped(nome, d.Name);
+        nomes << nome;
     }
-    out += QLatin1String("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
     for (const Row& r : m_rows) {
-        out += QLatin1String("<ROW");
+        out += "<ROW";
         for (int c = 0; c < m_defs.size(); ++c) {
             if (r.values[c].isNull())
                 continue;
-            out += QLatin1Char(' ');
-            out += m_defs[c].Name;
-            out += QLatin1String("=\"");
+            out += ' ';
+            out += nomes[c];
+            out += "=\"";
             appendEscaped(out, packetValue(r.values[c], m_defs[c].DataType));
-            out += QLatin1Char('"');
+            out += '"';
         }
-        out += QLatin1String("/>");
+        out += "/>";
     }
-    out += QLatin1String("</ROWDATA></DATAPACKET>");
-    return out.toLatin1(); // plain ASCII by construction
+    out += "</ROWDATA></DATAPACKET>";
+    return out;
 }
 
 void TClientDataSet::SaveToFile(const QString& path) const {
