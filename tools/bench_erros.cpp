@@ -1,19 +1,21 @@
 // The error log of a run: adding 100,000 distinct rows (the duplicate check on every add) and
 // saving "LOG_ERROS.XML", against writing the same rows straight into a data packet file (the text
-// built once and written once). Median of five runs; last line: "ratio: <log / packet>".
+// built once, written once and flushed to disk). Median of nine runs; last line:
+// "ratio: <log / packet>".
 #include "generators/common/ErrosGeracao.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int kLinhas = 100000;
-constexpr int kRepeticoes = 5;
+constexpr int kRepeticoes = 9;
 
 struct Linha {
     int seq;
@@ -70,8 +72,9 @@ double pacoteDireto(const std::vector<Linha>& ls, const QString& arquivo) {
         out += QLatin1String("\"/>");
     }
     out += QLatin1String("</ROWDATA></DATAPACKET>");
+    // Written once and flushed to disk, as every file of the module is.
     QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toLatin1()) < 0)
+    if (!f.open(QIODevice::WriteOnly) || f.write(out.toLatin1()) < 0 || !f.flush() || ::fsync(f.handle()) != 0)
         std::fprintf(stderr, "falha ao gravar %s\n", qPrintable(arquivo));
     f.close();
     return double(t.nsecsElapsed()) / 1e9;

@@ -232,6 +232,24 @@ QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
 // Attribute text of a data packet: plain ASCII, everything else as a character reference.
 void appendEscaped(QByteArray& out, QStringView s) {
     for (qsizetype i = 0; i < s.size(); ++i) {
+        // Runs of plain characters are copied in one go.
+        qsizetype fim = i;
+        while (fim < s.size()) {
+            const char16_t v = s[fim].unicode();
+            if (v < 0x20 || v >= 0x7F || v == u'&' || v == u'<' || v == u'>' || v == u'"')
+                break;
+            ++fim;
+        }
+        if (fim > i) {
+            const qsizetype antes = out.size();
+            out.resize(antes + (fim - i));
+            char* p = out.data() + antes;
+            for (qsizetype k = i; k < fim; ++k)
+                *p++ = char(s[k].unicode());
+            i = fim;
+            if (i == s.size())
+                break;
+        }
         const QChar c = s[i];
         const char16_t u = c.unicode();
         switch (u) {

@@ -102,7 +102,8 @@ bool TErrosGeracao::AdicionaErro(int seq, const QString& tipo, const QString& id
     // Columns in the order defineCampos creates them.
     m_cds.Append();
     m_cds.Fields(0).setAsInteger(seq);
-    m_cds.Fields(1).setAsString(QStringLiteral("E"));
+    static const QString kStatus = QStringLiteral("E");
+    m_cds.Fields(1).setAsString(kStatus);
     m_cds.Fields(2).setAsString(t);
     m_cds.Fields(3).setAsString(i);
     m_cds.Fields(4).setAsString(e);
