@@ -40,6 +40,15 @@ public:
     virtual void save() = 0;
 };
 
+// How a value is escaped on its way into the document (defined with the writer).
+enum class QelXmlEscape : int;
+
+// A character the byte encoding could not hold, written as '?' at byte offset `at`.
+struct QelXmlLostChar {
+    qsizetype at;
+    char32_t ch;
+};
+
 class TQelXmlSaxBuilder final : public IQelXmlSaxBuilder {
 public:
     explicit TQelXmlSaxBuilder(QString fileName);
@@ -74,16 +83,21 @@ private:
     // Room for extra more bytes; returns where the next byte goes.
     char* reserve(qsizetype extra);
     void appendAscii(const char* s, qsizetype n);
-    void appendEncoded(QStringView s);
-    // '&' handling of element text; '<', '>' (and '"' in attributes) become entities.
+    template <QelXmlEscape M> void append(QStringView s);
+    // Element text or attribute value: the '&' rule, markup characters as entities, no control
+    // characters.
     void appendEscaped(QStringView s, bool isAttribute);
-    void reencode(QelXmlEncoding from, QelXmlEncoding to);
+    // Writes the document so far in another encoding.
+    void reencode(QelXmlEncoding to);
 
     QString FFilename;
     QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
     // The document already in the bytes of FEncoding; buf is grown geometrically, len is the used part.
     QByteArray buf;
     qsizetype len = 0;
+    // Characters of the document that FEncoding wrote as '?', in order: a later declaration of
+    // another encoding writes them again, so no character is lost because the encoding came late.
+    std::vector<QelXmlLostChar> FLost;
     std::vector<TagStackItem> FTagStack;
     bool indentOn = false; // the tab stack exists
     int tabs = 0;          // its depth
