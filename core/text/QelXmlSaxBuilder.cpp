@@ -191,6 +191,11 @@ TQelXmlSaxBuilder::~TQelXmlSaxBuilder() {
         spareBuffer = std::move(buf);
 }
 
+qsizetype TQelXmlSaxBuilder::spareBytes() {
+    const std::lock_guard lock(spareMutex);
+    return spareBuffer.capacity();
+}
+
 std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& fileName) {
     return std::make_shared<TQelXmlSaxBuilder>(fileName);
 }

@@ -57,6 +57,8 @@ public:
     TQelXmlSaxBuilder& operator=(const TQelXmlSaxBuilder&) = delete;
     // The writers hold it shared, like the reference-counted interface they pass around.
     static std::shared_ptr<IQelXmlSaxBuilder> Create(const QString& fileName);
+    // Bytes held by the document buffer kept for the next writer (for diagnostics and tests).
+    static qsizetype spareBytes();
 
     IQelXmlSaxBuilder& declaration(QelXmlEncoding encoding) override;
     IQelXmlSaxBuilder& indent() override;
