@@ -172,7 +172,7 @@ template <Mode M> char* encodeAs(char* p, QStringView s, QelXmlEncoding enc, con
 // it holds allocated, so one very large file does not pin its memory for the life of the program.
 constexpr qsizetype kMaxSpareBytes = qsizetype(32) * 1024 * 1024;
 std::mutex spareMutex;
-QByteArray spareBuffer;
+XmlBuffer spareBuffer;
 
 } // namespace
 
@@ -180,7 +180,6 @@ TQelXmlSaxBuilder::TQelXmlSaxBuilder(QString fileName) : FFilename(std::move(fil
     FTagStack.reserve(16);
     const std::lock_guard lock(spareMutex);
     buf = std::move(spareBuffer);
-    spareBuffer = QByteArray();
 }
 
 TQelXmlSaxBuilder::~TQelXmlSaxBuilder() {
@@ -201,14 +200,14 @@ std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& file
 }
 
 char* TQelXmlSaxBuilder::reserve(qsizetype extra) {
-    if (len + extra > buf.size())
-        buf.resize(std::max({buf.size() * 2, len + extra, qsizetype(64 * 1024)}));
+    if (len + extra > buf.capacity())
+        buf.grow(len + extra, len);
     return buf.data() + len;
 }
 
 template <QelXmlEscape M> void TQelXmlSaxBuilder::append(QStringView s) {
     char* p = reserve(s.size() * kMaxBytesPerUnit);
-    len = encodeAs<M>(p, s, FEncoding, Sink{buf.constData(), &FLost}) - buf.constData();
+    len = encodeAs<M>(p, s, FEncoding, Sink{buf.data(), &FLost}) - buf.data();
 }
 
 void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
@@ -238,7 +237,7 @@ void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
     QString all;
     switch (FEncoding) {
     case QelXmlEncoding::Utf8:
-        all = QString::fromUtf8(buf.constData(), len);
+        all = QString::fromUtf8(buf.data(), len);
         break;
     case QelXmlEncoding::Ansi:
     case QelXmlEncoding::Ascii: {
@@ -251,7 +250,7 @@ void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
                 all += QString::fromUcs4(ch, 1);
                 ++lost;
             } else {
-                all += QChar(Win1252::toUnicode(static_cast<unsigned char>(buf[i])));
+                all += QChar(Win1252::toUnicode(static_cast<unsigned char>(buf.data()[i])));
             }
         }
         break;
@@ -318,11 +317,11 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
     }
     *p++ = '<';
     char* const nameAt = p;
-    p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.constData(), &FLost});
+    p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost});
     const qsizetype nameBytes = p - nameAt;
     *p++ = '>';
-    len = p - buf.constData();
-    FTagStack.push_back({name, nameAt - buf.constData(), nameBytes, false, false});
+    len = p - buf.data();
+    FTagStack.push_back({name, nameAt - buf.data(), nameBytes, false, false});
     return *this;
 }
 
@@ -365,11 +364,11 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
         }
         p = putLiteral(p, "</", 2);
         if (item.nameBytes >= 0)
-            p = putLiteral(p, buf.constData() + item.nameAt, static_cast<size_t>(item.nameBytes));
+            p = putLiteral(p, buf.data() + item.nameAt, static_cast<size_t>(item.nameBytes));
         else
-            p = encodeAs<Mode::Plain>(p, item.name, FEncoding, Sink{buf.constData(), &FLost});
+            p = encodeAs<Mode::Plain>(p, item.name, FEncoding, Sink{buf.data(), &FLost});
         *p++ = '>';
-        len = p - buf.constData();
+        len = p - buf.data();
     } else {
         // Empty-element form: "/" goes before the '>' of its own start tag (after any attributes).
         char* p = reserve(1);
@@ -387,7 +386,7 @@ void TQelXmlSaxBuilder::save() {
     static const char bom[] = "\xEF\xBB\xBF";
     const QByteArrayView head = FEncoding == QelXmlEncoding::Utf8 ? QByteArrayView(bom, 3) : QByteArrayView();
     try {
-        GravaArquivoInteiro(FFilename, {head, QByteArrayView(buf.constData(), len)});
+        GravaArquivoInteiro(FFilename, {head, QByteArrayView(buf.data(), len)});
     } catch (const EGravaArquivo& e) {
         throw EQelXmlSaxBuilderFile(e.message());
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/XmlBuffer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -94,8 +96,8 @@ private:
 
     QString FFilename;
     QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
-    // The document already in the bytes of FEncoding; buf is grown geometrically, len is the used part.
-    QByteArray buf;
+    // The document already in the bytes of FEncoding; len is the used part of buf.
+    XmlBuffer buf;
     qsizetype len = 0;
     // Characters of the document that FEncoding wrote as '?', in order: a later declaration of
     // another encoding writes them again, so no character is lost because the encoding came late.
