@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kRecords = 300000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 
 const char kWriterFile[] = "EMPENHO.XML";
 const char kPlainFile[] = "PLANO.XML";

@@ -506,7 +506,8 @@ TEST_F(XmlWriterTest, SpareBufferKeptOnlyWhenSmall) {
     EXPECT_GT(small, 0);
     EXPECT_LE(small, qsizetype(32) * 1024 * 1024);
 
-    // A document past 32 MiB: its buffer is given back when its writer goes.
+    // A document past 32 MiB (its buffer moved several times while it grew): written whole, and its
+    // buffer is given back when its writer goes.
     {
         TQelXmlSaxBuilder w(path());
         const QString v(1000, u'x');
@@ -514,8 +515,15 @@ TEST_F(XmlWriterTest, SpareBufferKeptOnlyWhenSmall) {
         for (int i = 0; i < 40000; ++i)
             w.beginTag("R").text(v).endTag();
         w.endTag();
+        w.save();
     }
     EXPECT_EQ(TQelXmlSaxBuilder::spareBytes(), 0);
+    const QByteArray got = readAll(path());
+    const QByteArray record = "<R>" + QByteArray(1000, 'x') + "</R>";
+    ASSERT_EQ(got.size(), 3 + 6 + 40000 * 1007 + 7);
+    EXPECT_TRUE(got.startsWith(kBom + "<Raiz>" + record + record));
+    EXPECT_TRUE(got.endsWith(record + record + "</Raiz>"));
+    EXPECT_EQ(got.count(record), 40000);
 }
 
 } // namespace
