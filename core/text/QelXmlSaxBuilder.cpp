@@ -1,8 +1,7 @@
 #include "core/text/QelXmlSaxBuilder.h"
 
-#include "core/data/Win1252.h"
-
 #include "core/data/GravaArquivo.h"
+#include "core/data/Win1252.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,12 +38,14 @@ constexpr bool dropsAmp(Mode m) {
     return m == Mode::TextDropAmp || m == Mode::AttributeDropAmp;
 }
 
-bool isDigit(QChar c, bool hex) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')));
+// Characters allowed in an XML 1.0 document.
+constexpr bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// Whether the '&' at the start of rest begins an entity or character reference.
+// Whether the '&' at the start of rest begins an entity or character reference (one that names an
+// XML character: "&#1;" would make the file malformed all the same).
 bool beginsReference(QStringView rest) {
     for (const char16_t* name : {u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&apos;"})
         if (rest.startsWith(QStringView(name)))
@@ -56,9 +57,21 @@ bool beginsReference(QStringView rest) {
     if (hex)
         ++i;
     const qsizetype first = i;
-    while (i < rest.size() && isDigit(rest[i], hex))
-        ++i;
-    return i > first && i < rest.size() && rest[i] == u';';
+    char32_t value = 0;
+    for (; i < rest.size(); ++i) {
+        const char16_t c = rest[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            break;
+        value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000); // no overflow
+    }
+    return i > first && i < rest.size() && rest[i] == u';' && isXmlChar(value);
 }
 
 // Where the characters the encoding could not hold are recorded, with the start of the document

@@ -20,7 +20,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The document could not be written to its file; the message names the path.
+// The document could not be written to its file; the message names the path and the system's reason.
 class EQelXmlSaxBuilderFile : public EQelXmlSaxBuilder {
 public:
     using EQelXmlSaxBuilder::EQelXmlSaxBuilder;
@@ -69,8 +69,9 @@ public:
     IQelXmlSaxBuilder& attribute(QStringView name, QStringView value) override;
     IQelXmlSaxBuilder& text(QStringView value) override;
     IQelXmlSaxBuilder& endTag(QStringView name = {}) override;
-    // Writes the byte-order mark of the encoding (UTF-8 only) and the document, replacing the file.
-    // The writer stays usable; a later save writes the then-current document again.
+    // Writes the byte-order mark of the encoding (UTF-8 only) and the document, replacing the file
+    // whole: on failure the old file stays as it was and EQelXmlSaxBuilderFile names the system's
+    // reason. The writer stays usable; a later save writes the then-current document again.
     void save() override;
 
 private:

@@ -327,6 +327,10 @@ TEST_F(XmlWriterTest, HostileTextAndAttributeValues) {
          "&amp;&lt;&gt;&quot;&apos;&#233;&#xE9;"},
         {"&amp; &copy; &# &#x; &#12 &#a; &", "&amp; &amp;copy; &amp;# &amp;#x; &amp;#12 &amp;#a; &amp;",
          "&amp; &amp;copy; &amp;# &amp;#x; &amp;#12 &amp;#a; &amp;"},
+        // A character reference to a character XML does not allow is no reference either.
+        {"&amp; &#1; &#x0; &#xFFFE; &#99999999999; &#9; &#x10FFFF;",
+         "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;",
+         "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;"},
         // Without "&amp;" every '&' goes, as before.
         {"Lopes & Filhos &lt;", "Lopes  Filhos lt;", "Lopes  Filhos lt;"},
         {"a<b>c", "a&lt;b&gt;c", "a&lt;b&gt;c"},
@@ -391,7 +395,7 @@ TEST_F(XmlWriterTest, CommentsDropControlCharactersAndBreakDoubleHyphens) {
 
 TEST_F(XmlWriterTest, FileWithEveryHostileValueIsWellFormed) {
     QStringList values = {"FUNDO &amp; <SAUDE> & CIA",
-                          "&amp; &copy; &# &#x; &#12 &",
+                          "&amp; &copy; &# &#x; &#12 &#1; &#xD800; &",
                           "Lopes & Filhos",
                           "</Raiz>",
                           "<!-- x -->",
