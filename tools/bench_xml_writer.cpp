@@ -98,7 +98,8 @@ int runWriter(const QString& path) {
     return 0;
 }
 
-// The same bytes, already in memory, written to a new file with one write call.
+// The same bytes, already in memory, written to a new file with one write call. Prints that time and
+// the time of a following fsync.
 int runPlain(const QString& from, const QString& to) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -111,13 +112,18 @@ int runPlain(const QString& from, const QString& to) {
     const auto start = Clock::now();
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const ssize_t written = fd < 0 ? -1 : ::write(fd, bytes.constData(), size_t(bytes.size()));
-    const bool closed = fd >= 0 && ::close(fd) == 0;
     const double t = since(start);
-    if (written != bytes.size() || !closed) {
+    // Not part of the measure: what flushing the same bytes to the disk costs, as the writer's save
+    // must, for the reader of the figures.
+    const auto flushStart = Clock::now();
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    const double flush = since(flushStart);
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    if (written != bytes.size() || !flushed || !closed) {
         std::fprintf(stderr, "cannot write %s: %s\n", target.constData(), std::strerror(errno));
         return 1;
     }
-    std::printf("%.6f\n", t);
+    std::printf("%.6f %.6f\n", t, flush);
     return 0;
 }
 
@@ -161,13 +167,15 @@ int main(int argc, char** argv) {
     for (int r = 1; r <= kRuns; ++r) {
         double built = 0;
         const double tw = runChild({QStringLiteral("--writer"), xmlPath}, &built);
-        const double tp = tw < 0 ? -1 : runChild({QStringLiteral("--plain"), xmlPath, plainPath});
+        double flush = 0;
+        const double tp = tw < 0 ? -1 : runChild({QStringLiteral("--plain"), xmlPath, plainPath}, &flush);
         if (tw < 0 || tp < 0) {
             std::fprintf(stderr, "run %d failed\n", r);
             return 1;
         }
-        std::printf("run %d: formatter + writer + save %.3f s (save %.3f s), one write %.3f s\n", r, tw,
-                    tw - built, tp);
+        std::printf("run %d: formatter + writer + save %.3f s (save %.3f s), one write %.3f s "
+                    "(its fsync %.3f s)\n",
+                    r, tw, tw - built, tp, flush);
         std::fflush(stdout);
         writer.push_back(tw);
         plain.push_back(tp);
