@@ -1,21 +1,32 @@
-// Time of a layout-like file through FormataCampo and the XML writer, against writing the same
-// bytes with a plain buffered write. Last line: "ratio: <value>".
+// Time of a layout-like file through FormataCampo and the XML writer, saved to its file, against the
+// least the machine must do for the same file: write its final bytes with one write call. Each run is
+// the first in a fresh process, as a generation pays it (fresh memory, nothing reused). The tool
+// starts itself once per run, prints every run and the medians; last line: "ratio: <value>".
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kRecords = 300000;
-constexpr int kRuns = 3;
+constexpr int kRuns = 9;
+
+const char kWriterFile[] = "EMPENHO.XML";
+const char kPlainFile[] = "PLANO.XML";
 
 struct Element {
     QString name;
@@ -45,27 +56,14 @@ std::vector<Row> makeRows() {
     return rows;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Best of kRuns; first, when given, receives the time of the first run.
-template <typename F> double best(F&& f, double* first = nullptr) {
-    double t = 1e9;
-    for (int r = 0; r < kRuns; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        const double s = seconds(std::chrono::steady_clock::now() - start);
-        if (r == 0 && first)
-            *first = s;
-        t = std::min(t, s);
-    }
-    return t;
-}
-
-} // namespace
-
-int main() {
+// One generation's file: the rows (already read, as from the database) formatted and written.
+int runWriter(const QString& path) {
     const std::array<Element, 7> elements = {{{QStringLiteral("idnumregistro"), "N", 6},
                                               {QStringLiteral("codigo"), "I", 16},
                                               {QStringLiteral("dataEmpenho"), "D", 10},
@@ -77,64 +75,121 @@ int main() {
                   registro = QStringLiteral("Empenho");
     const std::vector<Row> rows = makeRows();
 
-    QTemporaryDir dir;
-    const QString xmlPath = dir.filePath(QStringLiteral("EMPENHO.XML"));
-    const QString plainPath = dir.filePath(QStringLiteral("PLANO.XML"));
-
-    double tFirst = 0;
-    const double tWriter = best(
-        [&] {
-            TQelXmlSaxBuilder w(xmlPath);
-            w.declaration(QelXmlEncoding::Ansi).indent().beginTag(raiz);
-            w.beginTag(mesAno).text(FormataCampo("D", QStringLiteral("31/01/2026"), 10)).endTag();
-            for (const Row& row : rows) {
-                w.beginTag(registro);
-                for (size_t e = 0; e < elements.size(); ++e)
-                    w.beginTag(elements[e].name)
-                        .text(FormataCampo(elements[e].tipo, row[e], elements[e].tamanho))
-                        .endTag();
-                w.endTag();
-            }
+    double built = 0;
+    const auto start = Clock::now();
+    {
+        TQelXmlSaxBuilder w(path);
+        w.declaration(QelXmlEncoding::Ansi).indent().beginTag(raiz);
+        w.beginTag(mesAno).text(FormataCampo("D", QStringLiteral("31/01/2026"), 10)).endTag();
+        for (const Row& row : rows) {
+            w.beginTag(registro);
+            for (size_t e = 0; e < elements.size(); ++e)
+                w.beginTag(elements[e].name)
+                    .text(FormataCampo(elements[e].tipo, row[e], elements[e].tamanho))
+                    .endTag();
             w.endTag();
-            w.save();
-        },
-        &tFirst);
+        }
+        w.endTag();
+        built = since(start);
+        w.save();
+    }
+    // The writer's part before the save, for the reader of the figures.
+    std::printf("%.6f %.6f\n", since(start), built);
+    return 0;
+}
 
-    // The same bytes, line by line through a buffered stream.
-    QFile in(xmlPath);
+// The same bytes, already in memory, written to a new file with one write call. Prints that time and
+// the time of a following fsync.
+int runPlain(const QString& from, const QString& to) {
+    QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(xmlPath));
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(from));
         return 1;
     }
     const QByteArray bytes = in.readAll();
-    std::vector<std::pair<qsizetype, qsizetype>> lines;
-    for (qsizetype from = 0; from < bytes.size();) {
-        qsizetype to = bytes.indexOf("\r\n", from + 1);
-        to = to < 0 ? bytes.size() : to;
-        lines.emplace_back(from, to - from);
-        from = to;
-    }
-    const double tPlain = best([&] {
-        std::FILE* f = std::fopen(qPrintable(plainPath), "wb");
-        if (!f)
-            return;
-        for (const auto& [from, n] : lines)
-            std::fwrite(bytes.constData() + from, 1, size_t(n), f);
-        std::fclose(f);
-    });
+    const QByteArray target = QFile::encodeName(to);
 
-    QFile check(plainPath);
-    if (!check.open(QIODevice::ReadOnly) || check.readAll() != bytes) {
-        std::fprintf(stderr, "plain write did not reproduce the file\n");
+    const auto start = Clock::now();
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const ssize_t written = fd < 0 ? -1 : ::write(fd, bytes.constData(), size_t(bytes.size()));
+    const double t = since(start);
+    // Not part of the measure: what flushing the same bytes to the disk costs, as the writer's save
+    // must, for the reader of the figures.
+    const auto flushStart = Clock::now();
+    const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+    const double flush = since(flushStart);
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    if (written != bytes.size() || !flushed || !closed) {
+        std::fprintf(stderr, "cannot write %s: %s\n", target.constData(), std::strerror(errno));
         return 1;
     }
-    std::printf("records: %d, elements per record: %zu, bytes: %lld\n", kRecords, elements.size(),
-                static_cast<long long>(bytes.size()));
-    // The first run also pays for fresh memory; later writers reuse the document buffer, as the
-    // generators do when they write one file after another.
-    std::printf("formatter + writer, first run: %.3f s\n", tFirst);
-    std::printf("formatter + writer: %.3f s\n", tWriter);
-    std::printf("plain buffered write: %.3f s\n", tPlain);
-    std::printf("ratio: %.2f\n", tWriter / tPlain);
+    std::printf("%.6f %.6f\n", t, flush);
+    return 0;
+}
+
+// Runs this tool again in a fresh process and returns the seconds it printed (< 0 on failure); the
+// second figure, when printed, goes to detail.
+double runChild(const QStringList& args, double* detail = nullptr) {
+    QFile::remove(args.last());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    const QList<QByteArray> figures = p.readAllStandardOutput().simplified().split(' ');
+    bool ok = false;
+    const double t = figures[0].toDouble(&ok);
+    if (detail && figures.size() > 1)
+        *detail = figures[1].toDouble();
+    return ok ? t : -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--writer"))
+        return runWriter(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("--plain"))
+        return runPlain(args[2], args[3]);
+
+    QTemporaryDir dir;
+    const QString xmlPath = dir.filePath(QLatin1String(kWriterFile));
+    const QString plainPath = dir.filePath(QLatin1String(kPlainFile));
+    std::vector<double> writer, plain;
+    for (int r = 1; r <= kRuns; ++r) {
+        double built = 0;
+        const double tw = runChild({QStringLiteral("--writer"), xmlPath}, &built);
+        double flush = 0;
+        const double tp = tw < 0 ? -1 : runChild({QStringLiteral("--plain"), xmlPath, plainPath}, &flush);
+        if (tw < 0 || tp < 0) {
+            std::fprintf(stderr, "run %d failed\n", r);
+            return 1;
+        }
+        std::printf("run %d: formatter + writer + save %.3f s (save %.3f s), one write %.3f s "
+                    "(its fsync %.3f s)\n",
+                    r, tw, tw - built, tp, flush);
+        std::fflush(stdout);
+        writer.push_back(tw);
+        plain.push_back(tp);
+    }
+
+    QFile a(xmlPath), b(plainPath);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
+        std::fprintf(stderr, "the single write did not reproduce the file\n");
+        return 1;
+    }
+    std::printf("records: %d, elements per record: 7, bytes: %lld\n", kRecords,
+                static_cast<long long>(a.size()));
+    const double mw = median(writer), mp = median(plain);
+    std::printf("median: formatter + writer + save %.3f s, one write %.3f s\n", mw, mp);
+    std::printf("ratio: %.2f\n", mw / mp);
     return 0;
 }

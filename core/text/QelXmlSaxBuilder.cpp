@@ -1,51 +1,116 @@
 #include "core/text/QelXmlSaxBuilder.h"
 
+#include "core/data/GravaArquivo.h"
 #include "core/data/Win1252.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
+// How a value is written: as it is (names, text already escaped), as a comment, as element text
+// or attribute value (dropping every '&', or escaping the '&' that begins no reference).
+enum class QelXmlEscape : int {
+    Plain,
+    Comment,
+    TextDropAmp,
+    TextKeepAmp,
+    AttributeDropAmp,
+    AttributeKeepAmp
+};
+
 namespace {
+
+using Mode = QelXmlEscape;
 
 const char kClassName[] = "TQelXmlSaxBuilder";
 
 // Worst case of one UTF-16 unit: an entity of 6 bytes ("&quot;").
 constexpr qsizetype kMaxBytesPerUnit = 6;
 
-// How a value is written: as it is (names, comments), as element text (dropping or keeping '&'),
-// or as an attribute value.
-enum class Mode { Plain, TextDropAmp, TextKeepAmp, Attribute };
+constexpr bool isText(Mode m) {
+    return m == Mode::TextDropAmp || m == Mode::TextKeepAmp || m == Mode::AttributeDropAmp ||
+           m == Mode::AttributeKeepAmp;
+}
+constexpr bool isAttribute(Mode m) {
+    return m == Mode::AttributeDropAmp || m == Mode::AttributeKeepAmp;
+}
+constexpr bool dropsAmp(Mode m) {
+    return m == Mode::TextDropAmp || m == Mode::AttributeDropAmp;
+}
+
+// Characters allowed in an XML 1.0 document.
+constexpr bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether the '&' at the start of rest begins an entity or character reference (one that names an
+// XML character: "&#1;" would make the file malformed all the same).
+bool beginsReference(QStringView rest) {
+    for (const char16_t* name : {u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&apos;"})
+        if (rest.startsWith(QStringView(name)))
+            return true;
+    if (!rest.startsWith(u"&#"))
+        return false;
+    qsizetype i = 2;
+    const bool hex = i < rest.size() && rest[i] == u'x';
+    if (hex)
+        ++i;
+    const qsizetype first = i;
+    char32_t value = 0;
+    for (; i < rest.size(); ++i) {
+        const char16_t c = rest[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            break;
+        value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000); // no overflow
+    }
+    return i > first && i < rest.size() && rest[i] == u';' && isXmlChar(value);
+}
+
+// Where the characters the encoding could not hold are recorded, with the start of the document
+// that their offsets count from.
+struct Sink {
+    const char* base;
+    std::vector<QelXmlLostChar>* lost;
+};
 
 // One character at or above U+0080 (a unit or a surrogate pair); advances i past a pair.
-template <QelXmlEncoding E> inline char* putNonAscii(char* p, QStringView s, qsizetype& i) {
+template <QelXmlEncoding E> inline char* putNonAscii(char* p, QStringView s, qsizetype& i, const Sink& sink) {
     const char16_t c = s[i].unicode();
     const bool pair =
         QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode());
-    if constexpr (E == QelXmlEncoding::Ansi) {
-        *p++ = pair ? '?' : Win1252::toByte(c);
-    } else if constexpr (E == QelXmlEncoding::Ascii) {
-        *p++ = '?';
-    } else if (pair) {
-        const char32_t u = QChar::surrogateToUcs4(c, s[i + 1].unicode());
-        *p++ = static_cast<char>(0xF0 | (u >> 18));
-        *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else if (c < 0x800) {
-        *p++ = static_cast<char>(0xC0 | (c >> 6));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (QChar::isSurrogate(c)) {
-        *p++ = '?'; // a lone surrogate has no UTF-8 form
-    } else {
-        *p++ = static_cast<char>(0xE0 | (c >> 12));
-        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *p++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const char32_t ch = pair ? QChar::surrogateToUcs4(c, s[i + 1].unicode()) : char32_t(c);
     if (pair)
         ++i;
+    if (QChar::isSurrogate(ch) || ch == 0xFFFE || ch == 0xFFFF) {
+        *p++ = '?'; // no XML character in any encoding
+        return p;
+    }
+    if constexpr (E == QelXmlEncoding::Utf8) {
+        if (ch < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (ch >> 6));
+        } else if (ch < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (ch >> 12));
+            *p++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (ch >> 18));
+            *p++ = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        }
+        *p++ = static_cast<char>(0x80 | (ch & 0x3F));
+        return p;
+    }
+    const char b = E == QelXmlEncoding::Ansi && !pair ? Win1252::toByte(c) : '?';
+    if (b == '?')
+        sink.lost->push_back({p - sink.base, ch});
+    *p++ = b;
     return p;
 }
 
@@ -55,19 +120,25 @@ inline char* putLiteral(char* p, const char* s, size_t n) {
 }
 
 // The caller has reserved kMaxBytesPerUnit bytes per unit of s.
-template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s) {
+template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, const Sink& sink) {
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c >= 0x80) {
-            p = putNonAscii<E>(p, s, i);
+            p = putNonAscii<E>(p, s, i, sink);
             continue;
         }
-        // All the markup characters lie at or below '>'.
-        if constexpr (M != Mode::Plain) {
-            if (c <= u'>') {
+        // Every character handled here lies at or below '>'.
+        if (c <= u'>') {
+            if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+                continue; // not allowed anywhere in an XML 1.0 document
+            if constexpr (isText(M)) {
                 if (c == u'&') {
-                    if constexpr (M != Mode::TextDropAmp)
-                        *p++ = '&';
+                    if constexpr (!dropsAmp(M)) {
+                        if (beginsReference(s.sliced(i)))
+                            *p++ = '&';
+                        else
+                            p = putLiteral(p, "&amp;", 5);
+                    }
                     continue;
                 }
                 if (c == u'<') {
@@ -78,11 +149,17 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s) {
                     p = putLiteral(p, "&gt;", 4);
                     continue;
                 }
-                if constexpr (M == Mode::Attribute) {
+                if constexpr (isAttribute(M)) {
                     if (c == u'"') {
                         p = putLiteral(p, "&quot;", 6);
                         continue;
                     }
+                }
+            } else if constexpr (M == Mode::Comment) {
+                // "--" cannot appear inside a comment, nor '-' right before its "-->".
+                if (c == u'-' && (i + 1 == s.size() || s[i + 1] == u'-')) {
+                    p = putLiteral(p, "- ", 2);
+                    continue;
                 }
             }
         }
@@ -91,23 +168,24 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s) {
     return p;
 }
 
-template <Mode M> char* encodeAs(char* p, QStringView s, QelXmlEncoding enc) {
+template <Mode M> char* encodeAs(char* p, QStringView s, QelXmlEncoding enc, const Sink& sink) {
     switch (enc) {
     case QelXmlEncoding::Ansi:
-        return encodeLoop<QelXmlEncoding::Ansi, M>(p, s);
+        return encodeLoop<QelXmlEncoding::Ansi, M>(p, s, sink);
     case QelXmlEncoding::Utf8:
-        return encodeLoop<QelXmlEncoding::Utf8, M>(p, s);
+        return encodeLoop<QelXmlEncoding::Utf8, M>(p, s, sink);
     case QelXmlEncoding::Ascii:
-        return encodeLoop<QelXmlEncoding::Ascii, M>(p, s);
+        return encodeLoop<QelXmlEncoding::Ascii, M>(p, s, sink);
     }
     return p;
 }
 
-// The buffer of the last finished document, kept for the next one: the generators write one large
-// file after another, and fresh memory costs a page fault per page on its first touch.
-constexpr qsizetype kMaxSpareBytes = qsizetype(256) * 1024 * 1024;
+// The buffer of the last finished document, kept for the next one: the generators write one file
+// after another, and fresh memory costs a page fault per page on its first touch. Bounded by what
+// it holds allocated, so one very large file does not pin its memory for the life of the program.
+constexpr qsizetype kMaxSpareBytes = qsizetype(32) * 1024 * 1024;
 std::mutex spareMutex;
-QByteArray spareBuffer;
+XmlBuffer spareBuffer;
 
 } // namespace
 
@@ -115,15 +193,19 @@ TQelXmlSaxBuilder::TQelXmlSaxBuilder(QString fileName) : FFilename(std::move(fil
     FTagStack.reserve(16);
     const std::lock_guard lock(spareMutex);
     buf = std::move(spareBuffer);
-    spareBuffer = QByteArray();
 }
 
 TQelXmlSaxBuilder::~TQelXmlSaxBuilder() {
-    if (buf.size() > kMaxSpareBytes)
+    if (buf.capacity() > kMaxSpareBytes)
         return;
     const std::lock_guard lock(spareMutex);
-    if (buf.size() > spareBuffer.size())
+    if (buf.capacity() > spareBuffer.capacity())
         spareBuffer = std::move(buf);
+}
+
+qsizetype TQelXmlSaxBuilder::spareBytes() {
+    const std::lock_guard lock(spareMutex);
+    return spareBuffer.capacity();
 }
 
 std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& fileName) {
@@ -131,9 +213,14 @@ std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& file
 }
 
 char* TQelXmlSaxBuilder::reserve(qsizetype extra) {
-    if (len + extra > buf.size())
-        buf.resize(std::max({buf.size() * 2, len + extra, qsizetype(64 * 1024)}));
+    if (len + extra > buf.capacity())
+        buf.grow(len + extra, len);
     return buf.data() + len;
+}
+
+template <QelXmlEscape M> void TQelXmlSaxBuilder::append(QStringView s) {
+    char* p = reserve(s.size() * kMaxBytesPerUnit);
+    len = encodeAs<M>(p, s, FEncoding, Sink{buf.data(), &FLost}) - buf.data();
 }
 
 void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
@@ -142,52 +229,56 @@ void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
     len += n;
 }
 
-void TQelXmlSaxBuilder::appendEncoded(QStringView s) {
-    char* p = reserve(s.size() * kMaxBytesPerUnit);
-    len = encodeAs<Mode::Plain>(p, s, FEncoding) - buf.constData();
-}
-
 void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
-    char* p = reserve(s.size() * kMaxBytesPerUnit);
-    if (isAttribute) {
-        p = encodeAs<Mode::Attribute>(p, s, FEncoding);
-    } else {
-        // A value holding "&amp;" counts as escaped already and keeps its '&'; otherwise every '&'
-        // is dropped.
-        const qsizetype amp = s.indexOf(u'&');
-        const bool keepAmp = amp < 0 || s.indexOf(u"&amp;", amp) >= 0;
-        p = keepAmp ? encodeAs<Mode::TextKeepAmp>(p, s, FEncoding)
-                    : encodeAs<Mode::TextDropAmp>(p, s, FEncoding);
-    }
-    len = p - buf.constData();
+    // A value holding "&amp;" counts as escaped already and keeps its references; otherwise every
+    // '&' is dropped.
+    const qsizetype amp = s.indexOf(u'&');
+    const bool keepAmp = amp >= 0 && s.indexOf(u"&amp;", amp) >= 0;
+    if (isAttribute)
+        keepAmp ? append<Mode::AttributeKeepAmp>(s) : append<Mode::AttributeDropAmp>(s);
+    else
+        keepAmp ? append<Mode::TextKeepAmp>(s) : append<Mode::TextDropAmp>(s);
 }
 
-void TQelXmlSaxBuilder::reencode(QelXmlEncoding from, QelXmlEncoding to) {
-    if (from == to || len == 0)
+void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
+    if (FEncoding == to || len == 0) {
+        FEncoding = to;
         return;
-    // Only when something was written before the declaration; rare, so the simple way.
+    }
+    // Only when something was written before the declaration; rare, so the simple way. The
+    // characters the old encoding wrote as '?' come back from the list of lost ones.
     QString all;
-    switch (from) {
+    switch (FEncoding) {
     case QelXmlEncoding::Utf8:
-        all = QString::fromUtf8(buf.constData(), len);
+        all = QString::fromUtf8(buf.data(), len);
         break;
     case QelXmlEncoding::Ansi:
-        all = Win1252::decode(buf.constData(), len);
-        break;
-    case QelXmlEncoding::Ascii:
-        all = QString::fromLatin1(buf.constData(), len);
+    case QelXmlEncoding::Ascii: {
+        // One byte per character, so a byte offset finds its character.
+        all.reserve(len);
+        auto lost = FLost.cbegin();
+        for (qsizetype i = 0; i < len; ++i) {
+            if (lost != FLost.cend() && lost->at == i) {
+                const char32_t ch[] = {lost->ch};
+                all += QString::fromUcs4(ch, 1);
+                ++lost;
+            } else {
+                all += QChar(Win1252::toUnicode(static_cast<unsigned char>(buf.data()[i])));
+            }
+        }
         break;
     }
+    }
     len = 0;
+    FLost.clear();
     FEncoding = to;
-    appendEncoded(all);
+    append<Mode::Plain>(all);
     for (TagStackItem& item : FTagStack)
         item.nameBytes = -1;
 }
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::declaration(QelXmlEncoding encoding) {
-    reencode(FEncoding, encoding);
-    FEncoding = encoding;
+    reencode(encoding);
     switch (encoding) {
     case QelXmlEncoding::Utf8: {
         static const char decl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -213,7 +304,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::indent() {
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::comment(QStringView text) {
     appendAscii("\r\n<!--", 6);
-    appendEncoded(text);
+    append<Mode::Comment>(text);
     appendAscii("-->", 3);
     // A comment is content: otherwise closing an element whose only content is a comment would put
     // the "/" of the empty-element form into the comment's "-->".
@@ -239,11 +330,11 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
     }
     *p++ = '<';
     char* const nameAt = p;
-    p = encodeAs<Mode::Plain>(p, name, FEncoding);
+    p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost});
     const qsizetype nameBytes = p - nameAt;
     *p++ = '>';
-    len = p - buf.constData();
-    FTagStack.push_back({name, nameAt - buf.constData(), nameBytes, false, false});
+    len = p - buf.data();
+    FTagStack.push_back({name, nameAt - buf.data(), nameBytes, false, false});
     return *this;
 }
 
@@ -254,7 +345,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::attribute(QStringView name, QStringView va
     // Reopen the start tag: its closing '>' is the last byte of the document.
     --len;
     appendAscii(" ", 1);
-    appendEncoded(name);
+    append<Mode::Plain>(name);
     appendAscii("=\"", 2);
     appendEscaped(value, true);
     appendAscii("\">", 2);
@@ -286,11 +377,11 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
         }
         p = putLiteral(p, "</", 2);
         if (item.nameBytes >= 0)
-            p = putLiteral(p, buf.constData() + item.nameAt, static_cast<size_t>(item.nameBytes));
+            p = putLiteral(p, buf.data() + item.nameAt, static_cast<size_t>(item.nameBytes));
         else
-            p = encodeAs<Mode::Plain>(p, item.name, FEncoding);
+            p = encodeAs<Mode::Plain>(p, item.name, FEncoding, Sink{buf.data(), &FLost});
         *p++ = '>';
-        len = p - buf.constData();
+        len = p - buf.data();
     } else {
         // Empty-element form: "/" goes before the '>' of its own start tag (after any attributes).
         char* p = reserve(1);
@@ -305,16 +396,11 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
 }
 
 void TQelXmlSaxBuilder::save() {
-    QFile f(FFilename);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EQelXmlSaxBuilderFile(
-            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(FFilename, f.errorString()));
-    bool ok = true;
-    if (FEncoding == QelXmlEncoding::Utf8)
-        ok = f.write("\xEF\xBB\xBF", 3) == 3;
-    ok = ok && f.write(buf.constData(), len) == len;
-    ok = f.flush() && ok;
-    if (!ok)
-        throw EQelXmlSaxBuilderFile(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(FFilename, f.errorString()));
+    static const char bom[] = "\xEF\xBB\xBF";
+    const QByteArrayView head = FEncoding == QelXmlEncoding::Utf8 ? QByteArrayView(bom, 3) : QByteArrayView();
+    try {
+        GravaArquivoInteiro(FFilename, {head, QByteArrayView(buf.data(), len)});
+    } catch (const EGravaArquivo& e) {
+        throw EQelXmlSaxBuilderFile(e.message());
+    }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/text/XmlBuffer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -18,7 +20,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The document could not be written to its file; the message names the path.
+// The document could not be written to its file; the message names the path and the system's reason.
 class EQelXmlSaxBuilderFile : public EQelXmlSaxBuilder {
 public:
     using EQelXmlSaxBuilder::EQelXmlSaxBuilder;
@@ -40,6 +42,15 @@ public:
     virtual void save() = 0;
 };
 
+// How a value is escaped on its way into the document (defined with the writer).
+enum class QelXmlEscape : int;
+
+// A character the byte encoding could not hold, written as '?' at byte offset `at`.
+struct QelXmlLostChar {
+    qsizetype at;
+    char32_t ch;
+};
+
 class TQelXmlSaxBuilder final : public IQelXmlSaxBuilder {
 public:
     explicit TQelXmlSaxBuilder(QString fileName);
@@ -48,6 +59,8 @@ public:
     TQelXmlSaxBuilder& operator=(const TQelXmlSaxBuilder&) = delete;
     // The writers hold it shared, like the reference-counted interface they pass around.
     static std::shared_ptr<IQelXmlSaxBuilder> Create(const QString& fileName);
+    // Bytes held by the document buffer kept for the next writer (for diagnostics and tests).
+    static qsizetype spareBytes();
 
     IQelXmlSaxBuilder& declaration(QelXmlEncoding encoding) override;
     IQelXmlSaxBuilder& indent() override;
@@ -56,8 +69,9 @@ public:
     IQelXmlSaxBuilder& attribute(QStringView name, QStringView value) override;
     IQelXmlSaxBuilder& text(QStringView value) override;
     IQelXmlSaxBuilder& endTag(QStringView name = {}) override;
-    // Writes the byte-order mark of the encoding (UTF-8 only) and the document, replacing the file.
-    // The writer stays usable; a later save writes the then-current document again.
+    // Writes the byte-order mark of the encoding (UTF-8 only) and the document, replacing the file
+    // whole: on failure the old file stays as it was and EQelXmlSaxBuilderFile names the system's
+    // reason. The writer stays usable; a later save writes the then-current document again.
     void save() override;
 
 private:
@@ -74,16 +88,21 @@ private:
     // Room for extra more bytes; returns where the next byte goes.
     char* reserve(qsizetype extra);
     void appendAscii(const char* s, qsizetype n);
-    void appendEncoded(QStringView s);
-    // '&' handling of element text; '<', '>' (and '"' in attributes) become entities.
+    template <QelXmlEscape M> void append(QStringView s);
+    // Element text or attribute value: the '&' rule, markup characters as entities, no control
+    // characters.
     void appendEscaped(QStringView s, bool isAttribute);
-    void reencode(QelXmlEncoding from, QelXmlEncoding to);
+    // Writes the document so far in another encoding.
+    void reencode(QelXmlEncoding to);
 
     QString FFilename;
     QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
-    // The document already in the bytes of FEncoding; buf is grown geometrically, len is the used part.
-    QByteArray buf;
+    // The document already in the bytes of FEncoding; len is the used part of buf.
+    XmlBuffer buf;
     qsizetype len = 0;
+    // Characters of the document that FEncoding wrote as '?', in order: a later declaration of
+    // another encoding writes them again, so no character is lost because the encoding came late.
+    std::vector<QelXmlLostChar> FLost;
     std::vector<TagStackItem> FTagStack;
     bool indentOn = false; // the tab stack exists
     int tabs = 0;          // its depth

@@ -1,5 +1,8 @@
 #include "core/text/QelXmlSaxBuilder.h"
 
+#include "core/data/GravaArquivo.h"
+#include "core/text/FormataCampo.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -36,6 +41,23 @@ protected:
 
 const QByteArray kBom("\xEF\xBB\xBF");
 const QByteArray kAnsiDecl(R"(<?xml version="1.0" encoding="ISO-8859-2"?>)");
+const QByteArray kUtf8Decl(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Exit code of xmllint --noout on the file, with its complaints; skips when xmllint is missing.
+#define EXPECT_WELL_FORMED(path)                                                                             \
+    do {                                                                                                     \
+        const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));                   \
+        if (xmllint.isEmpty())                                                                               \
+            GTEST_SKIP() << "xmllint not installed";                                                         \
+        QProcess p;                                                                                          \
+        p.start(xmllint, {QStringLiteral("--noout"), (path)});                                               \
+        ASSERT_TRUE(p.waitForFinished(30000));                                                               \
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();                                \
+    } while (0)
 
 TEST_F(XmlWriterTest, LayoutFileWithIndentationByteForByte) {
     const QByteArray got = write([](IQelXmlSaxBuilder& w) {
@@ -274,6 +296,238 @@ TEST_F(XmlWriterTest, AwkwardValuesGiveWellFormedXml) {
     p.start(xmllint, {QStringLiteral("--noout"), path()});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// Every control character, as element text and as attribute value.
+TEST_F(XmlWriterTest, ControlCharactersOtherThanTabLineFeedAndReturnAreDropped) {
+    for (char16_t c = 0; c < 0x20; ++c) {
+        SCOPED_TRACE(int(c));
+        const QString v = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        const bool kept = c == u'\t' || c == u'\n' || c == u'\r';
+        const QByteArray inner = kept ? QByteArray("a") + char(c) + "b" : QByteArray("ab");
+        const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+            w.declaration(QelXmlEncoding::Ansi).beginTag("A").attribute(u"v", v).text(v).endTag();
+        });
+        EXPECT_EQ(got, kAnsiDecl + "<A v=\"" + inner + "\">" + inner + "</A>");
+    }
+}
+
+TEST_F(XmlWriterTest, HostileTextAndAttributeValues) {
+    struct Case {
+        QString value;
+        QByteArray text;      // as element text
+        QByteArray attribute; // as attribute value
+    };
+    const Case cases[] = {
+        // The unit name that made a file malformed: the bare '&' beside "&amp;" is escaped.
+        {"FUNDO &amp; <SAUDE> & CIA", "FUNDO &amp; &lt;SAUDE&gt; &amp; CIA",
+         "FUNDO &amp; &lt;SAUDE&gt; &amp; CIA"},
+        // Beside "&amp;", references stay and every other '&' is escaped.
+        {"&amp;&lt;&gt;&quot;&apos;&#233;&#xE9;", "&amp;&lt;&gt;&quot;&apos;&#233;&#xE9;",
+         "&amp;&lt;&gt;&quot;&apos;&#233;&#xE9;"},
+        {"&amp; &copy; &# &#x; &#12 &#a; &", "&amp; &amp;copy; &amp;# &amp;#x; &amp;#12 &amp;#a; &amp;",
+         "&amp; &amp;copy; &amp;# &amp;#x; &amp;#12 &amp;#a; &amp;"},
+        // A character reference to a character XML does not allow is no reference either.
+        {"&amp; &#1; &#x0; &#xFFFE; &#99999999999; &#9; &#x10FFFF;",
+         "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;",
+         "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;"},
+        // Without "&amp;" every '&' goes, as before.
+        {"Lopes & Filhos &lt;", "Lopes  Filhos lt;", "Lopes  Filhos lt;"},
+        {"a<b>c", "a&lt;b&gt;c", "a&lt;b&gt;c"},
+        {"\"aspas\" 'simples'", "\"aspas\" 'simples'", "&quot;aspas&quot; 'simples'"},
+        {"]]> <!-- --> <?x?>", "]]&gt; &lt;!-- --&gt; &lt;?x?&gt;", "]]&gt; &lt;!-- --&gt; &lt;?x?&gt;"},
+        // Outside Windows-1252, a lone surrogate and the two non-characters become '?'.
+        {u8("Ж € \xF0\x9F\x98\x80 \xEF\xBF\xBE \xEF\xBF\xBF"), "? \x80 ? ? ?", "? \x80 ? ? ?"},
+        {QString(QChar(0xD800)) + QStringLiteral("x"), "?x", "?x"},
+        {QStringLiteral("\x01&amp;\x1F&\x0B<"), "&amp;&amp;&lt;", "&amp;&amp;&lt;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+            w.declaration(QelXmlEncoding::Ansi).beginTag("A").attribute(u"v", c.value).text(c.value).endTag();
+        });
+        EXPECT_EQ(got, kAnsiDecl + "<A v=\"" + c.attribute + "\">" + c.text + "</A>");
+    }
+}
+
+// The formatted values reach the writer with whatever the format code left in them.
+TEST_F(XmlWriterTest, FormattedValuesOfEveryCodeAreWellFormed) {
+    struct Case {
+        const char* tipo;
+        QString value;
+        int tamanho;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"N",
+         QStringLiteral("12\x01"
+                        "345"),
+         14, "0000000012345"}, // the control character of a tax number
+        {"I",
+         QStringLiteral("\x02"
+                        "7"),
+         3, "07"},
+        {"C", QStringLiteral("A\x01<B>&"), 7, "A&lt;B&gt;  "},
+        {"S", QStringLiteral("a\x01&amp; & b"), 20, "a&amp; &amp; b"},
+        {"NDIR", QStringLiteral("1\x03,5"), 4, "150"}, // zero-filled with the control character counted
+        {"T", QStringLiteral("X\x1FY & Z"), 10, "XY  Z"},
+        {"V", QStringLiteral("1.234,5"), 17, "1234.50"},
+        {"D", QStringLiteral("31/12/2025"), 10, "2025-12-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tipo);
+        const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+            w.declaration(QelXmlEncoding::Ansi)
+                .beginTag("A")
+                .text(FormataCampo(c.tipo, c.value, c.tamanho))
+                .endTag();
+        });
+        EXPECT_EQ(got, kAnsiDecl + "<A>" + c.want + "</A>");
+    }
+}
+
+TEST_F(XmlWriterTest, CommentsDropControlCharactersAndBreakDoubleHyphens) {
+    const QByteArray got = write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).beginTag("A").comment(u"a--b\x01 -").endTag();
+    });
+    EXPECT_EQ(got, kAnsiDecl + "<A>\r\n<!--a- -b - -->" + "</A>");
+}
+
+TEST_F(XmlWriterTest, FileWithEveryHostileValueIsWellFormed) {
+    QStringList values = {"FUNDO &amp; <SAUDE> & CIA",
+                          "&amp; &copy; &# &#x; &#12 &#1; &#xD800; &",
+                          "Lopes & Filhos",
+                          "</Raiz>",
+                          "<!-- x -->",
+                          "]]>",
+                          "\"'",
+                          u8("Ж € “x” \xF0\x9F\x98\x80 \xEF\xBF\xBE"),
+                          QString(QChar(0xDC00)),
+                          ""};
+    QString controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls += QChar(c);
+    values << controls << controls + QStringLiteral("&amp;&");
+    for (const QelXmlEncoding e : {QelXmlEncoding::Ansi, QelXmlEncoding::Utf8}) {
+        SCOPED_TRACE(int(e));
+        TQelXmlSaxBuilder w(path());
+        w.declaration(e).indent().beginTag("Raiz");
+        for (const QString& v : values) {
+            w.beginTag("Reg").attribute(u"v", v).comment(v);
+            w.beginTag("Campo").text(v).endTag();
+            w.beginTag("N").text(FormataCampo("N", v, 14)).endTag();
+            w.beginTag("C").text(FormataCampo("C", v, 40)).endTag();
+            w.beginTag("S").text(FormataCampo("S", v, 40)).endTag();
+            w.endTag();
+        }
+        w.endTag();
+        w.save();
+        EXPECT_WELL_FORMED(path());
+    }
+}
+
+// The encoding may be declared after content: the characters are kept until it is known.
+TEST_F(XmlWriterTest, LateDeclarationLosesNoCharacter) {
+    const QString hard = u8("é Ж€\xF0\x9F\x98\x80");
+    const QByteArray hardUtf8 = hard.toUtf8();
+    struct Case {
+        const char* name;
+        Build build;
+        QByteArray want;
+    };
+    const Case cases[] = {
+        {"Ansi, then UTF-8",
+         [&](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi)
+                 .beginTag("A")
+                 .text(hard)
+                 .declaration(QelXmlEncoding::Utf8)
+                 .endTag();
+         },
+         kBom + kAnsiDecl + "<A>" + hardUtf8 + kUtf8Decl + "</A>"},
+        {"Ascii, then Ansi",
+         [&](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ascii)
+                 .beginTag("A")
+                 .text(hard)
+                 .declaration(QelXmlEncoding::Ansi)
+                 .endTag();
+         },
+         "<A>\xE9 ?\x80?" + kAnsiDecl + "</A>"},
+        {"Ansi, Ascii, then UTF-8",
+         [&](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi).beginTag("A").text(hard);
+             w.declaration(QelXmlEncoding::Ascii).text(hard).declaration(QelXmlEncoding::Utf8).endTag();
+         },
+         kBom + kAnsiDecl + "<A>" + hardUtf8 + hardUtf8 + kUtf8Decl + "</A>"},
+        {"open element named outside the code page",
+         [&](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi)
+                 .beginTag(u8("Ж"))
+                 .text(u"x")
+                 .declaration(QelXmlEncoding::Utf8)
+                 .endTag();
+         },
+         kBom + kAnsiDecl + "<\xD0\x96>x" + kUtf8Decl + "</\xD0\x96>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(write(c.build), c.want);
+    }
+}
+
+// Full disk: the last good file stays byte for byte and the error names the system's reason.
+TEST_F(XmlWriterTest, FailedSaveKeepsTheLastGoodFile) {
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } semFalha;
+    const QByteArray good = write([](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).beginTag("A").text(u"velho").endTag();
+    });
+    GravaArquivoTeste::DefineFalha([](const QString&) { return ENOSPC; });
+    TQelXmlSaxBuilder w(path());
+    w.declaration(QelXmlEncoding::Ansi).beginTag("A").text(u"novo e bem mais longo").endTag();
+    try {
+        w.save();
+        ADD_FAILURE() << "no error";
+    } catch (const EQelXmlSaxBuilderFile& e) {
+        EXPECT_TRUE(e.message().contains(path())) << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << e.what();
+    }
+    EXPECT_EQ(readAll(path()), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("SAIDA.XML")});
+
+    // Once the disk has room again, the same writer saves its document.
+    GravaArquivoTeste::DefineFalha({});
+    w.save();
+    EXPECT_EQ(readAll(path()), kAnsiDecl + "<A>novo e bem mais longo</A>");
+}
+
+TEST_F(XmlWriterTest, SpareBufferKeptOnlyWhenSmall) {
+    write([](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"x").endTag(); });
+    const qsizetype small = TQelXmlSaxBuilder::spareBytes();
+    EXPECT_GT(small, 0);
+    EXPECT_LE(small, qsizetype(32) * 1024 * 1024);
+
+    // A document past 32 MiB (its buffer moved several times while it grew): written whole, and its
+    // buffer is given back when its writer goes.
+    {
+        TQelXmlSaxBuilder w(path());
+        const QString v(1000, u'x');
+        w.beginTag("Raiz");
+        for (int i = 0; i < 40000; ++i)
+            w.beginTag("R").text(v).endTag();
+        w.endTag();
+        w.save();
+    }
+    EXPECT_EQ(TQelXmlSaxBuilder::spareBytes(), 0);
+    const QByteArray got = readAll(path());
+    const QByteArray record = "<R>" + QByteArray(1000, 'x') + "</R>";
+    ASSERT_EQ(got.size(), 3 + 6 + 40000 * 1007 + 7);
+    EXPECT_TRUE(got.startsWith(kBom + "<Raiz>" + record + record));
+    EXPECT_TRUE(got.endsWith(record + record + "</Raiz>"));
+    EXPECT_EQ(got.count(record), 40000);
 }
 
 } // namespace
