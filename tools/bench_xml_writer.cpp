@@ -1,5 +1,6 @@
 // Time of a layout-like file through FormataCampo and the XML writer, saved to its file, against the
-// least the machine must do for the same file: write its final bytes with one write call. Each run is
+// least the machine must do for the same file: write its final bytes with one write call and flush
+// them to the disk (every file of the module is saved durably, so the save must too). Each run is
 // the first in a fresh process, as a generation pays it (fresh memory, nothing reused). The tool
 // starts itself once per run, prints every run and the medians; last line: "ratio: <value>".
 #include "core/text/FormataCampo.h"
@@ -112,12 +113,12 @@ int runPlain(const QString& from, const QString& to) {
     const auto start = Clock::now();
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const ssize_t written = fd < 0 ? -1 : ::write(fd, bytes.constData(), size_t(bytes.size()));
-    const double t = since(start);
-    // Not part of the measure: what flushing the same bytes to the disk costs, as the writer's save
-    // must, for the reader of the figures.
+    const double escrita = since(start);
+    // The flush is part of the measure: the writer's save flushes too. Its share is printed apart.
     const auto flushStart = Clock::now();
     const bool flushed = fd >= 0 && ::fsync(fd) == 0;
     const double flush = since(flushStart);
+    const double t = escrita + flush;
     const bool closed = fd >= 0 && ::close(fd) == 0;
     if (written != bytes.size() || !flushed || !closed) {
         std::fprintf(stderr, "cannot write %s: %s\n", target.constData(), std::strerror(errno));
@@ -173,8 +174,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d failed\n", r);
             return 1;
         }
-        std::printf("run %d: formatter + writer + save %.3f s (save %.3f s), one write %.3f s "
-                    "(its fsync %.3f s)\n",
+        std::printf("run %d: formatter + writer + save %.3f s (save %.3f s), one durable write %.3f s "
+                    "(of which fsync %.3f s)\n",
                     r, tw, tw - built, tp, flush);
         std::fflush(stdout);
         writer.push_back(tw);
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
     std::printf("records: %d, elements per record: 7, bytes: %lld\n", kRecords,
                 static_cast<long long>(a.size()));
     const double mw = median(writer), mp = median(plain);
-    std::printf("median: formatter + writer + save %.3f s, one write %.3f s\n", mw, mp);
+    std::printf("median: formatter + writer + save %.3f s, one durable write %.3f s\n", mw, mp);
     std::printf("ratio: %.2f\n", mw / mp);
     return 0;
 }
