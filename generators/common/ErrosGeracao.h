@@ -3,18 +3,10 @@
 
 #include <QString>
 
-class QPainter;
-class QPagedPaintDevice;
-
 // Error log of a generation (cdsXMLErros): SEQ, STATUS "E", TIPO (60), ID (60), ERRO (256),
 // SOLUCAO (memo). Saved as the XML data packet "LOG_ERROS.XML" in the work folder.
 class TErrosGeracao {
 public:
-    // Header of the printed report, from the client record.
-    struct Cabecalho {
-        QString CLNT1, ENDERE, CGC, Mexer;
-    };
-
     TErrosGeracao();
 
     // Folder of the log file; the work folder unless set (ends with "/" or not, either works).
@@ -33,16 +25,11 @@ public:
     // Loads the log file (raises when it is missing or malformed), ordered by TIPO, ID.
     void Carrega();
 
-    // The report "RELATORIO DE ERROS TCE-RO" from the log file: to a PDF file when `pdf` is not
-    // empty, else in a print preview (needs a QApplication).
-    void Imprime(const Cabecalho& cab, const QString& pdf = {});
-
     TClientDataSet& Dados() { return m_cds; }
     int RecordCount() const { return m_cds.Active() ? m_cds.RecordCount() : 0; }
 
 private:
     void defineCampos();
-    void desenha(QPagedPaintDevice& dev, const Cabecalho& cab);
 
     TClientDataSet m_cds;
 };

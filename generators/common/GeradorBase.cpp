@@ -253,21 +253,3 @@ void TGeradorBase::ExecutaEscritor(const TEscritorLayout& layout) {
     if (Parar())
         throw EGeracaoAbortada{};
 }
-
-void TGeradorBase::ImprimirErros(const QString& pdf) {
-    TErrosGeracao::Cabecalho cab;
-    cab.Mexer = FiltroTela.Mexer;
-    if (m_conexao && m_conexao->Connected()) {
-        TFDQuery q(m_conexao);
-        q.setSQL(QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI WHERE DB = :DB"));
-        q.ParamByName("DB").setAsInteger(TClientDataSet::NumeroDB());
-        q.Open();
-        if (!q.IsEmpty()) {
-            cab.CLNT1 = q.FieldByName("CLNT1").AsString();
-            cab.ENDERE = q.FieldByName("ENDERE").AsString();
-            cab.CGC = q.FieldByName("CGC").AsString();
-        }
-        q.Close();
-    }
-    cdsXMLErros.Imprime(cab, pdf);
-}

@@ -11,6 +11,7 @@
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
 #include "generators/common/GeradorBase.h"
+#include "generators/common/RelatorioErros.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -879,7 +880,7 @@ void TFrmGerador::btnLogClick() {
     if (m_amb.imprimeErros)
         m_amb.imprimeErros(*m_dmGerador);
     else
-        m_dmGerador->ImprimirErros();
+        ImprimirErros(*m_dmGerador, {}, this);
 }
 
 void TFrmGerador::ProgressoParte(bool pAddTotal, bool pInc, int pTotal) {

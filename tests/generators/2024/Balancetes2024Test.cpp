@@ -1,4 +1,5 @@
 #include "generators/2024/Balancorr2024.h"
+#include "generators/common/RelatorioErros.h"
 
 #include "Gerador2024Fixture.h"
 #include "core/MensagemSistema.h"
@@ -272,7 +273,7 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_EQ(lido.RecordCount(), 33);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
-    dm->ImprimirErros(pdf);
+    ImprimirErros(*dm, pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -1,6 +1,7 @@
 #include "generators/2026/frmGerador2026.h"
 
 #include "core/data/IniFile.h"
+#include "generators/common/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ protected:
 
     TFrmGerador::Ambiente ambiente() override {
         TFrmGerador::Ambiente a = TelaGeradorFixture::ambiente();
-        a.imprimeErros = [this](TGeradorBase& g) { g.ImprimirErros(tmp.filePath("erros.pdf")); };
+        a.imprimeErros = [this](TGeradorBase& g) { ImprimirErros(g, tmp.filePath("erros.pdf")); };
         return a;
     }
 
