@@ -7,6 +7,7 @@
 
 class QLabel;
 class QMdiArea;
+class QPushButton;
 class QStackedWidget;
 class QToolBox;
 class QToolButton;
@@ -28,8 +29,9 @@ public:
     QLabel* Image1;
     QToolButton* SbSair;
     QToolBox* RzGroupBar2;
-    QLabel* PnGerar;
-    QLabel* PnEntidades;
+    // Flat buttons: reached with Tab, pressed with Space, focus drawn as a white frame.
+    QPushButton* PnGerar;
+    QPushButton* PnEntidades;
     QToolButton* SBResponsavel;
     QStackedWidget* Centro;
     QWidget* PCenter;
@@ -60,7 +62,6 @@ signals:
     void Terminar();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     // Closing the window closes the open screen first, so that it keeps its settings.
     void closeEvent(QCloseEvent* evento) override;
 
@@ -68,8 +69,6 @@ private:
     void CarregaUsuario(const TfrmZylModulo& usuario);
     void IniciaFluxo();
     bool FechaFilho(); // false when the open screen refused to close
-    void DestacaPainel(QLabel* painel);
-    void RestauraPainel(QLabel* painel);
 
     QPointer<QMdiSubWindow> m_filho;
 };

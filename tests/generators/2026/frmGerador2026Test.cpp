@@ -410,6 +410,7 @@ TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) 
     };
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     w<QCheckBox>("ckPastas")->setChecked(false);
     for (const Caso& c : casos) {
@@ -427,6 +428,7 @@ TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) 
 TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenRecovers) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     aoEscrever = [](const QString& chave) {
         if (chave == "ppa")
@@ -445,6 +447,7 @@ TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenReco
 TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     int verificados = 0;
     aoEscrever = [&](const QString& chave) {
@@ -471,6 +474,7 @@ TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
 TEST_F(TelaGerador2026, CancelStopsAfterTheLayoutInProgressAndTheNextRunWorks) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     aoEscrever = [this](const QString& chave) {
         if (chave == "ppa")
