@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -689,4 +694,48 @@ TEST_F(TelaGerador2026, TheEntityRowStaysStillWhateverTheNameAndClearsTheNameWit
     QApplication::sendEvent(w<QLineEdit>("edEmpresa"), &sai);
     EXPECT_EQ(w<QLabel>("lblNome")->text(), "");
     EXPECT_EQ(w<QLineEdit>("EdCodAudesp")->text(), "");
+}
+
+TEST_F(TelaGerador2026, PrintedErrorReportKeepsItsPageThroughThePrinterAndPreviewsAtFullSize) {
+    TErrosGeracao log;
+    log.Pasta = trabalho;
+    log.CriaCDSErros();
+    log.AdicionaErro(1, "BALANCONT.xml", "0", "EXISTEM TAGS VAZIAS", "VERIFICAR");
+    log.Salva();
+    log.Carrega();
+    const RelatorioErros::Cabecalho cab{"MUNICIPIO TESTE", "RUA A", "11222333000144", "2026"};
+
+    // What the print dialog leaves on the printer: its default page.
+    const QString pdf = tmp.filePath("impresso.pdf");
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pdf);
+    impressora.setPageSize(QPageSize(QPageSize::Letter));
+    RelatorioErros::ImprimeEm(impressora, log, cab);
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(saida);
+    ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+    // 210 x 279.4 mm.
+    EXPECT_NEAR(m.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble(), 792.0, 0.5);
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("RELATORIO DE ERROS TCE-RO"));
+
+    QPrinter tela100(QPrinter::HighResolution);
+    const std::unique_ptr<QPrintPreviewDialog> preview = RelatorioErros::CriaPreview(tela100, log, cab);
+    preview->show();
+    QApplication::processEvents();
+    auto* folha = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(folha, nullptr);
+    EXPECT_EQ(folha->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_DOUBLE_EQ(folha->zoomFactor(), 1.0);
+    EXPECT_EQ(tela100.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(210, 279.4));
+    preview->close();
 }
