@@ -10,7 +10,10 @@
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"
 #include "core/ui/TelasRegistradas.h"
+#include "generators/common/GeradorBase.h"
+#include "generators/common/frmGerador.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
@@ -338,6 +341,32 @@ void TFrmPrincipal::SBResponsavelClick() {
         std::unique_ptr<QDialog> tela(fabrica(this));
         tela->exec();
     }
+}
+
+void TFrmPrincipal::Encerra() {
+    // A dialog's own loop runs below this call: it is closed first, and the rest is done once
+    // control is back in the loop beneath it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    // A run must end before its screen may close; the stop flag ends it after the layout in hand.
+    auto* tela = m_filho ? qobject_cast<TFrmGerador*>(m_filho->widget()) : nullptr;
+    if (tela && tela->EmExecucao()) {
+        tela->dmGerador().setParar(true);
+        QTimer::singleShot(100, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    if (!FechaFilho()) {
+        QTimer::singleShot(100, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    Centro->setCurrentWidget(PCenter);
+    emit Terminar();
 }
 
 void TFrmPrincipal::SbSairClick() {

@@ -48,6 +48,10 @@ public:
     void PnEntidadesClick();
     void SBResponsavelClick();
     void SbSairClick();
+    // Ends the module as "Sair" does, without asking (the system asked for it): open dialogs are
+    // closed, a run going is stopped, the generator screen closes keeping its settings, then
+    // Terminar is emitted.
+    void Encerra();
 
     // Caption: with the marker file in the work folder, its date and the version; else empty.
     static QString TituloJanela();

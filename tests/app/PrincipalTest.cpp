@@ -438,3 +438,25 @@ TEST_F(PrincipalTest, SairMantemALegendaVisivelSobOMouse) {
             claros += img.pixelColor(x, y).lightness() > 200 ? 1 : 0;
     EXPECT_GT(claros, 5); // the white caption is there, on the dark background
 }
+
+TEST_F(PrincipalTest, EncerrarFechaODialogoAbertoEATelaESaiSemPerguntar) {
+    base("2026");
+    TDM dm;
+    bool fechou = false;
+    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->installEventFilter(new FiltroFechamento(&fechou, w));
+        return w;
+    });
+    TFrmPrincipal w(TfrmZylModulo{});
+    QSignalSpy termina(&w, &TFrmPrincipal::Terminar);
+    w.show();
+    w.PnGerarClick();
+    QDialog aberto(&w);
+    QTimer::singleShot(0, &w, &TFrmPrincipal::Encerra);
+    EXPECT_EQ(aberto.exec(), QDialog::Rejected);
+    EXPECT_TRUE(termina.count() == 1 || termina.wait(5000));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(w.Filho(), nullptr);
+    EXPECT_TRUE(dialogos.pedidos.empty()); // the system asked: no "Deseja sair do Sistema?"
+}
