@@ -152,7 +152,9 @@ TFrmPrincipal::TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent)
     RzGroupBar2->setCurrentIndex(0);
     connect(PnGerar, &QPushButton::clicked, this, &TFrmPrincipal::PnGerarClick);
     connect(PnEntidades, &QPushButton::clicked, this, &TFrmPrincipal::PnEntidadesClick);
-    // The group headers open with the keyboard too, so "Entidades" can be reached.
+    // The group headers open with the keyboard too, so "Entidades" can be reached; the style draws
+    // no focus on them, the frame says which one has it.
+    RzGroupBar2->setStyleSheet(QStringLiteral("QToolBox::tab:focus { border: 2px solid #008080; }"));
     for (QAbstractButton* cabecalho : RzGroupBar2->findChildren<QAbstractButton*>())
         if (cabecalho->parent() == RzGroupBar2)
             cabecalho->setFocusPolicy(Qt::StrongFocus);

@@ -401,7 +401,9 @@ TEST_F(PrincipalTest, GerarArquivosEEntidadesSeAlcancamPeloTeclado) {
             if (b->text() == w.RzGroupBar2->itemText(i))
                 grupos[i] = b;
     ASSERT_NE(grupos[1], nullptr);
+    const QImage semFoco = grupos[1]->grab().toImage();
     ASSERT_TRUE(tabAte(grupos[1]));
+    EXPECT_NE(grupos[1]->grab().toImage(), semFoco); // the header shows it has the focus
     QTest::keyClick(grupos[1], Qt::Key_Space);
     ASSERT_TRUE(tabAte(w.PnEntidades));
     QTest::keyClick(w.PnEntidades, Qt::Key_Space);
