@@ -10,7 +10,10 @@
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"
 #include "core/ui/TelasRegistradas.h"
+#include "generators/common/GeradorBase.h"
+#include "generators/common/frmGerador.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QThreadPool>
@@ -35,18 +39,24 @@ namespace {
 const QColor kFundo(236, 233, 216);
 const QString kEmpresa = QStringLiteral("VORM Sistemas");
 
-QString estiloPainel(const QColor& cor) {
-    return QStringLiteral("QLabel { background-color: %1; color: white; border-radius: 3px; padding: 6px; }")
-        .arg(cor.name());
+// Rounded panel colours, the darker one under the mouse; the keyboard focus shows as a white frame
+// (the border is always there, so the caption does not move when the focus arrives).
+QString estiloPainel() {
+    return QStringLiteral("QPushButton { background-color: %1; color: white; border: 2px solid %1;"
+                          " border-radius: 3px; padding: 6px; }"
+                          "QPushButton:hover { background-color: %2; border-color: %2; }"
+                          "QPushButton:focus { border-color: white; }")
+        .arg(TFrmPrincipal::CorPainel().name(), TFrmPrincipal::CorPainelDestacado().name());
 }
 
-QLabel* painelNavegacao(const QString& texto, const QString& nome, QWidget* pai) {
-    auto* p = new QLabel(texto, pai);
+QPushButton* painelNavegacao(const QString& texto, const QString& nome, QWidget* pai) {
+    auto* p = new QPushButton(texto, pai);
     p->setObjectName(nome);
     p->setProperty("Tag", 20);
     p->setCursor(Qt::PointingHandCursor);
-    p->setAlignment(Qt::AlignCenter);
-    p->setStyleSheet(estiloPainel(TFrmPrincipal::CorPainel()));
+    p->setFocusPolicy(Qt::StrongFocus);
+    p->setAutoDefault(false);
+    p->setStyleSheet(estiloPainel());
     return p;
 }
 
@@ -102,7 +112,12 @@ TFrmPrincipal::TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent)
     SbSair->setAutoRaise(true);
     SbSair->setText(QStringLiteral("Sair"));
     SbSair->setToolTip(QStringLiteral("Sair"));
-    SbSair->setStyleSheet(QStringLiteral("color: white;"));
+    // The raised look under the mouse would paint a light panel behind the white caption.
+    SbSair->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background-color: black; border: none; }"
+                       "QToolButton:hover { color: white; background-color: #404040; }"
+                       "QToolButton:pressed { background-color: #606060; }"
+                       "QToolButton:focus { border: 1px solid white; }"));
     auto* l4 = new QVBoxLayout(panel4);
     l4->addWidget(SbSair);
     auto* lb = new QHBoxLayout(Panel2);
@@ -135,8 +150,14 @@ TFrmPrincipal::TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent)
     RzGroupBar2->addItem(grupoGerador, QStringLiteral("Gerador XML"));
     RzGroupBar2->addItem(grupoConfig, QStringLiteral("Configurações"));
     RzGroupBar2->setCurrentIndex(0);
-    for (QLabel* p : {PnGerar, PnEntidades})
-        p->installEventFilter(this);
+    connect(PnGerar, &QPushButton::clicked, this, &TFrmPrincipal::PnGerarClick);
+    connect(PnEntidades, &QPushButton::clicked, this, &TFrmPrincipal::PnEntidadesClick);
+    // The group headers open with the keyboard too, so "Entidades" can be reached; the style draws
+    // no focus on them, the frame says which one has it.
+    RzGroupBar2->setStyleSheet(QStringLiteral("QToolBox::tab:focus { border: 2px solid #008080; }"));
+    for (QAbstractButton* cabecalho : RzGroupBar2->findChildren<QAbstractButton*>())
+        if (cabecalho->parent() == RzGroupBar2)
+            cabecalho->setFocusPolicy(Qt::StrongFocus);
     connect(SBResponsavel, &QToolButton::clicked, this, &TFrmPrincipal::SBResponsavelClick);
     connect(SbSair, &QToolButton::clicked, this, &TFrmPrincipal::SbSairClick);
 
@@ -260,43 +281,12 @@ void TFrmPrincipal::IniciaFluxo() {
     });
 }
 
-bool TFrmPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* painel = qobject_cast<QLabel*>(objeto);
-    if (painel && (painel == PnGerar || painel == PnEntidades)) {
-        switch (evento->type()) {
-        case QEvent::Enter:
-            DestacaPainel(painel);
-            break;
-        case QEvent::Leave:
-            RestauraPainel(painel);
-            break;
-        case QEvent::MouseButtonRelease:
-            if (painel == PnGerar)
-                PnGerarClick();
-            else
-                PnEntidadesClick();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(objeto, evento);
-}
-
 void TFrmPrincipal::closeEvent(QCloseEvent* evento) {
     if (!FechaFilho()) {
         evento->ignore();
         return;
     }
     QMainWindow::closeEvent(evento);
-}
-
-void TFrmPrincipal::DestacaPainel(QLabel* painel) {
-    painel->setStyleSheet(estiloPainel(CorPainelDestacado()));
-}
-
-void TFrmPrincipal::RestauraPainel(QLabel* painel) {
-    painel->setStyleSheet(estiloPainel(CorPainel()));
 }
 
 bool TFrmPrincipal::FechaFilho() {
@@ -353,6 +343,32 @@ void TFrmPrincipal::SBResponsavelClick() {
         std::unique_ptr<QDialog> tela(fabrica(this));
         tela->exec();
     }
+}
+
+void TFrmPrincipal::Encerra() {
+    // A dialog's own loop runs below this call: it is closed first, and the rest is done once
+    // control is back in the loop beneath it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    // A run must end before its screen may close; the stop flag ends it after the layout in hand.
+    auto* tela = m_filho ? qobject_cast<TFrmGerador*>(m_filho->widget()) : nullptr;
+    if (tela && tela->EmExecucao()) {
+        tela->dmGerador().setParar(true);
+        QTimer::singleShot(100, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    if (!FechaFilho()) {
+        QTimer::singleShot(100, this, &TFrmPrincipal::Encerra);
+        return;
+    }
+    Centro->setCurrentWidget(PCenter);
+    emit Terminar();
 }
 
 void TFrmPrincipal::SbSairClick() {

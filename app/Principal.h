@@ -7,6 +7,7 @@
 
 class QLabel;
 class QMdiArea;
+class QPushButton;
 class QStackedWidget;
 class QToolBox;
 class QToolButton;
@@ -28,8 +29,9 @@ public:
     QLabel* Image1;
     QToolButton* SbSair;
     QToolBox* RzGroupBar2;
-    QLabel* PnGerar;
-    QLabel* PnEntidades;
+    // Flat buttons: reached with Tab, pressed with Space, focus drawn as a white frame.
+    QPushButton* PnGerar;
+    QPushButton* PnEntidades;
     QToolButton* SBResponsavel;
     QStackedWidget* Centro;
     QWidget* PCenter;
@@ -46,6 +48,10 @@ public:
     void PnEntidadesClick();
     void SBResponsavelClick();
     void SbSairClick();
+    // Ends the module as "Sair" does, without asking (the system asked for it): open dialogs are
+    // closed, a run going is stopped, the generator screen closes keeping its settings, then
+    // Terminar is emitted.
+    void Encerra();
 
     // Caption: with the marker file in the work folder, its date and the version; else empty.
     static QString TituloJanela();
@@ -60,7 +66,6 @@ signals:
     void Terminar();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     // Closing the window closes the open screen first, so that it keeps its settings.
     void closeEvent(QCloseEvent* evento) override;
 
@@ -68,8 +73,6 @@ private:
     void CarregaUsuario(const TfrmZylModulo& usuario);
     void IniciaFluxo();
     bool FechaFilho(); // false when the open screen refused to close
-    void DestacaPainel(QLabel* painel);
-    void RestauraPainel(QLabel* painel);
 
     QPointer<QMdiSubWindow> m_filho;
 };

@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include "app/Principal.h"
+#include "app/ProgramaSinais.h"
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
@@ -98,12 +99,18 @@ int ExecutaPrograma(int argc, char** argv) {
             Mensagem(erro, TMsgDlgType::mtWarning);
     }
 
+    // Before the client library attaches, so that it finds a handler and leaves the signals to it.
+    TSinaisTermino sinais;
+    sinais.Instala();
+
     int codigo = 0;
     try {
         auto pcasp = std::make_unique<TdmPCASP>();
         dmPCASP = pcasp.get();
         auto dm = std::make_unique<TDM>();
         auto fd = std::make_unique<TdmFD>();
+        // The connections are attached: whatever handler the library set is replaced by ours.
+        sinais.Instala();
         auto principal = std::make_unique<TFrmPrincipal>(usuario);
         // Created after the main window, as the suite always did.
         auto balancete = std::make_unique<TDmBalanceteAUDESP>(dm->Conexao);
@@ -116,6 +123,7 @@ int ExecutaPrograma(int argc, char** argv) {
         };
         DmBalanceteAUDESP = balancete.get();
         QObject::connect(principal.get(), &TFrmPrincipal::Terminar, &app, &QCoreApplication::quit);
+        QObject::connect(&sinais, &TSinaisTermino::Recebido, principal.get(), &TFrmPrincipal::Encerra);
         principal->showMaximized();
         codigo = app.exec();
         principal.reset();

@@ -19,8 +19,9 @@ std::optional<TEntidadeGerador> PesquisaEntidade(QWidget* pai) {
                             q.FieldByName(u"CGC").AsString(), q.FieldByName(u"CODAUDESP").AsString()};
 }
 
-QString EscolhePasta(QWidget* pai) {
+QString EscolhePasta(QWidget* pai, const QString& atual) {
     TfrmOpenDiretorio picker(pai);
+    picker.AbreEm(atual);
     ShowModalComFundo(picker);
     const QString pasta = picker.DiretorioSelecionado;
     return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();

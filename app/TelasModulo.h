@@ -14,5 +14,6 @@ void RegistraTelasModulo();
 
 // The entity search over a backdrop; nothing when the user goes back.
 std::optional<TEntidadeGerador> PesquisaEntidade(QWidget* pai);
-// The folder picker over a backdrop; the chosen folder when it exists, else empty.
-QString EscolhePasta(QWidget* pai);
+// The folder picker over a backdrop, opening at `atual` (or its nearest existing parent); the
+// chosen folder when it exists, else empty.
+QString EscolhePasta(QWidget* pai, const QString& atual = {});

@@ -12,9 +12,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kInvalido = QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!");
+const QString kNomeInvalido = QStringLiteral("Nome de Pasta Inválido!");
 
 } // namespace
 
@@ -77,11 +80,24 @@ void TfrmOpenDiretorio::MostraPasta(const QString& caminho) {
 void TfrmOpenDiretorio::SelecionaPasta(const QString& pasta) {
     const QModelIndex i = m_modelo->index(pasta);
     if (i.isValid()) {
+        for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
+            RzShellTree1->expand(p);
         RzShellTree1->setCurrentIndex(i);
         RzShellTree1->scrollTo(i);
     }
     // The tree answers paths as it lists them; keep the one asked for.
     MostraPasta(pasta);
+}
+
+void TfrmOpenDiretorio::AbreEm(const QString& pasta) {
+    QString alvo = pasta.trimmed().isEmpty() ? QString() : QDir::cleanPath(pasta);
+    while (!alvo.isEmpty() && !QFileInfo(alvo).isDir()) {
+        const QString acima = QFileInfo(alvo).path();
+        alvo = acima == alvo ? QString() : acima;
+    }
+    if (alvo.isEmpty() || QDir(alvo).isRoot())
+        alvo = QDir::homePath();
+    SelecionaPasta(alvo);
 }
 
 QString TfrmOpenDiretorio::StatusTexto() const {
@@ -90,16 +106,23 @@ QString TfrmOpenDiretorio::StatusTexto() const {
 
 bool TfrmOpenDiretorio::StatusEhPasta() const {
     const QString s = StatusTexto();
-    // An empty path would mean the process's current folder.
-    return !s.isEmpty() && s != u"\\" && QFileInfo(s).isDir();
+    // An empty path would mean the process's current folder; the root is never an output folder.
+    return !s.isEmpty() && s != u"\\" && QFileInfo(s).isDir() && !QDir(s).isRoot();
 }
 
 void TfrmOpenDiretorio::BitNovaPastaClick() {
     const QString padrao = QStringLiteral("Nova Pasta");
-    const QString nome =
-        PedeTexto(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), padrao).value_or(padrao);
+    const std::optional<QString> resposta =
+        PedeTexto(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), padrao);
+    // Cancelling the box creates nothing.
+    if (!resposta)
+        return;
+    const QString nome = *resposta;
     const QString alvo = StatusTexto() + nome;
-    if (!StatusTexto().isEmpty() && QFileInfo(alvo).isDir())
+    // One folder under the selected one: a separator would put it elsewhere.
+    if (nome.contains(u'/') || nome.contains(u'\\'))
+        Mensagem(kNomeInvalido);
+    else if (!StatusTexto().isEmpty() && QFileInfo(alvo).isDir())
         Mensagem(QStringLiteral("Diretório Já Existe!"));
     else if (!StatusTexto().isEmpty())
         QDir().mkpath(alvo);

@@ -23,8 +23,11 @@ public:
     QPushButton* BitOk;
     QPushButton* BitCancelar;
 
-    // Selects `pasta` in the tree as a click would.
+    // Selects `pasta` in the tree as a click would, its parents expanded.
     void SelecionaPasta(const QString& pasta);
+    // Opens at `pasta` or, when it is gone, at its nearest existing parent; at the home folder
+    // when nothing of it exists.
+    void AbreEm(const QString& pasta);
     QString StatusTexto() const;
 
     void BitNovaPastaClick();
@@ -34,7 +37,7 @@ public:
 
 private:
     void MostraPasta(const QString& caminho);
-    // The status text names an existing folder.
+    // The status text names an existing folder other than the file system's root.
     bool StatusEhPasta() const;
 
     QFileSystemModel* m_modelo;

@@ -4,18 +4,10 @@
 #include <QSet>
 #include <QString>
 
-class QPainter;
-class QPagedPaintDevice;
-
 // Error log of a generation (cdsXMLErros): SEQ, STATUS "E", TIPO (60), ID (60), ERRO (256),
 // SOLUCAO (memo). Saved as the XML data packet "LOG_ERROS.XML" in the work folder.
 class TErrosGeracao {
 public:
-    // Header of the printed report, from the client record.
-    struct Cabecalho {
-        QString CLNT1, ENDERE, CGC, Mexer;
-    };
-
     TErrosGeracao();
 
     // Folder of the log file; the work folder unless set (ends with "/" or not, either works).
@@ -34,10 +26,6 @@ public:
     // Loads the log file (raises when it is missing or malformed), ordered by TIPO, ID.
     void Carrega();
 
-    // The report "RELATORIO DE ERROS TCE-RO" from the log file: to a PDF file when `pdf` is not
-    // empty, else in a print preview (needs a QApplication).
-    void Imprime(const Cabecalho& cab, const QString& pdf = {});
-
     // The rows, ordered by SEQ, ID (after Carrega: by TIPO, ID).
     TClientDataSet& Dados();
     int RecordCount() const { return m_cds.Active() ? m_cds.RecordCount() : 0; }
@@ -45,7 +33,6 @@ public:
 private:
     void defineCampos();
     void iniciaLinhas();
-    void desenha(QPagedPaintDevice& dev, const Cabecalho& cab);
 
     TClientDataSet m_cds;
     QSet<QString> m_chaves; // every row added, for the duplicate check

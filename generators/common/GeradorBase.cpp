@@ -378,21 +378,3 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     if (Parar())
         throw EGeracaoAbortada{};
 }
-
-void TGeradorBase::ImprimirErros(const QString& pdf) {
-    TErrosGeracao::Cabecalho cab;
-    cab.Mexer = FiltroTela.Mexer;
-    if (m_conexao && m_conexao->Connected()) {
-        TFDQuery q(m_conexao);
-        q.setSQL(QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI WHERE DB = :DB"));
-        q.ParamByName("DB").setAsInteger(TClientDataSet::NumeroDB());
-        q.Open();
-        if (!q.IsEmpty()) {
-            cab.CLNT1 = q.FieldByName("CLNT1").AsString();
-            cab.ENDERE = q.FieldByName("ENDERE").AsString();
-            cab.CGC = q.FieldByName("CGC").AsString();
-        }
-        q.Close();
-    }
-    cdsXMLErros.Imprime(cab, pdf);
-}

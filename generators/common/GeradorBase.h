@@ -73,8 +73,6 @@ public:
     void CriaCDSErros() { cdsXMLErros.CriaCDSErros(); }
     // Writes the log file "LOG_ERROS.XML".
     void SalvaErros() { cdsXMLErros.Salva(); }
-    // Prints the log file (header from the client record): PDF when a path is given, else preview.
-    void ImprimirErros(const QString& pdf = {});
 
     // ---- writer side ----
     // Selection test and status row of a layout. With the stop flag set a layout no longer starts

@@ -2,15 +2,16 @@
 
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/dmFD.h"
 #include "core/MensagemSistema.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
 #include "core/data/WorkFolder.h"
+#include "core/dmFD.h"
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
 #include "generators/common/GeradorBase.h"
+#include "generators/common/RelatorioErros.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,6 +122,15 @@ int tagDe(const QObject* o) {
     return o->property("Tag").toInt();
 }
 
+// A check box paints no background of its own, whatever its palette says; a style sheet does.
+// The palette keeps the colour too, for whoever reads it.
+void pintaCaixa(QCheckBox* c, const QColor& cor) {
+    QPalette p = c->palette();
+    p.setColor(QPalette::Window, cor);
+    c->setPalette(p);
+    c->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(cor.name()));
+}
+
 QString comBarra(QString pasta) {
     if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
@@ -170,8 +180,10 @@ public:
         QStyledItemDelegate::paint(p, opt, index);
         bool ok = false;
         const int status = index.data(Qt::UserRole).toInt(&ok);
-        if (ok && status >= 0 && status <= 3)
-            p->drawPixmap(opt.rect.x() + 10, opt.rect.y() + 1, imagemStatus(status));
+        if (ok && status >= 0 && status <= 3) {
+            const QPixmap img = imagemStatus(status);
+            p->drawPixmap(opt.rect.x() + 10, opt.rect.y() + (opt.rect.height() - img.height()) / 2, img);
+        }
     }
 };
 
@@ -195,8 +207,7 @@ const QStringList& TFrmGerador::Meses() {
     return m;
 }
 
-TFrmGerador::TFrmGerador(Ambiente ambiente, QWidget* parent)
-    : QWidget(parent), m_amb(std::move(ambiente)) {
+TFrmGerador::TFrmGerador(Ambiente ambiente, QWidget* parent) : QWidget(parent), m_amb(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmGerador"));
     setWindowTitle(QStringLiteral("Gerador de Arquivos XML"));
     // FormCreate: the screen owns its data module.
@@ -213,15 +224,12 @@ TFrmGerador::~TFrmGerador() {
 // ---------------------------------------------------------------- building the form
 
 QCheckBox* TFrmGerador::novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual,
-                                      QWidget* pai) {
+                                  QWidget* pai) {
     auto* c = new QCheckBox(legenda, pai);
     c->setObjectName(nome);
     c->setProperty("Tag", tag);
     c->setProperty("Anual", anual);
-    c->setAutoFillBackground(true);
-    QPalette p = c->palette();
-    p.setColor(QPalette::Window, kCorForm);
-    c->setPalette(p);
+    pintaCaixa(c, kCorForm);
     m_caixas.push_back(c);
     if (anual)
         m_anuais.push_back(c);
@@ -285,29 +293,36 @@ QWidget* TFrmGerador::montaAbaGerar() {
     lp->addWidget(ckPastas);
     l->addWidget(gPasta);
 
+    // Fixed widths around a name that takes what is left: the row does not move with the name.
     auto* gEnt = new QGroupBox(QStringLiteral(" Entidade Contábil: "), aba);
-    auto* le = new QGridLayout(gEnt);
+    auto* le = new QHBoxLayout(gEnt);
     edEmpresa = new QLineEdit(gEnt);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->setFixedWidth(80);
     edEmpresa->installEventFilter(this);
     btnEntidade = new QPushButton(QStringLiteral("..."), gEnt);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    btnEntidade->setFixedWidth(32);
     lblNome = new QLabel(gEnt);
     lblNome->setObjectName(QStringLiteral("lblNome"));
+    lblNome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* lblDoc = new QLabel(QStringLiteral("CNPJ:"), gEnt);
     lblDoc->hide();
     edDoc = new QLineEdit(gEnt);
     edDoc->setObjectName(QStringLiteral("edDoc"));
     edDoc->hide();
+    auto* lblCodAudesp = new QLabel(QStringLiteral("Código TCE RO:"), gEnt);
+    lblCodAudesp->setObjectName(QStringLiteral("lblCodAudesp"));
     EdCodAudesp = new QLineEdit(gEnt);
     EdCodAudesp->setObjectName(QStringLiteral("EdCodAudesp"));
-    le->addWidget(edEmpresa, 0, 0);
-    le->addWidget(btnEntidade, 0, 1);
-    le->addWidget(lblNome, 0, 2);
-    le->addWidget(lblDoc, 1, 0);
-    le->addWidget(edDoc, 1, 1);
-    le->addWidget(new QLabel(QStringLiteral("Código TCE RO:"), gEnt), 1, 2);
-    le->addWidget(EdCodAudesp, 1, 3);
+    EdCodAudesp->setFixedWidth(100);
+    le->addWidget(edEmpresa);
+    le->addWidget(btnEntidade);
+    le->addWidget(lblNome, 1);
+    le->addWidget(lblDoc);
+    le->addWidget(edDoc);
+    le->addWidget(lblCodAudesp);
+    le->addWidget(EdCodAudesp);
     l->addWidget(gEnt);
 
     lblStatus = new QLabel(QStringLiteral("..."), aba);
@@ -341,6 +356,8 @@ QWidget* TFrmGerador::montaAbaGerar() {
     modelo->setSourceModel(&m_dmGerador->mtbGerando);
     GridArquivos->setModel(modelo);
     GridArquivos->setItemDelegateForColumn(TStatusGeracao::colSTATUS, new DelegadoStatus(GridArquivos));
+    // Each column as wide as its longest value, so that layouts with a common start stay apart.
+    GridArquivos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GridArquivos->horizontalHeader()->setStretchLastSection(true);
     l->addWidget(GridArquivos, 1);
 
@@ -499,8 +516,12 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
 
 void TFrmGerador::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!e->spontaneous())
-        protegido([this] { FormShow(); });
+    // The child window shows its widget again on every maximise, restore or un-minimise; the
+    // user's choices must survive that, so the opening runs once until the screen is closed.
+    if (e->spontaneous() || m_aberta)
+        return;
+    m_aberta = true;
+    protegido([this] { FormShow(); });
 }
 
 void TFrmGerador::FormShow() {
@@ -526,6 +547,7 @@ void TFrmGerador::closeEvent(QCloseEvent* e) {
         return;
     }
     protegido([this] { GravaConfiguracao(); });
+    m_aberta = false;
     e->accept();
 }
 
@@ -575,6 +597,9 @@ void TFrmGerador::ckPastasClick() {
 }
 
 void TFrmGerador::edEmpresaChange() {
+    // A cleared code names no entity: its name must not stay beside the empty box.
+    if (edEmpresa->text().isEmpty())
+        lblNome->clear();
     DefinePastaAutomatica();
 }
 
@@ -646,6 +671,7 @@ void TFrmGerador::GravaConfiguracao() {
 void TFrmGerador::edEmpresaExit() {
     const QString codigo = edEmpresa->text();
     if (codigo.isEmpty()) {
+        lblNome->clear();
         EdCodAudesp->clear();
         edDoc->clear();
         return;
@@ -680,7 +706,7 @@ void TFrmGerador::btnEntidadeClick() {
 }
 
 void TFrmGerador::btnAbrirClick() {
-    const QString pasta = m_amb.escolhePasta(this);
+    const QString pasta = m_amb.escolhePasta(this, edCaminho->text());
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
         edCaminho->setText(comBarra(pasta));
 }
@@ -712,14 +738,9 @@ void TFrmGerador::MarcaTodos(bool marcado) {
 
 void TFrmGerador::EdPesquisaChange() {
     const QString texto = EdPesquisa->text();
-    auto pinta = [](QCheckBox* c, const QColor& cor) {
-        QPalette p = c->palette();
-        p.setColor(QPalette::Window, cor);
-        c->setPalette(p);
-    };
     if (texto.trimmed().isEmpty()) {
         for (QCheckBox* c : m_caixas)
-            pinta(c, kCorForm);
+            pintaCaixa(c, kCorForm);
         lblContador->setText(QStringLiteral("0"));
         lblContador->hide();
         return;
@@ -731,7 +752,7 @@ void TFrmGerador::EdPesquisaChange() {
         if (tagDe(c) == kTagOpcao)
             continue;
         const bool achou = RemoveAcentos(c->text()).toUpper().contains(procura);
-        pinta(c, achou ? kCorAchado : kCorForm);
+        pintaCaixa(c, achou ? kCorAchado : kCorForm);
         achados += achou ? 1 : 0;
     }
     lblContador->setText(QString::number(achados) + QStringLiteral(" Ocorrências"));
@@ -787,6 +808,15 @@ void TFrmGerador::PreencheFiltro() {
     f.ckGerarSaldoZerado = ckGerarSaldoZerado->isChecked();
 }
 
+bool TFrmGerador::MesEscolhido() {
+    if (CbMes->currentIndex() >= 0)
+        return true;
+    // Without a month the period is empty and every writer would fail on it.
+    MostraMensagem(QStringLiteral("Selecione o Mês de Referência!"), QStringLiteral("Atenção"),
+                   TIconeMensagem::Aviso);
+    return false;
+}
+
 bool TFrmGerador::PastaGravavel() {
     const QString pasta = edCaminho->text();
     if (pasta.trimmed().isEmpty()) {
@@ -818,7 +848,7 @@ void TFrmGerador::BtnGerarClick() {
     // The button is disabled during a run; a queued click must not start a run inside the run.
     if (m_emExecucao)
         return;
-    if (!PastaGravavel())
+    if (!MesEscolhido() || !PastaGravavel())
         return;
     TGeradorBase& dm = *m_dmGerador;
     const bool logAntes = btnLog->isEnabled();
@@ -879,7 +909,7 @@ void TFrmGerador::btnLogClick() {
     if (m_amb.imprimeErros)
         m_amb.imprimeErros(*m_dmGerador);
     else
-        m_dmGerador->ImprimirErros();
+        ImprimirErros(*m_dmGerador, {}, this);
 }
 
 void TFrmGerador::ProgressoParte(bool pAddTotal, bool pInc, int pTotal) {
@@ -917,7 +947,9 @@ void TFrmGerador::EventoMemo(const QString& valor) {
 
 // ---------------------------------------------------------------- the module's own wiring
 
-TFDConnection* TFrmGerador::ConexaoGeradores() { return dmFD ? &dmFD->FDCnx : nullptr; }
+TFDConnection* TFrmGerador::ConexaoGeradores() {
+    return dmFD ? &dmFD->FDCnx : nullptr;
+}
 
 TFrmGerador::Ambiente TFrmGerador::AmbienteComum() {
     Ambiente a;
@@ -956,8 +988,8 @@ TFrmGerador::Ambiente TFrmGerador::AmbienteComum() {
         q.Close();
         return r;
     };
-    a.escolhePasta = [](QWidget* pai) {
-        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione o Diretório"));
+    a.escolhePasta = [](QWidget* pai, const QString& atual) {
+        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione o Diretório"), atual);
     };
     a.pesquisaEntidade = [busca = a.buscaEntidade](QWidget* pai) -> std::optional<TEntidadeGerador> {
         bool ok = false;

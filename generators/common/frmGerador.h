@@ -48,8 +48,8 @@ public:
         std::function<std::optional<TEntidadeGerador>(const QString& codigo)> buscaEntidade;
         // Entity search dialog; nullopt when the user left without choosing.
         std::function<std::optional<TEntidadeGerador>(QWidget* pai)> pesquisaEntidade;
-        // Folder picker; empty when cancelled.
-        std::function<QString(QWidget* pai)> escolhePasta;
+        // Folder picker opening at `atual`; empty when cancelled.
+        std::function<QString(QWidget* pai, const QString& atual)> escolhePasta;
         std::function<std::unique_ptr<TGeradorBase>()> criaGerador;
         // Prints the error log (preview); empty: the data module's own report.
         std::function<void(TGeradorBase&)> imprimeErros;
@@ -117,6 +117,8 @@ private:
     void EventoLabel(const QString& valor);
     void EventoMemo(const QString& valor);
     void HabilitaArquivosAnuais();
+    // A month is chosen; shows why not otherwise.
+    bool MesEscolhido();
     // The output folder can take files; shows why not otherwise.
     bool PastaGravavel();
     void emExecucao(bool sim);
@@ -129,6 +131,8 @@ private:
     QString m_mexer, m_mes, m_dtIni, m_dtFim;
     int m_ultimoDia = 0;
     bool m_emExecucao = false;
+    // FormShow ran for this opening.
+    bool m_aberta = false;
 
     QTabWidget* m_abas = nullptr;
     QWidget* tsGerar = nullptr;

@@ -8,13 +8,18 @@
 #include "core/data/Interposer.h"
 #include "core/ui/TelasRegistradas.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
+#include <QToolBox>
 #include <QToolButton>
 
 namespace {
@@ -348,4 +353,112 @@ TEST_F(PrincipalTest, TelaQueRecusaFecharNaoEhDestruida) {
     EXPECT_TRUE(tela.isNull());
     EXPECT_EQ(w.Filho(), nullptr);
     EXPECT_EQ(w.Centro->currentWidget(), w.PCenter);
+}
+
+namespace {
+
+QRgb pixel(QWidget* w, int x, int y) {
+    return w->grab().toImage().pixel(x, y);
+}
+
+} // namespace
+
+TEST_F(PrincipalTest, GerarArquivosEEntidadesSeAlcancamPeloTeclado) {
+    base("2026");
+    TDM dm;
+    RegistraTelaGerador(2026, [](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->setObjectName("Gerador2026");
+        return w;
+    });
+    int cadastros = 0;
+    RegistraTelaCadastro(TCadastro::Entidades, [&cadastros](QWidget* pai) {
+        ++cadastros;
+        auto* d = new QDialog(pai);
+        QTimer::singleShot(0, d, &QDialog::reject);
+        return d;
+    });
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    // Tab walks from wherever the focus starts to the first navigation button.
+    const auto tabAte = [&](QWidget* alvo) {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != alvo; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+        return QApplication::focusWidget() == alvo;
+    };
+    ASSERT_TRUE(tabAte(w.PnGerar));
+    // The focus shows: a white frame where an unfocused button has its own colour.
+    EXPECT_EQ(pixel(w.PnGerar, 0, w.PnGerar->height() / 2), qRgb(255, 255, 255));
+    EXPECT_NE(pixel(w.PnEntidades, 0, w.PnEntidades->height() / 2), qRgb(255, 255, 255));
+
+    // "Configurações" opens from the keyboard, then "Entidades" is the next stop.
+    QAbstractButton* grupos[2] = {};
+    for (QAbstractButton* b : w.RzGroupBar2->findChildren<QAbstractButton*>())
+        for (int i : {0, 1})
+            if (b->text() == w.RzGroupBar2->itemText(i))
+                grupos[i] = b;
+    ASSERT_NE(grupos[1], nullptr);
+    const QImage semFoco = grupos[1]->grab().toImage();
+    ASSERT_TRUE(tabAte(grupos[1]));
+    EXPECT_NE(grupos[1]->grab().toImage(), semFoco); // the header shows it has the focus
+    QTest::keyClick(grupos[1], Qt::Key_Space);
+    ASSERT_TRUE(tabAte(w.PnEntidades));
+    QTest::keyClick(w.PnEntidades, Qt::Key_Space);
+    EXPECT_EQ(cadastros, 1);
+    // No window manager gives the main window back its activation after the dialog.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.PnEntidades->setFocus();
+
+    // And back to "Gerador XML" and its button.
+    ASSERT_NE(grupos[0], nullptr);
+    ASSERT_TRUE(tabAte(grupos[0]));
+    QTest::keyClick(grupos[0], Qt::Key_Space);
+    ASSERT_TRUE(tabAte(w.PnGerar));
+    QTest::keyClick(w.PnGerar, Qt::Key_Space);
+    EXPECT_EQ(telaAberta(w), "Gerador2026");
+    RegistraTelaCadastro(TCadastro::Entidades, {});
+}
+
+TEST_F(PrincipalTest, SairMantemALegendaVisivelSobOMouse) {
+    base("2026");
+    TDM dm;
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    QApplication::processEvents();
+    // The style draws the hover look for a button the mouse is over.
+    w.SbSair->setAttribute(Qt::WA_UnderMouse, true);
+    const QImage img = w.SbSair->grab().toImage();
+    const QColor fundo = img.pixelColor(2, 2);
+    EXPECT_LT(fundo.lightness(), 128) << fundo.name().toStdString();
+    int claros = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            claros += img.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+    EXPECT_GT(claros, 5); // the white caption is there, on the dark background
+}
+
+TEST_F(PrincipalTest, EncerrarFechaODialogoAbertoEATelaESaiSemPerguntar) {
+    base("2026");
+    TDM dm;
+    bool fechou = false;
+    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->installEventFilter(new FiltroFechamento(&fechou, w));
+        return w;
+    });
+    TFrmPrincipal w(TfrmZylModulo{});
+    QSignalSpy termina(&w, &TFrmPrincipal::Terminar);
+    w.show();
+    w.PnGerarClick();
+    QDialog aberto(&w);
+    QTimer::singleShot(0, &w, &TFrmPrincipal::Encerra);
+    EXPECT_EQ(aberto.exec(), QDialog::Rejected);
+    EXPECT_TRUE(termina.count() == 1 || termina.wait(5000));
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(w.Filho(), nullptr);
+    EXPECT_TRUE(dialogos.pedidos.empty()); // the system asked: no "Deseja sair do Sistema?"
 }

@@ -86,6 +86,15 @@ TEST_F(TelasModuloTest, SeletorDePastaDevolveAPastaEscolhida) {
         QTest::mouseClick(f->BitCancelar, Qt::LeftButton);
     });
     EXPECT_EQ(EscolhePasta(nullptr), "");
+
+    // It opens at the folder of the screen's box: "Selecionar" alone gives it back.
+    QString aberta;
+    quandoAparecer<TfrmOpenDiretorio>([&aberta](TfrmOpenDiretorio* f) {
+        aberta = f->StatusTexto();
+        QTest::mouseClick(f->BitOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(EscolhePasta(nullptr, pasta + "/"), pasta + "/");
+    EXPECT_EQ(aberta, pasta + "/");
 }
 
 TEST_F(TelasModuloTest, GeradoresRegistradosEProvisorioSemTela) {

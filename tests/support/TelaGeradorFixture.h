@@ -64,7 +64,10 @@ protected:
             return it == entidades.end() ? std::nullopt : std::optional(it->second);
         };
         a.pesquisaEntidade = [this](QWidget*) { return escolhida; };
-        a.escolhePasta = [this](QWidget*) { return pastaEscolhida; };
+        a.escolhePasta = [this](QWidget*, const QString& atual) {
+            pastaInicial = atual;
+            return pastaEscolhida;
+        };
         a.criaGerador = [this] {
             auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
             g->cdsXMLErros.Pasta = trabalho;
@@ -118,7 +121,7 @@ protected:
     void gera() { QTest::mouseClick(w<QPushButton>("BtnGerar"), Qt::LeftButton); }
 
     QTemporaryDir tmp;
-    QString mexer, raiz, trabalho, ini, localArquivos, pastaEscolhida;
+    QString mexer, raiz, trabalho, ini, localArquivos, pastaEscolhida, pastaInicial;
     std::map<QString, TEntidadeGerador> entidades;
     std::optional<TEntidadeGerador> escolhida;
     TPerfilExercicio perfil;

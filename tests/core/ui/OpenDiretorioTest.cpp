@@ -3,10 +3,12 @@
 #include "core/ui/OpenDiretorio.h"
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@ namespace {
 
 const QString kInvalido = QString::fromUtf8("Diretório Selecionado Não Existe ou Caminho Inválido!");
 const QString kExiste = QString::fromUtf8("Diretório Já Existe!");
+const QString kNomeInvalido = QString::fromUtf8("Nome de Pasta Inválido!");
 
 class OpenDiretorioTest : public ::testing::Test {
 protected:
@@ -66,14 +69,50 @@ TEST_F(OpenDiretorioTest, SelecionarSemPastaValidaAvisaEContinuaAberto) {
 
 TEST_F(OpenDiretorioTest, NovaPasta) {
     f->SelecionaPasta(base);
-    dialogos.entradas = {QString("Dados"), QString(""), QString(), QString("Ano/2026")};
-    for (int i = 0; i < 4; ++i)
+    dialogos.entradas = {QString("Dados"),    QString(""),         QString(),
+                         QString("Ano/2026"), QString("..\\Fora"), QString("Saida")};
+    for (int i = 0; i < 6; ++i)
         QTest::mouseClick(f->BitNovaPasta, Qt::LeftButton);
-    EXPECT_EQ(dialogos.prompts, std::vector<QString>(4, "Digite o Nome:"));
-    // An existing name, and an empty one (the selected folder itself), are refused.
-    EXPECT_EQ(textos(), (QStringList{kExiste, kExiste}));
-    EXPECT_TRUE(QDir(base + "/Nova Pasta").exists()); // cancelling the box gives the default name
-    EXPECT_TRUE(QDir(base + "/Ano/2026").exists());   // missing parents are made
+    EXPECT_EQ(dialogos.prompts, std::vector<QString>(6, "Digite o Nome:"));
+    // An existing name, and an empty one (the selected folder itself), are refused; so is a name
+    // that would reach another folder. Cancelling the box says nothing.
+    EXPECT_EQ(textos(), (QStringList{kExiste, kExiste, kNomeInvalido, kNomeInvalido}));
+    EXPECT_FALSE(QDir(base + "/Nova Pasta").exists()); // cancelled: nothing made
+    EXPECT_FALSE(QDir(base + "/Ano").exists());
+    EXPECT_TRUE(QDir(base + "/Saida").exists());
+    EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"Dados", "Saida"}));
+}
+
+TEST_F(OpenDiretorioTest, ARaizNaoEhPastaDeSaida) {
+    f->SelecionaPasta("/");
+    QTest::mouseClick(f->BitOk, Qt::LeftButton);
+    EXPECT_EQ(textos(), QStringList{kInvalido});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->DiretorioSelecionado.isEmpty());
+}
+
+TEST_F(OpenDiretorioTest, AbreNaPastaDaCaixaOuNaMaisProximaQueExiste) {
+    struct Caso {
+        QString pedida, aberta;
+    };
+    const Caso casos[] = {
+        {base + "/Dados/", base + "/Dados"},
+        {base + "/Dados/Sumiu/202601/", base + "/Dados"}, // not made yet: its nearest parent
+        {"", QDir::homePath()},
+        {"/", QDir::homePath()}, // the root is no output folder
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pedida.toStdString());
+        f->AbreEm(c.pedida);
+        EXPECT_EQ(f->StatusTexto(), c.aberta + "/");
+        const QModelIndex atual = f->RzShellTree1->currentIndex();
+        auto* modelo = qobject_cast<QFileSystemModel*>(f->RzShellTree1->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_EQ(modelo->filePath(atual), c.aberta);
+        // The tree is unfolded down to it, not left collapsed at the root.
+        for (QModelIndex p = atual.parent(); p.isValid(); p = p.parent())
+            EXPECT_TRUE(f->RzShellTree1->isExpanded(p)) << modelo->filePath(p).toStdString();
+    }
 }
 
 TEST_F(OpenDiretorioTest, DeletarPastaSoRemovePastaVazia) {

@@ -1,3 +1,4 @@
+#include "generators/common/RelatorioErros.h"
 #include "generators/layouts/BALANCORR.h"
 
 #include "Gerador2024Fixture.h"
@@ -272,7 +273,7 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_EQ(lido.RecordCount(), 33);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
-    dm->ImprimirErros(pdf);
+    ImprimirErros(*dm, pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

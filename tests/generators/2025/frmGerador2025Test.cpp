@@ -139,6 +139,7 @@ TEST_F(TelaGerador2025, SettingsSectionIsReadAtShowAndWrittenOnClose) {
 
 TEST_F(TelaGerador2025, WithoutAFolderNothingRuns) {
     abre();
+    w<QComboBox>("CbMes")->setCurrentIndex(0);
     w<QCheckBox>("ckPastas")->setChecked(false);
     w<QLineEdit>("edCaminho")->clear();
     gera();

@@ -1,6 +1,7 @@
 #include "generators/2026/frmGerador2026.h"
 
 #include "core/data/IniFile.h"
+#include "generators/common/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
@@ -8,7 +9,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
 
+#include <climits>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -68,7 +79,7 @@ protected:
 
     TFrmGerador::Ambiente ambiente() override {
         TFrmGerador::Ambiente a = TelaGeradorFixture::ambiente();
-        a.imprimeErros = [this](TGeradorBase& g) { g.ImprimirErros(tmp.filePath("erros.pdf")); };
+        a.imprimeErros = [this](TGeradorBase& g) { ImprimirErros(g, tmp.filePath("erros.pdf")); };
         return a;
     }
 
@@ -409,6 +420,7 @@ TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) 
     };
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     w<QCheckBox>("ckPastas")->setChecked(false);
     for (const Caso& c : casos) {
@@ -426,6 +438,7 @@ TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) 
 TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenRecovers) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     aoEscrever = [](const QString& chave) {
         if (chave == "ppa")
@@ -444,6 +457,7 @@ TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenReco
 TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     int verificados = 0;
     aoEscrever = [&](const QString& chave) {
@@ -470,6 +484,7 @@ TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
 TEST_F(TelaGerador2026, CancelStopsAfterTheLayoutInProgressAndTheNextRunWorks) {
     escolhida = entidades["1"];
     abre();
+    escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     aoEscrever = [this](const QString& chave) {
         if (chave == "ppa")
@@ -504,3 +519,223 @@ TEST_F(TelaGerador2026, ClosingMonthRunWritesOnlyTheClosingLayouts) {
 }
 
 } // namespace
+
+namespace {
+
+// The screen as the main window holds it: the widget of a child window of an MDI area.
+class TelaGerador2026NaJanela : public TelaGerador2026 {
+protected:
+    void TearDown() override {
+        // The child window owns the screen now.
+        (void)tela.release();
+        area.reset();
+        TelaGerador2026::TearDown();
+    }
+    QMdiSubWindow* abreNaArea() {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1000, 800);
+        area->show();
+        tela = std::make_unique<TFrmGerador2026>(ambiente());
+        QMdiSubWindow* filho = area->addSubWindow(tela.get());
+        filho->showMaximized();
+        QApplication::processEvents();
+        return filho;
+    }
+    std::unique_ptr<QMdiArea> area;
+};
+
+bool perto(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 && qAbs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+} // namespace
+
+TEST_F(TelaGerador2026NaJanela, MaximisingRestoringOrHidingTheChildWindowKeepsTheUsersChoices) {
+    escolhida = entidades["1"];
+    QMdiSubWindow* filho = abreNaArea();
+    escolheMes(2);
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    // The user goes on to the court code (leaving the entity box looks the entity up) and types it.
+    w<QLineEdit>("EdCodAudesp")->setFocus();
+    QFocusEvent sai(QEvent::FocusOut);
+    QApplication::sendEvent(w<QLineEdit>("edEmpresa"), &sai);
+    w<QLineEdit>("EdCodAudesp")->setText("2020");
+    caixa("balancont")->setChecked(false);
+    const QString pasta = raiz + "001/202603/";
+    ASSERT_EQ(w<QLineEdit>("edCaminho")->text(), pasta);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> passos = {
+        {"restaura", [&] { filho->showNormal(); }},
+        {"maximiza", [&] { filho->showMaximized(); }},
+        {"minimiza e volta",
+         [&] {
+             filho->showMinimized();
+             QApplication::processEvents();
+             filho->showMaximized();
+         }},
+        {"esconde e mostra",
+         [&] {
+             tela->hide();
+             tela->show();
+         }},
+    };
+    for (const auto& [nome, passo] : passos) {
+        SCOPED_TRACE(nome);
+        passo();
+        QApplication::processEvents();
+        EXPECT_FALSE(caixa("balancont")->isChecked());
+        EXPECT_TRUE(caixa("RolContratos")->isChecked());
+        EXPECT_FALSE(caixa("ppa")->isChecked()); // annual, not offered in March
+        EXPECT_EQ(w<QLineEdit>("edEmpresa")->text(), "1");
+        EXPECT_EQ(w<QLineEdit>("EdCodAudesp")->text(), "2020");
+        EXPECT_EQ(w<QLabel>("lblNome")->text(), "PREFEITURA MUNICIPAL");
+        EXPECT_EQ(w<QComboBox>("CbMes")->currentIndex(), 2);
+        EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), pasta);
+    }
+}
+
+TEST_F(TelaGerador2026, SearchHighlightAndFormColourArePainted) {
+    abre();
+    tela->resize(1000, 800);
+    w<QTabWidget>("pgcGerador")->setCurrentWidget(w<QWidget>("tsSelecionarArquivos"));
+    const QRgb form = qRgb(0xEC, 0xE9, 0xD8), achado = qRgb(0xD1, 0xCA, 0xA3);
+    // Right of the caption, where only the box's background is painted.
+    const auto fundo = [](QCheckBox* c) {
+        const QImage img = c->grab().toImage();
+        return img.pixel(img.width() - 2, img.height() / 2);
+    };
+    QApplication::processEvents();
+    EXPECT_TRUE(perto(fundo(caixa("uor")), form));
+
+    w<QLineEdit>("EdPesquisa")->setText("unidade orc");
+    QApplication::processEvents();
+    EXPECT_TRUE(perto(fundo(caixa("uor")), achado));
+    EXPECT_TRUE(perto(fundo(caixa("ppa")), form));
+
+    w<QLineEdit>("EdPesquisa")->clear();
+    QApplication::processEvents();
+    EXPECT_TRUE(perto(fundo(caixa("uor")), form));
+}
+
+TEST_F(TelaGerador2026, StatusGridShowsWholeElementsAndCentresTheStatusDot) {
+    abre();
+    tela->resize(1000, 800);
+    TStatusGeracao& status = tela->dmGerador().mtbGerando;
+    for (const char* e : {"AcompanhamentoContratos", "AcompanhamentoObras", "ppa"}) {
+        status.Adiciona(e);
+        status.Altera(status.Localiza(e), 1, "12", QString(e) + ".xml");
+    }
+    QApplication::processEvents();
+    auto* grade = w<QTableView>("GridArquivos");
+    const QFontMetrics fm(grade->font());
+    // Room for the longest element and its cell margins.
+    EXPECT_GE(grade->columnWidth(TStatusGeracao::colELEMENTO),
+              fm.horizontalAdvance("AcompanhamentoContratos") + 6);
+
+    grade->setRowHeight(0, 30);
+    QApplication::processEvents();
+    const QRect celula = grade->visualRect(grade->model()->index(0, TStatusGeracao::colSTATUS));
+    const QImage img = grade->viewport()->grab().toImage();
+    int topo = INT_MAX, base = -1;
+    for (int y = celula.top(); y <= celula.bottom(); ++y)
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            if (perto(img.pixel(x, y), qRgb(0x27, 0xAE, 0x60))) {
+                topo = qMin(topo, y);
+                base = qMax(base, y);
+            }
+    ASSERT_GE(base, 0) << "no status dot painted";
+    EXPECT_LE(qAbs((topo + base) / 2.0 - (celula.top() + celula.bottom()) / 2.0), 1.0);
+}
+
+TEST_F(TelaGerador2026, ARunWithoutAMonthIsRefusedBeforeItStarts) {
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    gera();
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].texto, "Selecione o Mês de Referência!");
+    EXPECT_TRUE(escritos.isEmpty());
+    EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0); // no row left "Sendo Preenchido"
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+
+    mensagens.clear();
+    escolheMes(0);
+    gera();
+    EXPECT_EQ(escritos.size(), 4);
+    EXPECT_TRUE(houveMensagem(kSucesso));
+}
+
+TEST_F(TelaGerador2026, TheEntityRowStaysStillWhateverTheNameAndClearsTheNameWithTheCode) {
+    entidades["2"] = {"2", "CAMARA", "2", "2"};
+    entidades["3"] = {"3", "INSTITUTO DE PREVIDENCIA DOS SERVIDORES PUBLICOS DO MUNICIPIO", "3", "3"};
+    abre();
+    tela->resize(1000, 800);
+    const std::vector<QWidget*> fixos = {w<QLineEdit>("edEmpresa"), w<QPushButton>("btnEntidade"),
+                                         w<QLabel>("lblCodAudesp"), w<QLineEdit>("EdCodAudesp")};
+    const auto posicoes = [&] {
+        QApplication::processEvents();
+        std::vector<QRect> r;
+        for (QWidget* f : fixos)
+            r.push_back(QRect(f->mapTo(tela.get(), QPoint(0, 0)), f->size()));
+        return r;
+    };
+    const std::vector<QRect> vazio = posicoes();
+    for (const char* codigo : {"1", "2", "3"}) {
+        SCOPED_TRACE(codigo);
+        escolhida = entidades[codigo];
+        QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+        ASSERT_FALSE(w<QLabel>("lblNome")->text().isEmpty());
+        EXPECT_EQ(posicoes(), vazio);
+    }
+
+    w<QLineEdit>("edEmpresa")->clear();
+    EXPECT_EQ(w<QLabel>("lblNome")->text(), "");
+    QFocusEvent sai(QEvent::FocusOut);
+    QApplication::sendEvent(w<QLineEdit>("edEmpresa"), &sai);
+    EXPECT_EQ(w<QLabel>("lblNome")->text(), "");
+    EXPECT_EQ(w<QLineEdit>("EdCodAudesp")->text(), "");
+}
+
+TEST_F(TelaGerador2026, PrintedErrorReportKeepsItsPageThroughThePrinterAndPreviewsAtFullSize) {
+    TErrosGeracao log;
+    log.Pasta = trabalho;
+    log.CriaCDSErros();
+    log.AdicionaErro(1, "BALANCONT.xml", "0", "EXISTEM TAGS VAZIAS", "VERIFICAR");
+    log.Salva();
+    log.Carrega();
+    const RelatorioErros::Cabecalho cab{"MUNICIPIO TESTE", "RUA A", "11222333000144", "2026"};
+
+    // What the print dialog leaves on the printer: its default page.
+    const QString pdf = tmp.filePath("impresso.pdf");
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(pdf);
+    impressora.setPageSize(QPageSize(QPageSize::Letter));
+    RelatorioErros::ImprimeEm(impressora, log, cab);
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(saida);
+    ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+    // 210 x 279.4 mm.
+    EXPECT_NEAR(m.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(m.captured(2).toDouble(), 792.0, 0.5);
+    QProcess texto;
+    texto.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(texto.readAllStandardOutput()).contains("RELATORIO DE ERROS TCE-RO"));
+
+    QPrinter tela100(QPrinter::HighResolution);
+    const std::unique_ptr<QPrintPreviewDialog> preview = RelatorioErros::CriaPreview(tela100, log, cab);
+    preview->show();
+    QApplication::processEvents();
+    auto* folha = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(folha, nullptr);
+    EXPECT_EQ(folha->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_DOUBLE_EQ(folha->zoomFactor(), 1.0);
+    EXPECT_EQ(tela100.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(210, 279.4));
+    preview->close();
+}

@@ -19,8 +19,9 @@ TEST(ErrosGeracao, LargeLogKeepsEachDistinctRowOnceInReportOrder) {
         const QString tipo = QStringLiteral("LAY%1.xml").arg((k * 7) % 13);
         const QString id = QString::number((k * 7919) % distintos);
         adicionados += log.AdicionaErro(1 + k % 3, tipo, id, QStringLiteral("ERRO %1").arg(k), QStringLiteral("S")) ? 1 : 0;
-        if (k % 10 == 0) // one in ten repeated, as the empty-tag check repeats its row
+        if (k % 10 == 0) { // one in ten repeated, as the empty-tag check repeats its row
             EXPECT_FALSE(log.AdicionaErro(1 + k % 3, tipo, id, QStringLiteral("ERRO %1").arg(k), QStringLiteral("S")));
+        }
     }
     EXPECT_EQ(adicionados, distintos);
     // A row that differs only in its solution is another problem.

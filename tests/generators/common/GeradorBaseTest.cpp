@@ -1,4 +1,5 @@
 #include "generators/common/GeradorBase.h"
+#include "generators/common/RelatorioErros.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -336,7 +337,7 @@ TEST_F(GeradorBaseTest, PrintedReportGroupsByFile) {
                     QStringLiteral("VALOR ZERO"), QStringLiteral("Informar o valor"));
     g->SalvaErros();
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
-    g->ImprimirErros(pdf);
+    ImprimirErros(*g, pdf);
 
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -358,7 +359,7 @@ TEST_F(GeradorBaseTest, PrintedReportGroupsByFile) {
 
 TEST_F(GeradorBaseTest, PrintingWithoutLogFileRaises) {
     QFile::remove(QDir(work.path()).filePath("LOG_ERROS.XML"));
-    EXPECT_ANY_THROW(g->ImprimirErros(QDir(out.path()).filePath("x.pdf")));
+    EXPECT_ANY_THROW(ImprimirErros(*g, QDir(out.path()).filePath("x.pdf")));
 }
 
 } // namespace
