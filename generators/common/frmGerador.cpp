@@ -1,5 +1,7 @@
 #include "generators/common/frmGerador.h"
 
+#include "generators/common/Execucao.h"
+
 #include "core/Caminho.h"
 #include "core/DM.h"
 #include "core/MensagemSistema.h"
@@ -47,64 +49,6 @@ const QColor kCorForm(0xEC, 0xE9, 0xD8);
 const QColor kCorAchado(0xD1, 0xCA, 0xA3);
 // Options: the marking loops, the selection table and the search leave them alone.
 constexpr int kTagOpcao = 2;
-
-struct CaixaLayout {
-    const char* nome;
-    const char* legenda;
-    int tag;
-    bool anual;
-};
-
-// Layout boxes in the order the data module runs them.
-const CaixaLayout kLayouts[] = {
-    {"ckBalanceteVerificacao", "BalanceteVerificacao || Balancete de Verificação", 10, false},
-    {"ckppa", "PPA", 10, true},
-    {"ckppaprog", "PPA Prog", 10, true},
-    {"ckldo", "LDO", 10, true},
-    {"ckldoprog", "LDO Prog", 10, true},
-    {"ckloa", "LOA", 10, true},
-    {"ckloaatz", "LOA Atualizado", 10, false},
-    {"ckdadosloa", "Dados LOA", 10, false},
-    {"ckloaprog", "LOA Prog", 10, true},
-    {"ckorgao", "Orgão", 10, true},
-    {"ckuor", "Unidade Orçamentária", 10, true},
-    {"ckprativoe", "Prativo E", 10, true},
-    {"ckreceitap", "Receita Prevista", 10, true},
-    {"ckdespesaf", "Despesa Fixada", 10, true},
-    {"ckppaatz", "PPA Atualizado", 10, false},
-    {"ckppaprogatz", "PPA Programas Atualizado", 10, false},
-    {"ckldoatz", "LDO Atualizado", 10, false},
-    {"ckldoprogatz", "LDO Programas Atualizado", 10, false},
-    {"ckprogext", "Programas Extra Orçamentária", 10, false},
-    {"ckorgaoext", "Orgão Extra Orçamentária", 10, false},
-    {"ckuniextra", "Unidade Extra Orçamentária", 10, false},
-    {"ckprojextr", "Projetos Extra Orçamentária", 10, false},
-    {"ckcddr", "Detalhamento Recursos", 10, false},
-    {"ckcredfor", "Fornecedor", 10, false},
-    {"ckcig", "Inscrições Genéricas", 10, false},
-    {"chhistempenho", "Histórico de Empenhos", 10, false},
-    {"ckrolresp", "Credor/Fornecedor (Responsável)", 10, false},
-    {"ckbalancont", "Balancete Isolado", 10, false},
-    {"ckidconsorcio", "Identificação dos Consórcio", 10, false},
-    {"ckconvenio", "Convênios", 10, false},
-    {"ckaditiconv", "Aditivos de Convênios", 10, false},
-    {"ckfontesconv", "Fontes dos Convênios", 10, false},
-    {"ckconciban", " Conciliações Bancárias", 10, false},
-    {"ckentescon", "Entes Consorciados", 13, false},
-    {"ckbalverf", "Balancete Verificação", 13, false},
-    {"ckbalexor", "Balancete Receita", 13, false},
-    {"ckbalexod", "Balancete Despesa", 13, false},
-    {"ckbalancorr", "Balancete Isolado Contas Corrente", 14, false},
-    {"ckRolContratos", "RolContratos || Rol de Contratos", 11, false},
-    {"ckAcompanhamentoContratos", "AcompanhamentoContratos || Acompanhamento Contratual", 11, false},
-    {"ckSituacaoContrato", "Situação Contrato", 11, false},
-    {"ckFiscalGestor", "Fiscal Gestor", 11, false},
-    {"ckExoneracaoFiscal", "Exoneração Fiscal Gestor", 11, false},
-    {"ckRolObras", "Obras || Rol de Obras", 12, false},
-    {"ckAcompanhamentoObras", "AcompanhamentoObras || Acompanhamento de Obras", 12, false},
-    {"ckRespTecnico", "RespTecnico || Responsável Técnico", 12, false},
-    {"ckfontestransf", "Fontes dos Transferências", 10, false},
-};
 
 struct Grupo {
     int tag;
@@ -198,13 +142,7 @@ QLabel* titulo(const QString& texto, QWidget* pai) {
 } // namespace
 
 const QStringList& TFrmGerador::Meses() {
-    static const QStringList m{
-        QStringLiteral("01 - JANEIRO"),   QStringLiteral("02 - FEVEREIRO"), QStringLiteral("03 - MARÇO"),
-        QStringLiteral("04 - ABRIL"),     QStringLiteral("05 - MAIO"),      QStringLiteral("06 - JUNHO"),
-        QStringLiteral("07 - JULHO"),     QStringLiteral("08 - AGOSTO"),    QStringLiteral("09 - SETEMBRO"),
-        QStringLiteral("10 - OUTUBRO"),   QStringLiteral("11 - NOVEMBRO"),  QStringLiteral("12 - DEZEMBRO"),
-        QStringLiteral("13 - FECHAMENTO")};
-    return m;
+    return TextosMeses();
 }
 
 TFrmGerador::TFrmGerador(Ambiente ambiente, QWidget* parent) : QWidget(parent), m_amb(std::move(ambiente)) {
@@ -410,19 +348,17 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
         lp->addLayout(cab);
         auto* grade = new QGridLayout;
         int n = 0;
-        for (const CaixaLayout& c : kLayouts) {
-            if (c.tag != g.tag)
+        // The boxes come from the catalogue, in its order.
+        for (const TItemCatalogo& c : Catalogo()) {
+            if (int(c.grupo) != g.tag)
                 continue;
+            const TEntradaLayout* entrada = m_dmGerador->Perfil().Localiza(c.chave);
             // Only the layouts of the exercise get a box.
-            if (m_dmGerador->Perfil().telaPeloPerfil &&
-                !m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2)))
+            if (m_dmGerador->Perfil().telaPeloPerfil && !entrada)
                 continue;
-            // A profile that builds the screen also says which layouts are annual.
-            const TEntradaLayout* entrada =
-                m_dmGerador->Perfil().Localiza(QString::fromLatin1(c.nome).mid(2));
-            const bool anual = m_dmGerador->Perfil().telaPeloPerfil && entrada ? entrada->anual : c.anual;
-            QCheckBox* caixa =
-                novaCaixa(QString::fromLatin1(c.nome), QString::fromUtf8(c.legenda), c.tag, anual, painel);
+            // The exercise says which layouts are annual.
+            const bool anual = entrada ? entrada->anual : c.anual;
+            QCheckBox* caixa = novaCaixa(c.caixa, c.legenda, g.tag, anual, painel);
             grade->addWidget(caixa, n / 3, n % 3);
             ++n;
         }
@@ -577,18 +513,12 @@ void TFrmGerador::CalculaPeriodo() {
     const int i = CbMes->currentIndex();
     if (i < 0)
         return;
-    const QString mm = CbMes->currentText().left(2);
-    if (i >= 12) {
-        m_dtIni = QStringLiteral("01.01.") + m_mexer;
-        m_ultimoDia = 31;
-        m_dtFim = QStringLiteral("31.12.") + m_mexer;
-    } else {
-        m_dtIni = QStringLiteral("01.") + mm + QLatin1Char('.') + m_mexer;
-        m_ultimoDia = UltimoDiaMes(mm.toInt(), m_mexer.toInt());
-        m_dtFim =
-            QStringLiteral("%1.").arg(m_ultimoDia, 2, 10, QLatin1Char('0')) + mm + QLatin1Char('.') + m_mexer;
-    }
-    m_mes = mm;
+    // The same period the headless driver computes.
+    const TPeriodoMes p = PeriodoDoMes(m_mexer.toInt(), i + 1);
+    m_dtIni = p.DtIni;
+    m_dtFim = p.DtFim;
+    m_ultimoDia = p.DtFim.left(2).toInt();
+    m_mes = p.Mes;
     DefinePastaAutomatica();
 }
 
