@@ -207,7 +207,11 @@ struct TFDQuery::Result {
         rowsPerBlock = int(std::max<size_t>(1, kBlockBytes / rowLen));
     }
     const char* keepText(const char* p, quint16 len) {
-        if (heapUsed + len > kBlockBytes) {
+        // An empty text keeps nothing: there may be no heap block yet to point into.
+        static const char kVazio = 0;
+        if (len == 0)
+            return &kVazio;
+        if (heap.empty() || heapUsed + len > kBlockBytes) {
             heap.emplace_back(new char[std::max<size_t>(kBlockBytes, len)]);
             heapUsed = 0;
         }

@@ -1,6 +1,6 @@
+#include "core/data/FDQuery.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
-#include "core/data/FDQuery.h"
 #include "core/data/Interposer.h"
 #include "core/data/Params.h"
 #include "support/TempDatabase.h"
@@ -12,7 +12,9 @@
 
 namespace {
 
-QChar Win1252Char(int b) { return QChar(Win1252::toUnicode(static_cast<unsigned char>(b))); }
+QChar Win1252Char(int b) {
+    return QChar(Win1252::toUnicode(static_cast<unsigned char>(b)));
+}
 
 class FDQueryTest : public ::testing::Test {
 protected:
@@ -20,11 +22,14 @@ protected:
         db = new TempDatabase(QStringList{});
         db->exec(QStringLiteral(
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER, NOME VARCHAR(40), "
-            " COD CHAR(6), VAL NUMERIC(15,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+            " COD CHAR(6), VAL NUMERIC(15,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE "
+            "TEXT, "
             " CONSTRAINT UK_T_NOME UNIQUE (NOME));"
             "CREATE TABLE K (PK_K INTEGER NOT NULL, DB INTEGER NOT NULL, pk_lower INTEGER NOT NULL, "
             " NAME VARCHAR(10) NOT NULL);"
-            "CREATE TABLE W (S VARCHAR(300) CHARACTER SET WIN1252);"));
+            "CREATE TABLE W (S VARCHAR(300) CHARACTER SET WIN1252);"
+            "CREATE TABLE V (ID INTEGER NOT NULL, S VARCHAR(20), C CHAR(5), I INTEGER, B BIGINT, "
+            " N NUMERIC(15,2), F DOUBLE PRECISION, DT DATE, HR TIME, TS TIMESTAMP, M BLOB SUB_TYPE TEXT);"));
     }
     static void TearDownTestSuite() {
         delete db;
@@ -40,9 +45,12 @@ TEST(SqlParams, MarkersOutsideLiteralsAndComments) {
         const char* rewritten;
         QStringList markers;
     } cases[] = {
-        {"WHERE X.EMPRESA = :EMPRESA OR :EMPRESA = -1", "WHERE X.EMPRESA = ? OR ? = -1", {"EMPRESA", "EMPRESA"}},
+        {"WHERE X.EMPRESA = :EMPRESA OR :EMPRESA = -1",
+         "WHERE X.EMPRESA = ? OR ? = -1",
+         {"EMPRESA", "EMPRESA"}},
         {"SELECT ':X', \":Y\" FROM T WHERE A = :A", "SELECT ':X', \":Y\" FROM T WHERE A = ?", {"A"}},
-        {"SELECT 'it''s :X' FROM T -- :C\nWHERE B=:b /* :D */", "SELECT 'it''s :X' FROM T -- :C\nWHERE B=? /* :D */",
+        {"SELECT 'it''s :X' FROM T -- :C\nWHERE B=:b /* :D */",
+         "SELECT 'it''s :X' FROM T -- :C\nWHERE B=? /* :D */",
          {"B"}},
         {"SELECT 1 FROM T WHERE A=:a AND B=:A", "SELECT 1 FROM T WHERE A=? AND B=?", {"A", "A"}},
         {"SELECT CAST('10:30' AS TIME) FROM T", "SELECT CAST('10:30' AS TIME) FROM T", {}},
@@ -59,8 +67,9 @@ TEST_F(FDQueryTest, ParameterUsedTwiceBindsBothPlaces) {
     TFDQuery q(c.get());
     q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (1, 10, 'A')"));
     q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (2, 20, 'B')"));
-    q.setSQL(QStringLiteral("SELECT ID FROM T WHERE (EMPRESA = :EMPRESA OR :EMPRESA = -1) AND NOME <> ':EMPRESA' "
-                            "ORDER BY ID"));
+    q.setSQL(
+        QStringLiteral("SELECT ID FROM T WHERE (EMPRESA = :EMPRESA OR :EMPRESA = -1) AND NOME <> ':EMPRESA' "
+                       "ORDER BY ID"));
     ASSERT_EQ(q.Params().Count(), 1);
     q.ParamByName(QStringLiteral("empresa")).setAsInteger(20);
     q.Open();
@@ -112,6 +121,74 @@ TEST_F(FDQueryTest, RendersValuesAsText) {
     EXPECT_EQ(q.FieldByName(QStringLiteral("C5")).AsCurrency(), Currency::fromRaw(12345000));
 }
 
+// One row of three holds empty texts (and zeros where a type has no empty value) or NULL in every
+// column; it stands first, in the middle or last, so the first text the result keeps may be empty.
+TEST_F(FDQueryTest, EmptyAndNullValuesOfEveryTypeInAnyRow) {
+    struct Coluna {
+        const char* nome;
+        const char* valor; // an ordinary value
+        const char* texto; // and its text
+        const char* vazio; // the empty value of the type (NULL where it has none)
+        const char* textoVazio;
+    };
+    const Coluna colunas[] = {
+        {"S", "'abc'", "abc", "''", ""},
+        {"C", "'xy'", "xy", "''", ""},
+        {"I", "42", "42", "0", "0"},
+        {"B", "-9000000000", "-9000000000", "0", "0"},
+        {"N", "1234.50", "1234,5", "0", "0"},
+        {"F", "0.25", "0,25", "0", "0"},
+        {"DT", "'2025-12-31'", "31/12/2025", "NULL", ""},
+        {"HR", "'10:05:30'", "10:05:30", "NULL", ""},
+        {"TS", "'2025-12-31 10:05:00'", "31/12/2025 10:05:00", "NULL", ""},
+        {"M", "'memo'", "memo", "''", ""},
+    };
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    for (const bool nulo : {false, true}) {
+        for (int posicao = 0; posicao < 3; ++posicao) {
+            SCOPED_TRACE(::testing::Message() << (nulo ? "NULL" : "vazio") << " na linha " << posicao + 1);
+            q.ExecSQL(QStringLiteral("DELETE FROM V"));
+            for (int linha = 0; linha < 3; ++linha) {
+                QString nomes = QStringLiteral("ID"), valores = QString::number(linha);
+                for (const Coluna& col : colunas) {
+                    nomes += QStringLiteral(", ") + QLatin1String(col.nome);
+                    valores += QStringLiteral(", ") + QLatin1String(linha != posicao ? col.valor
+                                                                    : nulo           ? "NULL"
+                                                                                     : col.vazio);
+                }
+                q.ExecSQL(QStringLiteral("INSERT INTO V (%1) VALUES (%2)").arg(nomes, valores));
+            }
+            q.Open(QStringLiteral("SELECT * FROM V ORDER BY ID"));
+            ASSERT_EQ(q.RecordCount(), 3);
+            for (int linha = 0; linha < 3; ++linha, q.Next()) {
+                for (const Coluna& col : colunas) {
+                    SCOPED_TRACE(col.nome);
+                    TField& f = q.FieldByName(QLatin1String(col.nome));
+                    const bool especial = linha == posicao;
+                    const bool esperaNulo = especial && (nulo || QLatin1String(col.vazio) == "NULL");
+                    EXPECT_EQ(f.IsNull(), esperaNulo) << "linha " << linha + 1;
+                    EXPECT_EQ(f.AsString(), QString::fromUtf8(!especial ? col.texto
+                                                              : nulo    ? ""
+                                                                        : col.textoVazio))
+                        << "linha " << linha + 1;
+                }
+                if (linha == posicao && nulo) {
+                    EXPECT_EQ(q.FieldByName(u"N").AsCurrency(), Currency());
+                    EXPECT_FALSE(q.FieldByName(u"TS").AsDateTime().isValid());
+                    EXPECT_EQ(q.FieldByName(u"I").AsInteger(), 0);
+                }
+            }
+            q.Close();
+        }
+    }
+    // The first value of the whole result is an empty text.
+    q.Open(QStringLiteral("SELECT CAST('' AS VARCHAR(10)) AS S FROM RDB$DATABASE"));
+    EXPECT_EQ(q.FieldByName(u"S").AsString(), QString());
+    EXPECT_FALSE(q.FieldByName(u"S").IsNull());
+    q.ExecSQL(QStringLiteral("DELETE FROM V"));
+}
+
 TEST_F(FDQueryTest, EveryWindows1252CharacterRoundTrips) {
     QString all;
     for (int b = 0x20; b <= 0xFF; ++b) {
@@ -145,7 +222,8 @@ TEST_F(FDQueryTest, KeyColumnsAreNotRequiredUnlessDeveloperMode) {
         Interposer::Init(cs.args, QStringLiteral("DEVKEY"));
         TFDQuery q(c.get());
         q.Open(QStringLiteral("SELECT PK_K, DB, PK_LOWER, NAME FROM K"));
-        EXPECT_EQ(q.FieldByName(QStringLiteral("PK_K")).Required(), cs.pkRequired) << cs.args.join(' ').toStdString();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("PK_K")).Required(), cs.pkRequired)
+            << cs.args.join(' ').toStdString();
         EXPECT_EQ(q.FieldByName(QStringLiteral("DB")).Required(), cs.pkRequired);
         EXPECT_EQ(q.FieldByName(QStringLiteral("pk_lower")).Required(), cs.pkRequired);
         EXPECT_TRUE(q.FieldByName(QStringLiteral("NAME")).Required());
