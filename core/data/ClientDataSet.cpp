@@ -958,8 +958,10 @@ void TClientDataSet::LoadFromXml(const QByteArray& xml) {
             const auto a = rd.attributes();
             TFieldDef d;
             d.Name = a.value(QLatin1String("attrname")).toString();
+            // Other writers of the format spell the sub-type in lower case.
+            const QLatin1String subtipo(a.hasAttribute(QLatin1String("SUBTYPE")) ? "SUBTYPE" : "subtype");
             d.DataType = fieldTypeFromPacket(a.value(QLatin1String("fieldtype")).toString(),
-                                             a.value(QLatin1String("SUBTYPE")).toString());
+                                             a.value(subtipo).toString());
             if (d.DataType == TFieldType::ftBCD) {
                 d.Size = a.value(QLatin1String("DECIMALS")).toInt();
                 d.Precision = a.value(QLatin1String("WIDTH")).toInt();
