@@ -3,12 +3,12 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/Interposer.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -932,12 +932,11 @@ QByteArray TClientDataSet::SaveToXml() const {
 }
 
 void TClientDataSet::SaveToFile(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
-    f.write(SaveToXml());
-    if (!f.commit())
-        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+    try {
+        GravaArquivoInteiro(path, SaveToXml());
+    } catch (const EGravaArquivo& e) {
+        throw EDatabaseError(e.message());
+    }
 }
 
 void TClientDataSet::LoadFromXml(const QByteArray& xml) {

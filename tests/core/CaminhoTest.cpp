@@ -1,6 +1,7 @@
 #include "core/Caminho.h"
 
 #include "core/data/ConvertError.h"
+#include "core/data/GravaArquivo.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <stdexcept>
 
@@ -336,6 +338,16 @@ TEST_F(CaminhoIniTerminalServicesTest, FirstStartCopiesLaterStartsKeepTheCopy) {
 
     EXPECT_EQ(CaminhoIni("VORM.INI", true), user);
     EXPECT_EQ(readBytes(user + "VORM.INI"), original);
+
+    // A forced copy that cannot be written keeps the user's copy whole and falls back.
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } limpa;
+    writeBytes(user + "VORM.INI", edited);
+    GravaArquivoTeste::DefineFalha([](const QString&) { return ENOSPC; });
+    EXPECT_EQ(CaminhoIni("VORM.INI", true), cfg);
+    EXPECT_EQ(readBytes(user + "VORM.INI"), edited);
+    EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
 }
 
 TEST_F(CaminhoIniTerminalServicesTest, FallsBackToTheInstallFolder) {
