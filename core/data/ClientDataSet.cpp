@@ -216,7 +216,7 @@ QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
             if (t.isValid())
                 t = t.addMSecs(s.mid(17, 3).toInt());
         }
-        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : bad();
+        return d.isValid() && t.isValid() ? QVariant(LocalDateTime(d, t)) : bad();
     }
     case TFieldType::ftBoolean:
         return s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;

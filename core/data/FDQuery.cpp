@@ -39,16 +39,18 @@ QByteArray encodeText(const QString& s, unsigned cs) {
     }
 }
 
-const QDate kBaseDate(1858, 11, 17);
+// Firebird's date is a day number from 17 Nov 1858 (Julian day 2400001); its time counts 1/10000 s
+// from midnight. Both are wall-clock values: decoding is arithmetic, no time zone is involved.
+constexpr qint64 kBaseJulianDay = 2400001;
 
 QDate decodeDate(ISC_DATE d) {
-    return kBaseDate.addDays(d);
+    return QDate::fromJulianDay(kBaseJulianDay + d);
 }
 QTime decodeTime(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 ISC_DATE encodeDate(const QDate& d) {
-    return ISC_DATE(kBaseDate.daysTo(d));
+    return ISC_DATE(d.toJulianDay() - kBaseJulianDay);
 }
 ISC_TIME encodeTime(const QTime& t) {
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
@@ -673,7 +675,7 @@ QVariant TFDQuery::cellValue(int row, int col) const {
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, p, 8);
-        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        return LocalDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
     case SQL_TEXT:
         return decodeText(p, c.length, c.charset);
@@ -696,5 +698,72 @@ QVariant TFDQuery::cellValue(int row, int col) const {
     }
     default:
         return {};
+    }
+}
+
+QString TFDQuery::currentText(int col) const {
+    const int row = currentRow();
+    if (!m_result || row < 0 || row >= m_result->rowCount)
+        return {};
+    const Column& c = m_result->cols[col];
+    const char* base = m_result->row(row);
+    if (base[col])
+        return {};
+    const char* p = base + c.packOffset;
+    auto integer = [&](qint64 v) {
+        return c.scale < 0 ? Decimal(v, -c.scale).toText() : QString::number(v);
+    };
+    switch (c.type) {
+    case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, p, 2);
+        return integer(v);
+    }
+    case SQL_LONG: {
+        qint32 v;
+        std::memcpy(&v, p, 4);
+        return integer(v);
+    }
+    case SQL_INT64: {
+        qint64 v;
+        std::memcpy(&v, p, 8);
+        return integer(v);
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, p, 4);
+        return DateAsText(decodeDate(d));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, p, 4);
+        return TimeAsText(decodeTime(t));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, p, 8);
+        const QTime t = decodeTime(ts.timestamp_time);
+        // The date alone at midnight.
+        if (t.msecsSinceStartOfDay() == 0)
+            return DateAsText(decodeDate(ts.timestamp_date));
+        return DateAsText(decodeDate(ts.timestamp_date)) + u' ' + TimeAsText(t);
+    }
+    case SQL_TEXT: {
+        // CHAR is padded with blanks; they go before decoding (a blank is one byte in every
+        // character set the layer reads).
+        unsigned n = c.length;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return decodeText(p, n, c.charset);
+    }
+    case SQL_VARYING: {
+        const char* text;
+        quint16 len;
+        std::memcpy(&text, p, sizeof text);
+        std::memcpy(&len, p + sizeof text, 2);
+        return decodeText(text, len, c.charset);
+    }
+    default:
+        return FieldValueAsText(cellValue(row, col), c.fieldType);
     }
 }

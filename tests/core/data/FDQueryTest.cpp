@@ -189,6 +189,54 @@ TEST_F(FDQueryTest, EmptyAndNullValuesOfEveryTypeInAnyRow) {
     q.ExecSQL(QStringLiteral("DELETE FROM V"));
 }
 
+// Dates and times are wall-clock values: what the accessors answer is the local date and time
+// written in the database, at the ends of Firebird's range, before its day zero and on leap days;
+// values bound as parameters come back the same.
+TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
+    struct Caso {
+        const char* literal;
+        QDate data;
+        QTime hora;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"0001-01-01 00:00:00", {1, 1, 1}, {0, 0}, "01/01/0001"},
+        {"1800-02-28 23:59:59.9999", {1800, 2, 28}, {23, 59, 59, 999}, "28/02/1800 23:59:59"},
+        {"1858-11-17 00:00:00.0001", {1858, 11, 17}, {0, 0}, "17/11/1858"},
+        {"1858-11-16 12:00:00", {1858, 11, 16}, {12, 0}, "16/11/1858 12:00:00"},
+        {"2024-02-29 08:30:15.5", {2024, 2, 29}, {8, 30, 15, 500}, "29/02/2024 08:30:15"},
+        {"9999-12-31 23:59:59.9999", {9999, 12, 31}, {23, 59, 59, 999}, "31/12/9999 23:59:59"},
+    };
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.literal);
+        q.Open(QStringLiteral("SELECT CAST('%1' AS TIMESTAMP) AS TS, CAST(CAST('%1' AS TIMESTAMP) AS DATE) AS DT, "
+                              "CAST(CAST('%1' AS TIMESTAMP) AS TIME) AS HR FROM RDB$DATABASE")
+                   .arg(QLatin1String(k.literal)));
+        const QDateTime ts = q.FieldByName(u"TS").AsDateTime();
+        EXPECT_EQ(ts.date(), k.data);
+        EXPECT_EQ(ts.time(), k.hora);
+        EXPECT_EQ(ts, QDateTime(k.data, k.hora)); // the same instant as the local clock's
+        EXPECT_EQ(q.FieldByName(u"TS").AsString(), QString::fromLatin1(k.texto));
+        EXPECT_EQ(q.FieldByName(u"TS").AsVariant().toDateTime().time(), k.hora);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), QDateTime(k.data, QTime(0, 0)));
+        EXPECT_EQ(q.FieldByName(u"DT").AsString(), QString::fromLatin1(k.texto).left(10));
+        EXPECT_EQ(q.FieldByName(u"HR").AsVariant().toTime(), k.hora);
+        EXPECT_EQ(q.FieldByName(u"HR").AsString(), k.hora.toString(u"HH:mm:ss"));
+        q.Close();
+
+        q.setSQL(QStringLiteral("SELECT CAST(:TS AS TIMESTAMP) AS TS, CAST(:DT AS DATE) AS DT FROM RDB$DATABASE"));
+        q.ParamByName(u"TS").setAsDateTime(QDateTime(k.data, k.hora));
+        q.ParamByName(u"DT").setValue(k.data);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime(), QDateTime(k.data, k.hora));
+        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
+        q.Close();
+    }
+}
+
 TEST_F(FDQueryTest, EveryWindows1252CharacterRoundTrips) {
     QString all;
     for (int b = 0x20; b <= 0xFF; ++b) {
