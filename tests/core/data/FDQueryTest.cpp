@@ -7,6 +7,8 @@
 
 #include "core/data/Win1252.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -198,8 +200,11 @@ TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
         QDate data;
         QTime hora;
         const char* texto;
+        bool soTexto = false; // a local time that São Paulo skipped: only its text is certain
     };
     const Caso casos[] = {
+        {"2015-01-15 10:00:00", {2015, 1, 15}, {10, 0}, "15/01/2015 10:00:00"}, // summer time in São Paulo
+        {"2018-11-04 00:30:00", {2018, 11, 4}, {0, 30}, "04/11/2018 00:30:00", true},
         {"0001-01-01 00:00:00", {1, 1, 1}, {0, 0}, "01/01/0001"},
         {"1800-02-28 23:59:59.9999", {1800, 2, 28}, {23, 59, 59, 999}, "28/02/1800 23:59:59"},
         {"1858-11-17 00:00:00.0001", {1858, 11, 17}, {0, 0}, "17/11/1858"},
@@ -214,15 +219,24 @@ TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
         q.Open(QStringLiteral("SELECT CAST('%1' AS TIMESTAMP) AS TS, CAST(CAST('%1' AS TIMESTAMP) AS DATE) AS DT, "
                               "CAST(CAST('%1' AS TIMESTAMP) AS TIME) AS HR FROM RDB$DATABASE")
                    .arg(QLatin1String(k.literal)));
+        EXPECT_EQ(q.FieldByName(u"TS").AsString(), QString::fromLatin1(k.texto));
+        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
+        EXPECT_EQ(q.FieldByName(u"DT").AsString(), QString::fromLatin1(k.texto).left(10));
+        if (k.soTexto) {
+            q.Close();
+            continue;
+        }
         const QDateTime ts = q.FieldByName(u"TS").AsDateTime();
         EXPECT_EQ(ts.date(), k.data);
         EXPECT_EQ(ts.time(), k.hora);
-        EXPECT_EQ(ts, QDateTime(k.data, k.hora)); // the same instant as the local clock's
-        EXPECT_EQ(q.FieldByName(u"TS").AsString(), QString::fromLatin1(k.texto));
+        // The same instant as the local clock's (before 1970 Qt's local time ignores the zone's
+        // history, the zone's own rules hold there).
+        if (k.data.year() >= 1970) {
+            EXPECT_EQ(ts, QDateTime(k.data, k.hora));
+        }
         EXPECT_EQ(q.FieldByName(u"TS").AsVariant().toDateTime().time(), k.hora);
-        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
-        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime(), QDateTime(k.data, QTime(0, 0)));
-        EXPECT_EQ(q.FieldByName(u"DT").AsString(), QString::fromLatin1(k.texto).left(10));
+        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime().date(), k.data);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime().time(), QTime(0, 0));
         EXPECT_EQ(q.FieldByName(u"HR").AsVariant().toTime(), k.hora);
         EXPECT_EQ(q.FieldByName(u"HR").AsString(), k.hora.toString(u"HH:mm:ss"));
         q.Close();
@@ -231,10 +245,32 @@ TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
         q.ParamByName(u"TS").setAsDateTime(QDateTime(k.data, k.hora));
         q.ParamByName(u"DT").setValue(k.data);
         q.Open();
-        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime(), QDateTime(k.data, k.hora));
+        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime().date(), k.data);
+        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime().time(), k.hora);
         EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
         q.Close();
     }
+}
+
+// The same in a zone with summer time (the machine's own zone may have none): this test program
+// runs the cases again under São Paulo's zone.
+TEST_F(FDQueryTest, DatesAndTimesUnderAZoneWithSummerTime) {
+    if (qEnvironmentVariableIsSet("VORM_TESTE_FUSO"))
+        GTEST_SKIP() << "this is the run under the other zone";
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/America/Sao_Paulo")))
+        GTEST_SKIP() << "no zone data";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("America/Sao_Paulo"));
+    env.insert(QStringLiteral("VORM_TESTE_FUSO"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+            {QStringLiteral("--gtest_filter=FDQueryTest.DatesAndTimesKeepTheirWallClockValues")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray saida = p.readAll();
+    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
 }
 
 TEST_F(FDQueryTest, EveryWindows1252CharacterRoundTrips) {
