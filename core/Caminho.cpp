@@ -270,15 +270,18 @@ QString ConfiguracaoBancoAusente(const QString& ACodigo) {
             return QStringLiteral("o arquivo de configuração %1 não pode ser lido: não é um arquivo comum.")
                 .arg(arquivo);
         if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("o arquivo de configuração %1 não pode ser lido: %2.").arg(arquivo, f.errorString());
+            return QStringLiteral("o arquivo de configuração %1 não pode ser lido: %2.")
+                .arg(arquivo, f.errorString());
         f.close();
         const Config c;
         const bool regrasNoServidor = !c.s.isEmpty() && ACodigo.toUpper().startsWith(u"TB");
         const QString pasta = regrasNoServidor ? c.cbdt : c.cbd;
         if (pasta.trimmed().isEmpty())
-            return QStringLiteral("a pasta das bases de dados não está definida: preencha a chave %1 da seção "
-                                  "[VORM] do arquivo de configuração %2.")
-                .arg(regrasNoServidor ? QStringLiteral("Caminho_Base_Dados_TABDEF") : QStringLiteral("Caminho_Base_Dados"),
+            return QStringLiteral(
+                       "a pasta das bases de dados não está definida: preencha a chave %1 da seção "
+                       "[VORM] do arquivo de configuração %2.")
+                .arg(regrasNoServidor ? QStringLiteral("Caminho_Base_Dados_TABDEF")
+                                      : QStringLiteral("Caminho_Base_Dados"),
                      arquivo);
         return {};
     } catch (const std::exception& e) {

@@ -172,7 +172,8 @@ int mede(const char* lado, const QString& banco) {
 }
 
 bool rodada(const std::string& exe, const char* lado, const QString& banco, double* seg, Soma* s) {
-    const std::string cmd = "'" + exe + "' --mede " + lado + " '" + QFile::encodeName(banco).toStdString() + "'";
+    const std::string cmd =
+        "'" + exe + "' --mede " + lado + " '" + QFile::encodeName(banco).toStdString() + "'";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p)
         return false;
@@ -197,22 +198,25 @@ int main(int argc, char** argv) {
 
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 200000;
     const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const std::string proprio = QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).toStdString();
+    const std::string proprio =
+        QFile::encodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).toStdString();
 
     TempDatabase db(QStringList{}, QStringLiteral("BENCH.FDB"));
-    db.exec(QStringLiteral("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, QTD SMALLINT, VALOR NUMERIC(15,2), "
-                           "NOME VARCHAR(60), DT DATE, TS TIMESTAMP, COD CHAR(10), OBS VARCHAR(120), TOTAL BIGINT, "
-                           "FLAG CHAR(1));"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, QTD SMALLINT, VALOR NUMERIC(15,2), "
+        "NOME VARCHAR(60), DT DATE, TS TIMESTAMP, COD CHAR(10), OBS VARCHAR(120), TOTAL BIGINT, "
+        "FLAG CHAR(1));"));
     // Every tenth OBS is NULL and every seventh empty; timestamps are all different.
-    db.exec(QStringLiteral("SET TERM ^ ;"
-                           "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                           "INSERT INTO BENCH VALUES (:I, MOD(:I, 300), :I * 1.25, 'FORNECEDOR NUMERO ' || :I, "
-                           "DATEADD(MOD(:I, 365) DAY TO DATE '2026-01-01'), "
-                           "DATEADD(:I SECOND TO TIMESTAMP '2026-01-01 08:00:00'), 'C' || MOD(:I, 997), "
-                           "CASE WHEN MOD(:I, 10) = 0 THEN NULL WHEN MOD(:I, 7) = 0 THEN '' "
-                           "ELSE 'OBSERVACAO DO LANCAMENTO ' || :I END, :I * 1000, 'S'); I = I + 1; END END^"
-                           "SET TERM ; ^")
-                .arg(linhas));
+    db.exec(
+        QStringLiteral("SET TERM ^ ;"
+                       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                       "INSERT INTO BENCH VALUES (:I, MOD(:I, 300), :I * 1.25, 'FORNECEDOR NUMERO ' || :I, "
+                       "DATEADD(MOD(:I, 365) DAY TO DATE '2026-01-01'), "
+                       "DATEADD(:I SECOND TO TIMESTAMP '2026-01-01 08:00:00'), 'C' || MOD(:I, 997), "
+                       "CASE WHEN MOD(:I, 10) = 0 THEN NULL WHEN MOD(:I, 7) = 0 THEN '' "
+                       "ELSE 'OBSERVACAO DO LANCAMENTO ' || :I END, :I * 1000, 'S'); I = I + 1; END END^"
+                       "SET TERM ; ^")
+            .arg(linhas));
 
     std::vector<double> camada, nua;
     Soma referencia;

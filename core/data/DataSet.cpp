@@ -44,7 +44,8 @@ QString DateAsText(const QDate& d) {
     const int y = d.year();
     if (y < 0 || y > 9999)
         return QString::number(d.day()).rightJustified(2, u'0') + u'/' +
-               QString::number(d.month()).rightJustified(2, u'0') + u'/' + QString::number(y).rightJustified(4, u'0');
+               QString::number(d.month()).rightJustified(2, u'0') + u'/' +
+               QString::number(y).rightJustified(4, u'0');
     char16_t b[10];
     char16_t* p = putDigits(b, d.day(), 2);
     *p++ = u'/';
@@ -257,7 +258,9 @@ int TField::Size() const { return m_owner->m_defs.at(m_index).Size; }
 bool TField::Required() const { return m_owner->m_defs.at(m_index).Required; }
 bool TField::IsNull() const { return m_owner->currentIsNull(m_index); }
 QVariant TField::AsVariant() const { return m_owner->currentValue(m_index); }
-QString TField::AsString() const { return m_owner->currentText(m_index); }
+QString TField::AsString() const {
+    return m_owner->currentText(m_index);
+}
 
 qint64 TField::AsLargeInt() const {
     const QVariant v = AsVariant();

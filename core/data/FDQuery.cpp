@@ -56,6 +56,31 @@ ISC_TIME encodeTime(const QTime& t) {
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
 }
 
+// A value of the stored row, which keeps no alignment.
+template <class T> T at(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// SMALLINT, INTEGER or BIGINT (NUMERIC unscaled).
+qint64 integerAt(unsigned type, const char* p) {
+    switch (type) {
+    case SQL_SHORT:
+        return at<short>(p);
+    case SQL_LONG:
+        return at<qint32>(p);
+    default:
+        return at<qint64>(p);
+    }
+}
+
+// VARCHAR as stored: pointer into the text heap, then the length.
+QString varyingAt(const char* p, unsigned charset) {
+    const auto text = at<const char*>(p);
+    return decodeText(text, at<quint16>(p + sizeof text), charset);
+}
+
 struct Column {
     unsigned type = 0; // SQL_* without the nullable bit
     int subType = 0;
@@ -248,6 +273,11 @@ struct TFDQuery::Result {
     }
     const char* row(int r) const {
         return blocks[size_t(r / rowsPerBlock)].get() + size_t(r % rowsPerBlock) * rowLen;
+    }
+    // The stored bytes of a cell, or nullptr for NULL.
+    const char* cell(int r, int col) const {
+        const char* base = row(r);
+        return base[col] ? nullptr : base + cols[size_t(col)].packOffset;
     }
 };
 
@@ -626,72 +656,37 @@ bool TFDQuery::cellIsNull(int row, int col) const {
 
 QVariant TFDQuery::cellValue(int row, int col) const {
     const Column& c = m_result->cols[col];
-    const char* base = m_result->row(row);
-    if (base[col])
+    const char* p = m_result->cell(row, col);
+    if (!p)
         return {};
-    const char* p = base + c.packOffset;
-    auto scaled = [&](qint64 v) -> QVariant {
-        if (c.scale < 0)
-            return QVariant::fromValue(Decimal(v, -c.scale));
-        return v;
-    };
     switch (c.type) {
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, p, 2);
-        return scaled(v);
-    }
-    case SQL_LONG: {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return scaled(v);
-    }
+    case SQL_SHORT:
+    case SQL_LONG:
     case SQL_INT64: {
-        qint64 v;
-        std::memcpy(&v, p, 8);
-        return scaled(v);
+        const qint64 v = integerAt(c.type, p);
+        return c.scale < 0 ? QVariant::fromValue(Decimal(v, -c.scale)) : QVariant(v);
     }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, 4);
-        return double(v);
-    }
+    case SQL_FLOAT:
+        return double(at<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double v;
-        std::memcpy(&v, p, 8);
-        return v;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, p, 4);
-        return decodeDate(d);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, p, 4);
-        return decodeTime(t);
-    }
+    case SQL_D_FLOAT:
+        return at<double>(p);
+    case SQL_TYPE_DATE:
+        return decodeDate(at<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return decodeTime(at<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, 8);
+        const auto ts = at<ISC_TIMESTAMP>(p);
         return LocalDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
     case SQL_TEXT:
         return decodeText(p, c.length, c.charset);
-    case SQL_VARYING: {
-        const char* text;
-        quint16 len;
-        std::memcpy(&text, p, sizeof text);
-        std::memcpy(&len, p + sizeof text, 2);
-        return decodeText(text, len, c.charset);
-    }
+    case SQL_VARYING:
+        return varyingAt(p, c.charset);
     case SQL_BOOLEAN:
         return *reinterpret_cast<const unsigned char*>(p) != 0;
     case SQL_BLOB: {
-        quint32 idx;
-        std::memcpy(&idx, p, 4);
-        const QByteArray& b = m_result->blobs[idx];
+        const QByteArray& b = m_result->blobs[at<quint32>(p)];
         if (c.subType == 1)
             return decodeText(b.constData(), b.size(), c.charset == kCsNone ? kCsNone : c.charset);
         return b;
@@ -706,42 +701,22 @@ QString TFDQuery::currentText(int col) const {
     if (!m_result || row < 0 || row >= m_result->rowCount)
         return {};
     const Column& c = m_result->cols[col];
-    const char* base = m_result->row(row);
-    if (base[col])
+    const char* p = m_result->cell(row, col);
+    if (!p)
         return {};
-    const char* p = base + c.packOffset;
-    auto integer = [&](qint64 v) {
-        return c.scale < 0 ? Decimal(v, -c.scale).toText() : QString::number(v);
-    };
     switch (c.type) {
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, p, 2);
-        return integer(v);
-    }
-    case SQL_LONG: {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return integer(v);
-    }
+    case SQL_SHORT:
+    case SQL_LONG:
     case SQL_INT64: {
-        qint64 v;
-        std::memcpy(&v, p, 8);
-        return integer(v);
+        const qint64 v = integerAt(c.type, p);
+        return c.scale < 0 ? Decimal(v, -c.scale).toText() : QString::number(v);
     }
-    case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, p, 4);
-        return DateAsText(decodeDate(d));
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, p, 4);
-        return TimeAsText(decodeTime(t));
-    }
+    case SQL_TYPE_DATE:
+        return DateAsText(decodeDate(at<ISC_DATE>(p)));
+    case SQL_TYPE_TIME:
+        return TimeAsText(decodeTime(at<ISC_TIME>(p)));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, 8);
+        const auto ts = at<ISC_TIMESTAMP>(p);
         const QTime t = decodeTime(ts.timestamp_time);
         // The date alone at midnight.
         if (t.msecsSinceStartOfDay() == 0)
@@ -756,13 +731,8 @@ QString TFDQuery::currentText(int col) const {
             --n;
         return decodeText(p, n, c.charset);
     }
-    case SQL_VARYING: {
-        const char* text;
-        quint16 len;
-        std::memcpy(&text, p, sizeof text);
-        std::memcpy(&len, p + sizeof text, 2);
-        return decodeText(text, len, c.charset);
-    }
+    case SQL_VARYING:
+        return varyingAt(p, c.charset);
     default:
         return FieldValueAsText(cellValue(row, col), c.fieldType);
     }

@@ -298,8 +298,10 @@ TEST_F(CaminhoTest, TestaConexaoNeedsTheDatabaseFolderInTheSettings) {
         ~Volta() { QDir::setCurrent(pasta); }
     } volta{antes};
 
-    const QString semChave = "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados da "
-                             "seção [VORM] do arquivo de configuração " + cfg + "VORM.INI.";
+    const QString semChave =
+        "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados da "
+        "seção [VORM] do arquivo de configuração " +
+        cfg + "VORM.INI.";
     for (const QByteArray& texto : {QByteArray("[VORM]\r\nano=2025\r\n"),
                                     QByteArray("[VORM]\r\nano=2025\r\nCaminho_Base_Dados=  \r\n")}) {
         settings(texto);
@@ -308,7 +310,8 @@ TEST_F(CaminhoTest, TestaConexaoNeedsTheDatabaseFolderInTheSettings) {
     }
     // The rule database on a server has a folder of its own, which defaults to the databases' one.
     settings("[VORM]\r\nano=2025\r\nServidor=srv\r\n");
-    EXPECT_EQ(ConfiguracaoBancoAusente("TB"), QString(semChave).replace("Caminho_Base_Dados", "Caminho_Base_Dados_TABDEF"));
+    EXPECT_EQ(ConfiguracaoBancoAusente("TB"),
+              QString(semChave).replace("Caminho_Base_Dados", "Caminho_Base_Dados_TABDEF"));
     settings("[VORM]\r\nano=2025\r\nServidor=srv\r\nCaminho_Base_Dados_TABDEF=/srv/VORM_8/\r\n");
     EXPECT_EQ(ConfiguracaoBancoAusente("TB"), "");
     EXPECT_EQ(ConfiguracaoBancoAusente("B"), semChave);

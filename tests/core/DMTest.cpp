@@ -32,8 +32,10 @@ class DMTest : public DMFixture {};
 TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
     criaContabil("2026", kCliente);
     const QString ini = cfg + "VORM.INI";
-    const QString semPasta = "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados "
-                             "da seção [VORM] do arquivo de configuração " + ini + ".";
+    const QString semPasta =
+        "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados "
+        "da seção [VORM] do arquivo de configuração " +
+        ini + ".";
     const QString semArquivo = QString::fromLocal8Bit(std::strerror(ENOENT));
     int trava = -1;
     struct Caso {
@@ -93,9 +95,10 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
         {"servidor fora do ar",
          [&] {
              // Nothing listens on port 1.
-             settings(("[VORM]\r\nano=2026\r\nServidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
-                       bases + "\r\nDiretorio_Servidor=" + ds + "\r\n")
-                          .toUtf8());
+             settings(
+                 ("[VORM]\r\nano=2026\r\nServidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
+                  bases + "\r\nDiretorio_Servidor=" + ds + "\r\n")
+                     .toUtf8());
          },
          "VORM2026.FDB",
          {"*", "127.0.0.1"}},

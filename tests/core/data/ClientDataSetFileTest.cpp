@@ -1,6 +1,6 @@
+#include "DiscoCheio.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
-#include "DiscoCheio.h"
 #include "core/data/GravaArquivo.h"
 
 #include <QDir>
@@ -110,10 +110,12 @@ TEST(ClientDataSetFile, FailedSaveKeepsTheOldPacket) {
         ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(EIO)))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(EIO))))
+            << e.message().toStdString();
     }
     EXPECT_EQ(readAll(path), antes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ASSINATURA_RELATORIO.XML"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"ASSINATURA_RELATORIO.XML"});
 
     GravaArquivoTeste::DefineFalha({});
     DiscoCheio disco;
@@ -131,7 +133,8 @@ TEST(ClientDataSetFile, FailedSaveKeepsTheOldPacket) {
         cds.SaveToFile(cheio);
         ADD_FAILURE() << "the disk is full";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << e.message().toStdString();
     }
     EXPECT_EQ(readAll(cheio), antes);
 }

@@ -81,13 +81,14 @@ TEST(ClientDataSet, SubTypeInEitherSpelling) {
     for (const char* atributo : {"SUBTYPE", "subtype"}) {
         SCOPED_TRACE(atributo);
         const QString packet =
-            QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                           "<FIELD attrname=\"VALOR\" fieldtype=\"r8\" %1=\"Money\"/>"
-                           "<FIELD attrname=\"COD\" fieldtype=\"string\" %1=\"FixedChar\" WIDTH=\"4\"/>"
-                           "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" %1=\"Text\" WIDTH=\"1\"/>"
-                           "<FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" %1=\"Binary\" WIDTH=\"1\"/>"
-                           "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW VALOR=\"12.5\" COD=\"AB\" OBS=\"nota\"/>"
-                           "</ROWDATA></DATAPACKET>")
+            QStringLiteral(
+                "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"VALOR\" fieldtype=\"r8\" %1=\"Money\"/>"
+                "<FIELD attrname=\"COD\" fieldtype=\"string\" %1=\"FixedChar\" WIDTH=\"4\"/>"
+                "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" %1=\"Text\" WIDTH=\"1\"/>"
+                "<FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" %1=\"Binary\" WIDTH=\"1\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW VALOR=\"12.5\" COD=\"AB\" OBS=\"nota\"/>"
+                "</ROWDATA></DATAPACKET>")
                 .arg(QLatin1String(atributo));
         TClientDataSet cds;
         cds.LoadFromXml(packet.toLatin1());

@@ -216,8 +216,9 @@ TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
     TFDQuery q(c.get());
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.literal);
-        q.Open(QStringLiteral("SELECT CAST('%1' AS TIMESTAMP) AS TS, CAST(CAST('%1' AS TIMESTAMP) AS DATE) AS DT, "
-                              "CAST(CAST('%1' AS TIMESTAMP) AS TIME) AS HR FROM RDB$DATABASE")
+        q.Open(QStringLiteral(
+                   "SELECT CAST('%1' AS TIMESTAMP) AS TS, CAST(CAST('%1' AS TIMESTAMP) AS DATE) AS DT, "
+                   "CAST(CAST('%1' AS TIMESTAMP) AS TIME) AS HR FROM RDB$DATABASE")
                    .arg(QLatin1String(k.literal)));
         EXPECT_EQ(q.FieldByName(u"TS").AsString(), QString::fromLatin1(k.texto));
         EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
@@ -241,7 +242,8 @@ TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
         EXPECT_EQ(q.FieldByName(u"HR").AsString(), k.hora.toString(u"HH:mm:ss"));
         q.Close();
 
-        q.setSQL(QStringLiteral("SELECT CAST(:TS AS TIMESTAMP) AS TS, CAST(:DT AS DATE) AS DT FROM RDB$DATABASE"));
+        q.setSQL(
+            QStringLiteral("SELECT CAST(:TS AS TIMESTAMP) AS TS, CAST(:DT AS DATE) AS DT FROM RDB$DATABASE"));
         q.ParamByName(u"TS").setAsDateTime(QDateTime(k.data, k.hora));
         q.ParamByName(u"DT").setValue(k.data);
         q.Open();
