@@ -161,6 +161,34 @@ TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
     EXPECT_TRUE(caixas[0].texto.contains("read-write")) << caixas[0].texto.toStdString();
 }
 
+// Reopening after a lost connection (tag 33) skips the test connection: the attempt itself reports
+// a missing database. The settings are still checked.
+TEST_F(DMTest, ReconexaoPulaOTesteMasNaoAConfiguracao) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TDM dm;
+    settingsAno("2025");
+    EXPECT_THROW(dm.ReconectaConexao(33), EDatabaseError);
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_TRUE(dm.Conexao.DatabaseName.endsWith("ARQ2025/VORM2025.FDB"))
+        << dm.Conexao.DatabaseName.toStdString();
+
+    settings("[VORM]\r\nano=2026\r\n");
+    EXPECT_THROW(dm.ReconectaConexao(33), EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(
+        caixas[0].texto.endsWith("Motivo: a pasta das bases de dados não está definida: preencha a chave "
+                                 "Caminho_Base_Dados da seção [VORM] do arquivo de configuração " +
+                                 cfg + "VORM.INI."))
+        << caixas[0].texto.toStdString();
+    EXPECT_EQ(dm.ConexaoTag, 0);
+
+    settingsAno("2026");
+    dm.ReconectaConexao(33);
+    EXPECT_TRUE(dm.Conexao.Connected());
+    EXPECT_EQ(QFileInfo(dm.Conexao.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
+}
+
 // The generators' connection has no test connection, but it does not take a database from the
 // current folder either.
 TEST_F(DMTest, ConexaoDosGeradoresSemPastaDasBasesEhRecusada) {
