@@ -80,6 +80,9 @@ bool TfrmZylModulo::LeArquivo(const QString& arquivo, QString* erro) {
         motivo = QStringLiteral("O arquivo do usuário pertence a outro usuário: ") + arquivo;
     else if (st.st_mode & (S_IRWXG | S_IRWXO))
         motivo = QStringLiteral("O arquivo do usuário pode ser lido por outros usuários: ") + arquivo;
+    else if (st.st_nlink > 1)
+        // Deleting this name would leave the block on disk under the other one.
+        motivo = QStringLiteral("O arquivo do usuário tem mais de um nome (ligação física): ") + arquivo;
     QByteArray bloco;
     if (motivo.isEmpty()) {
         const int flags = ::fcntl(fd, F_GETFL);

@@ -6,7 +6,8 @@
 // strings (a length byte, then that many characters, Windows-1252), each the hexadecimal form of
 // a value scrambled with the hand-over key. The block arrives in a file named on the command line
 // ("-" for standard input); the file must be a regular file of the running user that nobody else
-// can read or write, and it is deleted after reading. Values are never logged.
+// can read or write, with no other name (hard link), and it is deleted after reading. Values are
+// never logged.
 class TfrmZylModulo {
 public:
     static constexpr int kTamanhoBloco = 444;

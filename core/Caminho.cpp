@@ -1,6 +1,7 @@
 #include "core/Caminho.h"
 
 #include "core/data/ConvertError.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
@@ -255,10 +256,46 @@ ContaBanco ContaBancoSuite() {
 }
 
 bool TestaConexao(const QString& AArquivo, const QString& ACodigo) {
+    return MotivoFalhaConexao(AArquivo, ACodigo).isEmpty();
+}
+
+QString ConfiguracaoBancoAusente(const QString& ACodigo) {
+    try {
+        const QString arquivo = ArquivoIni();
+        const QFileInfo info(arquivo);
+        if (!info.exists())
+            return QStringLiteral("o arquivo de configuração %1 não foi encontrado.").arg(arquivo);
+        QFile f(arquivo);
+        if (!info.isFile())
+            return QStringLiteral("o arquivo de configuração %1 não pode ser lido: não é um arquivo comum.")
+                .arg(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("o arquivo de configuração %1 não pode ser lido: %2.")
+                .arg(arquivo, f.errorString());
+        f.close();
+        const Config c;
+        const bool regrasNoServidor = !c.s.isEmpty() && ACodigo.toUpper().startsWith(u"TB");
+        const QString pasta = regrasNoServidor ? c.cbdt : c.cbd;
+        if (pasta.trimmed().isEmpty())
+            return QStringLiteral(
+                       "a pasta das bases de dados não está definida: preencha a chave %1 da seção "
+                       "[VORM] do arquivo de configuração %2.")
+                .arg(regrasNoServidor ? QStringLiteral("Caminho_Base_Dados_TABDEF")
+                                      : QStringLiteral("Caminho_Base_Dados"),
+                     arquivo);
+        return {};
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+QString MotivoFalhaConexao(const QString& AArquivo, const QString& ACodigo) {
     try {
         QString code = ACodigo.toUpper();
         if (const qsizetype d = code.indexOf(u'D'); d >= 0)
             code[d] = u'B';
+        if (QString motivo = ConfiguracaoBancoAusente(code); !motivo.isEmpty())
+            return motivo;
         const ContaBanco conta = ContaBancoSuite();
         TFDConnection cnx;
         cnx.DatabaseName = CaminhoBanco(code, AArquivo);
@@ -267,9 +304,13 @@ bool TestaConexao(const QString& AArquivo, const QString& ACodigo) {
         cnx.RoleName = QStringLiteral("RoleName");
         cnx.Open();
         cnx.Close();
-        return true;
+        return {};
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
     } catch (...) {
-        return false;
+        return QStringLiteral("erro desconhecido ao abrir a base de dados.");
     }
 }
 

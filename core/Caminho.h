@@ -45,6 +45,16 @@ ContaBanco ContaBancoSuite();
 // Whether the database `AArquivo` in the folder of path code `ACodigo` (its first "D" read as
 // "B") can be opened with the suite's database account. Never raises.
 bool TestaConexao(const QString& AArquivo, const QString& ACodigo);
+// The same test, answering why it failed ("" when the database opens): a settings problem of
+// ConfiguracaoBancoAusente, or the engine's own message (missing file, not a database, in use by
+// another program, read-only, server out of reach). Never raises.
+QString MotivoFalhaConexao(const QString& AArquivo, const QString& ACodigo);
+
+// Why the settings file does not say where the databases of path code `ACodigo` lie, or "" when
+// it does: the file is missing or cannot be read, or the database folder (Caminho_Base_Dados, or
+// Caminho_Base_Dados_TABDEF for the rule database on a server) is blank. Without that folder the
+// path would be taken from the program's current folder, and some other database used unnoticed.
+QString ConfiguracaoBancoAusente(const QString& ACodigo);
 
 // Default of Diretorio_Servidor when the key is absent: the suite folder under the user's home.
 QString DiretorioServidorPadrao();

@@ -49,9 +49,11 @@ void verificaBiblioteca() {
     FinalizaAplicacao(1);
 }
 
-[[noreturn]] void baseNaoEncontrada(const QString& arquivo) {
+// The user (or whoever supports them) needs the real cause to mend it: the settings problem, the
+// engine's message or the system's reason follows the message.
+[[noreturn]] void baseNaoEncontrada(const QString& arquivo, const QString& motivo) {
     MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                       QStringLiteral("!!! O Sistema será finalizado."),
+                       QStringLiteral("!!! O Sistema será finalizado.\r\rMotivo: ") + motivo,
                    kTituloErroBase, TIconeMensagem::Erro);
     FinalizaAplicacao(1);
 }
@@ -150,9 +152,13 @@ void TDM::ConexaoBeforeConnect() {
         QDir().mkdir(VarLocalServidor); // one level; a failure shows later, where the folder is used
 
     const QString arquivo = QStringLiteral("VORM") + ano + QStringLiteral(".FDB");
-    if (!(TestaConexao(arquivo, QStringLiteral("D")) || ConexaoTag == 33)) {
+    // A reconnection (tag 33) skips the test connection, never the settings: without a database
+    // folder the path would come from the current folder.
+    const QString motivo = ConexaoTag == 33 ? ConfiguracaoBancoAusente(QStringLiteral("B"))
+                                            : MotivoFalhaConexao(arquivo, QStringLiteral("D"));
+    if (!motivo.isEmpty()) {
         ConexaoTag = 0;
-        baseNaoEncontrada(arquivo);
+        baseNaoEncontrada(arquivo, motivo);
     }
     Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
     contaDoModulo(Conexao);
@@ -163,8 +169,8 @@ void TDM::ConexaoPCASPBeforeConnect() {
     const TIniFile ini(ArquivoIni());
     mExercicio = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (!TestaConexao(arquivo, QStringLiteral("TD")))
-        baseNaoEncontrada(arquivo);
+    if (const QString motivo = MotivoFalhaConexao(arquivo, QStringLiteral("TD")); !motivo.isEmpty())
+        baseNaoEncontrada(arquivo, motivo);
     ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
     contaDoModulo(ConexaoPCASP);
 }

@@ -39,8 +39,8 @@ public:
 // the chart-of-accounts rule database (ConexaoPCASP), the client record, general-purpose datasets
 // and the objects built at start. The settings file is read again before each main connection.
 //
-// A database that cannot be reached shows "Base de Dados do sistema não encontrada ..." and ends
-// the application (FinalizaAplicacao, which raises EAplicacaoFinalizada). Other errors of the
+// A database that cannot be reached shows "Base de Dados do sistema não encontrada ..." followed by
+// the cause (settings problem, the engine's message) and ends the application (FinalizaAplicacao, which raises EAplicacaoFinalizada). Other errors of the
 // start reach the caller.
 class TDM {
 public:

@@ -1,5 +1,7 @@
 #include "core/Utility.h"
 
+#include "core/data/GravaArquivo.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -248,11 +250,6 @@ void TVormUtil::ExportarDataSetToCSV(ICsvDataSet* ADataSet, const QString& ACami
     if (!QDir().mkpath(folder))
         throw fileError(QStringLiteral("Não foi possível criar a pasta"), folder,
                         QStringLiteral("acesso negado"));
-    QFile f(ACaminhoArquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw fileError(QStringLiteral("Não foi possível criar o arquivo"), ACaminhoArquivo, f.errorString());
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw fileError(QStringLiteral("Não foi possível gravar o arquivo"), ACaminhoArquivo,
-                        f.errorString());
+    // Raises EGravaArquivo with the system's reason; an older export stays as it was.
+    GravaArquivoInteiro(ACaminhoArquivo, {QByteArrayView("\xEF\xBB\xBF"), QByteArrayView(text.toUtf8())});
 }

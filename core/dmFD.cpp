@@ -7,6 +7,8 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
 
+#include <stdexcept>
+
 TdmFD* dmFD = nullptr;
 
 namespace {
@@ -80,7 +82,11 @@ void TdmFD::DataModuleCreate() {
 
 void TdmFD::FDCnxBeforeConnect() {
     verificaBiblioteca();
-    // No test connection: an unreachable database raises the engine's own error on connecting.
+    // No test connection: an unreachable database raises the engine's own error on connecting. A
+    // settings file that does not say where the databases are is refused, not read as the
+    // current folder.
+    if (const QString motivo = ConfiguracaoBancoAusente(QStringLiteral("B")); !motivo.isEmpty())
+        throw std::runtime_error(("Não foi possível localizar a base de dados: " + motivo).toStdString());
     FDCnx.DatabaseName =
         CaminhoBanco(QStringLiteral("B"), QStringLiteral("VORM") + anoFD() + QStringLiteral(".FDB"));
     conta(FDCnx);

@@ -13,7 +13,8 @@ class TClientDataSet;
 // the previous exercise (FDCnxAnt) and one for the rule database (FDCnxPCasp).
 class TdmFD {
 public:
-    // Connects FDCnx (DataModuleCreate); an unreachable database raises the connection's error.
+    // Connects FDCnx (DataModuleCreate); an unreachable database raises the connection's error,
+    // settings that do not say where the databases are raise std::runtime_error naming the key.
     // The first instance becomes the program's `dmFD`.
     TdmFD();
     ~TdmFD();

@@ -3,12 +3,12 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/Interposer.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -216,7 +216,7 @@ QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
             if (t.isValid())
                 t = t.addMSecs(s.mid(17, 3).toInt());
         }
-        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : bad();
+        return d.isValid() && t.isValid() ? QVariant(LocalDateTime(d, t)) : bad();
     }
     case TFieldType::ftBoolean:
         return s.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
@@ -974,12 +974,11 @@ QByteArray TClientDataSet::SaveToXml() const {
 }
 
 void TClientDataSet::SaveToFile(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
-    f.write(SaveToXml());
-    if (!f.commit())
-        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
+    try {
+        GravaArquivoInteiro(path, SaveToXml());
+    } catch (const EGravaArquivo& e) {
+        throw EDatabaseError(e.message());
+    }
 }
 
 void TClientDataSet::LoadFromXml(const QByteArray& xml) {
@@ -1000,8 +999,10 @@ void TClientDataSet::LoadFromXml(const QByteArray& xml) {
             const auto a = rd.attributes();
             TFieldDef d;
             d.Name = a.value(QLatin1String("attrname")).toString();
+            // Other writers of the format spell the sub-type in lower case.
+            const QLatin1String subtipo(a.hasAttribute(QLatin1String("SUBTYPE")) ? "SUBTYPE" : "subtype");
             d.DataType = fieldTypeFromPacket(a.value(QLatin1String("fieldtype")).toString(),
-                                             a.value(QLatin1String("SUBTYPE")).toString());
+                                             a.value(subtipo).toString());
             if (d.DataType == TFieldType::ftBCD) {
                 d.Size = a.value(QLatin1String("DECIMALS")).toInt();
                 d.Precision = a.value(QLatin1String("WIDTH")).toInt();

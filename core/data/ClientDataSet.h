@@ -85,6 +85,8 @@ public:
 
     // ---- XML data packet ----
     QByteArray SaveToXml() const;
+    // Whole or not at all: a failed write raises EDatabaseError with the system's reason and
+    // leaves the old file as it was.
     void SaveToFile(const QString& path) const;
     // Malformed input raises and leaves the dataset as it was.
     void LoadFromXml(const QByteArray& xml);

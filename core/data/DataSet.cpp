@@ -2,19 +2,17 @@
 
 #include "core/data/DatabaseError.h"
 
+#include <QTimeZone>
+
 #include <cmath>
 
 namespace {
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
-
-QString dateText(const QDate& d) {
-    return twoDigits(d.day()) + QLatin1Char('/') + twoDigits(d.month()) + QLatin1Char('/') +
-           QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-}
-
-QString timeText(const QTime& t) {
-    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second());
+// Digits written straight into the text: these renderings run once per cell of every layout.
+char16_t* putDigits(char16_t* p, int v, int width) {
+    for (int i = width - 1; i >= 0; --i, v /= 10)
+        p[i] = char16_t(u'0' + v % 10);
+    return p + width;
 }
 
 QString rightTrimmed(const QString& s) {
@@ -41,6 +39,37 @@ QDate parseBrDate(const QString& s, bool* ok) {
 }
 
 } // namespace
+
+QString DateAsText(const QDate& d) {
+    const int y = d.year();
+    if (y < 0 || y > 9999)
+        return QString::number(d.day()).rightJustified(2, u'0') + u'/' +
+               QString::number(d.month()).rightJustified(2, u'0') + u'/' +
+               QString::number(y).rightJustified(4, u'0');
+    char16_t b[10];
+    char16_t* p = putDigits(b, d.day(), 2);
+    *p++ = u'/';
+    p = putDigits(p, d.month(), 2);
+    *p++ = u'/';
+    putDigits(p, y, 4);
+    return QString(reinterpret_cast<const QChar*>(b), 10);
+}
+
+QString TimeAsText(const QTime& t) {
+    char16_t b[8];
+    char16_t* p = putDigits(b, t.hour(), 2);
+    *p++ = u':';
+    p = putDigits(p, t.minute(), 2);
+    *p++ = u':';
+    putDigits(p, t.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(b), 8);
+}
+
+QDateTime LocalDateTime(const QDate& date, const QTime& time) {
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    // Without a zone Qt can describe, the local clock is asked as before.
+    return zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+}
 
 QString FormatFloatGeneral(double v) {
     if (v == 0)
@@ -79,14 +108,14 @@ QString FieldValueAsText(const QVariant& value, TFieldType type) {
     case QMetaType::Float:
         return FormatFloatGeneral(value.toDouble());
     case QMetaType::QDate:
-        return dateText(value.toDate());
+        return DateAsText(value.toDate());
     case QMetaType::QTime:
-        return timeText(value.toTime());
+        return TimeAsText(value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return dateText(dt.date());
-        return dateText(dt.date()) + QLatin1Char(' ') + timeText(dt.time());
+            return DateAsText(dt.date());
+        return DateAsText(dt.date()) + QLatin1Char(' ') + TimeAsText(dt.time());
     }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -152,7 +181,7 @@ static Decimal toDecimal(const QVariant& v, int scale) {
 static QDateTime toDateTime(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return LocalDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QDateTime:
         return v.toDateTime();
     case QMetaType::QString: {
@@ -168,7 +197,7 @@ static QDateTime toDateTime(const QVariant& v) {
             if (!t.isValid())
                 notValid(v.toString(), QStringLiteral("date and time"));
         }
-        return QDateTime(d, t);
+        return LocalDateTime(d, t);
     }
     default:
         notValid(v.toString(), QStringLiteral("date and time"));
@@ -229,7 +258,9 @@ int TField::Size() const { return m_owner->m_defs.at(m_index).Size; }
 bool TField::Required() const { return m_owner->m_defs.at(m_index).Required; }
 bool TField::IsNull() const { return m_owner->currentIsNull(m_index); }
 QVariant TField::AsVariant() const { return m_owner->currentValue(m_index); }
-QString TField::AsString() const { return FieldValueAsText(AsVariant(), DataType()); }
+QString TField::AsString() const {
+    return m_owner->currentText(m_index);
+}
 
 qint64 TField::AsLargeInt() const {
     const QVariant v = AsVariant();
@@ -392,6 +423,10 @@ QVariant TDataSet::currentValue(int col) const {
     if (m_row < 0 || m_row >= RecordCount())
         return {};
     return cellValue(m_row, col);
+}
+
+QString TDataSet::currentText(int col) const {
+    return FieldValueAsText(currentValue(col), m_defs.at(col).DataType);
 }
 
 bool TDataSet::currentIsNull(int col) const {

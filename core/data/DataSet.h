@@ -43,6 +43,14 @@ struct TFieldDef {
 // format with 15 significant digits, DATE dd/mm/yyyy, TIMESTAMP dd/mm/yyyy hh:nn:ss (date alone at
 // midnight), CHAR right-trimmed, VARCHAR as stored.
 QString FieldValueAsText(const QVariant& value, TFieldType type);
+// dd/mm/yyyy and hh:nn:ss, the pieces of the date and time renderings above.
+QString DateAsText(const QDate& d);
+QString TimeAsText(const QTime& t);
+// A date and time as the clock on the wall shows them, in the local time zone: the same date(),
+// time() and instant as QDateTime(date, time) in local time, built without asking the system for
+// the zone on every value (local-time QDateTimes re-read the zone file each time they are made).
+// The zone is the system's when the process first asks.
+QDateTime LocalDateTime(const QDate& date, const QTime& time);
 // Converts a value to the storage form of a field type (used by parameters and client datasets).
 QVariant ConvertToFieldType(const QVariant& value, const TFieldDef& def);
 QString FormatFloatGeneral(double v);
@@ -134,6 +142,8 @@ public:
     // Cell of the current row.
     virtual QVariant currentValue(int col) const;
     virtual bool currentIsNull(int col) const;
+    // The cell of the current row as text (FieldValueAsText of its value).
+    virtual QString currentText(int col) const;
     virtual void setCurrentValue(int col, const QVariant& v);
 
     std::function<void(TDataSet&)> AfterScroll;

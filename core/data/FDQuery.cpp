@@ -39,19 +39,46 @@ QByteArray encodeText(const QString& s, unsigned cs) {
     }
 }
 
-const QDate kBaseDate(1858, 11, 17);
+// Firebird's date is a day number from 17 Nov 1858 (Julian day 2400001); its time counts 1/10000 s
+// from midnight. Both are wall-clock values: decoding is arithmetic, no time zone is involved.
+constexpr qint64 kBaseJulianDay = 2400001;
 
 QDate decodeDate(ISC_DATE d) {
-    return kBaseDate.addDays(d);
+    return QDate::fromJulianDay(kBaseJulianDay + d);
 }
 QTime decodeTime(ISC_TIME t) {
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 ISC_DATE encodeDate(const QDate& d) {
-    return ISC_DATE(kBaseDate.daysTo(d));
+    return ISC_DATE(d.toJulianDay() - kBaseJulianDay);
 }
 ISC_TIME encodeTime(const QTime& t) {
     return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
+
+// A value of the stored row, which keeps no alignment.
+template <class T> T at(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// SMALLINT, INTEGER or BIGINT (NUMERIC unscaled).
+qint64 integerAt(unsigned type, const char* p) {
+    switch (type) {
+    case SQL_SHORT:
+        return at<short>(p);
+    case SQL_LONG:
+        return at<qint32>(p);
+    default:
+        return at<qint64>(p);
+    }
+}
+
+// VARCHAR as stored: pointer into the text heap, then the length.
+QString varyingAt(const char* p, unsigned charset) {
+    const auto text = at<const char*>(p);
+    return decodeText(text, at<quint16>(p + sizeof text), charset);
 }
 
 struct Column {
@@ -207,7 +234,11 @@ struct TFDQuery::Result {
         rowsPerBlock = int(std::max<size_t>(1, kBlockBytes / rowLen));
     }
     const char* keepText(const char* p, quint16 len) {
-        if (heapUsed + len > kBlockBytes) {
+        // An empty text keeps nothing: there may be no heap block yet to point into.
+        static const char kVazio = 0;
+        if (len == 0)
+            return &kVazio;
+        if (heap.empty() || heapUsed + len > kBlockBytes) {
             heap.emplace_back(new char[std::max<size_t>(kBlockBytes, len)]);
             heapUsed = 0;
         }
@@ -242,6 +273,11 @@ struct TFDQuery::Result {
     }
     const char* row(int r) const {
         return blocks[size_t(r / rowsPerBlock)].get() + size_t(r % rowsPerBlock) * rowLen;
+    }
+    // The stored bytes of a cell, or nullptr for NULL.
+    const char* cell(int r, int col) const {
+        const char* base = row(r);
+        return base[col] ? nullptr : base + cols[size_t(col)].packOffset;
     }
 };
 
@@ -620,77 +656,84 @@ bool TFDQuery::cellIsNull(int row, int col) const {
 
 QVariant TFDQuery::cellValue(int row, int col) const {
     const Column& c = m_result->cols[col];
-    const char* base = m_result->row(row);
-    if (base[col])
+    const char* p = m_result->cell(row, col);
+    if (!p)
         return {};
-    const char* p = base + c.packOffset;
-    auto scaled = [&](qint64 v) -> QVariant {
-        if (c.scale < 0)
-            return QVariant::fromValue(Decimal(v, -c.scale));
-        return v;
-    };
     switch (c.type) {
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, p, 2);
-        return scaled(v);
-    }
-    case SQL_LONG: {
-        qint32 v;
-        std::memcpy(&v, p, 4);
-        return scaled(v);
-    }
+    case SQL_SHORT:
+    case SQL_LONG:
     case SQL_INT64: {
-        qint64 v;
-        std::memcpy(&v, p, 8);
-        return scaled(v);
+        const qint64 v = integerAt(c.type, p);
+        return c.scale < 0 ? QVariant::fromValue(Decimal(v, -c.scale)) : QVariant(v);
     }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, 4);
-        return double(v);
-    }
+    case SQL_FLOAT:
+        return double(at<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double v;
-        std::memcpy(&v, p, 8);
-        return v;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, p, 4);
-        return decodeDate(d);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, p, 4);
-        return decodeTime(t);
-    }
+    case SQL_D_FLOAT:
+        return at<double>(p);
+    case SQL_TYPE_DATE:
+        return decodeDate(at<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return decodeTime(at<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, 8);
-        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        const auto ts = at<ISC_TIMESTAMP>(p);
+        return LocalDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
     case SQL_TEXT:
         return decodeText(p, c.length, c.charset);
-    case SQL_VARYING: {
-        const char* text;
-        quint16 len;
-        std::memcpy(&text, p, sizeof text);
-        std::memcpy(&len, p + sizeof text, 2);
-        return decodeText(text, len, c.charset);
-    }
+    case SQL_VARYING:
+        return varyingAt(p, c.charset);
     case SQL_BOOLEAN:
         return *reinterpret_cast<const unsigned char*>(p) != 0;
     case SQL_BLOB: {
-        quint32 idx;
-        std::memcpy(&idx, p, 4);
-        const QByteArray& b = m_result->blobs[idx];
+        const QByteArray& b = m_result->blobs[at<quint32>(p)];
         if (c.subType == 1)
             return decodeText(b.constData(), b.size(), c.charset == kCsNone ? kCsNone : c.charset);
         return b;
     }
     default:
         return {};
+    }
+}
+
+QString TFDQuery::currentText(int col) const {
+    const int row = currentRow();
+    if (!m_result || row < 0 || row >= m_result->rowCount)
+        return {};
+    const Column& c = m_result->cols[col];
+    const char* p = m_result->cell(row, col);
+    if (!p)
+        return {};
+    switch (c.type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 v = integerAt(c.type, p);
+        return c.scale < 0 ? Decimal(v, -c.scale).toText() : QString::number(v);
+    }
+    case SQL_TYPE_DATE:
+        return DateAsText(decodeDate(at<ISC_DATE>(p)));
+    case SQL_TYPE_TIME:
+        return TimeAsText(decodeTime(at<ISC_TIME>(p)));
+    case SQL_TIMESTAMP: {
+        const auto ts = at<ISC_TIMESTAMP>(p);
+        const QTime t = decodeTime(ts.timestamp_time);
+        // The date alone at midnight.
+        if (t.msecsSinceStartOfDay() == 0)
+            return DateAsText(decodeDate(ts.timestamp_date));
+        return DateAsText(decodeDate(ts.timestamp_date)) + u' ' + TimeAsText(t);
+    }
+    case SQL_TEXT: {
+        // CHAR is padded with blanks; they go before decoding (a blank is one byte in every
+        // character set the layer reads).
+        unsigned n = c.length;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return decodeText(p, n, c.charset);
+    }
+    case SQL_VARYING:
+        return varyingAt(p, c.charset);
+    default:
+        return FieldValueAsText(cellValue(row, col), c.fieldType);
     }
 }

@@ -58,6 +58,9 @@ public:
 
     int RecordCount() const override;
 
+    // Renders from the fetched bytes, without building a QVariant or a QDateTime.
+    QString currentText(int col) const override;
+
 protected:
     QVariant cellValue(int row, int col) const override;
     bool cellIsNull(int row, int col) const override;

@@ -1,12 +1,12 @@
 #include "core/data/IniFile.h"
 
 #include "core/data/FileCase.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -205,9 +205,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray out;
     for (const Line& l : p.lines)
         out += l.text + l.ending;
-    QSaveFile f(path);
-    // A shared folder may let us write the file but not create a new one beside it.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw std::runtime_error("Não foi possível gravar o arquivo de configuração: " + path.toStdString());
+    // Whole or not at all: the file is shared with the suite's other modules, and writing it in
+    // place on a full disk would leave them an empty or cut file.
+    GravaArquivoInteiro(path, out);
 }

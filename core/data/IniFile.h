@@ -31,7 +31,8 @@ public:
 
     // Creates the file when missing. Raises std::invalid_argument for a name or value that would
     // break the file's line structure (line breaks, "=" or "[" at the start of a key, "]" in a
-    // section), and std::runtime_error when the file cannot be written.
+    // section), and EGravaArquivo (with the system's reason) when the file cannot be written; the
+    // old file then stays as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -1,13 +1,13 @@
 #include "core/data/WorkFolder.h"
 
 #include "core/data/FileCase.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -46,8 +46,14 @@ bool copyFile(const QString& source, const QString& target) {
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = in.readAll();
-    QSaveFile out(target);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    try {
+        GravaArquivoInteiro(target, data);
+        return true;
+    } catch (const EGravaArquivo&) {
+        return false;
+    }
 }
 
 } // namespace

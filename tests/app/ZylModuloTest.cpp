@@ -126,6 +126,26 @@ TEST_F(ZylModuloTest, ArquivoQueOutrosPodemLerEhRecusadoEApagado) {
     }
 }
 
+// A second name would keep the block on disk after ours is gone: refused, and our name deleted as
+// for a file others can read.
+TEST_F(ZylModuloTest, ArquivoComOutroNomeEhRecusadoEApagado) {
+    const QString nome = arquivo(completo().bytes, 0600);
+    const QString outro = tmp.filePath("outro-nome.bin");
+    ASSERT_EQ(::link(QFile::encodeName(nome).constData(), QFile::encodeName(outro).constData()), 0);
+    TfrmZylModulo z;
+    QString erro;
+    EXPECT_FALSE(z.LeArquivo(nome, &erro));
+    EXPECT_TRUE(erro.contains("mais de um nome")) << erro.toStdString();
+    EXPECT_TRUE(z.Login().isEmpty());
+    EXPECT_TRUE(z.Codigo().isEmpty());
+    EXPECT_FALSE(QFile::exists(nome));
+
+    // With its twin gone the remaining name is an ordinary private file again.
+    ASSERT_TRUE(z.LeArquivo(outro, &erro)) << erro.toStdString();
+    EXPECT_EQ(z.Login(), "joao.silva");
+    EXPECT_FALSE(QFile::exists(outro));
+}
+
 TEST_F(ZylModuloTest, ArquivoDeOutroDonoLigacaoOuInexistenteEhRecusado) {
     TfrmZylModulo z;
     EXPECT_FALSE(z.LeArquivo(tmp.filePath("nao-existe")));

@@ -1,6 +1,7 @@
 #include "core/Caminho.h"
 
 #include "core/data/ConvertError.h"
+#include "core/data/GravaArquivo.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <stdexcept>
 
@@ -282,6 +284,46 @@ TEST_F(CaminhoTest, TestaConexaoOpensAnExistingDatabase) {
     EXPECT_FALSE(TestaConexao("VORM2025.FDB", "DA"));
 }
 
+// Without the database folder in the settings the path would be relative: a database that happens
+// to lie under the current folder must not be taken for the suite's.
+TEST_F(CaminhoTest, TestaConexaoNeedsTheDatabaseFolderInTheSettings) {
+    const TempDatabase db({}, "base.fdb");
+    DefineContaBanco([] { return ContaBanco{TempDatabase::user(), TempDatabase::password()}; });
+    ASSERT_TRUE(QDir().mkpath(t + "/ARQ2025"));
+    ASSERT_TRUE(QFile::link(db.path(), t + "/ARQ2025/VORM2025.FDB"));
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(t));
+    struct Volta {
+        QString pasta;
+        ~Volta() { QDir::setCurrent(pasta); }
+    } volta{antes};
+
+    const QString semChave =
+        "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados da "
+        "seção [VORM] do arquivo de configuração " +
+        cfg + "VORM.INI.";
+    for (const QByteArray& texto : {QByteArray("[VORM]\r\nano=2025\r\n"),
+                                    QByteArray("[VORM]\r\nano=2025\r\nCaminho_Base_Dados=  \r\n")}) {
+        settings(texto);
+        EXPECT_FALSE(TestaConexao("VORM2025.FDB", "D"));
+        EXPECT_EQ(MotivoFalhaConexao("VORM2025.FDB", "D"), semChave);
+    }
+    // The rule database on a server has a folder of its own, which defaults to the databases' one.
+    settings("[VORM]\r\nano=2025\r\nServidor=srv\r\n");
+    EXPECT_EQ(ConfiguracaoBancoAusente("TB"),
+              QString(semChave).replace("Caminho_Base_Dados", "Caminho_Base_Dados_TABDEF"));
+    settings("[VORM]\r\nano=2025\r\nServidor=srv\r\nCaminho_Base_Dados_TABDEF=/srv/VORM_8/\r\n");
+    EXPECT_EQ(ConfiguracaoBancoAusente("TB"), "");
+    EXPECT_EQ(ConfiguracaoBancoAusente("B"), semChave);
+
+    QFile::remove(cfg + "VORM.INI");
+    EXPECT_EQ(MotivoFalhaConexao("VORM2025.FDB", "D"),
+              "o arquivo de configuração " + cfg + "VORM.INI não foi encontrado.");
+
+    settings("[VORM]\r\nano=2025\r\nCaminho_Base_Dados=" + (t + "/").toUtf8() + "\r\n");
+    EXPECT_EQ(MotivoFalhaConexao("VORM2025.FDB", "D"), "");
+}
+
 TEST_F(CaminhoTest, DatabasePathFoundIgnoringCaseInLocalMode) {
     ASSERT_TRUE(QDir().mkpath(t + "/arq2025"));
     writeBytes(t + "/arq2025/vorm2025.fdb", "");
@@ -336,6 +378,16 @@ TEST_F(CaminhoIniTerminalServicesTest, FirstStartCopiesLaterStartsKeepTheCopy) {
 
     EXPECT_EQ(CaminhoIni("VORM.INI", true), user);
     EXPECT_EQ(readBytes(user + "VORM.INI"), original);
+
+    // A forced copy that cannot be written keeps the user's copy whole and falls back.
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } limpa;
+    writeBytes(user + "VORM.INI", edited);
+    GravaArquivoTeste::DefineFalha([](const QString&) { return ENOSPC; });
+    EXPECT_EQ(CaminhoIni("VORM.INI", true), cfg);
+    EXPECT_EQ(readBytes(user + "VORM.INI"), edited);
+    EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
 }
 
 TEST_F(CaminhoIniTerminalServicesTest, FallsBackToTheInstallFolder) {

@@ -8,6 +8,14 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCliente = "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '2026', 1, 'S');";
@@ -18,52 +26,181 @@ class DMTest : public DMFixture {};
 
 } // namespace
 
-// Whatever is wrong with the settings, the user is told which database file was looked for and the
-// application is asked to end; nothing of the module is left half-built.
-TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacao) {
+// Whatever is wrong, the user is told which database file was looked for and why (the settings
+// problem, or the engine's message with the system's reason), and the application is asked to end;
+// nothing of the module is left half-built.
+TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
     criaContabil("2026", kCliente);
+    const QString ini = cfg + "VORM.INI";
+    const QString semPasta =
+        "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados "
+        "da seção [VORM] do arquivo de configuração " +
+        ini + ".";
+    const QString semArquivo = QString::fromLocal8Bit(std::strerror(ENOENT));
+    int trava = -1;
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
         QString arquivo;
+        QStringList motivo; // the cause is exactly the first text, or holds all of them after "*"
+        std::function<void()> desfaz = [] {};
     };
     const std::vector<Caso> casos = {
-        {"exercício sem base", [&] { settingsAno("2025"); }, "VORM2025.FDB"},
-        {"sem arquivo de configuração", [&] { QFile::remove(cfg + "VORM.INI"); }, "VORM2007.FDB"},
+        {"exercício sem base",
+         [&] { settingsAno("2025"); },
+         "VORM2025.FDB",
+         {"*", bases + "ARQ2025/VORM2025.FDB", semArquivo}},
+        {"sem arquivo de configuração",
+         [&] { QFile::remove(ini); },
+         "VORM2007.FDB",
+         {"o arquivo de configuração " + ini + " não foi encontrado."}},
         {"sem a chave ano",
          [&] {
              settings(("[VORM]\r\nCaminho_Base_Dados=" + bases + "\r\nDiretorio_Servidor=" + ds + "\r\n")
                           .toUtf8());
          },
-         "VORM2007.FDB"},
-        {"sem a seção [VORM]", [&] { settings("[OUTRA]\r\nano=2026\r\n"); }, "VORM2007.FDB"},
+         // The file name takes the module's default year; the path codes have none ("ARQ").
+         "VORM2007.FDB",
+         {"*", bases + "ARQ/VORM2007.FDB", semArquivo}},
+        {"sem a seção [VORM]", [&] { settings("[OUTRA]\r\nano=2026\r\n"); }, "VORM2007.FDB", {semPasta}},
+        {"sem Caminho_Base_Dados", [&] { settings("[VORM]\r\nano=2026\r\n"); }, "VORM2026.FDB", {semPasta}},
+        {"configuração que é uma pasta",
+         [&] {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         "VORM2007.FDB",
+         {"o arquivo de configuração " + ini + " não pode ser lido: não é um arquivo comum."},
+         [&] { QDir().rmdir(ini); }},
+        {"arquivo que não é uma base",
+         [&] {
+             settingsAno("2024");
+             QDir().mkpath(bases + "ARQ2024");
+             QFile f(bases + "ARQ2024/VORM2024.FDB");
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(8192, 'x'));
+         },
+         "VORM2024.FDB",
+         {"*", bases + "ARQ2024/VORM2024.FDB", "not a valid database"}},
+        {"base em uso por outro programa",
+         [&] {
+             settingsAno("2026");
+             // What the engine of another process holds on the file.
+             trava = ::open(QFile::encodeName(bases + "ARQ2026/VORM2026.FDB").constData(), O_RDWR);
+             ::flock(trava, LOCK_EX);
+         },
+         "VORM2026.FDB",
+         {"*", bases + "ARQ2026/VORM2026.FDB", "\"lock\""},
+         [&] { ::close(trava); }},
+        {"servidor fora do ar",
+         [&] {
+             // Nothing listens on port 1.
+             settings(
+                 ("[VORM]\r\nano=2026\r\nServidor=127.0.0.1/1\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
+                  bases + "\r\nDiretorio_Servidor=" + ds + "\r\n")
+                     .toUtf8());
+         },
+         "VORM2026.FDB",
+         {"*", "127.0.0.1"}},
         {"arquivo ilegível",
          [&] {
              settingsAno("2026");
-             QFile(cfg + "VORM.INI").setPermissions(QFileDevice::Permissions());
+             QFile(ini).setPermissions(QFileDevice::Permissions());
          },
-         "VORM2007.FDB"},
+         "VORM2007.FDB",
+         {"*", "o arquivo de configuração " + ini + " não pode ser lido: "}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         caixas.clear();
         saida = 0;
         c.prepara();
-        const bool ilegivel =
-            !QFile(cfg + "VORM.INI").open(QIODevice::ReadOnly) && QFile::exists(cfg + "VORM.INI");
+        const bool ilegivel = !QFile(ini).open(QIODevice::ReadOnly) && QFile::exists(ini);
         if (std::string(c.nome) == "arquivo ilegível" && !ilegivel) {
-            QFile(cfg + "VORM.INI").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile(ini).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             continue; // running as a user that reads everything
         }
         EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
+        c.desfaz();
         ASSERT_EQ(caixas.size(), 1u);
-        EXPECT_EQ(caixas[0].texto, "Base de Dados do sistema não encontrada " + c.arquivo + kFim);
+        const QString inicio = "Base de Dados do sistema não encontrada " + c.arquivo + kFim + "\r\rMotivo: ";
+        ASSERT_TRUE(caixas[0].texto.startsWith(inicio)) << caixas[0].texto.toStdString();
+        const QString motivo = caixas[0].texto.mid(inicio.size());
+        if (c.motivo.front() != "*") {
+            EXPECT_EQ(motivo, c.motivo.front());
+        }
+        for (const QString& parte : c.motivo.mid(1))
+            EXPECT_TRUE(motivo.contains(parte)) << motivo.toStdString() << "\nsem: " << parte.toStdString();
         EXPECT_EQ(caixas[0].titulo, "Erro na Base de Dados");
         EXPECT_EQ(caixas[0].icone, TIconeMensagem::Erro);
         EXPECT_NE(saida, 0);
         EXPECT_EQ(DM, nullptr);
-        QFile(cfg + "VORM.INI").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile(ini).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+// A database on a read-only file system: the engine's refusal reaches the user.
+TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    const QByteArray pasta = QFile::encodeName(bases + "ARQ2026");
+    // A read-only view of the folder, seen by this thread alone.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(pasta.constData(), pasta.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no mount can be made here";
+    struct Desmonta {
+        QByteArray pasta;
+        ~Desmonta() { ::umount2(pasta.constData(), MNT_DETACH); }
+    } desmonta{pasta};
+    ASSERT_EQ(::mount(nullptr, pasta.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.startsWith("Base de Dados do sistema não encontrada VORM2026.FDB" + kFim +
+                                           "\r\rMotivo: "));
+    EXPECT_TRUE(caixas[0].texto.contains(base)) << caixas[0].texto.toStdString();
+    EXPECT_TRUE(caixas[0].texto.contains("read-write")) << caixas[0].texto.toStdString();
+}
+
+// Reopening after a lost connection (tag 33) skips the test connection: the attempt itself reports
+// a missing database. The settings are still checked.
+TEST_F(DMTest, ReconexaoPulaOTesteMasNaoAConfiguracao) {
+    const QString base = criaContabil("2026", kCliente);
+    settingsAno("2026");
+    TDM dm;
+    settingsAno("2025");
+    EXPECT_THROW(dm.ReconectaConexao(33), EDatabaseError);
+    EXPECT_TRUE(caixas.empty());
+    EXPECT_TRUE(dm.Conexao.DatabaseName.endsWith("ARQ2025/VORM2025.FDB"))
+        << dm.Conexao.DatabaseName.toStdString();
+
+    settings("[VORM]\r\nano=2026\r\n");
+    EXPECT_THROW(dm.ReconectaConexao(33), EAplicacaoFinalizada);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(
+        caixas[0].texto.endsWith("Motivo: a pasta das bases de dados não está definida: preencha a chave "
+                                 "Caminho_Base_Dados da seção [VORM] do arquivo de configuração " +
+                                 cfg + "VORM.INI."))
+        << caixas[0].texto.toStdString();
+    EXPECT_EQ(dm.ConexaoTag, 0);
+
+    settingsAno("2026");
+    dm.ReconectaConexao(33);
+    EXPECT_TRUE(dm.Conexao.Connected());
+    EXPECT_EQ(QFileInfo(dm.Conexao.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
+}
+
+// The generators' connection has no test connection, but it does not take a database from the
+// current folder either.
+TEST_F(DMTest, ConexaoDosGeradoresSemPastaDasBasesEhRecusada) {
+    settings("[VORM]\r\nano=2026\r\n");
+    try {
+        TdmFD fd;
+        FAIL() << "no database folder in the settings";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Caminho_Base_Dados")) << e.what();
+    }
+    EXPECT_EQ(dmFD, nullptr);
+    EXPECT_TRUE(caixas.empty());
 }
 
 TEST_F(DMTest, SemBibliotecaClienteTerminaAntesDeLerAConfiguracao) {
@@ -232,7 +369,9 @@ TEST_F(DMTest, BaseDeRegrasAusente) {
     EXPECT_THROW(dm.ConexaoPCASPBeforeConnect(), EAplicacaoFinalizada);
     EXPECT_THROW(fd.FDCnxPCaspBeforeConnect(), EAplicacaoFinalizada);
     ASSERT_EQ(caixas.size(), 2u);
-    EXPECT_EQ(caixas[0].texto, "Base de Dados do sistema não encontrada TCE_PCASP.FDB" + kFim);
+    const QString inicio = "Base de Dados do sistema não encontrada TCE_PCASP.FDB" + kFim + "\r\rMotivo: ";
+    EXPECT_TRUE(caixas[0].texto.startsWith(inicio)) << caixas[0].texto.toStdString();
+    EXPECT_TRUE(caixas[0].texto.contains(bases + "TABDEF/TCE_PCASP.FDB")) << caixas[0].texto.toStdString();
     EXPECT_EQ(caixas[1].texto, "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O "
                                "Sistema será finalizado.");
     EXPECT_EQ(caixas[1].titulo, "Erro na Base de Dados");

@@ -1,4 +1,5 @@
 #include "core/Utility.h"
+#include "core/data/GravaArquivo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -186,6 +188,17 @@ TEST(VormUtil, ExportarDataSetToCSV) {
     FakeDataSet ds({{"NOME", true}}, {{QString::fromUtf8("João")}});
     TVormUtil::ExportarDataSetToCSV(&ds, path, nullptr);
     QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFNOME;\r\nJo\xC3\xA3o;\r\n"));
+    f.close();
+
+    // A failed write leaves the earlier export as it was and names the file.
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } limpa;
+    GravaArquivoTeste::DefineFalha([](const QString&) { return ENOSPC; });
+    FakeDataSet outro({{"NOME", true}}, {{QString::fromUtf8("Maria")}});
+    EXPECT_THROW(TVormUtil::ExportarDataSetToCSV(&outro, path, nullptr), EGravaArquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFNOME;\r\nJo\xC3\xA3o;\r\n"));
 }

@@ -1,11 +1,16 @@
+#include "DiscoCheio.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/GravaArquivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +87,56 @@ TEST(ClientDataSetFile, BadFilesNameThePathAndChangeNothing) {
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_THROW(cds.SaveToFile(folder), EDatabaseError);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A packet that cannot be written whole leaves the old file byte for byte and says why.
+TEST(ClientDataSetFile, FailedSaveKeepsTheOldPacket) {
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } limpa;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ASSINATURA_RELATORIO.XML"));
+    TClientDataSet cds;
+    fill(cds);
+    cds.SaveToFile(path);
+    const QByteArray antes = readAll(path);
+    cds.Append();
+    cds.FieldByName(QStringLiteral("SEQ")).setAsInteger(2);
+    cds.Post();
+
+    GravaArquivoTeste::DefineFalha([](const QString&) { return EIO; });
+    try {
+        cds.SaveToFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(EIO))))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(readAll(path), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"ASSINATURA_RELATORIO.XML"});
+
+    GravaArquivoTeste::DefineFalha({});
+    DiscoCheio disco;
+    if (!disco.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString cheio = disco.pasta() + QStringLiteral("/LOG_ERROS.XML");
+    writeAll(cheio, antes);
+    disco.enche();
+    for (int i = 0; i < 2000; ++i) { // far more than the disk has left
+        cds.Append();
+        cds.FieldByName(QStringLiteral("SEQ")).setAsInteger(100 + i);
+        cds.Post();
+    }
+    try {
+        cds.SaveToFile(cheio);
+        ADD_FAILURE() << "the disk is full";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(readAll(cheio), antes);
 }
 
 } // namespace

@@ -75,6 +75,35 @@ TEST(ClientDataSet, XmlPacketRoundTripsAwkwardTexts) {
     EXPECT_EQ(back.SaveToXml(), xml);
 }
 
+// Other writers of the format spell the sub-type "subtype"; ours is read back from "SUBTYPE" and
+// written that way again.
+TEST(ClientDataSet, SubTypeInEitherSpelling) {
+    for (const char* atributo : {"SUBTYPE", "subtype"}) {
+        SCOPED_TRACE(atributo);
+        const QString packet =
+            QStringLiteral(
+                "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"VALOR\" fieldtype=\"r8\" %1=\"Money\"/>"
+                "<FIELD attrname=\"COD\" fieldtype=\"string\" %1=\"FixedChar\" WIDTH=\"4\"/>"
+                "<FIELD attrname=\"OBS\" fieldtype=\"bin.hex\" %1=\"Text\" WIDTH=\"1\"/>"
+                "<FIELD attrname=\"FOTO\" fieldtype=\"bin.hex\" %1=\"Binary\" WIDTH=\"1\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW VALOR=\"12.5\" COD=\"AB\" OBS=\"nota\"/>"
+                "</ROWDATA></DATAPACKET>")
+                .arg(QLatin1String(atributo));
+        TClientDataSet cds;
+        cds.LoadFromXml(packet.toLatin1());
+        EXPECT_EQ(cds.FieldByName(u"VALOR").DataType(), TFieldType::ftCurrency);
+        EXPECT_EQ(cds.FieldByName(u"VALOR").AsCurrency(), Currency::fromRaw(125000));
+        EXPECT_EQ(cds.FieldByName(u"COD").DataType(), TFieldType::ftFixedChar);
+        EXPECT_EQ(cds.FieldByName(u"OBS").DataType(), TFieldType::ftMemo);
+        EXPECT_EQ(cds.FieldByName(u"OBS").AsString(), "nota");
+        EXPECT_EQ(cds.FieldByName(u"FOTO").DataType(), TFieldType::ftBlob);
+        const QByteArray saved = cds.SaveToXml();
+        EXPECT_EQ(saved.count("SUBTYPE=\""), 4) << saved.toStdString();
+        EXPECT_FALSE(saved.contains("subtype=")) << saved.toStdString();
+    }
+}
+
 TEST(ClientDataSet, MalformedPacketLeavesDatasetUnchanged) {
     TClientDataSet cds;
     defineLog(cds);

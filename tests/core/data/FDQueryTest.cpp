@@ -1,18 +1,22 @@
+#include "core/data/FDQuery.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
-#include "core/data/FDQuery.h"
 #include "core/data/Interposer.h"
 #include "core/data/Params.h"
 #include "support/TempDatabase.h"
 
 #include "core/data/Win1252.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-QChar Win1252Char(int b) { return QChar(Win1252::toUnicode(static_cast<unsigned char>(b))); }
+QChar Win1252Char(int b) {
+    return QChar(Win1252::toUnicode(static_cast<unsigned char>(b)));
+}
 
 class FDQueryTest : public ::testing::Test {
 protected:
@@ -20,11 +24,14 @@ protected:
         db = new TempDatabase(QStringList{});
         db->exec(QStringLiteral(
             "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, EMPRESA INTEGER, NOME VARCHAR(40), "
-            " COD CHAR(6), VAL NUMERIC(15,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, "
+            " COD CHAR(6), VAL NUMERIC(15,2), D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, MEMO BLOB SUB_TYPE "
+            "TEXT, "
             " CONSTRAINT UK_T_NOME UNIQUE (NOME));"
             "CREATE TABLE K (PK_K INTEGER NOT NULL, DB INTEGER NOT NULL, pk_lower INTEGER NOT NULL, "
             " NAME VARCHAR(10) NOT NULL);"
-            "CREATE TABLE W (S VARCHAR(300) CHARACTER SET WIN1252);"));
+            "CREATE TABLE W (S VARCHAR(300) CHARACTER SET WIN1252);"
+            "CREATE TABLE V (ID INTEGER NOT NULL, S VARCHAR(20), C CHAR(5), I INTEGER, B BIGINT, "
+            " N NUMERIC(15,2), F DOUBLE PRECISION, DT DATE, HR TIME, TS TIMESTAMP, M BLOB SUB_TYPE TEXT);"));
     }
     static void TearDownTestSuite() {
         delete db;
@@ -40,9 +47,12 @@ TEST(SqlParams, MarkersOutsideLiteralsAndComments) {
         const char* rewritten;
         QStringList markers;
     } cases[] = {
-        {"WHERE X.EMPRESA = :EMPRESA OR :EMPRESA = -1", "WHERE X.EMPRESA = ? OR ? = -1", {"EMPRESA", "EMPRESA"}},
+        {"WHERE X.EMPRESA = :EMPRESA OR :EMPRESA = -1",
+         "WHERE X.EMPRESA = ? OR ? = -1",
+         {"EMPRESA", "EMPRESA"}},
         {"SELECT ':X', \":Y\" FROM T WHERE A = :A", "SELECT ':X', \":Y\" FROM T WHERE A = ?", {"A"}},
-        {"SELECT 'it''s :X' FROM T -- :C\nWHERE B=:b /* :D */", "SELECT 'it''s :X' FROM T -- :C\nWHERE B=? /* :D */",
+        {"SELECT 'it''s :X' FROM T -- :C\nWHERE B=:b /* :D */",
+         "SELECT 'it''s :X' FROM T -- :C\nWHERE B=? /* :D */",
          {"B"}},
         {"SELECT 1 FROM T WHERE A=:a AND B=:A", "SELECT 1 FROM T WHERE A=? AND B=?", {"A", "A"}},
         {"SELECT CAST('10:30' AS TIME) FROM T", "SELECT CAST('10:30' AS TIME) FROM T", {}},
@@ -59,8 +69,9 @@ TEST_F(FDQueryTest, ParameterUsedTwiceBindsBothPlaces) {
     TFDQuery q(c.get());
     q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (1, 10, 'A')"));
     q.ExecSQL(QStringLiteral("INSERT INTO T (ID, EMPRESA, NOME) VALUES (2, 20, 'B')"));
-    q.setSQL(QStringLiteral("SELECT ID FROM T WHERE (EMPRESA = :EMPRESA OR :EMPRESA = -1) AND NOME <> ':EMPRESA' "
-                            "ORDER BY ID"));
+    q.setSQL(
+        QStringLiteral("SELECT ID FROM T WHERE (EMPRESA = :EMPRESA OR :EMPRESA = -1) AND NOME <> ':EMPRESA' "
+                       "ORDER BY ID"));
     ASSERT_EQ(q.Params().Count(), 1);
     q.ParamByName(QStringLiteral("empresa")).setAsInteger(20);
     q.Open();
@@ -112,6 +123,158 @@ TEST_F(FDQueryTest, RendersValuesAsText) {
     EXPECT_EQ(q.FieldByName(QStringLiteral("C5")).AsCurrency(), Currency::fromRaw(12345000));
 }
 
+// One row of three holds empty texts (and zeros where a type has no empty value) or NULL in every
+// column; it stands first, in the middle or last, so the first text the result keeps may be empty.
+TEST_F(FDQueryTest, EmptyAndNullValuesOfEveryTypeInAnyRow) {
+    struct Coluna {
+        const char* nome;
+        const char* valor; // an ordinary value
+        const char* texto; // and its text
+        const char* vazio; // the empty value of the type (NULL where it has none)
+        const char* textoVazio;
+    };
+    const Coluna colunas[] = {
+        {"S", "'abc'", "abc", "''", ""},
+        {"C", "'xy'", "xy", "''", ""},
+        {"I", "42", "42", "0", "0"},
+        {"B", "-9000000000", "-9000000000", "0", "0"},
+        {"N", "1234.50", "1234,5", "0", "0"},
+        {"F", "0.25", "0,25", "0", "0"},
+        {"DT", "'2025-12-31'", "31/12/2025", "NULL", ""},
+        {"HR", "'10:05:30'", "10:05:30", "NULL", ""},
+        {"TS", "'2025-12-31 10:05:00'", "31/12/2025 10:05:00", "NULL", ""},
+        {"M", "'memo'", "memo", "''", ""},
+    };
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    for (const bool nulo : {false, true}) {
+        for (int posicao = 0; posicao < 3; ++posicao) {
+            SCOPED_TRACE(::testing::Message() << (nulo ? "NULL" : "vazio") << " na linha " << posicao + 1);
+            q.ExecSQL(QStringLiteral("DELETE FROM V"));
+            for (int linha = 0; linha < 3; ++linha) {
+                QString nomes = QStringLiteral("ID"), valores = QString::number(linha);
+                for (const Coluna& col : colunas) {
+                    nomes += QStringLiteral(", ") + QLatin1String(col.nome);
+                    valores += QStringLiteral(", ") + QLatin1String(linha != posicao ? col.valor
+                                                                    : nulo           ? "NULL"
+                                                                                     : col.vazio);
+                }
+                q.ExecSQL(QStringLiteral("INSERT INTO V (%1) VALUES (%2)").arg(nomes, valores));
+            }
+            q.Open(QStringLiteral("SELECT * FROM V ORDER BY ID"));
+            ASSERT_EQ(q.RecordCount(), 3);
+            for (int linha = 0; linha < 3; ++linha, q.Next()) {
+                for (const Coluna& col : colunas) {
+                    SCOPED_TRACE(col.nome);
+                    TField& f = q.FieldByName(QLatin1String(col.nome));
+                    const bool especial = linha == posicao;
+                    const bool esperaNulo = especial && (nulo || QLatin1String(col.vazio) == "NULL");
+                    EXPECT_EQ(f.IsNull(), esperaNulo) << "linha " << linha + 1;
+                    EXPECT_EQ(f.AsString(), QString::fromUtf8(!especial ? col.texto
+                                                              : nulo    ? ""
+                                                                        : col.textoVazio))
+                        << "linha " << linha + 1;
+                }
+                if (linha == posicao && nulo) {
+                    EXPECT_EQ(q.FieldByName(u"N").AsCurrency(), Currency());
+                    EXPECT_FALSE(q.FieldByName(u"TS").AsDateTime().isValid());
+                    EXPECT_EQ(q.FieldByName(u"I").AsInteger(), 0);
+                }
+            }
+            q.Close();
+        }
+    }
+    // The first value of the whole result is an empty text.
+    q.Open(QStringLiteral("SELECT CAST('' AS VARCHAR(10)) AS S FROM RDB$DATABASE"));
+    EXPECT_EQ(q.FieldByName(u"S").AsString(), QString());
+    EXPECT_FALSE(q.FieldByName(u"S").IsNull());
+    q.ExecSQL(QStringLiteral("DELETE FROM V"));
+}
+
+// Dates and times are wall-clock values: what the accessors answer is the local date and time
+// written in the database, at the ends of Firebird's range, before its day zero and on leap days;
+// values bound as parameters come back the same.
+TEST_F(FDQueryTest, DatesAndTimesKeepTheirWallClockValues) {
+    struct Caso {
+        const char* literal;
+        QDate data;
+        QTime hora;
+        const char* texto;
+        bool soTexto = false; // a local time that São Paulo skipped: only its text is certain
+    };
+    const Caso casos[] = {
+        {"2015-01-15 10:00:00", {2015, 1, 15}, {10, 0}, "15/01/2015 10:00:00"}, // summer time in São Paulo
+        {"2018-11-04 00:30:00", {2018, 11, 4}, {0, 30}, "04/11/2018 00:30:00", true},
+        {"0001-01-01 00:00:00", {1, 1, 1}, {0, 0}, "01/01/0001"},
+        {"1800-02-28 23:59:59.9999", {1800, 2, 28}, {23, 59, 59, 999}, "28/02/1800 23:59:59"},
+        {"1858-11-17 00:00:00.0001", {1858, 11, 17}, {0, 0}, "17/11/1858"},
+        {"1858-11-16 12:00:00", {1858, 11, 16}, {12, 0}, "16/11/1858 12:00:00"},
+        {"2024-02-29 08:30:15.5", {2024, 2, 29}, {8, 30, 15, 500}, "29/02/2024 08:30:15"},
+        {"9999-12-31 23:59:59.9999", {9999, 12, 31}, {23, 59, 59, 999}, "31/12/9999 23:59:59"},
+    };
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.literal);
+        q.Open(QStringLiteral(
+                   "SELECT CAST('%1' AS TIMESTAMP) AS TS, CAST(CAST('%1' AS TIMESTAMP) AS DATE) AS DT, "
+                   "CAST(CAST('%1' AS TIMESTAMP) AS TIME) AS HR FROM RDB$DATABASE")
+                   .arg(QLatin1String(k.literal)));
+        EXPECT_EQ(q.FieldByName(u"TS").AsString(), QString::fromLatin1(k.texto));
+        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
+        EXPECT_EQ(q.FieldByName(u"DT").AsString(), QString::fromLatin1(k.texto).left(10));
+        if (k.soTexto) {
+            q.Close();
+            continue;
+        }
+        const QDateTime ts = q.FieldByName(u"TS").AsDateTime();
+        EXPECT_EQ(ts.date(), k.data);
+        EXPECT_EQ(ts.time(), k.hora);
+        // The same instant as the local clock's (before 1970 Qt's local time ignores the zone's
+        // history, the zone's own rules hold there).
+        if (k.data.year() >= 1970) {
+            EXPECT_EQ(ts, QDateTime(k.data, k.hora));
+        }
+        EXPECT_EQ(q.FieldByName(u"TS").AsVariant().toDateTime().time(), k.hora);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime().date(), k.data);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDateTime().time(), QTime(0, 0));
+        EXPECT_EQ(q.FieldByName(u"HR").AsVariant().toTime(), k.hora);
+        EXPECT_EQ(q.FieldByName(u"HR").AsString(), k.hora.toString(u"HH:mm:ss"));
+        q.Close();
+
+        q.setSQL(
+            QStringLiteral("SELECT CAST(:TS AS TIMESTAMP) AS TS, CAST(:DT AS DATE) AS DT FROM RDB$DATABASE"));
+        q.ParamByName(u"TS").setAsDateTime(QDateTime(k.data, k.hora));
+        q.ParamByName(u"DT").setValue(k.data);
+        q.Open();
+        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime().date(), k.data);
+        EXPECT_EQ(q.FieldByName(u"TS").AsDateTime().time(), k.hora);
+        EXPECT_EQ(q.FieldByName(u"DT").AsDate(), k.data);
+        q.Close();
+    }
+}
+
+// The same in a zone with summer time (the machine's own zone may have none): this test program
+// runs the cases again under São Paulo's zone.
+TEST_F(FDQueryTest, DatesAndTimesUnderAZoneWithSummerTime) {
+    if (qEnvironmentVariableIsSet("VORM_TESTE_FUSO"))
+        GTEST_SKIP() << "this is the run under the other zone";
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/America/Sao_Paulo")))
+        GTEST_SKIP() << "no zone data";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("America/Sao_Paulo"));
+    env.insert(QStringLiteral("VORM_TESTE_FUSO"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+            {QStringLiteral("--gtest_filter=FDQueryTest.DatesAndTimesKeepTheirWallClockValues")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QByteArray saida = p.readAll();
+    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+}
+
 TEST_F(FDQueryTest, EveryWindows1252CharacterRoundTrips) {
     QString all;
     for (int b = 0x20; b <= 0xFF; ++b) {
@@ -145,7 +308,8 @@ TEST_F(FDQueryTest, KeyColumnsAreNotRequiredUnlessDeveloperMode) {
         Interposer::Init(cs.args, QStringLiteral("DEVKEY"));
         TFDQuery q(c.get());
         q.Open(QStringLiteral("SELECT PK_K, DB, PK_LOWER, NAME FROM K"));
-        EXPECT_EQ(q.FieldByName(QStringLiteral("PK_K")).Required(), cs.pkRequired) << cs.args.join(' ').toStdString();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("PK_K")).Required(), cs.pkRequired)
+            << cs.args.join(' ').toStdString();
         EXPECT_EQ(q.FieldByName(QStringLiteral("DB")).Required(), cs.pkRequired);
         EXPECT_EQ(q.FieldByName(QStringLiteral("pk_lower")).Required(), cs.pkRequired);
         EXPECT_TRUE(q.FieldByName(QStringLiteral("NAME")).Required());

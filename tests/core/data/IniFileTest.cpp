@@ -1,4 +1,6 @@
 #include "core/data/IniFile.h"
+#include "DiscoCheio.h"
+#include "core/data/GravaArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -191,6 +195,47 @@ TEST_F(IniFileTest, WriteFailureRaises) {
     ASSERT_TRUE(QDir(tmp.path()).mkdir("PASTA.INI"));
     TIniFile folder(path("PASTA.INI"));
     EXPECT_THROW(folder.WriteString("VORM", "ano", "1"), std::runtime_error);
+}
+
+// A write that fails (full disk, through the test seam or for real) raises with the system's
+// reason and leaves the shared file byte for byte, with no temporary file beside it.
+TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } limpa;
+    const QByteArray antes = "[VORM]\r\nano=2026\r\n[RAMOXXML]\r\nEntidade=1\r\n";
+    writeBytes(path(), antes);
+    GravaArquivoTeste::DefineFalha([](const QString&) { return ENOSPC; });
+    TIniFile ini(path());
+    try {
+        ini.WriteString("RAMOXXML", "Entidade", "2");
+        ADD_FAILURE() << "no error";
+    } catch (const EGravaArquivo& e) {
+        EXPECT_TRUE(e.message().contains(path())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(readBytes(path()), antes);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
+}
+
+TEST(IniFileDiscoCheio, FullDiskKeepsTheOldFile) {
+    DiscoCheio disco;
+    if (!disco.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString arquivo = disco.pasta() + "/VORM.INI";
+    const QByteArray antes = "[VORM]\r\nano=2026\r\n";
+    writeBytes(arquivo, antes);
+    disco.enche();
+    TIniFile ini(arquivo);
+    try {
+        ini.WriteString("RAMOXXML", "Layouts", QString(8000, 'S'));
+        ADD_FAILURE() << "the disk is full";
+    } catch (const EGravaArquivo& e) {
+        EXPECT_EQ(e.motivo(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+    EXPECT_EQ(readBytes(arquivo), antes);
+    EXPECT_EQ(ini.ReadString("VORM", "ano", "?"), "2026");
 }
 
 } // namespace
