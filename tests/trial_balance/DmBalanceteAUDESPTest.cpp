@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <chrono>
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
@@ -661,6 +664,114 @@ TEST_F(BalanceteTest, LockCoversOnlyItsEntityAndPeriod) {
     // Every entity of the period includes entity 1: it waits.
     EXPECT_THROW(bal.CALCULA_BALANCETE(2, 1, QString()), EBalanceteOcupado);
     outra->Rollback();
+}
+
+// The embedded engine keeps a database to its own process unless it runs as SuperClassic (or
+// Classic). It reads that from firebird.conf in its root folder, and the FIREBIRD variable names
+// the root; the connection parameter isc_dpb_config cannot change it (the engine's mode is fixed
+// when the engine loads). A root of our own holds the installed root's files and a firebird.conf
+// that shares databases.
+class RaizCompartilhada {
+public:
+    RaizCompartilhada() {
+        const QDir instalada(QString::fromLocal8Bit(
+            Firebird::fb_get_master_interface()->getConfigManager()->getRootDirectory()));
+        const QDir raiz(m_dir.path());
+        for (const QString& nome : instalada.entryList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+            if (nome == QLatin1String("firebird.conf")) {
+                continue;
+            } else if (nome == QLatin1String("intl")) {
+                // The engine loads a character-set module only from below its root, as a real
+                // file: a linked folder resolves elsewhere and leaves WIN1252 undefined.
+                const QDir intl(instalada.filePath(nome));
+                EXPECT_TRUE(raiz.mkdir(nome));
+                for (const QString& arq : intl.entryList(QDir::Files))
+                    EXPECT_TRUE(QFile::copy(intl.filePath(arq), QDir(raiz.filePath(nome)).filePath(arq)));
+            } else {
+                EXPECT_TRUE(QFile::link(instalada.filePath(nome), raiz.filePath(nome))) << nome.toStdString();
+            }
+        }
+        QFile conf(raiz.filePath(QStringLiteral("firebird.conf")));
+        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = SuperClassic\n");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Two processes compute the same entity and period at once on one database: the second waits for
+// the first and replaces its rows, or gives up with its message when its wait is shorter than the
+// first's work. Either way the period holds exactly one set of rows and each process says truly
+// how it ended.
+TEST_F(BalanceteTest, TwoProcessesComputingOnePeriodLeaveOneSetOfRows) {
+    const RaizCompartilhada raiz;
+    const Linhas fevereiro =
+        esperado({"1250.50", "0.00", "100.25", "1150.25"}, {"1000.00", "0.00", "100.25", "899.75"},
+                 {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                 {"0.00", "100.25", "0.00", "100.25"});
+    struct Caso {
+        const char* nome;
+        bool calculadoAntes; // the period has rows and a lock row from an earlier computation
+        int seguraPrimeiraMs, esperaSegundaS;
+        bool segundaConsegue;
+    } casos[] = {
+        // First ever: no lock table, no lock row, no rows (where two runs used to double them).
+        {"first computation of the period", false, 2000, 30, true},
+        {"period computed before", true, 2000, 30, true},
+        {"second gives up", true, 3000, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.calculadoAntes) {
+            TDmBalanceteAUDESP bal(*conexao);
+            ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+        }
+        conexao->Close(); // this process's engine would keep the file to itself
+
+        auto processo = [&](int seguraMs, int esperaS) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("FIREBIRD"), raiz.path());
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(BALANCETE_PROCESSO),
+                     {db->path(), TempDatabase::user(), TempDatabase::password(), kMascaraRO,
+                      QStringLiteral("2"), QStringLiteral("1"), QString::number(esperaS),
+                      QString::number(seguraMs)});
+            return p;
+        };
+        auto primeira = processo(c.seguraPrimeiraMs, 30);
+        QByteArray saidaPrimeira;
+        while (!saidaPrimeira.contains("TRAVADO") && primeira->waitForReadyRead(20000))
+            saidaPrimeira += primeira->readAllStandardOutput();
+        ASSERT_TRUE(saidaPrimeira.contains("TRAVADO")) << saidaPrimeira.toStdString();
+
+        QElapsedTimer relogio;
+        relogio.start();
+        auto segunda = processo(0, c.esperaSegundaS);
+        ASSERT_TRUE(segunda->waitForFinished(60000));
+        const qint64 duracaoSegunda = relogio.elapsed();
+        ASSERT_TRUE(primeira->waitForFinished(60000));
+        saidaPrimeira += primeira->readAllStandardOutput();
+        const QString saidaSegunda = QString::fromUtf8(segunda->readAllStandardOutput()).trimmed();
+
+        EXPECT_EQ(primeira->exitCode(), 0) << saidaPrimeira.toStdString();
+        EXPECT_TRUE(saidaPrimeira.endsWith("OK\n")) << saidaPrimeira.toStdString();
+        if (c.segundaConsegue) {
+            EXPECT_EQ(segunda->exitCode(), 0) << saidaSegunda.toStdString();
+            EXPECT_EQ(saidaSegunda, QStringLiteral("TRAVADO\nOK"));
+            // It started while the first held the period, so it waited for most of that.
+            EXPECT_GE(duracaoSegunda, c.seguraPrimeiraMs / 2);
+        } else {
+            EXPECT_EQ(segunda->exitCode(), 3) << saidaSegunda.toStdString();
+            EXPECT_EQ(saidaSegunda, QStringLiteral("OCUPADO: ") + TDmBalanceteAUDESP::MsgOcupado(2, "1", 1));
+        }
+
+        conexao->Open();
+        EXPECT_EQ(linhas(2, 1), fevereiro);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 2 AND UG = 1"), 16);
+    }
 }
 
 } // namespace
