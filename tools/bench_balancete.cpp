@@ -19,6 +19,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -52,21 +53,33 @@ QString script(const QString& file) {
 
 constexpr int kRodadas = 7;
 
+qint64 cpuDoProcesso() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 mediana(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // Times of one measure over the rounds. The measures take turns within each round, so a machine
 // that gets busier or quieter weighs on all of them alike; the median leaves out the outliers
-// (a checkpoint, a cold cache).
+// (a checkpoint, a cold cache). The processor time of the process (the embedded engine runs in
+// it) is kept too: other programs on the machine barely change it.
 struct Medida {
-    std::vector<qint64> tempos;
+    std::vector<qint64> tempos, cpu;
     template <typename F> void mede(F&& f) {
         QElapsedTimer t;
+        const qint64 cpu0 = cpuDoProcesso();
         t.start();
         f();
         tempos.push_back(t.nsecsElapsed());
+        cpu.push_back(cpuDoProcesso() - cpu0);
     }
-    qint64 mediana() {
-        std::sort(tempos.begin(), tempos.end());
-        return tempos[tempos.size() / 2];
-    }
+    qint64 mediana() const { return ::mediana(tempos); }
+    qint64 medianaCpu() const { return ::mediana(cpu); }
 };
 
 // One January recomputation: periods 0 and 1 of every demo entity, in the writer's order.
@@ -208,6 +221,10 @@ int main(int argc, char** argv) {
                     "written for entity 1\n",
                     janeiro / 1e6, conta(0, 1), conta(1, 1));
         std::printf("set-based aggregations of the same 6 calls: %.1f ms\n", agregacaoJaneiro / 1e6);
+        std::printf("processor time, June: %.1f ms / %.1f ms, January: %.1f ms / %.1f ms (cpu ratio %.2f)\n",
+                    mJunho.medianaCpu() / 1e6, mAgregacaoJunho.medianaCpu() / 1e6,
+                    mJaneiro.medianaCpu() / 1e6, mAgregacaoJaneiro.medianaCpu() / 1e6,
+                    double(mJaneiro.medianaCpu()) / double(mAgregacaoJaneiro.medianaCpu()));
         std::printf("ratio: %.2f\n", double(janeiro) / double(agregacaoJaneiro));
         return 0;
     } catch (const std::exception& e) {
