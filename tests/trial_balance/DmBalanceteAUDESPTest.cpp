@@ -668,8 +668,8 @@ TEST_F(BalanceteTest, LockCoversOnlyItsEntityAndPeriod) {
 
 // The embedded engine keeps a database to its own process unless it runs as SuperClassic (or
 // Classic). It reads that from firebird.conf in its root folder, and the FIREBIRD variable names
-// the root; the connection parameter isc_dpb_config cannot change it (the engine's mode is fixed
-// when the engine loads). A root of our own holds the installed root's files and a firebird.conf
+// the root; the connection parameter isc_dpb_config with "ServerMode=SuperClassic" leaves the
+// database exclusive all the same. A root of our own holds the installed root's files and a firebird.conf
 // that shares databases.
 class RaizCompartilhada {
 public:
