@@ -336,8 +336,8 @@ void TDmBalanceteAUDESP::progresso(const QString& texto, int posicao, int maximo
 
 QString TDmBalanceteAUDESP::MsgOcupado(int mes, const QString& entidade, int segundos) {
     return QStringLiteral("O balancete do período %1 %2 está sendo calculado em outra estação ou processo "
-                          "e não ficou livre em %3 segundos. Aguarde o término desse cálculo e tente "
-                          "novamente.")
+                          "e não foi liberado após %3 segundo(s) de espera. Aguarde o término desse "
+                          "cálculo e tente novamente.")
         .arg(mes)
         .arg(entidade.isEmpty() ? QStringLiteral("de todas as entidades")
                                 : QStringLiteral("da entidade %1").arg(entidade))

@@ -61,7 +61,8 @@ public:
     // in no balance; 0 when the period was not recomputed.
     int LancamentosSemData() const { return m_semData; }
 
-    // Seconds a computation waits, in all, for another one of the same entity and period.
+    // Seconds a computation waits, in all, for another one of the same entity and period (each new
+    // try after that one ended still gets a second); then EBalanceteOcupado with MsgOcupado.
     int EsperaTravaSegundos = 60;
 
     // One setting of CONPLA_TCE_MES_CONFIG (the table is created on first use).
@@ -91,7 +92,7 @@ public:
     static QString MsgAtualizarPlano();
     static QString MsgSemEncerramento(int mes);
     static QString PerguntaEncerramento();
-
+    // `entidade` empty: every entity.
     static QString MsgOcupado(int mes, const QString& entidade, int segundos);
 
 private:
