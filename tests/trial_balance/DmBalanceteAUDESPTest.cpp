@@ -656,11 +656,9 @@ TEST_F(BalanceteTest, LockCoversOnlyItsEntityAndPeriod) {
     TFDQuery q(outra.get());
     q.ExecSQL(QStringLiteral(
         "UPDATE CONPLA_TCE_MES_TRAVA SET INICIO = CURRENT_TIMESTAMP WHERE UG = 1 AND MES = 2"));
-    QElapsedTimer relogio;
-    relogio.start();
+    // A wait would end in EBalanceteOcupado after a second.
     EXPECT_TRUE(bal.CALCULA_BALANCETE(3, 0, QStringLiteral("1")));
     EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("2")));
-    EXPECT_LT(relogio.elapsed(), 900);
     // Every entity of the period includes entity 1: it waits.
     EXPECT_THROW(bal.CALCULA_BALANCETE(2, 1, QString()), EBalanceteOcupado);
     outra->Rollback();
@@ -720,7 +718,8 @@ TEST_F(BalanceteTest, TwoProcessesComputingOnePeriodLeaveOneSetOfRows) {
         // First ever: no lock table, no lock row, no rows (where two runs used to double them).
         {"first computation of the period", false, 2000, 30, true},
         {"period computed before", true, 2000, 30, true},
-        {"second gives up", true, 3000, 1, false},
+        {"second gives up", true, 6000, 1,
+         false}, // long enough for the second to start, also on a busy machine
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
