@@ -1,8 +1,12 @@
 // Monthly balance computation against the least the database must do: one set-based aggregation
 // of the same postings by account. Builds a throw-away database with the demo entities, a chart
-// of about 3,000 accounts of RO depth and 200,000 postings of entity 1, computes June for entity
-// 1 and prints both times; the last line is "ratio: <computation / aggregation>". BENCH_FASES=1
-// also prints when each phase of the computation started.
+// of about 3,000 accounts of RO depth and 200,000 postings of entity 1, then times
+//   - June of entity 1 alone, on a new module each time (nothing kept from an earlier call);
+//   - a January recomputation as the trial-balance writer makes it: periods 0 and 1 of each of the
+//     three entities, six calls on one new module;
+// and the aggregations of the same postings for the same calls. Every figure is the median of
+// several runs. The last line is "ratio: <January recomputation / its aggregations>".
+// BENCH_FASES=1 also prints when each phase of the June computation started.
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -46,17 +51,39 @@ QString script(const QString& file) {
     return QString::fromUtf8(f.readAll());
 }
 
-template <typename F> qint64 melhorDe(int vezes, F&& f) {
-    qint64 melhor = -1;
-    for (int i = 0; i < vezes; ++i) {
+constexpr int kRodadas = 7;
+
+qint64 cpuDoProcesso() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 mediana(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Times of one measure over the rounds. The measures take turns within each round, so a machine
+// that gets busier or quieter weighs on all of them alike; the median leaves out the outliers
+// (a checkpoint, a cold cache). The processor time of the process (the embedded engine runs in
+// it) is kept too: other programs on the machine barely change it.
+struct Medida {
+    std::vector<qint64> tempos, cpu;
+    template <typename F> void mede(F&& f) {
         QElapsedTimer t;
+        const qint64 cpu0 = cpuDoProcesso();
         t.start();
         f();
-        const qint64 ns = t.nsecsElapsed();
-        melhor = melhor < 0 ? ns : std::min(melhor, ns);
+        tempos.push_back(t.nsecsElapsed());
+        cpu.push_back(cpuDoProcesso() - cpu0);
     }
-    return melhor;
-}
+    qint64 mediana() const { return ::mediana(tempos); }
+    qint64 medianaCpu() const { return ::mediana(cpu); }
+};
+
+// One January recomputation: periods 0 and 1 of every demo entity, in the writer's order.
+const int kEntidades[] = {1, 2, 3};
 
 } // namespace
 
@@ -120,40 +147,85 @@ int main(int argc, char** argv) {
                         analiticas, q.Fields(1).AsInteger());
         }
 
-        TDmBalanceteAUDESP balancete(*conexao);
         QElapsedTimer fases;
         fases.start();
-        if (qEnvironmentVariableIsSet("BENCH_FASES"))
-            balancete.OnProgresso = [&](const QString& t, int, int) {
-                if (!t.startsWith(QStringLiteral("Calculando saldo:")))
-                    std::printf("  %8.1f ms %s\n", fases.nsecsElapsed() / 1e6, qPrintable(t));
-            };
-        const qint64 calculo = melhorDe(3, [&] { balancete.CALCULA_BALANCETE(6, 0, QStringLiteral("1")); });
-        int linhas = 0;
-        {
+        auto calculaJunho = [&] {
+            TDmBalanceteAUDESP balancete(*conexao);
+            if (qEnvironmentVariableIsSet("BENCH_FASES"))
+                balancete.OnProgresso = [&](const QString& t, int, int) {
+                    if (!t.startsWith(QStringLiteral("Calculando saldo:")))
+                        std::printf("  %8.1f ms %s\n", fases.nsecsElapsed() / 1e6, qPrintable(t));
+                };
+            fases.restart();
+            balancete.CALCULA_BALANCETE(6, 0, QStringLiteral("1"));
+        };
+        auto calculaJaneiro = [&] {
+            TDmBalanceteAUDESP balancete(*conexao);
+            for (int e : kEntidades)
+                for (int mes : {0, 1})
+                    balancete.CALCULA_BALANCETE(mes, 0, QString::number(e));
+        };
+        auto conta = [&](int mes, int ug) {
             TFDQuery q(conexao.get());
-            q.Open(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 6 AND UG = 1"));
-            linhas = q.Fields(0).AsInteger();
-        }
-
-        int grupos = 0;
-        const qint64 agregacao = melhorDe(3, [&] {
-            TFDQuery q(conexao.get());
-            q.setSQL(
-                QStringLiteral("SELECT CT.BALCO, CT.ISF, SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI "
-                               "FROM CONDIA_TCE CT WHERE CT.UG = :UG AND CT.DATAE <= :FIM AND CT.IE < 32 "
-                               "GROUP BY CT.BALCO, CT.ISF"));
-            q.ParamByName("UG").setAsInteger(1);
-            q.ParamByName("FIM").setAsDate(QDate(2026, 6, 30));
+            q.setSQL(QStringLiteral("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = :MES AND UG = :UG"));
+            q.ParamByName("MES").setAsInteger(mes);
+            q.ParamByName("UG").setAsInteger(ug);
             q.Open();
-            grupos = q.RecordCount();
+            return q.Fields(0).AsInteger();
+        };
+
+        // The same postings summed by account: up to the end of the period (June), and for each
+        // call of the January recomputation its two ranges (before and from its first day).
+        int grupos = 0;
+        auto agrega = [&](int ug, const QDate& abertura, const QDate& inicio, const QDate& fim) {
+            TFDQuery q(conexao.get());
+            q.setSQL(QStringLiteral(
+                "SELECT CT.BALCO, CT.ISF, SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI "
+                "FROM CONDIA_TCE CT WHERE CT.UG = :UG AND CT.IE < 32 AND (CT.DATAE < :ABERTURA OR "
+                "CT.DATAE BETWEEN :INICIO AND :FIM) GROUP BY CT.BALCO, CT.ISF"));
+            q.ParamByName("UG").setAsInteger(ug);
+            q.ParamByName("ABERTURA").setAsDate(abertura);
+            q.ParamByName("INICIO").setAsDate(inicio);
+            q.ParamByName("FIM").setAsDate(fim);
+            q.Open();
+            const int n = q.RecordCount();
             q.Close();
             conexao->Commit();
-        });
+            return n;
+        };
+        auto agregaJunho = [&] {
+            grupos = agrega(1, QDate(2026, 6, 1), QDate(2026, 6, 1), QDate(2026, 6, 30));
+        };
+        auto agregaJaneiro = [&] {
+            for (int e : kEntidades) {
+                agrega(e, QDate(2026, 1, 1), QDate(2026, 1, 1), QDate(2026, 1, 1));
+                agrega(e, QDate(2026, 1, 2), QDate(2026, 1, 2), QDate(2026, 1, 31));
+            }
+        };
+        Medida mJunho, mAgregacaoJunho, mJaneiro, mAgregacaoJaneiro;
+        for (int r = 0; r < kRodadas; ++r) {
+            mJunho.mede(calculaJunho);
+            mAgregacaoJunho.mede(agregaJunho);
+            mJaneiro.mede(calculaJaneiro);
+            mAgregacaoJaneiro.mede(agregaJaneiro);
+        }
+        const qint64 junho = mJunho.mediana(), agregacaoJunho = mAgregacaoJunho.mediana();
+        const qint64 janeiro = mJaneiro.mediana(), agregacaoJaneiro = mAgregacaoJaneiro.mediana();
 
-        std::printf("computation (June, entity 1): %.1f ms, %d rows written\n", calculo / 1e6, linhas);
-        std::printf("set-based aggregation: %.1f ms, %d groups\n", agregacao / 1e6, grupos);
-        std::printf("ratio: %.2f\n", double(calculo) / double(agregacao));
+        std::printf("medians of %d runs\n", kRodadas);
+        std::printf("computation (June, entity 1): %.1f ms, %d rows written\n", junho / 1e6, conta(6, 1));
+        std::printf("set-based aggregation (June, entity 1): %.1f ms, %d groups\n", agregacaoJunho / 1e6,
+                    grupos);
+        std::printf("June ratio: %.2f\n", double(junho) / double(agregacaoJunho));
+        std::printf("January recomputation (periods 0 and 1, 3 entities, 6 calls): %.1f ms, %d + %d rows "
+                    "written for entity 1\n",
+                    janeiro / 1e6, conta(0, 1), conta(1, 1));
+        std::printf("set-based aggregations of the same 6 calls: %.1f ms\n", agregacaoJaneiro / 1e6);
+        std::printf("processor time, June: %.1f ms / %.1f ms, January: %.1f ms / %.1f ms (cpu ratio %.2f)\n",
+                    mJunho.medianaCpu() / 1e6, mAgregacaoJunho.medianaCpu() / 1e6,
+                    mJaneiro.medianaCpu() / 1e6, mAgregacaoJaneiro.medianaCpu() / 1e6,
+                    double(mJaneiro.medianaCpu()) / double(mAgregacaoJaneiro.medianaCpu()));
+        std::printf("ratio: %.2f\n", double(janeiro) / double(agregacaoJaneiro));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_balancete: %s\n", e.what());

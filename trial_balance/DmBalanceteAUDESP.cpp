@@ -1,6 +1,7 @@
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include "core/data/Currency.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/LogDB.h"
@@ -8,9 +9,17 @@
 
 #include <QHash>
 
+#include <firebird/Interface.h>
+#include <iberror.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,7 +52,7 @@ struct Conta {
 };
 
 // The chart by code; the first row of a code counts.
-struct Plano {
+struct PlanoContas {
     QHash<QString, Conta> contas;
     const Conta* conta(const QString& balco) const {
         auto it = contas.constFind(balco);
@@ -51,13 +60,13 @@ struct Plano {
     }
 };
 
-Plano lePlano(TFDConnection& conexao, int niveis) {
+PlanoContas lePlano(TFDConnection& conexao, int niveis) {
     QString sql = QStringLiteral("SELECT CT.BALCO, CT.TIPO, CT.IDENTIFICADOR_SUP_FINAN");
     for (int i = 1; i <= niveis; ++i)
         sql += QStringLiteral(", CT.N%1").arg(i);
     TFDQuery q(&conexao);
     q.Open(sql + QStringLiteral(" FROM CONPLA_TCE CT"));
-    Plano p;
+    PlanoContas p;
     p.contas.reserve(q.RecordCount());
     for (q.First(); !q.Eof(); q.Next()) {
         const QString balco = q.Fields(0).AsString();
@@ -79,13 +88,6 @@ struct LinhaSaldo {
     std::vector<QString> codigo; // per level; empty: no row at that level
     std::vector<Texto> isf;
     Currency saldoInicial, credito, debito, saldo;
-};
-
-struct LinhaInsert {
-    int ug = 0;
-    QString balco;
-    QString isf;
-    Currency saldoInicial, credito, debito, saldoFinal;
 };
 
 Currency soma(Currency atual, Currency parcela) {
@@ -115,7 +117,17 @@ QString blocoInsert(int linhas) {
     return cabecalho + QStringLiteral(") AS BEGIN") + corpo + QStringLiteral(" END");
 }
 
-void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<LinhaInsert>& linhas) {
+} // namespace
+
+struct TDmBalanceteAUDESP::LinhaInsert {
+    int ug = 0;
+    QString balco;
+    QString isf;
+    Currency saldoInicial, credito, debito, saldoFinal;
+};
+
+void TDmBalanceteAUDESP::gravaLinhas(TFDConnection& conexao, int mes, int db,
+                                     const std::vector<LinhaInsert>& linhas) {
     TFDQuery q(&conexao);
     q.setParamCheck(false); // the block's own ":NAME" are its variables
     int noBloco = 0;
@@ -146,6 +158,120 @@ void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<Linh
     }
 }
 
+namespace {
+
+// Ends a lock wait at a deadline: the engine is asked to cancel what the connection is running then,
+// which ends the wait with "operation was cancelled". The connection's transactions wait on locks
+// for as long as it takes, and a lock time-out is a setting of the transaction, not of a statement.
+class TLimiteEspera {
+public:
+    TLimiteEspera(TFDConnection& conexao, std::chrono::steady_clock::time_point limite)
+        : m_att(conexao.attachment()), m_vigia([this, limite] {
+              std::unique_lock<std::mutex> l(m_mutex);
+              if (!m_cv.wait_until(l, limite, [this] { return m_fim; })) {
+                  cancela(fb_cancel_raise);
+                  m_disparou = true;
+              }
+          }) {}
+    TLimiteEspera(const TLimiteEspera&) = delete;
+    TLimiteEspera& operator=(const TLimiteEspera&) = delete;
+    ~TLimiteEspera() { encerra(); }
+
+    // Stops watching; true when the deadline passed. A cancel that came as the statement ended is
+    // withdrawn, so that it cannot end the next statement instead.
+    bool encerra() {
+        if (m_vigia.joinable()) {
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_fim = true;
+            }
+            m_cv.notify_all();
+            m_vigia.join();
+            if (m_disparou) {
+                cancela(fb_cancel_disable);
+                cancela(fb_cancel_enable);
+            }
+        }
+        return m_disparou;
+    }
+
+private:
+    void cancela(int opcao) {
+        Firebird::CheckStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
+        m_att->cancelOperation(&st, opcao); // "nothing to cancel" is no failure here
+        st.dispose();
+    }
+
+    Firebird::IAttachment* m_att;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_fim = false;
+    bool m_disparou = false;
+    std::thread m_vigia; // last: it starts once the rest is ready
+};
+
+// Another transaction changed the same rows and committed while this one waited on them (what
+// read-committed transactions of Firebird 3 answer then): the work starts over in a new one.
+bool conflito(const EDatabaseError& e) {
+    switch (e.errorCode()) {
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_conflict:
+        return true;
+    case isc_random:
+        return e.message().contains(QLatin1String("erased record"));
+    default:
+        return false;
+    }
+}
+
+// Transactions of one period's rewrite, at most: each start over follows a computation that ended.
+constexpr int kTentativas = 8;
+
+const QString kTrava = QStringLiteral("CONPLA_TCE_MES_TRAVA");
+
+bool existeTabela(TFDConnection& conexao, const QString& nome) {
+    TFDQuery q(&conexao);
+    q.setSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME"));
+    q.ParamByName("NOME").setAsString(nome);
+    q.Open();
+    return q.Fields(0).AsLargeInt() > 0;
+}
+
+// The lock rows live in a table of their own: one row per entity and period ever computed. A
+// database from before them gets the table on first use; two first uses at once both try, and the
+// second only finds it made.
+void criaTrava(TFDConnection& conexao) {
+    if (existeTabela(conexao, kTrava))
+        return;
+    try {
+        conexao.StartTransaction();
+        TFDQuery q(&conexao);
+        q.ExecSQL(
+            QStringLiteral("CREATE TABLE CONPLA_TCE_MES_TRAVA (UG INTEGER NOT NULL, MES INTEGER NOT NULL, "
+                           "INICIO TIMESTAMP, CONSTRAINT PK_CONPLA_TCE_MES_TRAVA PRIMARY KEY (UG, MES))"));
+        conexao.Commit();
+    } catch (const EDatabaseError&) {
+        conexao.Rollback();
+        if (!existeTabela(conexao, kTrava))
+            throw;
+    }
+}
+
+// Takes the lock rows of the period, one per entity in ascending order: two computations over
+// overlapping entities then meet at their first common entity and never wait on each other in a
+// circle. Raises the engine's error when another transaction holds or just took one of them.
+void trava(TFDConnection& conexao, int mes, const std::set<int>& entidades) {
+    TFDQuery q(&conexao);
+    q.setSQL(QStringLiteral("UPDATE OR INSERT INTO CONPLA_TCE_MES_TRAVA (UG, MES, INICIO) "
+                            "VALUES (:UG, :MES, CURRENT_TIMESTAMP) MATCHING (UG, MES)"));
+    for (int ug : entidades) {
+        q.ParamByName("UG").setAsInteger(ug);
+        q.ParamByName("MES").setAsInteger(mes);
+        q.ExecSQL();
+    }
+}
+
 } // namespace
 
 TDmBalanceteAUDESP* DmBalanceteAUDESP = nullptr;
@@ -157,6 +283,10 @@ struct TDmBalanceteAUDESP::Periodo {
     QString filtroAbertura = QStringLiteral(" AND CT.IE < 32 ");
     QString filtroMovimento = QStringLiteral(" AND CT.IE < 32 ");
     bool semEncerramento = false; // closing periods: no closing entry, the routine stops
+};
+
+struct TDmBalanceteAUDESP::Plano {
+    PlanoContas contas;
 };
 
 TDmBalanceteAUDESP::TDmBalanceteAUDESP(TFDConnection& conexao, int db) : m_conexao(conexao), m_db(db) {}
@@ -204,9 +334,29 @@ void TDmBalanceteAUDESP::progresso(const QString& texto, int posicao, int maximo
         OnProgresso(texto, posicao, maximo);
 }
 
+QString TDmBalanceteAUDESP::MsgOcupado(int mes, const QString& entidade, int segundos) {
+    return QStringLiteral("O balancete do período %1 %2 está sendo calculado em outra estação ou processo "
+                          "e não foi liberado após %3 segundo(s) de espera. Aguarde o término desse "
+                          "cálculo e tente novamente.")
+        .arg(mes)
+        .arg(entidade.isEmpty() ? QStringLiteral("de todas as entidades")
+                                : QStringLiteral("da entidade %1").arg(entidade))
+        .arg(segundos);
+}
+
+void TDmBalanceteAUDESP::interrompe(const QString& motivo) {
+    m_interrompido = true;
+    m_motivo = motivo;
+}
+
 bool TDmBalanceteAUDESP::CALCULA_BALANCETE(int MES, int TIPO, const QString& ENTIDADE) {
-    if (MES < kMesMinimo || MES > kMesMaximo || TIPO < TipoEntidade || TIPO > TipoConsolidado)
+    m_interrompido = false;
+    m_motivo.clear();
+    m_semData = 0;
+    if (MES < kMesMinimo || MES > kMesMaximo || TIPO < TipoEntidade || TIPO > TipoConsolidado) {
+        interrompe(QStringLiteral("Período ou tipo de cálculo do balancete inválido."));
         return true;
+    }
     int entidade = 0;
     if (TIPO == TipoEntidade) {
         bool ok = false;
@@ -267,11 +417,18 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
     if (!anoOk || ano < 1900)
         throw std::runtime_error("Exercício do cadastro do cliente inválido.");
 
-    q.Open(QStringLiteral("SELECT COUNT(*) AS QUANTOS FROM CONPLA_TCE CT WHERE CT.N1 IS NULL ") +
-           filtro(QStringLiteral("CT")));
+    // The chart check, and what tells whether the chart kept from an earlier call is still the
+    // database's: its row count and the newest transaction that wrote a row (any insert or update
+    // raises it, any delete lowers the count).
+    q.Open(QStringLiteral("SELECT SUM(IIF(CT.N1 IS NULL %1, 1, 0)) AS QUANTOS, COUNT(*) AS CONTAS, "
+                          "MAX(CT.RDB$RECORD_VERSION) AS VERSAO FROM CONPLA_TCE CT")
+               .arg(filtro(QStringLiteral("CT"))));
     const qint64 semN1 = q.FieldByName("QUANTOS").AsLargeInt();
+    const qint64 contasPlano = q.FieldByName("CONTAS").AsLargeInt();
+    const qint64 versaoPlano = q.FieldByName("VERSAO").AsLargeInt();
     q.Close();
     if (semN1 >= 1) {
+        interrompe(MsgAtualizarPlano());
         mensagem(MsgAtualizarPlano());
         return;
     }
@@ -288,6 +445,7 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
 
     if (TIPO == TipoConsolidado && !entidades_balancete_sem_calcular(MES, p.fim)) {
         resultado = false;
+        interrompe(QStringLiteral("Cálculo do balancete consolidado não confirmado."));
         return;
     }
 
@@ -362,23 +520,24 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
         }
     }
 
-    // From here on the period is rewritten as a whole or not at all.
-    if (!m_conexao.InTransaction())
-        m_conexao.StartTransaction();
+    std::vector<LinhaInsert> inserir;
+    if (!p.semEncerramento)
+        inserir = linhasDoPeriodo(TIPO, p, condicaoDiario, ligaParametros, contasPlano, versaoPlano);
 
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
-    q.setSQL(exclusao);
-    q.ParamByName("MES").setAsInteger(MES);
-    ligaParametros(q);
-    q.ExecSQL();
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
-
+    gravaPeriodo(MES, TIPO, mesmoCodigo, entidade, exclusao, ligaParametros, inserir);
     if (p.semEncerramento) {
-        m_conexao.Commit();
+        interrompe(MsgSemEncerramento(MES));
         mensagem(MsgSemEncerramento(MES));
         return;
     }
+    if (_BloquearFunc)
+        _BloquearFunc(true);
+}
 
+std::vector<TDmBalanceteAUDESP::LinhaInsert>
+TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& condicaoDiario,
+                                    const std::function<void(TFDQuery&)>& ligaParametros, qint64 contasPlano,
+                                    qint64 versaoPlano) {
     const int niveis = NiveisConta();
     if (niveis < 1 || niveis > 12)
         throw std::runtime_error("Máscara de contas sem níveis.");
@@ -403,8 +562,22 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
             " GROUP BY CT.UG, CT.BALCO, CT.ISF")
             .arg(p.filtroAbertura, p.filtroMovimento, condicaoDiario);
 
+    // Postings without a date fall in neither range; they stay out, counted so that the caller can
+    // say how many.
+    {
+        TFDQuery q(&m_conexao);
+        q.setSQL(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE CT WHERE %1 CT.DATAE IS NULL "
+                                "AND ((1 = 1 %2) OR (1 = 1 %3)) %4")
+                     .arg(condicaoDiario, p.filtroAbertura, p.filtroMovimento,
+                          TIPO == TipoTodas ? QStringLiteral("AND CT.UG IS NOT NULL") : QString()));
+        ligaParametros(q);
+        q.Open();
+        m_semData = q.Fields(0).AsInteger();
+    }
+
     progresso(QStringLiteral("Buscando saldo"));
-    const Plano plano = lePlano(m_conexao, niveis);
+    const std::shared_ptr<const Plano> guardado = planoAtual(niveis, contasPlano, versaoPlano);
+    const PlanoContas& plano = guardado->contas;
     TFDQuery saldos(&m_conexao);
     saldos.setSQL(sql);
     // Nothing after the end of the period counts; one bound keeps the index range tight.
@@ -543,14 +716,107 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
         }
     }
 
-    progresso(QStringLiteral("Salvando..."));
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
-    if (!inserir.empty())
-        gravaLinhas(m_conexao, MES, m_db, inserir);
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
-    m_conexao.Commit();
-    if (_BloquearFunc)
-        _BloquearFunc(true);
+    return inserir;
+}
+
+std::shared_ptr<const TDmBalanceteAUDESP::Plano> TDmBalanceteAUDESP::planoAtual(int niveis, qint64 contas,
+                                                                                qint64 versao) {
+    const QString chave =
+        QStringLiteral("%1|%2|%3|%4").arg(m_conexao.DatabaseName).arg(niveis).arg(contas).arg(versao);
+    if (!m_plano || chave != m_planoChave) {
+        m_plano = std::make_shared<const Plano>(Plano{lePlano(m_conexao, niveis)});
+        m_planoChave = chave;
+    }
+    return m_plano;
+}
+
+// Deletes the period's rows and inserts the new ones in one transaction that first locks every
+// entity whose rows it deletes. A transaction that waited on a computation that then committed
+// cannot go on (the rows it meant to replace are gone); it starts over, now after that one.
+void TDmBalanceteAUDESP::gravaPeriodo(int MES, int TIPO, bool mesmoCodigo, int entidade,
+                                      const QString& exclusao,
+                                      const std::function<void(TFDQuery&)>& ligaParametros,
+                                      const std::vector<LinhaInsert>& inserir) {
+    using Relogio = std::chrono::steady_clock;
+    const int espera = std::max(0, EsperaTravaSegundos);
+    const Relogio::time_point limite = Relogio::now() + std::chrono::seconds(espera);
+    const QString nomeEntidade = TIPO == TipoTodas ? QString() : QString::number(entidade);
+    auto ocupado = [&] { return EBalanceteOcupado(MsgOcupado(MES, nomeEntidade, espera).toStdString()); };
+
+    // Work the caller left pending is committed first, as the rewrite always did; a start over
+    // must not roll it back.
+    if (m_conexao.InTransaction())
+        m_conexao.Commit();
+    criaTrava(m_conexao);
+
+    for (int tentativa = 1;; ++tentativa) {
+        m_conexao.StartTransaction();
+        bool naTrava = true;
+        try {
+            TFDQuery q(&m_conexao);
+            // The entities whose rows the delete removes.
+            std::set<int> entidades;
+            if (TIPO == TipoConsolidado) {
+                entidades.insert(0);
+            } else if (TIPO == TipoEntidade && !mesmoCodigo) {
+                entidades.insert(entidade);
+            } else {
+                q.setSQL(mesmoCodigo ? QStringLiteral("SELECT TE.EMPRESA FROM TABEMPRESA TE "
+                                                      "WHERE TE.CODAUDESP = :CODAUDESP")
+                                     : QStringLiteral("SELECT EMPRESA FROM TABEMPRESA UNION "
+                                                      "SELECT UG FROM CONPLA_TCE_MES WHERE MES = :MES"));
+                if (TParam* par = q.FindParam("MES"))
+                    par->setAsInteger(MES);
+                ligaParametros(q);
+                for (q.Open(); !q.Eof(); q.Next())
+                    if (!q.Fields(0).IsNull())
+                        entidades.insert(q.Fields(0).AsInteger());
+                q.Close();
+                for (const LinhaInsert& l : inserir)
+                    entidades.insert(l.ug);
+                if (TIPO == TipoTodas)
+                    entidades.erase(0);
+            }
+            {
+                TLimiteEspera limiteEspera(m_conexao,
+                                           std::max(limite, Relogio::now() + std::chrono::seconds(1)));
+                try {
+                    trava(m_conexao, MES, entidades);
+                } catch (const EDatabaseError& e) {
+                    if (limiteEspera.encerra() && e.errorCode() == isc_cancelled)
+                        throw ocupado();
+                    throw;
+                }
+            }
+            naTrava = false;
+
+            progresso(QStringLiteral("Salvando..."));
+            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+            q.setSQL(exclusao);
+            q.ParamByName("MES").setAsInteger(MES);
+            ligaParametros(q);
+            q.ExecSQL();
+            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
+            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+            if (!inserir.empty())
+                gravaLinhas(m_conexao, MES, m_db, inserir);
+            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
+            m_conexao.Commit();
+            return;
+        } catch (const EDatabaseError& e) {
+            m_conexao.Rollback();
+            // Two first computations of a period insert the same lock row: the second learns of
+            // the first when that one commits.
+            const bool outraPrimeiro = conflito(e) || (naTrava && e.errorCode() == isc_unique_key_violation);
+            if (!outraPrimeiro)
+                throw;
+            if (tentativa >= kTentativas)
+                throw ocupado();
+        } catch (...) {
+            m_conexao.Rollback();
+            throw;
+        }
+    }
 }
 
 void TDmBalanceteAUDESP::GravaConfigMes(const QString& UG, const QString& MES, const QString& PARAMETRO,

@@ -6,9 +6,15 @@
 #include "support/TempDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -289,6 +295,7 @@ TEST_F(BalanceteTest, ConsolidatedRunAsksForEntitiesNotComputed) {
         return false;
     };
     EXPECT_FALSE(bal.CALCULA_BALANCETE(0, 2, QString()));
+    EXPECT_TRUE(bal.Interrompido());
     EXPECT_TRUE(pergunta.contains(QStringLiteral("\r2-CAMARA\r3-INSTITUTO\r Deseja continuar mesmo assim?")))
         << pergunta.toStdString();
     EXPECT_FALSE(pergunta.contains(QStringLiteral("1-PREFEITURA")));
@@ -296,6 +303,7 @@ TEST_F(BalanceteTest, ConsolidatedRunAsksForEntitiesNotComputed) {
 
     bal.OnPergunta = [](const QString&) { return true; };
     EXPECT_TRUE(bal.CALCULA_BALANCETE(0, 2, QString()));
+    EXPECT_FALSE(bal.Interrompido());
     // Entities 1 and 2 fold into entity 0; entity 3 posted only on 10 January.
     EXPECT_EQ(linhas(0, 0),
               esperado({"0.00", "1500.00", "0.00", "1500.00"}, {"0.00", "1500.00", "0.00", "1500.00"}, kNada,
@@ -331,10 +339,14 @@ TEST_F(BalanceteTest, StopsWithTheirMessages) {
                             "VALUES (-1, 4, 1, '999000000000000', '-');"));
     TDmBalanceteAUDESP bal(*conexao);
 
-    // Out of range: nothing happens.
-    for (int mes : {-1, 16})
+    // Out of range: nothing happens, and the caller can tell.
+    for (int mes : {-1, 16}) {
         EXPECT_TRUE(bal.CALCULA_BALANCETE(mes, 0, QStringLiteral("1")));
+        EXPECT_TRUE(bal.Interrompido());
+    }
     EXPECT_TRUE(bal.CALCULA_BALANCETE(4, 3, QStringLiteral("1")));
+    EXPECT_TRUE(bal.Interrompido());
+    EXPECT_FALSE(bal.MotivoInterrupcao().isEmpty());
     EXPECT_THROW(bal.CALCULA_BALANCETE(4, 0, QStringLiteral("1; DELETE")), std::invalid_argument);
     EXPECT_EQ(linhas(4, 1).size(), 1u);
 
@@ -345,13 +357,22 @@ TEST_F(BalanceteTest, StopsWithTheirMessages) {
     bal.OnMensagem = [&](const QString& t) { mensagens << t; };
     EXPECT_TRUE(bal.CALCULA_BALANCETE(13, 0, QStringLiteral("1")));
     EXPECT_EQ(mensagens, QStringList{TDmBalanceteAUDESP::MsgSemEncerramento(13)});
+    EXPECT_TRUE(bal.Interrompido());
+    EXPECT_EQ(bal.MotivoInterrupcao(), TDmBalanceteAUDESP::MsgSemEncerramento(13));
     EXPECT_TRUE(linhas(13, 1).empty());
+
+    // A computation that runs through clears what the last one reported.
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(3, 0, QStringLiteral("1")));
+    EXPECT_FALSE(bal.Interrompido());
+    EXPECT_TRUE(bal.MotivoInterrupcao().isEmpty());
 
     // A chart that needs updating: nothing deleted or written.
     mensagens.clear();
     db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
     EXPECT_TRUE(bal.CALCULA_BALANCETE(4, 0, QStringLiteral("1")));
     EXPECT_EQ(mensagens, QStringList{TDmBalanceteAUDESP::MsgAtualizarPlano()});
+    EXPECT_TRUE(bal.Interrompido());
+    EXPECT_EQ(bal.MotivoInterrupcao(), TDmBalanceteAUDESP::MsgAtualizarPlano());
     EXPECT_EQ(linhas(4, 1).size(), 1u);
 }
 
@@ -481,6 +502,275 @@ TEST_F(BalanceteTest, ManyAccountsEachKeepTheirOwnAmounts) {
     EXPECT_EQ(lidas, esperadas);
     // Besides the fixture's own 16 rows of February (every branch has one).
     EXPECT_EQ(linhas(2, 1).size(), esperadas.size() + 16u);
+}
+
+// Postings without a date are in no balance; the call counts those its period would have read
+// (its entity, its entry kinds), so that the caller can report them.
+TEST_F(BalanceteTest, PostingsWithoutDateAreLeftOutAndCounted) {
+    db->exec(QStringLiteral(
+        "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) VALUES (1, -1, NULL, 4, "
+        "'111000000000000', 40.00, 0);"
+        "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) VALUES (1, -1, NULL, 1, "
+        "'210000000000000', 0, 40.00);"
+        "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) VALUES (1, -1, NULL, 34, "
+        "'111000000000000', 0, 9.00);"
+        "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) VALUES (2, -1, NULL, 4, "
+        "'111000000000000', 5.00, 0);"));
+    TDmBalanceteAUDESP bal(*conexao);
+    struct Caso {
+        int mes, tipo;
+        const char* entidade;
+        int semData;
+    } casos[] = {
+        {2, 0, "1", 2},  // the finalisation posting is of no month
+        {14, 0, "1", 3}, // ...but of the finalisation period, as are the others (IE <= 33)
+        {2, 0, "2", 1},  {2, 0, "3", 0}, {2, 1, "", 3}, // every entity
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message()
+                     << "period " << c.mes << " mode " << c.tipo << " entity " << c.entidade);
+        ASSERT_TRUE(bal.CALCULA_BALANCETE(c.mes, c.tipo, QString::fromLatin1(c.entidade)));
+        EXPECT_EQ(bal.LancamentosSemData(), c.semData);
+    }
+    // February of entity 1 is what it is without them.
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(2, 1),
+              esperado({"1250.50", "0.00", "100.25", "1150.25"}, {"1000.00", "0.00", "100.25", "899.75"},
+                       {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                       {"0.00", "100.25", "0.00", "100.25"}));
+    // A stop recomputes nothing and counts nothing.
+    db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+    EXPECT_TRUE(bal.Interrompido());
+    EXPECT_EQ(bal.LancamentosSemData(), 0);
+}
+
+// The chart is kept between calls of one module; a chart changed in between (a row changed, added
+// or removed) is read again.
+TEST_F(BalanceteTest, ChartChangedBetweenCallsIsReadAgain) {
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    ASSERT_EQ(linhas(0, 1).count({k111, "F"}), 1u);
+
+    db->exec(QStringLiteral(
+        "UPDATE CONPLA_TCE SET IDENTIFICADOR_SUP_FINAN = 'P' WHERE BALCO = '111000000000000';"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(0, 1).count({k111, "F"}), 0u);
+    EXPECT_EQ(linhas(0, 1).count({k111, "P"}), 1u);
+
+    // Account 111 leaves the chart: its postings reach no level.
+    db->exec(QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '111000000000000';"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(0, 1).size(), 2u); // 200 and 210
+
+    // ...and comes back under another parent branch (a new row, same count as before the delete).
+    db->exec(contaSql(k111, 3, "A", "F"));
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(0, 0, QStringLiteral("1")));
+    EXPECT_EQ(linhas(0, 1).size(), 5u);
+}
+
+// Another computation of the same entity and period holds its lock (simulated on a second
+// connection: the lock row taken and, as a computation does, the period rewritten). Whether the
+// lock row is new or was taken before, and whether the period had rows or not, the call waits:
+// when the other commits in time, the call replaces its rows (one set, never two); when it does
+// not, the call fails with its message and leaves the other's rows alone.
+TEST_F(BalanceteTest, SecondComputationOfAPeriodWaitsForTheFirst) {
+    struct Caso {
+        const char* nome;
+        bool travaAntiga;   // lock row left by an earlier computation
+        bool periodoVazio;  // no rows of the period before the other began
+        int outraTerminaMs; // -1: keeps the lock past the wait
+    } casos[] = {
+        {"new lock row, empty period, other commits", false, true, 400},
+        {"old lock row, empty period, other commits", true, true, 400},
+        {"old lock row, filled period, other commits", true, false, 400},
+        {"new lock row, filled period, other keeps it", false, false, -1},
+        {"old lock row, empty period, other keeps it", true, true, -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db->exec(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 2;"));
+        TDmBalanceteAUDESP bal(*conexao);
+        bal.EsperaTravaSegundos = 1;
+        // The first call makes the lock table; the period starts filled.
+        ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+        ASSERT_EQ(linhas(2, 1).size(), 16u);
+        if (!c.travaAntiga)
+            db->exec(QStringLiteral("DELETE FROM CONPLA_TCE_MES_TRAVA;"));
+        if (c.periodoVazio)
+            db->exec(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 2;"));
+
+        auto outra = db->connect();
+        outra->StartTransaction();
+        {
+            TFDQuery q(outra.get());
+            q.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO CONPLA_TCE_MES_TRAVA (UG, MES) VALUES (1, 2) "
+                                     "MATCHING (UG, MES)"));
+            q.ExecSQL(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 2 AND UG = 1"));
+            q.ExecSQL(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
+                                     "VALUES (-1, 2, 1, '999000000000000', '-')"));
+        }
+        std::thread termina;
+        if (c.outraTerminaMs >= 0)
+            termina = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.outraTerminaMs));
+                outra->Commit();
+            });
+        QElapsedTimer relogio;
+        relogio.start();
+        if (c.outraTerminaMs >= 0) {
+            EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+            termina.join();
+            EXPECT_GE(relogio.elapsed(), c.outraTerminaMs - 50);
+            EXPECT_EQ(linhas(2, 1).size(), 16u);
+            EXPECT_EQ(linhas(2, 1).count({"999000000000000", "-"}), 0u);
+        } else {
+            try {
+                bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1"));
+                ADD_FAILURE() << "no error";
+            } catch (const EBalanceteOcupado& e) {
+                EXPECT_EQ(QString::fromStdString(e.what()), TDmBalanceteAUDESP::MsgOcupado(2, "1", 1));
+            }
+            EXPECT_GE(relogio.elapsed(), 950);
+            EXPECT_FALSE(conexao->InTransaction());
+            outra->Commit();
+            EXPECT_EQ(linhas(2, 1).size(), 1u); // the other's rows, as it wrote them
+            // The connection is usable at once: the late cancel did not stay behind.
+            EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+            EXPECT_EQ(linhas(2, 1).size(), 16u);
+        }
+        // The audit log is on again either way.
+        EXPECT_EQ(conta("SELECT FIRST 1 CASE WHEN TEXTO = 'S' THEN 1 ELSE 0 END FROM LOGDB_CHAMADAS "
+                        "WHERE CHAVE = 'SESSION_LOG' ORDER BY SEQ DESC"),
+                  1);
+    }
+}
+
+// Other entities and periods are not held up by a computation in progress.
+TEST_F(BalanceteTest, LockCoversOnlyItsEntityAndPeriod) {
+    TDmBalanceteAUDESP bal(*conexao);
+    ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+    bal.EsperaTravaSegundos = 1;
+    auto outra = db->connect();
+    outra->StartTransaction();
+    TFDQuery q(outra.get());
+    q.ExecSQL(QStringLiteral(
+        "UPDATE CONPLA_TCE_MES_TRAVA SET INICIO = CURRENT_TIMESTAMP WHERE UG = 1 AND MES = 2"));
+    // A wait would end in EBalanceteOcupado after a second.
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(3, 0, QStringLiteral("1")));
+    EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("2")));
+    // Every entity of the period includes entity 1: it waits.
+    EXPECT_THROW(bal.CALCULA_BALANCETE(2, 1, QString()), EBalanceteOcupado);
+    outra->Rollback();
+}
+
+// The embedded engine keeps a database to its own process unless it runs as SuperClassic (or
+// Classic). It reads that from firebird.conf in its root folder, and the FIREBIRD variable names
+// the root; the connection parameter isc_dpb_config with "ServerMode=SuperClassic" leaves the
+// database exclusive all the same. A root of our own holds the installed root's files and a firebird.conf
+// that shares databases.
+class RaizCompartilhada {
+public:
+    RaizCompartilhada() {
+        const QDir instalada(QString::fromLocal8Bit(
+            Firebird::fb_get_master_interface()->getConfigManager()->getRootDirectory()));
+        const QDir raiz(m_dir.path());
+        for (const QString& nome : instalada.entryList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
+            if (nome == QLatin1String("firebird.conf")) {
+                continue;
+            } else if (nome == QLatin1String("intl")) {
+                // The engine loads a character-set module only from below its root, as a real
+                // file: a linked folder resolves elsewhere and leaves WIN1252 undefined.
+                const QDir intl(instalada.filePath(nome));
+                EXPECT_TRUE(raiz.mkdir(nome));
+                for (const QString& arq : intl.entryList(QDir::Files))
+                    EXPECT_TRUE(QFile::copy(intl.filePath(arq), QDir(raiz.filePath(nome)).filePath(arq)));
+            } else {
+                EXPECT_TRUE(QFile::link(instalada.filePath(nome), raiz.filePath(nome))) << nome.toStdString();
+            }
+        }
+        QFile conf(raiz.filePath(QStringLiteral("firebird.conf")));
+        EXPECT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("ServerMode = SuperClassic\n");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Two processes compute the same entity and period at once on one database: the second waits for
+// the first and replaces its rows, or gives up with its message when its wait is shorter than the
+// first's work. Either way the period holds exactly one set of rows and each process says truly
+// how it ended.
+TEST_F(BalanceteTest, TwoProcessesComputingOnePeriodLeaveOneSetOfRows) {
+    const RaizCompartilhada raiz;
+    const Linhas fevereiro =
+        esperado({"1250.50", "0.00", "100.25", "1150.25"}, {"1000.00", "0.00", "100.25", "899.75"},
+                 {"250.50", "0.00", "0.00", "250.50"}, {"-1250.50", "0.00", "0.00", "-1250.50"},
+                 {"0.00", "100.25", "0.00", "100.25"});
+    struct Caso {
+        const char* nome;
+        bool calculadoAntes; // the period has rows and a lock row from an earlier computation
+        int seguraPrimeiraMs, esperaSegundaS;
+        bool segundaConsegue;
+    } casos[] = {
+        // First ever: no lock table, no lock row, no rows (where two runs used to double them).
+        {"first computation of the period", false, 2000, 30, true},
+        {"period computed before", true, 2000, 30, true},
+        {"second gives up", true, 6000, 1,
+         false}, // long enough for the second to start, also on a busy machine
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.calculadoAntes) {
+            TDmBalanceteAUDESP bal(*conexao);
+            ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
+        }
+        conexao->Close(); // this process's engine would keep the file to itself
+
+        auto processo = [&](int seguraMs, int esperaS) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("FIREBIRD"), raiz.path());
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(BALANCETE_PROCESSO),
+                     {db->path(), TempDatabase::user(), TempDatabase::password(), kMascaraRO,
+                      QStringLiteral("2"), QStringLiteral("1"), QString::number(esperaS),
+                      QString::number(seguraMs)});
+            return p;
+        };
+        auto primeira = processo(c.seguraPrimeiraMs, 30);
+        QByteArray saidaPrimeira;
+        while (!saidaPrimeira.contains("TRAVADO") && primeira->waitForReadyRead(20000))
+            saidaPrimeira += primeira->readAllStandardOutput();
+        ASSERT_TRUE(saidaPrimeira.contains("TRAVADO")) << saidaPrimeira.toStdString();
+
+        QElapsedTimer relogio;
+        relogio.start();
+        auto segunda = processo(0, c.esperaSegundaS);
+        ASSERT_TRUE(segunda->waitForFinished(60000));
+        const qint64 duracaoSegunda = relogio.elapsed();
+        ASSERT_TRUE(primeira->waitForFinished(60000));
+        saidaPrimeira += primeira->readAllStandardOutput();
+        const QString saidaSegunda = QString::fromUtf8(segunda->readAllStandardOutput()).trimmed();
+
+        EXPECT_EQ(primeira->exitCode(), 0) << saidaPrimeira.toStdString();
+        EXPECT_TRUE(saidaPrimeira.endsWith("OK\n")) << saidaPrimeira.toStdString();
+        if (c.segundaConsegue) {
+            EXPECT_EQ(segunda->exitCode(), 0) << saidaSegunda.toStdString();
+            EXPECT_EQ(saidaSegunda, QStringLiteral("TRAVADO\nOK"));
+            // It started while the first held the period, so it waited for most of that.
+            EXPECT_GE(duracaoSegunda, c.seguraPrimeiraMs / 2);
+        } else {
+            EXPECT_EQ(segunda->exitCode(), 3) << saidaSegunda.toStdString();
+            EXPECT_EQ(saidaSegunda, QStringLiteral("OCUPADO: ") + TDmBalanceteAUDESP::MsgOcupado(2, "1", 1));
+        }
+
+        conexao->Open();
+        EXPECT_EQ(linhas(2, 1), fevereiro);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM CONPLA_TCE_MES WHERE MES = 2 AND UG = 1"), 16);
+    }
 }
 
 } // namespace
