@@ -143,7 +143,10 @@ TResultadoBalancete TGeradorBase::calculaPeloModulo(int mes, int tipo, const QSt
         modulo = m_balancete.get();
     }
     TResultadoBalancete r;
-    r.interrompido = !modulo->CALCULA_BALANCETE(mes, tipo, entidade);
+    const bool ok = modulo->CALCULA_BALANCETE(mes, tipo, entidade);
+    r.interrompido = !ok || modulo->Interrompido();
+    r.motivo = modulo->MotivoInterrupcao();
+    r.lancamentosSemData = modulo->LancamentosSemData();
     return r;
 }
 

@@ -214,6 +214,8 @@ TEST_F(Balancetes2024Test, BlankEntityStopsOnlyTheLayoutsThatNeedIt) {
 }
 
 TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
+    // The rows stored for the opening day stand for a computation that ran through.
+    dm->CalculaBalancete = [](int, int, const QString&) { return true; };
     seleciona({"BalanceteVerificacao"});
     dm->GeraArquivos();
     const auto reg = [](const char* cnpj, const char* cod, const char* c, const char* d, const char* sf,
@@ -231,9 +233,17 @@ TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
                                           reg(E1, "211110100", "500.00", "0.00", "-500.00", "P") +
                                           reg(E2, "111110100", "100.00", "0.00", "-100.00", "F")));
     EXPECT_EQ(status("BalanceteVerificacao"), "1|3|BalanceteVerificacao.xml");
-    // The chart here lacks its level-1 codes: the computation of March stops with its message for
-    // each of the two entities of the court code, and the file still holds the stored opening day.
+}
+
+// The chart here lacks its level-1 codes: the computation of March stops with its message for each
+// of the two entities of the court code, and no file is written from the rows stored before.
+TEST_F(Balancetes2024Test, BalanceteVerificacaoStopsWithTheComputation) {
+    seleciona({"BalanceteVerificacao"});
+    dm->GeraArquivos();
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
+    EXPECT_EQ(status("BalanceteVerificacao"), "0| ERRO | ERRO ");
+    EXPECT_FALSE(existe("BALANCETEVERIFICACAO.xml"));
+    EXPECT_EQ(erros().size(), 2);
 }
 
 // A month with every layout: the ones not built yet are reported, never shown as generated; the
@@ -253,9 +263,10 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0);
-        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
-                 l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
+        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr"))
             EXPECT_EQ(l.STATUS, 1);
+        else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
+            EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
         else
             EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
     }
@@ -264,13 +275,14 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    EXPECT_EQ(e.size(), 31 + 2); // 31 layouts not built, the two empty-column rows
+    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 31 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 33);
+    EXPECT_EQ(lido.RecordCount(), 35);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);

@@ -182,10 +182,13 @@ TEST_F(BalanceteVerificacaoTest, MonthThatIsNotANumberEndsTheRun) {
 }
 
 // The program's own computation: a chart that needs updating is shown once per entity, and the
-// writer goes on with the rows stored.
-TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateIsShownAndTheWriterGoesOn) {
+// layout ends with an error row per entity and no file, instead of writing the rows stored before
+// as this month's.
+TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
     ASSERT_EQ(DmBalanceteAUDESP, nullptr);
     db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
+    // Rows of an earlier computation are stored for the period.
+    db->exec(saldo0(1, "111000000000000", "F", "0", "99.00", "0", "99.00"));
     g->CalculaBalancete = {};
     QStringList mensagens;
     DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
@@ -193,7 +196,33 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateIsShownAndTheWriterGoesOn) {
     g->GeraArquivos();
     DefineMostraMensagem(nullptr);
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
-    EXPECT_EQ(status(), QStringList{"3| VAZIO | - "});
+    EXPECT_EQ(status(), QStringList{"0| ERRO | ERRO "});
+    EXPECT_EQ(lido(), QByteArray("<no file>"));
+    const QString motivo = TDmBalanceteAUDESP::MsgAtualizarPlano();
+    EXPECT_EQ(erros(), (QStringList{
+                           "3|BALANCETEVERIFICACAO.xml|1|" +
+                               QStringLiteral("BALANCETE NÃO CALCULADO PARA A ENTIDADE 1: %1").arg(motivo).left(256) +
+                               "|Corrigir o motivo indicado e gerar novamente ",
+                           "3|BALANCETEVERIFICACAO.xml|2|" +
+                               QStringLiteral("BALANCETE NÃO CALCULADO PARA A ENTIDADE 2: %1").arg(motivo).left(256) +
+                               "|Corrigir o motivo indicado e gerar novamente ",
+                       }));
+    EXPECT_TRUE(g->FiltroTela.ComErro);
+}
+
+// Diary rows without a date stay out of the balances, and the log says how many.
+TEST_F(BalanceteVerificacaoTest, UndatedPostingsAreCountedInTheLog) {
+    db->exec(QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
+                            "VALUES (1, -1, NULL, 4, '111000000000000', 5, 0);"
+                            "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
+                            "VALUES (1, -1, NULL, 4, '210000000000000', 0, 5);"));
+    g->CalculaBalancete = {};
+    mes("07", "31.07.2026", "07 - JULHO");
+    g->GeraArquivos();
+    EXPECT_TRUE(erros().contains(
+        "3|BALANCETEVERIFICACAO.xml|1|2 LANÇAMENTO(S) SEM DATA FORA DO BALANCETE DA ENTIDADE 1|Informar a data "
+        "dos lançamentos do diário da entidade 1 "))
+        << erros().join(u'\n').toStdString();
 }
 
 } // namespace
