@@ -8,6 +8,7 @@
 #include "generators/common/Execucao.h"
 #include "generators/2026/dmGerador2026.h"
 #include "support/TempDatabase.h"
+#include "MedeEmProcessos.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -68,10 +69,6 @@ void fill(const TempDatabase& db) {
                 .arg(kAccounts));
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The aggregation every BALANCONT needs: the postings of the court code's entities up to the
 // period's end summed per entity, account and indicator, opening and movement apart.
@@ -88,12 +85,8 @@ const char* kAgregado =
 
 // One measured run in this process: milliseconds on standard output.
 int mede(const QString& oQue, const QString& banco, const QString& pasta) {
-    TFDConnection conn;
-    conn.DatabaseName = banco;
-    conn.UserName = TempDatabase::user();
-    conn.Password = TempDatabase::password();
-    conn.CharacterSet = QStringLiteral("WIN1252");
-    conn.Open();
+    const std::unique_ptr<TFDConnection> c = AbreBancoMedido(banco);
+    TFDConnection& conn = *c;
     QElapsedTimer t;
     t.start();
     if (oQue == QLatin1String("agregado")) {
@@ -120,15 +113,6 @@ int mede(const QString& oQue, const QString& banco, const QString& pasta) {
     return 0;
 }
 
-double executa(const QString& oQue, const QString& banco, const QString& pasta) {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--medir"), oQue, banco, pasta});
-    p.waitForFinished(-1);
-    const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
-    std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
-    return ms;
-}
 
 } // namespace
 
@@ -147,15 +131,7 @@ int main(int argc, char** argv) {
         fill(db);
         std::printf("database: %d postings, %d accounts, built in %.1f s\n", kPostings, kAccounts,
                     t.elapsed() / 1000.0);
-        std::vector<double> escritor, agregado;
-        for (int i = 0; i < kRepeats; ++i) {
-            std::printf("round %d\n", i + 1);
-            escritor.push_back(executa(QStringLiteral("escritor"), db.path(), out.path()));
-            agregado.push_back(executa(QStringLiteral("agregado"), db.path(), out.path()));
-        }
-        const double a = median(escritor), b = median(agregado);
-        std::printf("median: writer %.1f ms, aggregation %.1f ms\n", a, b);
-        std::printf("ratio: %.3f\n", a / b);
+        MedeRodadas(QStringLiteral("escritor"), QStringLiteral("agregado"), db.path(), out.path(), kRepeats);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_balancont: %s\n", e.what());
         return 1;

@@ -10,6 +10,7 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/TempDatabase.h"
+#include "MedeEmProcessos.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QCoreApplication>
@@ -58,12 +59,8 @@ TContextoLayout contexto(TFDConnection* c) {
 
 int mede(const QString& oQue, const QString& banco, const QString& pasta) {
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
-    TFDConnection conn;
-    conn.DatabaseName = banco;
-    conn.UserName = TempDatabase::user();
-    conn.Password = TempDatabase::password();
-    conn.CharacterSet = QStringLiteral("WIN1252");
-    conn.Open();
+    const std::unique_ptr<TFDConnection> c = AbreBancoMedido(banco);
+    TFDConnection& conn = *c;
     QElapsedTimer t;
     t.start();
     if (oQue == QLatin1String("consultas")) {
@@ -77,17 +74,7 @@ int mede(const QString& oQue, const QString& banco, const QString& pasta) {
             if (!e.definicao)
                 continue;
             TFDQuery q(&conn);
-            q.setSQL(e.definicao->consulta(ctx));
-            if (TParam* p = q.FindParam("CODAUDESP"))
-                p->setAsString(ctx.codAudesp());
-            if (TParam* p = q.FindParam("DTINI"))
-                p->setAsDate(ctx.dtIni());
-            if (TParam* p = q.FindParam("DTFIM"))
-                p->setAsDate(ctx.dtFim());
-            if (TParam* p = q.FindParam("EMPRESA"))
-                p->setAsString(ctx.entidade());
-            if (e.definicao->parametros)
-                e.definicao->parametros(ctx, q);
+            PreparaConsulta(*e.definicao, ctx, q);
             q.Open();
             linhas += q.RecordCount();
         }
@@ -115,23 +102,7 @@ int mede(const QString& oQue, const QString& banco, const QString& pasta) {
     return 0;
 }
 
-double executa(const QString& oQue, const QString& banco, const QString& pasta) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VORM_WORK_DIR"), pasta);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--medir"), oQue, banco, pasta});
-    p.waitForFinished(-1);
-    const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
-    std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
-    return ms;
-}
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -153,15 +124,7 @@ int main(int argc, char** argv) {
             std::printf("demo 2026 with %d postings, built in %.1f s\n", q.FieldByName("N").AsInteger(),
                         t.elapsed() / 1000.0);
         }
-        std::vector<double> run, floor;
-        for (int i = 0; i < kRepeticoes; ++i) {
-            std::printf("round %d\n", i + 1);
-            run.push_back(executa(QStringLiteral("geracao"), db.path(), out.path()));
-            floor.push_back(executa(QStringLiteral("consultas"), db.path(), out.path()));
-        }
-        const double a = mediana(run), b = mediana(floor);
-        std::printf("median: run %.1f ms, computation and queries alone %.1f ms\n", a, b);
-        std::printf("ratio: %.3f\n", a / b);
+        MedeRodadas(QStringLiteral("geracao"), QStringLiteral("consultas"), db.path(), out.path(), kRepeticoes);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_geracao: %s\n", e.what());
         return 1;

@@ -309,18 +309,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
 
     TFDQuery& q = m_consulta;
     q.Close();
-    q.setSQL(layout.consulta(ctx));
-    // The run's values wherever the query asks for them.
-    if (TParam* p = q.FindParam("CODAUDESP"))
-        p->setAsString(ctx.codAudesp());
-    if (TParam* p = q.FindParam("DTINI"))
-        p->setAsDate(ctx.dtIni());
-    if (TParam* p = q.FindParam("DTFIM"))
-        p->setAsDate(ctx.dtFim());
-    if (TParam* p = q.FindParam("EMPRESA"))
-        p->setAsString(ctx.entidade());
-    if (layout.parametros)
-        layout.parametros(ctx, q);
+    PreparaConsulta(layout, ctx, q);
     RegistraSQL(layout.nomeSQL, q.SQL());
     FiltroTela.TemTagVazia = false;
     q.Open();

@@ -1,5 +1,7 @@
 #include "generators/layouts/Contexto.h"
 
+#include "core/data/FDQuery.h"
+
 TFaixa FaixaDoAno(int ano) {
     if (ano >= 2026)
         return Desde2026;
@@ -51,4 +53,18 @@ TResultadoBalancete TContextoLayout::calculaBalancete(int mes, int tipo, const Q
     if (!m_s.calculaBalancete)
         return {};
     return m_s.calculaBalancete(mes, tipo, entidade);
+}
+
+void PreparaConsulta(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q) {
+    q.setSQL(def.consulta(ctx));
+    if (TParam* p = q.FindParam("CODAUDESP"))
+        p->setAsString(ctx.codAudesp());
+    if (TParam* p = q.FindParam("DTINI"))
+        p->setAsDate(ctx.dtIni());
+    if (TParam* p = q.FindParam("DTFIM"))
+        p->setAsDate(ctx.dtFim());
+    if (TParam* p = q.FindParam("EMPRESA"))
+        p->setAsString(ctx.entidade());
+    if (def.parametros)
+        def.parametros(ctx, q);
 }

@@ -93,3 +93,7 @@ private:
     Dados m_d;
     Servicos m_s;
 };
+
+// Sets a definition's main query for the context: its SQL, the run's values wherever the text asks
+// for them (:CODAUDESP, :DTINI, :DTFIM, :EMPRESA) and the definition's own parameters.
+void PreparaConsulta(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q);

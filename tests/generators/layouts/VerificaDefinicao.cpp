@@ -23,17 +23,7 @@ QStringList VerificaDefinicao(const TDefinicaoLayout& def, const TContextoLayout
     }
     TFDQuery q(&conexao);
     try {
-        q.setSQL(def.consulta(ctx));
-        if (TParam* p = q.FindParam("CODAUDESP"))
-            p->setAsString(ctx.codAudesp());
-        if (TParam* p = q.FindParam("DTINI"))
-            p->setAsDate(ctx.dtIni());
-        if (TParam* p = q.FindParam("DTFIM"))
-            p->setAsDate(ctx.dtFim());
-        if (TParam* p = q.FindParam("EMPRESA"))
-            p->setAsString(ctx.entidade());
-        if (def.parametros)
-            def.parametros(ctx, q);
+        PreparaConsulta(def, ctx, q);
         q.Open();
     } catch (const EDatabaseError& e) {
         return problemas << onde + QStringLiteral(": ") + e.message();

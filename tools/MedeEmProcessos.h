@@ -1,0 +1,59 @@
+#pragma once
+// What the benchmarks that measure each run in a fresh process share: the tool runs itself with
+// "--medir <what> <database> <folder>", the child prints its milliseconds on standard output and a
+// detail (rows, records) on standard error.
+#include "core/data/FDConnection.h"
+#include "support/TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// The test account's connection to a benchmark database.
+inline std::unique_ptr<TFDConnection> AbreBancoMedido(const QString& banco) {
+    auto c = std::make_unique<TFDConnection>();
+    c->DatabaseName = banco;
+    c->UserName = TempDatabase::user();
+    c->Password = TempDatabase::password();
+    c->CharacterSet = QStringLiteral("WIN1252");
+    c->Open();
+    return c;
+}
+
+// One measured run in a fresh process (its work folder is `pasta`); prints it and answers its ms.
+inline double MedeEmProcesso(const QString& oQue, const QString& banco, const QString& pasta) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORM_WORK_DIR"), pasta);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--medir"), oQue, banco, pasta});
+    p.waitForFinished(-1);
+    const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+    std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
+    std::fflush(stdout);
+    return ms;
+}
+
+inline double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Rounds in which the measured work and its floor each run once in a fresh process; prints the
+// medians and, last, "ratio: <work / floor>".
+inline void MedeRodadas(const QString& trabalho, const QString& piso, const QString& banco, const QString& pasta,
+                        int rodadas) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rodadas; ++i) {
+        std::printf("round %d\n", i + 1);
+        a.push_back(MedeEmProcesso(trabalho, banco, pasta));
+        b.push_back(MedeEmProcesso(piso, banco, pasta));
+    }
+    const double ma = Mediana(a), mb = Mediana(b);
+    std::printf("median: %s %.1f ms, %s %.1f ms\n", qPrintable(trabalho), ma, qPrintable(piso), mb);
+    std::printf("ratio: %.3f\n", ma / mb);
+}
