@@ -6,9 +6,13 @@
 #include "support/TempDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -56,4 +60,43 @@ inline void MedeRodadas(const QString& trabalho, const QString& piso, const QStr
     const double ma = Mediana(a), mb = Mediana(b);
     std::printf("median: %s %.1f ms, %s %.1f ms\n", qPrintable(trabalho), ma, qPrintable(piso), mb);
     std::printf("ratio: %.3f\n", ma / mb);
+}
+
+// A benchmark measured in fresh processes: its name, the measured work and its floor (the names
+// handed to `mede`), the rounds, how its database is filled (answers what to print about it) and
+// one measure of `oQue` on an open connection, `pasta` being the output folder.
+struct TBenchmarkEmProcessos {
+    const char* nome;
+    QString trabalho, piso;
+    int rodadas;
+    std::function<QString(const TempDatabase&)> prepara;
+    std::function<void(const QString& oQue, TFDConnection& conexao, const QString& pasta)> mede;
+};
+
+// The whole program of such a benchmark: run as "--medir <what> <database> <folder>" it times one
+// measure; otherwise it builds the database and runs the rounds.
+inline int ExecutaBenchmark(int argc, char** argv, const TBenchmarkEmProcessos& b) {
+    QCoreApplication app(argc, argv);
+    try {
+        const QStringList args = app.arguments();
+        if (args.size() == 5 && args[1] == QLatin1String("--medir")) {
+            const std::unique_ptr<TFDConnection> conexao = AbreBancoMedido(args[3]);
+            QElapsedTimer t;
+            t.start();
+            b.mede(args[2], *conexao, args[4]);
+            std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
+            return 0;
+        }
+        QTemporaryDir out;
+        TempDatabase db;
+        QElapsedTimer t;
+        t.start();
+        const QString descricao = b.prepara(db);
+        std::printf("%s, built in %.1f s\n", qPrintable(descricao), t.elapsed() / 1000.0);
+        MedeRodadas(b.trabalho, b.piso, db.path(), out.path(), b.rodadas);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", b.nome, e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -13,12 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -83,12 +78,8 @@ const char* kAgregado =
     "  AND M.UG IN (SELECT E.EMPRESA FROM TABEMPRESA E WHERE E.CODAUDESP = :CODAUDESP)\n"
     "GROUP BY M.UG, M.BALCO, M.ISF";
 
-// One measured run in this process: milliseconds on standard output.
-int mede(const QString& oQue, const QString& banco, const QString& pasta) {
-    const std::unique_ptr<TFDConnection> c = AbreBancoMedido(banco);
-    TFDConnection& conn = *c;
-    QElapsedTimer t;
-    t.start();
+// One measure in this process.
+void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     if (oQue == QLatin1String("agregado")) {
         TFDQuery q(&conn);
         q.setSQL(QString::fromLatin1(kAgregado));
@@ -109,32 +100,16 @@ int mede(const QString& oQue, const QString& banco, const QString& pasta) {
         dm.GeraArquivos();
         std::fprintf(stderr, "%s records\n", qPrintable(dm.mtbGerando.Linhas().at(0).REGISTRO.trimmed()));
     }
-    std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
-    return 0;
 }
-
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        const QStringList args = app.arguments();
-        if (args.size() == 5 && args[1] == QLatin1String("--medir"))
-            return mede(args[2], args[3], args[4]);
-
-        QTemporaryDir work, out;
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
-        TempDatabase db;
-        QElapsedTimer t;
-        t.start();
-        fill(db);
-        std::printf("database: %d postings, %d accounts, built in %.1f s\n", kPostings, kAccounts,
-                    t.elapsed() / 1000.0);
-        MedeRodadas(QStringLiteral("escritor"), QStringLiteral("agregado"), db.path(), out.path(), kRepeats);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_balancont: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return ExecutaBenchmark(argc, argv,
+                            {"bench_balancont", QStringLiteral("escritor"), QStringLiteral("agregado"), kRepeats,
+                             [](const TempDatabase& db) {
+                                 fill(db);
+                                 return QStringLiteral("database: %1 postings, %2 accounts").arg(kPostings).arg(kAccounts);
+                             },
+                             mede});
 }

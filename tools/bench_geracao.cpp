@@ -15,13 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -57,12 +52,9 @@ TContextoLayout contexto(TFDConnection* c) {
     return TContextoLayout(d, s);
 }
 
-int mede(const QString& oQue, const QString& banco, const QString& pasta) {
+// One measure in this process.
+void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
-    const std::unique_ptr<TFDConnection> c = AbreBancoMedido(banco);
-    TFDConnection& conn = *c;
-    QElapsedTimer t;
-    t.start();
     if (oQue == QLatin1String("consultas")) {
         // The computation of each entity of the court code, then each layout's main query.
         TDmBalanceteAUDESP balancete(conn);
@@ -98,36 +90,19 @@ int mede(const QString& oQue, const QString& banco, const QString& pasta) {
             registros += l.STATUS == 1 ? l.REGISTRO.trimmed().toInt() : 0;
         std::fprintf(stderr, "%d records\n", registros);
     }
-    std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
-    return 0;
 }
-
-
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        const QStringList args = app.arguments();
-        if (args.size() == 5 && args[1] == QLatin1String("--medir"))
-            return mede(args[2], args[3], args[4]);
-        QTemporaryDir out;
-        TempDatabase db;
-        QElapsedTimer t;
-        t.start();
-        preenche(db);
-        {
-            auto c = db.connect();
-            TFDQuery q(c.get());
-            q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM CONDIA_TCE"));
-            std::printf("demo 2026 with %d postings, built in %.1f s\n", q.FieldByName("N").AsInteger(),
-                        t.elapsed() / 1000.0);
-        }
-        MedeRodadas(QStringLiteral("geracao"), QStringLiteral("consultas"), db.path(), out.path(), kRepeticoes);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_geracao: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return ExecutaBenchmark(argc, argv,
+                            {"bench_geracao", QStringLiteral("geracao"), QStringLiteral("consultas"), kRepeticoes,
+                             [](const TempDatabase& db) {
+                                 preenche(db);
+                                 auto c = db.connect();
+                                 TFDQuery q(c.get());
+                                 q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM CONDIA_TCE"));
+                                 return QStringLiteral("demo 2026 with %1 postings").arg(q.FieldByName("N").AsInteger());
+                             },
+                             mede});
 }

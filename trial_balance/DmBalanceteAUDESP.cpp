@@ -747,7 +747,11 @@ void TDmBalanceteAUDESP::gravaPeriodo(int MES, int TIPO, bool mesmoCodigo, int e
     // must not roll it back.
     if (m_conexao.InTransaction())
         m_conexao.Commit();
-    criaTrava(m_conexao);
+    // The lock table is looked for once per module; it is never dropped.
+    if (!m_travaPronta) {
+        criaTrava(m_conexao);
+        m_travaPronta = true;
+    }
 
     for (int tentativa = 1;; ++tentativa) {
         m_conexao.StartTransaction();

@@ -118,6 +118,7 @@ private:
     bool m_interrompido = false;
     QString m_motivo;
     int m_semData = 0;
+    bool m_travaPronta = false; // the lock table exists
     std::shared_ptr<const Plano> m_plano;
     QString m_planoChave;
 };

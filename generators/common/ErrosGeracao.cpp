@@ -11,6 +11,13 @@
 namespace {
 const QString kNomeArquivo = QStringLiteral("LOG_ERROS.XML");
 
+// The duplicate check's key of a row: every column, separated by a character no text has.
+QString chaveLinha(const QString& seq, const QString& tipo, const QString& id, const QString& erro,
+                   const QString& solucao) {
+    const QChar sep(0x1F);
+    return seq + sep + tipo + sep + id + sep + erro + sep + solucao;
+}
+
 // Texts keep their trailing blanks (the empty-tag error ends with two); only the width is cut.
 QString corta(const QString& s, int n) {
     return s.left(n);
@@ -75,20 +82,10 @@ bool TErrosGeracao::AdicionaErro(int seq, const QString& tipo, const QString& id
         iniciaLinhas();
     }
     const QString t = corta(tipo, 60), i = corta(id, 60), e = corta(erro, 256);
-    // One row per distinct problem: the key holds every column, separated by a character no text has.
-    const QChar sep(0x1F);
-    const QString chave = QString::number(seq) + sep + t + sep + i + sep + e + sep + solucao;
+    // One row per distinct problem.
+    const QString chave = chaveLinha(QString::number(seq), t, i, e, solucao);
     if (m_chaves.contains(chave))
         return false;
-    if (m_chaves.isEmpty() && m_cds.RecordCount() > 0) {
-        // Rows loaded from a file: they count as already there.
-        for (m_cds.First(); !m_cds.Eof(); m_cds.Next())
-            m_chaves.insert(m_cds.FieldByName("SEQ").AsString() + sep + m_cds.FieldByName("TIPO").AsString() + sep +
-                            m_cds.FieldByName("ID").AsString() + sep + m_cds.FieldByName("ERRO").AsString() + sep +
-                            m_cds.FieldByName("SOLUCAO").AsString());
-        if (m_chaves.contains(chave))
-            return false;
-    }
     if (!m_cds.IndexFieldNames().isEmpty())
         m_cds.setIndexFieldNames(QString());
     m_chaves.insert(chave);
@@ -121,6 +118,11 @@ void TErrosGeracao::Carrega() {
             QStringLiteral("Arquivo não encontrado: %1").arg(arquivo).toUtf8().toStdString());
     m_cds.Close();
     m_cds.LoadFromFile(arquivo);
+    // Rows loaded count as already there for a later duplicate check.
     m_chaves.clear();
+    for (m_cds.First(); !m_cds.Eof(); m_cds.Next())
+        m_chaves.insert(chaveLinha(m_cds.FieldByName("SEQ").AsString(), m_cds.FieldByName("TIPO").AsString(),
+                                   m_cds.FieldByName("ID").AsString(), m_cds.FieldByName("ERRO").AsString(),
+                                   m_cds.FieldByName("SOLUCAO").AsString()));
     m_cds.setIndexFieldNames(QStringLiteral("TIPO;ID"));
 }

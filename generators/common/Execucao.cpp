@@ -9,7 +9,7 @@ std::optional<int> NumeroMes(const QString& mes) {
     if (mes.size() != 2 || !digito(mes.at(0)) || !digito(mes.at(1)))
         return std::nullopt;
     const int n = (mes.at(0).unicode() - u'0') * 10 + (mes.at(1).unicode() - u'0');
-    if (n < 1 || n > 13)
+    if (n < 1 || n > kMesFechamento)
         return std::nullopt;
     return n;
 }
@@ -26,13 +26,13 @@ const QStringList& TextosMeses() {
 
 TPeriodoMes PeriodoDoMes(int ano, int mes) {
     TPeriodoMes p;
-    if (mes < 1 || mes > 13)
+    if (mes < 1 || mes > kMesFechamento)
         return p;
     p.mes = mes;
     p.Mes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
     p.CbMes = TextosMeses().at(mes - 1);
     const QString formato = QStringLiteral("dd.MM.yyyy");
-    if (mes == 13) {
+    if (mes == kMesFechamento) {
         p.DtIni = QDate(ano, 1, 1).toString(formato);
         p.DtFim = QDate(ano, 12, 31).toString(formato);
     } else {

@@ -1,10 +1,9 @@
 #pragma once
+#include "generators/layouts/Contexto.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
-
-// Where the attached documents of a run come from.
-enum class TUsaAnexosCadObra { uaNaoUsa, uaFileManager, uaTrevant };
 
 // Signing mode of a run, read by the contract and works writers.
 enum class TModoTrabalhoAssinaturaDigital { AssinarVorm, AssinarAPIArquivosUsuarioVorm, AssinarAPITrevant };

@@ -61,19 +61,11 @@ void TGeradorBase::GeraArquivos() {
         throw std::runtime_error("Pasta de destino dos arquivos não informada.");
     montaContexto();
 
-    if (m_contexto->fechamento()) {
-        for (const QString& chave : m_perfil.chavesFechamento) {
-            if (Parar())
-                break;
-            if (const TEntradaLayout* e = m_perfil.Localiza(chave))
-                executaEntrada(*e);
-        }
-        return;
-    }
-    for (const TEntradaLayout& e : m_perfil.layouts) {
+    for (const QString& chave : m_perfil.ChavesDoMes(m_contexto->mes())) {
         if (Parar())
             break;
-        executaEntrada(e);
+        if (const TEntradaLayout* e = m_perfil.Localiza(chave))
+            executaEntrada(*e);
     }
 }
 
@@ -107,17 +99,7 @@ void TGeradorBase::montaContexto() {
     d.saldosZerados = FiltroTela.ckGerarSaldoZerado;
     d.tipoContaCorrente = FiltroTela.especific;
     d.prefixoConta = FiltroTela.contacontab;
-    switch (m_usaAnexos) {
-    case TUsaAnexosCadObra::uaNaoUsa:
-        d.anexos = TOrigemAnexos::Nenhuma;
-        break;
-    case TUsaAnexosCadObra::uaFileManager:
-        d.anexos = TOrigemAnexos::GerenciadorArquivos;
-        break;
-    case TUsaAnexosCadObra::uaTrevant:
-        d.anexos = TOrigemAnexos::FluxoDocumentos;
-        break;
-    }
+    d.anexos = m_usaAnexos;
 
     TContextoLayout::Servicos s;
     s.conexao = m_conexao;
@@ -159,7 +141,6 @@ void TGeradorBase::executaEntrada(const TEntradaLayout& entrada) {
         NaoDisponivel(entrada);
 }
 
-
 void TGeradorBase::NaoDisponivel(const TEntradaLayout& entrada) {
     if (!AtualizaStatusArquivo(entrada.chave, entrada.chave, QStringLiteral("2"), 0))
         return;
@@ -167,9 +148,13 @@ void TGeradorBase::NaoDisponivel(const TEntradaLayout& entrada) {
                  QStringLiteral("ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: ") + entrada.arquivo,
                  QStringLiteral("Desmarcar o arquivo ") + entrada.arquivo +
                      QStringLiteral(" ou atualizar o sistema "));
+    concluiLayout(entrada.chave, QStringLiteral("0"), 0);
+}
+
+void TGeradorBase::concluiLayout(const QString& chave, const QString& status, int registros) {
     if (OnProgresso2)
         OnProgresso2(false, true, 0);
-    AtualizaStatusArquivo(entrada.chave, entrada.chave, QStringLiteral("0"), 0);
+    AtualizaStatusArquivo(chave, chave, status, registros);
     if (Parar())
         throw EGeracaoAbortada{};
 }
@@ -291,11 +276,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     const TContextoLayout& ctx = *m_contexto;
     if (layout.precondicao && !layout.precondicao(ctx)) {
-        if (OnProgresso2)
-            OnProgresso2(false, true, 0);
-        AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
-        if (Parar())
-            throw EGeracaoAbortada{};
+        concluiLayout(layout.chave, QStringLiteral("0"), 0);
         return;
     }
     FiltroTela.LblStatusCaption = layout.legenda;
@@ -364,9 +345,5 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     q.Close();
     m_auxiliar.Close();
-    if (OnProgresso2)
-        OnProgresso2(false, true, 0);
-    AtualizaStatusArquivo(layout.chave, layout.chave, status, registros);
-    if (Parar())
-        throw EGeracaoAbortada{};
+    concluiLayout(layout.chave, status, registros);
 }

@@ -104,6 +104,8 @@ private:
     void montaContexto();
     TResultadoBalancete calculaPeloModulo(int mes, int tipo, const QString& entidade);
     void executaEntrada(const TEntradaLayout& entrada);
+    // The end of a layout that ran: a step of the overall bar, its status row, the stop test.
+    void concluiLayout(const QString& chave, const QString& status, int registros);
     void verificaTagVazia(TFDQuery& q);
     void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
                           IQelXmlSaxBuilder& x, int seq);

@@ -43,6 +43,8 @@ struct TPerfilExercicio {
     const TEntradaLayout* Localiza(const QString& chave) const;
     // Keys of the run order.
     QStringList Chaves() const;
+    // Keys a run of month 1..13 goes through, in order: the closing period runs its own keys.
+    QStringList ChavesDoMes(int mes) const { return mes == kMesFechamento ? chavesFechamento : Chaves(); }
 };
 
 // A profile from its run order: each key's file, annual flag (only where the exercise has the

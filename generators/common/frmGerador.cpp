@@ -141,10 +141,6 @@ QLabel* titulo(const QString& texto, QWidget* pai) {
 
 } // namespace
 
-const QStringList& TFrmGerador::Meses() {
-    return TextosMeses();
-}
-
 TFrmGerador::TFrmGerador(Ambiente ambiente, QWidget* parent) : QWidget(parent), m_amb(std::move(ambiente)) {
     setObjectName(QStringLiteral("FrmGerador"));
     setWindowTitle(QStringLiteral("Gerador de Arquivos XML"));
@@ -210,7 +206,7 @@ QWidget* TFrmGerador::montaAbaGerar() {
     linhaMes->addWidget(new QLabel(QStringLiteral("Mês de Referência"), aba));
     CbMes = new QComboBox(aba);
     CbMes->setObjectName(QStringLiteral("CbMes"));
-    CbMes->addItems(Meses());
+    CbMes->addItems(TextosMeses());
     CbMes->setCurrentIndex(-1);
     linhaMes->addWidget(CbMes);
     linhaMes->addStretch();

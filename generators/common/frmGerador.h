@@ -75,9 +75,6 @@ public:
     const QString& DtIni() const { return m_dtIni; }
     const QString& DtFim() const { return m_dtFim; }
 
-    // Texts of the month box, in order.
-    static const QStringList& Meses();
-
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -72,12 +72,9 @@ int registro(const TContextoLayout&, TFDQuery& q, TSaidaRegistros& saida) {
 
 const TDefinicaoLayout& LayoutBALANCETEVERIFICACAO() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = QStringLiteral("BalanceteVerificacao");
-        l.arquivo = kArquivo;
-        l.registro = QStringLiteral("BalanceteVerificacao");
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("BalanceteVerificacao"), kArquivo, QStringLiteral("BalanceteVerificacao"));
         l.legenda = QStringLiteral("BALANCETE VERIFICAÇÃO");
-        l.nomeSQL = QStringLiteral("BalanceteVerificacao.xml");
         l.precondicao = recalcula;
         // Always the opening day (period 0), whatever the month; ordered so files compare.
         l.consulta = [](const TContextoLayout& c) {

@@ -135,11 +135,7 @@ int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
 
 const TDefinicaoLayout& LayoutBALANCONT() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("balancont");
-        l.arquivo = QStringLiteral("BALANCONT.xml");
-        l.registro = QStringLiteral("BALANCONT");
-        l.nomeSQL = QStringLiteral("balancont.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("balancont"), QStringLiteral("BALANCONT.xml"), QStringLiteral("BALANCONT"));
         l.testaEntidade = true;
         l.consulta = consulta;
         l.detalhe = registro;

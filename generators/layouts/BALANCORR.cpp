@@ -190,10 +190,7 @@ int registros(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
 
 const TDefinicaoLayout& LayoutBALANCORR() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("balancorr");
-        l.arquivo = QStringLiteral("BALANCORR.xml");
-        l.registro = QStringLiteral("BALANCORR");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("balancorr"), QStringLiteral("BALANCORR.xml"), QStringLiteral("BALANCORR"));
         l.nomeSQL = QStringLiteral("balancorr.xml SQL PRINCIPAL ");
         l.faixas = Ate2024;
         l.precondicao = entidadeEscolhida;

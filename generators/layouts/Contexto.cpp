@@ -24,6 +24,15 @@ const char* CodigoFormato(TFormato f) {
     return "";
 }
 
+TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro) {
+    TDefinicaoLayout l;
+    l.chave = l.legenda = chave;
+    l.arquivo = arquivo;
+    l.registro = registro;
+    l.nomeSQL = chave + QStringLiteral(".xml");
+    return l;
+}
+
 QString TContextoLayout::porCodAudesp(const char* alias) const {
     if (m_d.codAudesp.trimmed().isEmpty())
         return {};

@@ -22,8 +22,8 @@ struct TResultadoBalancete {
 using TCalculaBalancete =
     std::function<TResultadoBalancete(int MES, int TIPO, const QString& ENTIDADE)>;
 
-// Where a run takes its attached documents from.
-enum class TOrigemAnexos { Nenhuma, GerenciadorArquivos, FluxoDocumentos };
+// Where the attached documents of a run come from.
+enum class TUsaAnexosCadObra { uaNaoUsa, uaFileManager, uaTrevant };
 
 // The one view a layout has of its run: the choices of the screen, the exercise band and what a
 // writer may ask of the run (a second query, an error row, the balance computation). Built by the
@@ -32,7 +32,7 @@ class TContextoLayout {
 public:
     struct Dados {
         TFaixa faixa = Desde2026;
-        int mes = 0;          // 1..12, 13 for the closing period
+        int mes = 0;          // 1..12, kMesFechamento for the closing period
         QDate dtIni, dtFim;   // the period
         QString exercicio;    // "2026"
         QString entidade;     // code of the chosen entity ("" when none)
@@ -44,7 +44,7 @@ public:
         bool saldosZerados = false;           // "Gerar Saldos Zerado"
         QString tipoContaCorrente;            // "(n)" or "" for every type
         QString prefixoConta;                 // account-code prefix or ""
-        TOrigemAnexos anexos = TOrigemAnexos::Nenhuma;
+        TUsaAnexosCadObra anexos = TUsaAnexosCadObra::uaNaoUsa;
     };
     struct Servicos {
         TFDConnection* conexao = nullptr;
@@ -64,7 +64,7 @@ public:
 
     int mes() const { return m_d.mes; }
     bool janeiro() const { return m_d.mes == 1; }
-    bool fechamento() const { return m_d.mes == 13; }
+    bool fechamento() const { return m_d.mes == kMesFechamento; }
     const QDate& dtIni() const { return m_d.dtIni; }
     const QDate& dtFim() const { return m_d.dtFim; }
     const QString& exercicio() const { return m_d.exercicio; }

@@ -6,11 +6,7 @@
 
 const TDefinicaoLayout& LayoutDESPESAF() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("despesaf");
-        l.arquivo = QStringLiteral("DESPESAF.xml");
-        l.registro = QStringLiteral("DESPESAF");
-        l.nomeSQL = QStringLiteral("despesaf.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("despesaf"), QStringLiteral("DESPESAF.xml"), QStringLiteral("DESPESAF"));
         l.faixas = Ate2024;
         l.consulta = [](const TContextoLayout& c) {
             return QStringLiteral(

@@ -15,6 +15,9 @@ inline constexpr TFaixas Todas = Ate2024 | Em2025 | Desde2026;
 inline constexpr TFaixas Ate2025 = Ate2024 | Em2025;
 inline constexpr TFaixas Desde2025 = Em2025 | Desde2026;
 
+// The month number of the year-closing period.
+inline constexpr int kMesFechamento = 13;
+
 // Band of an exercise year ("2023" and earlier count as up to 2024).
 TFaixa FaixaDoAno(int ano);
 
@@ -85,3 +88,7 @@ struct TDefinicaoLayout {
 
     bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }
 };
+
+// A definition named by its key, file and record element; its caption is the key and its SQL trace
+// name the key with ".xml", unless the layout sets others.
+TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro);

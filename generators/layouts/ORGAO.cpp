@@ -8,11 +8,7 @@
 
 const TDefinicaoLayout& LayoutORGAO() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("orgao");
-        l.arquivo = QStringLiteral("ORGAO.xml");
-        l.registro = QStringLiteral("ORGAO");
-        l.nomeSQL = QStringLiteral("orgao.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("orgao"), QStringLiteral("ORGAO.xml"), QStringLiteral("ORGAO"));
         l.faixas = Ate2024;
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("ENT");

@@ -25,11 +25,7 @@ const QString kTipo = QStringLiteral("CASE WHEN C.TIPO > 2 THEN 3 ELSE COALESCE(
 
 const TDefinicaoLayout& LayoutPRATIVOE() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("prativoe");
-        l.arquivo = QStringLiteral("PRATIVOE.xml");
-        l.registro = QStringLiteral("PRATIVOE");
-        l.nomeSQL = QStringLiteral("prativoe.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("prativoe"), QStringLiteral("PRATIVOE.xml"), QStringLiteral("PRATIVOE"));
         l.faixas = Ate2024;
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("B");

@@ -26,11 +26,7 @@ QString contaRedutora(const QString& v) {
 
 const TDefinicaoLayout& LayoutRECEITAP() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("receitap");
-        l.arquivo = QStringLiteral("RECEITAP.xml");
-        l.registro = QStringLiteral("RECEITAP");
-        l.nomeSQL = QStringLiteral("receitap.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("receitap"), QStringLiteral("RECEITAP.xml"), QStringLiteral("RECEITAP"));
         l.faixas = Ate2024;
         l.consulta = [](const TContextoLayout& c) {
             const QString escopo = c.porTipoEntidade("E");

@@ -6,11 +6,7 @@
 
 const TDefinicaoLayout& LayoutUOR() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l;
-        l.chave = l.legenda = QStringLiteral("uor");
-        l.arquivo = QStringLiteral("UOR.xml");
-        l.registro = QStringLiteral("UOR");
-        l.nomeSQL = QStringLiteral("uor.xml");
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("uor"), QStringLiteral("UOR.xml"), QStringLiteral("UOR"));
         l.faixas = Ate2024;
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("B");

@@ -59,6 +59,15 @@ private:
     bool* m_fechou;
 };
 
+// The 2026 generator screen stands in as a plain widget that notes when it is closed.
+void RegistraTelaQueAvisaFechamento(bool& fechou) {
+    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
+        auto* w = new QWidget(pai);
+        w->installEventFilter(new FiltroFechamento(&fechou, w));
+        return w;
+    });
+}
+
 class PrincipalTest : public DMFixture {
 protected:
     void SetUp() override {
@@ -192,11 +201,7 @@ TEST_F(PrincipalTest, FecharAJanelaFechaATelaAberta) {
     base("2026");
     TDM dm;
     bool fechou = false;
-    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
-        auto* w = new QWidget(pai);
-        w->installEventFilter(new FiltroFechamento(&fechou, w));
-        return w;
-    });
+    RegistraTelaQueAvisaFechamento(fechou);
     TFrmPrincipal w(TfrmZylModulo{});
     w.show();
     w.PnGerarClick();
@@ -445,11 +450,7 @@ TEST_F(PrincipalTest, EncerrarFechaODialogoAbertoEATelaESaiSemPerguntar) {
     base("2026");
     TDM dm;
     bool fechou = false;
-    RegistraTelaGerador(2026, [&fechou](QWidget* pai) {
-        auto* w = new QWidget(pai);
-        w->installEventFilter(new FiltroFechamento(&fechou, w));
-        return w;
-    });
+    RegistraTelaQueAvisaFechamento(fechou);
     TFrmPrincipal w(TfrmZylModulo{});
     QSignalSpy termina(&w, &TFrmPrincipal::Terminar);
     w.show();
