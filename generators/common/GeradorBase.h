@@ -5,6 +5,7 @@
 #include "generators/common/PerfilExercicio.h"
 #include "generators/common/SelecaoArquivos.h"
 #include "generators/common/StatusGeracao.h"
+#include "generators/layouts/Anexos.h"
 #include "generators/layouts/Contexto.h"
 
 #include <QString>
@@ -63,6 +64,8 @@ public:
     std::function<bool()> UsaServidorArquivos;                // the suite's file-server parameter
     std::function<bool()> PermissaoAnexos;                    // the user's "ANEXOSKV" right
     std::function<std::shared_ptr<IFluxoAnexos>()> FluxoVorm; // may answer nullptr
+    // The direct attachments manager of a record (used with the source uaFileManager).
+    TCriaGestorAnexos CriaGestorAnexos;
 
     TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }
     TModoTrabalhoAssinaturaDigital ModoAssinaturaFluxo() const { return m_modoAssinatura; }

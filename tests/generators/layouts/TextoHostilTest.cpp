@@ -4,24 +4,15 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/ContabilSql.h"
+#include "support/Hostil.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every control character, references beside a bare "&", markup characters, quotes and characters
-// the code page lacks.
-QString hostil() {
-    QString s = QStringLiteral("FUNDO &amp; <SAUDE> & CIA \"Q\" 'A' > Ω€ ");
-    for (char16_t c = 0; c < 0x20; ++c)
-        s += QChar(c);
-    return s + QStringLiteral(" FIM");
-}
 
 // A database whose texts are all hostile: entity names and tax numbers, bodies, units, actions,
 // surplus indicators, for every layout built so far.
@@ -59,7 +50,7 @@ std::unique_ptr<TempDatabase> banco(const QString& exercicio) {
             q.ParamByName(QStringLiteral("T%1").arg(i).toLatin1()).setAsString(textos[i]);
         q.ExecSQL();
     };
-    const QString h = hostil();
+    const QString h = TextoHostil();
     executa(QStringLiteral("UPDATE TABEMPRESA SET CGC = :T0, NOME = :T1"),
             {QStringLiteral("11111111") + QChar(1) + QStringLiteral("000111"), h});
     executa(QStringLiteral("INSERT INTO TABORGAO (PODER, ORGAO, NOME, DB) VALUES ('01', '02', :T0, -1)"), {h});
@@ -72,14 +63,6 @@ std::unique_ptr<TempDatabase> banco(const QString& exercicio) {
     executa(QStringLiteral("UPDATE CONPLA_TCE SET ESPECIFIC = :T0"), {(QStringLiteral("(1) ") + h).left(40)});
     c->Commit();
     return db;
-}
-
-QString xmllint(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), arquivo});
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("xmllint não terminou");
-    return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
 }
 
 template <class TDm> void geraTudo(const char* exercicio, int mes) {
@@ -99,9 +82,14 @@ template <class TDm> void geraTudo(const char* exercicio, int mes) {
     f.EdCodAudesp = QStringLiteral("1001");
     f.Mexer = QString::fromLatin1(exercicio);
     AplicaPeriodo(f, PeriodoDoMes(f.Mexer.toInt(), mes));
+    // The layouts this database holds data for; later families run their own hostile databases.
+    static const QStringList deste = {QStringLiteral("BalanceteVerificacao"), QStringLiteral("orgao"),
+                                      QStringLiteral("uor"),       QStringLiteral("prativoe"),
+                                      QStringLiteral("receitap"),  QStringLiteral("despesaf"),
+                                      QStringLiteral("balancont"), QStringLiteral("balancorr")};
     QStringList construidos;
     for (const TEntradaLayout& e : dm.Perfil().layouts)
-        if (e.definicao)
+        if (e.definicao && deste.contains(e.chave))
             construidos << e.chave;
     MontaSelecao(dm, construidos, mes);
     dm.GeraArquivos();
@@ -109,7 +97,7 @@ template <class TDm> void geraTudo(const char* exercicio, int mes) {
     int arquivos = 0;
     for (const QString& nome : QDir(out.path()).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
         ++arquivos;
-        const QString erro = xmllint(QDir(out.path()).filePath(nome));
+        const QString erro = XmlMalFormado(QDir(out.path()).filePath(nome));
         EXPECT_TRUE(erro.isEmpty()) << nome.toStdString() << ": " << erro.toStdString();
     }
     // Every layout built for the exercise wrote its file, hostile texts and all.

@@ -1,0 +1,18 @@
+#include "support/Hostil.h"
+
+#include <QProcess>
+
+QString TextoHostil() {
+    QString s = QStringLiteral("FUNDO &amp; <SAUDE> & CIA \"Q\" 'A' > Ω€ ");
+    for (char16_t c = 0; c < 0x20; ++c)
+        s += QChar(c);
+    return s + QStringLiteral(" FIM");
+}
+
+QString XmlMalFormado(const QString& arquivo) {
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), arquivo});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("xmllint não terminou");
+    return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+}
