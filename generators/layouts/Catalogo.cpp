@@ -43,7 +43,7 @@ std::vector<TItemCatalogo> monta() {
         {"cddr", "CDDR.xml", "Detalhamento Recursos", C, false, nullptr},
         {"credfor", "CREDFOR.xml", "Fornecedor", C, false, nullptr},
         {"cig", "CIG.xml", "Inscrições Genéricas", C, false, nullptr},
-        {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, nullptr},
+        {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, LayoutHISTEMPENHO},
         {"rolresp", "ROLRESP.xml", "Credor/Fornecedor (Responsável)", C, false, nullptr},
         {"balancont", "BALANCONT.xml", "Balancete Isolado", C, false, LayoutBALANCONT},
         {"idconsorcio", "IDCONSORCIO.xml", "Identificação dos Consórcio", C, false, nullptr},

@@ -10,3 +10,4 @@ const TDefinicaoLayout& LayoutRECEITAP();
 const TDefinicaoLayout& LayoutDESPESAF();
 const TDefinicaoLayout& LayoutBALANCONT();
 const TDefinicaoLayout& LayoutBALANCORR();
+const TDefinicaoLayout& LayoutHISTEMPENHO();

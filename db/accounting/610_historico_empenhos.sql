@@ -1,0 +1,80 @@
+-- What the commitment history reads beside the commitments: contracts and their amendments and
+-- portal publications, covenants, biddings with their price-registration minutes, and the
+-- procedure that gives the tax-number part of a portal identifier.
+CREATE TABLE CONTRATOS (
+    PK_CONTRATOS BIGINT,
+    CODIGO VARCHAR(20),
+    SACOP VARCHAR(20),
+    DTASSI DATE,
+    VALCON NUMERIC(15,2),
+    ID_PNCP VARCHAR(30),
+    NPROLI VARCHAR(20),
+    ANO INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE CONTRATOSADITAMENTO (
+    PK_CONTRATOSADITAMENTO BIGINT,
+    CODIGO INTEGER,
+    TERMO VARCHAR(10),
+    DTLAN DATE,
+    VALOR NUMERIC(15,2),
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE CONTRATOS_PNCP (
+    FK_CONTRATOS BIGINT,
+    FK_CONTRATOSADITAMENTO BIGINT,
+    SEQUENCIAL INTEGER,
+    SITUACAO VARCHAR(1),
+    CNPJ_ORGAO VARCHAR(18),
+    CNPJ_CONTRATO VARCHAR(18)
+);
+
+CREATE TABLE CADCONV (
+    PK_CADCONV BIGINT,
+    CONVENIO INTEGER,
+    NUMCONV VARCHAR(20),
+    DATA DATE,
+    DTASSI DATE,
+    VALOR NUMERIC(15,2),
+    PROCESSO VARCHAR(30),
+    TOTAL_ADITAMENTOS INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE CADLIC (
+    PK_CADLIC BIGINT,
+    CONTROLE_ATA_RP VARCHAR(16),
+    PROCLIC VARCHAR(20),
+    ANO INTEGER,
+    DTENC DATE,
+    DATAE DATE,
+    VALOR1 NUMERIC(15,2),
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE CADLICITACAO (
+    PK_CADLICITACAO BIGINT,
+    FK_CADLIC BIGINT
+);
+
+-- Price-registration minutes of a bidding; the current one of each update is marked ULTIMA = 'S'.
+CREATE TABLE REGPRECODOC (
+    PK_REGPRECODOC BIGINT,
+    FK_CADLIC BIGINT,
+    CODATUALIZACAO INTEGER,
+    ULTIMA VARCHAR(1),
+    DTPRAZO DATE,
+    DTDOCUM TIMESTAMP,
+    DTAINSERE TIMESTAMP
+);
+
+-- Stand-in for the suite's procedure: the tax number without its mask.
+SET TERM ^ ;
+CREATE PROCEDURE PEGA_CNPJ (CNPJ VARCHAR(18)) RETURNS (NUMERO VARCHAR(18)) AS
+BEGIN
+    NUMERO = REPLACE(REPLACE(REPLACE(:CNPJ, '.', ''), '/', ''), '-', '');
+    SUSPEND;
+END^
+SET TERM ; ^
