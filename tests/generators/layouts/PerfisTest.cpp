@@ -122,10 +122,12 @@ TEST(Perfis, WritersBuiltPerExercise) {
         return r;
     };
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "histempenho",
+                           "balancont", "balancorr"}));
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
+              (QStringList{"BalanceteVerificacao", "histempenho", "balancont"}));
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
+              (QStringList{"BalanceteVerificacao", "histempenho", "balancont"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
