@@ -254,6 +254,8 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
         const TElemento& e = layout.elementos[k];
         if (!m_contexto->em(e.faixas))
             continue;
+        if (e.omiteNulo && q.Fields(colunas[k]).IsNull())
+            continue;
         QString valor = e.origem == TOrigem::SEQ ? QString::number(seq) : q.Fields(colunas[k]).AsString();
         if (e.mapeia)
             valor = e.mapeia(valor);
