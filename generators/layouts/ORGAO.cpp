@@ -7,7 +7,8 @@
 
 const TDefinicaoLayout& LayoutORGAO() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("orgao"), QStringLiteral("ORGAO.xml"), QStringLiteral("ORGAO"));
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("orgao"), QStringLiteral("ORGAO.xml"), QStringLiteral("ORGAO"));
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("ENT");
             return QStringLiteral("SELECT DISTINCT ENT.CGC AS cnpj, A.PODER || A.ORGAO || '00' AS codigoorgao,\n"

@@ -5,7 +5,8 @@
 
 const TDefinicaoLayout& LayoutUOR() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("uor"), QStringLiteral("UOR.xml"), QStringLiteral("UOR"));
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("uor"), QStringLiteral("UOR.xml"), QStringLiteral("UOR"));
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("B");
             return QStringLiteral(

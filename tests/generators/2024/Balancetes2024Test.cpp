@@ -257,8 +257,18 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{"BalanceteVerificacao", "orgao",    "uor",      "prativoe", "receitap", "despesaf",
-                                  "progext",              "orgaoext", "uniextra", "projextr", "balancont", "balancorr"};
+    const QStringList construidos{"BalanceteVerificacao",
+                                  "orgao",
+                                  "uor",
+                                  "prativoe",
+                                  "receitap",
+                                  "despesaf",
+                                  "progext",
+                                  "orgaoext",
+                                  "uniextra",
+                                  "projextr",
+                                  "balancont",
+                                  "balancorr"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))

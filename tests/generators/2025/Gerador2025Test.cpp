@@ -236,7 +236,8 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     for (const auto& l : dm->mtbGerando.Linhas())
         if (orcamento.contains(l.ELEMENTO)) {
             EXPECT_EQ(l.STATUS, 3) << l.ELEMENTO.toStdString();
-        } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
+        } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") &&
+                   l.ELEMENTO != QLatin1String("balancont")) {
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
         }
 }
