@@ -321,6 +321,8 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
             valor = saida.exportaDireto(layout.documento(*m_contexto, q));
             break;
         case TOrigem::Coluna:
+            if (e.omiteNulo && q.Fields(colunas[k]).IsNull())
+                continue;
             valor = q.Fields(colunas[k]).AsString();
             break;
         }

@@ -1,13 +1,18 @@
-// DESPESAF.xml: fixed expense by budget classification. Scope: the court code's entities, unless
-// the chosen entity is of type 1. Written up to 2024; 2025 and 2026 come with their budget
-// structure (the action code becomes numeric from 2026).
+// DESPESAF.xml: fixed expense by budget classification. Exercise differences:
+// - up to 2025 the court code's entities, unless the chosen entity is of type 1 (every entity);
+//   from 2026 always the court code's entities;
+// - the action code is text ("S") up to 2025 and a number ("N") from 2026, so from 2026 a line
+//   whose action code is not a number is left out with an error row.
+#include "generators/layouts/CodigoAcao.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
+#include "core/data/FDQuery.h"
+
 const TDefinicaoLayout& LayoutDESPESAF() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("despesaf"), QStringLiteral("DESPESAF.xml"), QStringLiteral("DESPESAF"));
-        l.faixas = Ate2024;
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("despesaf"), QStringLiteral("DESPESAF.xml"),
+                                           QStringLiteral("DESPESAF"));
         l.consulta = [](const TContextoLayout& c) {
             return QStringLiteral(
                        "SELECT E.CGC AS cnpj, D.PODER || D.ORGAO || '00' AS codigoorgao,\n"
@@ -27,7 +32,7 @@ const TDefinicaoLayout& LayoutDESPESAF() {
                        "FROM DESORC D\n"
                        "JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA AND E.DB = D.DB\n"
                        "WHERE 1=1 ") +
-                   c.porTipoEntidade("E") +
+                   (c.desde(Desde2026) ? c.porCodAudesp("E") : c.porTipoEntidade("E")) +
                    QStringLiteral("  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12\n"
                                   "ORDER BY 1,2,3,4,5,6,7,8,9,10,11,12");
         };
@@ -39,14 +44,27 @@ const TDefinicaoLayout& LayoutDESPESAF() {
             {.nome = "funcao", .formato = TFormato::S, .largura = 2, .apara = true},
             {.nome = "subfuncao", .formato = TFormato::S, .largura = 3, .apara = true},
             {.nome = "programa", .formato = TFormato::S, .largura = 4, .apara = true},
-            {.nome = "codigoacao", .formato = TFormato::S, .largura = 5, .apara = true},
+            {.nome = "codigoacao", .formato = TFormato::S, .largura = 5, .apara = true, .faixas = Ate2025},
+            {.nome = "codigoacao", .formato = TFormato::N, .largura = 5, .apara = true, .faixas = Desde2026},
             {.nome = "categoriaeconomicadespesa", .formato = TFormato::N, .largura = 1},
             {.nome = "gruponaturezadespesa", .formato = TFormato::N, .largura = 1},
             {.nome = "modalidadeaplicacao", .formato = TFormato::N, .largura = 2},
             {.nome = "elementodespesa", .formato = TFormato::N, .largura = 2},
-            {.nome = "codigogrupofontedestinacaorecursos", .formato = TFormato::N, .largura = 1,
+            {.nome = "codigogrupofontedestinacaorecursos",
+             .formato = TFormato::N,
+             .largura = 1,
              .coluna = "codigogrupofontedestinacao"},
             {.nome = "valorfixadoanual", .formato = TFormato::V, .largura = 17},
+        };
+        l.aceitaLinha = [](const TContextoLayout& c, TFDQuery& q) {
+            const QString acao = q.FieldByName("codigoacao").AsString();
+            if (c.ate(Em2025) || AcaoNumerica(acao))
+                return true;
+            ErroAcaoNaoNumerica(c, QStringLiteral("DESPESAF.xml"), acao,
+                                QStringLiteral("unidade ") +
+                                    q.FieldByName("codigounidadeorcamentaria").AsString() +
+                                    QStringLiteral(", programa ") + q.FieldByName("programa").AsString());
+            return false;
         };
         return l;
     }();

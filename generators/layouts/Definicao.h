@@ -44,6 +44,7 @@ struct TElemento {
     TFaixas faixas = Todas;
     // Maps the column's text before it is formatted (a code to the court's code).
     QString (*mapeia)(const QString& valor) = nullptr;
+    bool omiteNulo = false; // the element is left out of a record whose column is null
 
     const char* colunaLida() const { return coluna ? coluna : nome; }
 };

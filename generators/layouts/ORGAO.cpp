@@ -1,6 +1,5 @@
 // ORGAO.xml: budget bodies of the entities of the court code, from the expense allocations and the
-// extra-budget expense of group 3211. Written up to 2024; 2025 and 2026 come with their budget
-// structure.
+// extra-budget expense of group 3211. The same in every exercise.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
@@ -8,8 +7,8 @@
 
 const TDefinicaoLayout& LayoutORGAO() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("orgao"), QStringLiteral("ORGAO.xml"), QStringLiteral("ORGAO"));
-        l.faixas = Ate2024;
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("orgao"), QStringLiteral("ORGAO.xml"), QStringLiteral("ORGAO"));
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("ENT");
             return QStringLiteral("SELECT DISTINCT ENT.CGC AS cnpj, A.PODER || A.ORGAO || '00' AS codigoorgao,\n"

@@ -1,13 +1,12 @@
 // UOR.xml: budget units of the entities of the court code, from the expense allocations and the
-// extra-budget expense of group 3211. Written up to 2024; 2025 and 2026 come with their budget
-// structure.
+// extra-budget expense of group 3211. The same in every exercise.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
 const TDefinicaoLayout& LayoutUOR() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("uor"), QStringLiteral("UOR.xml"), QStringLiteral("UOR"));
-        l.faixas = Ate2024;
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("uor"), QStringLiteral("UOR.xml"), QStringLiteral("UOR"));
         l.consulta = [](const TContextoLayout& c) {
             const QString f = c.porCodAudesp("B");
             return QStringLiteral(

@@ -121,13 +121,14 @@ TEST(Perfis, WritersBuiltPerExercise) {
                 r << e.chave;
         return r;
     };
+    const QStringList orcamento{"orgao",   "uor",      "prativoe", "receitap", "despesaf",
+                                "progext", "orgaoext", "uniextra", "projextr"};
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "histempenho",
-                           "balancont", "balancorr"}));
+              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont", "balancorr"}));
     EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
-              (QStringList{"BalanceteVerificacao", "histempenho", "balancont"}));
+              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont"}));
     EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
-              (QStringList{"BalanceteVerificacao", "histempenho", "balancont"}));
+              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every

@@ -1,0 +1,53 @@
+-- What the extra-budget structure files read beside the budget tables: the movements of the
+-- expense allocations, the programme register, the plan and guidelines laws (one 'NV' row per
+-- module) and the budget-law parameters (one row).
+CREATE TABLE DESALD (
+    NLANC INTEGER,
+    FICHA INTEGER,
+    FK_DESDIS BIGINT,
+    VALOR NUMERIC(15,2),
+    DTLAN DATE,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE TABPROGRAMA (
+    PK_TABPROGRAMA BIGINT NOT NULL,
+    NOME VARCHAR(200),
+    TIPO VARCHAR(1),
+    CLASSIF SMALLINT,
+    OBJETIVO VARCHAR(1000),
+    PUBLICO VARCHAR(1000),
+    JUSTIF VARCHAR(1000),
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE PPA_CADASTRO (
+    PK_PPA_CADASTRO BIGINT,
+    CODLEI INTEGER,
+    MODULO VARCHAR(3),
+    TIPO_LANC VARCHAR(2),
+    ANOINI INTEGER,
+    ANOFIM INTEGER,
+    LEI VARCHAR(12),
+    DTLEI DATE,
+    DTPUBL DATE,
+    DTAPROV DATE,
+    DTINIALT DATE,
+    VIGINI DATE,
+    ID_ARQUIVO BIGINT,
+    ID_ANEXOS BIGINT,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE PARAMORC (
+    PK_PARAMORC BIGINT,
+    LEI VARCHAR(8),
+    DTPUBLICACAO DATE,
+    DATAABERTURA DATE,
+    DTVIGENCIA DATE,
+    PERCE NUMERIC(5,2),
+    DOTACAO VARCHAR(1),
+    ID_ARQUIVO BIGINT,
+    ID_ANEXOS BIGINT,
+    DB INTEGER DEFAULT -1
+);

@@ -1,0 +1,69 @@
+#include "GeraExercicio.h"
+
+#include "core/data/ClientDataSet.h"
+#include "generators/2024/dmGerador2024.h"
+#include "generators/2025/dmGerador2025.h"
+#include "generators/2026/dmGerador2026.h"
+#include "generators/common/Execucao.h"
+#include "support/TempDatabase.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+template <class TDm>
+ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves) {
+    QTemporaryDir work, out;
+    qputenv("VORM_WORK_DIR", work.path().toUtf8());
+    auto c = db.connect();
+    c->Open();
+    TDm dm(c.get());
+    dm.CalculaBalancete = [](int, int, const QString&) { return true; };
+    dm.CriaCDSErros();
+    TFiltroTela& f = dm.FiltroTela;
+    f.EdCaminho = out.path() + u'/';
+    f.EdEmpresa = e.empresa;
+    f.EdDoc = QStringLiteral("11.111.111/0001-11");
+    f.EdCodAudesp = e.codAudesp;
+    f.Mexer = QString::number(e.ano);
+    f.ckMesAntProj = e.mesesAnteriores;
+    AplicaPeriodo(f, PeriodoDoMes(e.ano, e.mes));
+    dm.mtbGerarArquivos.Limpa();
+    for (const QString& k : TDm::ChavesSelecao())
+        dm.mtbGerarArquivos.Adiciona(k, chaves.contains(k));
+    dm.GeraArquivos();
+
+    ResultadoGeracao r;
+    const QDir dir(out.path());
+    for (const QString& nome : dir.entryList(QDir::Files, QDir::Name)) {
+        QFile arq(dir.filePath(nome));
+        if (arq.open(QIODevice::ReadOnly))
+            r.arquivos.insert(nome, arq.readAll());
+    }
+    for (const auto& l : dm.mtbGerando.Linhas())
+        r.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO.trimmed());
+    TClientDataSet& erros = dm.cdsXMLErros.Dados();
+    for (erros.First(); !erros.Eof(); erros.Next())
+        r.erros << erros.FieldByName("TIPO").AsString().trimmed() + u'|' +
+                       erros.FieldByName("ID").AsString().trimmed() + u'|' +
+                       erros.FieldByName("ERRO").AsString();
+    return r;
+}
+
+} // namespace
+
+ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves) {
+    if (e.ano >= 2026)
+        return gera<TdmGerador2026>(db, e, chaves);
+    if (e.ano == 2025)
+        return gera<TdmGerador2025>(db, e, chaves);
+    return gera<TdmGerador2024>(db, e, chaves);
+}
+
+QByteArray FimDoPeriodo(int ano, int mes) {
+    const QDate d = mes == 13 ? QDate(ano, 12, 31) : QDate(ano, mes, 1).addMonths(1).addDays(-1);
+    return d.toString(Qt::ISODate).toLatin1();
+}
