@@ -40,13 +40,13 @@ std::vector<TItemCatalogo> monta() {
         {"orgaoext", "ORGAOEXT.xml", "Orgão Extra Orçamentária", C, false, nullptr},
         {"uniextra", "UNIEXTRA.xml", "Unidade Extra Orçamentária", C, false, nullptr},
         {"projextr", "PROJEXTR.xml", "Projetos Extra Orçamentária", C, false, nullptr},
-        {"cddr", "CDDR.xml", "Detalhamento Recursos", C, false, nullptr},
-        {"credfor", "CREDFOR.xml", "Fornecedor", C, false, nullptr},
-        {"cig", "CIG.xml", "Inscrições Genéricas", C, false, nullptr},
+        {"cddr", "CDDR.xml", "Detalhamento Recursos", C, false, LayoutCDDR},
+        {"credfor", "CREDFOR.xml", "Fornecedor", C, false, LayoutCREDFOR},
+        {"cig", "CIG.xml", "Inscrições Genéricas", C, false, LayoutCIG},
         {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, nullptr},
-        {"rolresp", "ROLRESP.xml", "Credor/Fornecedor (Responsável)", C, false, nullptr},
+        {"rolresp", "ROLRESP.xml", "Credor/Fornecedor (Responsável)", C, false, LayoutROLRESP},
         {"balancont", "BALANCONT.xml", "Balancete Isolado", C, false, LayoutBALANCONT},
-        {"idconsorcio", "IDCONSORCIO.xml", "Identificação dos Consórcio", C, false, nullptr},
+        {"idconsorcio", "IDCONSORCIO.xml", "Identificação dos Consórcio", C, false, LayoutIDCONSORCIO},
         {"convenio", "CONVENIO.xml", "Convênios", C, false, nullptr},
         {"aditiconv", "ADITICONV.xml", "Aditivos de Convênios", C, false, nullptr},
         {"fontesconv", "FONTESCONV.xml", "Fontes dos Convênios", C, false, nullptr},
@@ -70,7 +70,7 @@ std::vector<TItemCatalogo> monta() {
          TGrupoTela::Obras, false, nullptr},
         {"RespTecnico", "RespTecnico.xml", "RespTecnico || Responsável Técnico", TGrupoTela::Obras, false,
          nullptr},
-        {"fontestransf", "FONTESTRANSF.xml", "Fontes dos Transferências", C, false, nullptr},
+        {"fontestransf", "FONTESTRANSF.xml", "Fontes dos Transferências", C, false, LayoutFONTESTRANSF},
     };
     std::vector<TItemCatalogo> r;
     for (const Linha& l : linhas) {

@@ -25,8 +25,9 @@ TFaixa FaixaDoAno(int ano);
 enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
 const char* CodigoFormato(TFormato f);
 
-// Where an element's value comes from: a column of the main query or the running record number.
-enum class TOrigem { Coluna, SEQ };
+// Where an element's value comes from: a column of the main query, the running record number, or
+// a rule over several columns of the row (`daLinha`).
+enum class TOrigem { Coluna, SEQ, Linha };
 
 // One child element of a record.
 struct TElemento {
@@ -39,6 +40,9 @@ struct TElemento {
     TFaixas faixas = Todas;
     // Maps the column's text before it is formatted (a code to the court's code).
     QString (*mapeia)(const QString& valor) = nullptr;
+    // The value of an element of origin Linha, read from the row (the definition lists the columns
+    // it reads in `colunas`).
+    QString (*daLinha)(TFDQuery& linha) = nullptr;
 
     const char* colunaLida() const { return coluna ? coluna : nome; }
 };
@@ -81,6 +85,9 @@ struct TDefinicaoLayout {
     std::function<bool(const TContextoLayout&)> precondicao;
     // Decides on a row before it is written; false leaves it out (with an error row of its own).
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
+    // Checks a row that is written all the same; false (after the hook's error row) makes the
+    // layout end with the error status.
+    std::function<bool(const TContextoLayout&, TFDQuery&)> verificaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
     std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)> detalhe;
     // Attachments of one row: the member name and the document key (archives of later layouts).

@@ -257,8 +257,9 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{
-        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+    const QStringList construidos{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap",
+                                  "despesaf", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
+                                  "balancorr"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
@@ -275,8 +276,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 31 + 2 + 2);
+    // 26 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 26 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;

@@ -122,10 +122,13 @@ TEST(Perfis, WritersBuiltPerExercise) {
         return r;
     };
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "cddr", "credfor",
+                           "cig", "rolresp", "balancont", "idconsorcio", "balancorr"}));
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
+              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio"}));
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
+              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
+                           "fontestransf"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
