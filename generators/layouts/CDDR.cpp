@@ -16,6 +16,8 @@
 
 #include "core/data/FDQuery.h"
 
+#include <array>
+
 namespace {
 
 const QString kArquivo = QStringLiteral("CDDR.xml");
@@ -90,32 +92,23 @@ QString partesAlocacao(const TContextoLayout& c) {
     const QString ent =
         QStringLiteral("JOIN TABEMPRESA ENT ON ENT.EMPRESA = %1.EMPRESA AND ENT.DB = %1.DB\n");
     QStringList partes;
-    partes << parteAlocacao(
-        c,
-        {QStringLiteral("RECDIS RF"), QStringLiteral("RF"), QStringLiteral("RF.FONCODIGO"),
-         QStringLiteral("RF.FONINDUSO")},
-        ent.arg(QStringLiteral("RF")), QStringLiteral("RF.DB"),
-        QStringLiteral(" AND RF.EXTRA = 'N'") +
-            valido(QStringLiteral("RF.FONCODIGO"), QStringLiteral("RF.FONRO")) +
-            QStringLiteral(" AND RF.DT_INSERIR BETWEEN :DTINI AND :DTFIM"),
-        QStringLiteral(
-            "SELECT 1 FROM RECDIS R2 JOIN TABEMPRESA E2 ON E2.EMPRESA = R2.EMPRESA AND E2.DB = R2.DB\n"
-            "    WHERE R2.FONCODIGO = RF.FONCODIGO AND R2.FONINDUSO = RF.FONINDUSO") +
-            valido(QStringLiteral("R2.FONCODIGO"), QStringLiteral("R2.FONRO")) +
-            QStringLiteral(" AND R2.DT_INSERIR < :DTINI"));
-    partes << parteAlocacao(
-        c,
-        {QStringLiteral("DESDIS DF"), QStringLiteral("DF"), QStringLiteral("DF.FONCODIGO"),
-         QStringLiteral("DF.FONINDUSO")},
-        ent.arg(QStringLiteral("DF")), QStringLiteral("DF.DB"),
-        QStringLiteral(" AND DF.EXTRA = 'N'") +
-            valido(QStringLiteral("DF.FONCODIGO"), QStringLiteral("DF.FONRO")) +
-            QStringLiteral(" AND DF.DT_INSERIR BETWEEN :DTINI AND :DTFIM"),
-        QStringLiteral(
-            "SELECT 1 FROM DESDIS D2 JOIN TABEMPRESA E2 ON E2.EMPRESA = D2.EMPRESA AND E2.DB = D2.DB\n"
-            "    WHERE D2.FONCODIGO = DF.FONCODIGO AND D2.FONINDUSO = DF.FONINDUSO") +
-            valido(QStringLiteral("D2.FONCODIGO"), QStringLiteral("D2.FONRO")) +
-            QStringLiteral(" AND D2.DT_INSERIR < :DTINI"));
+    // Revenue and expense allocations: the same part over RECDIS and DESDIS.
+    for (const auto& [tabela, a, b] :
+         {std::array<const char*, 3>{"RECDIS", "RF", "R2"}, {"DESDIS", "DF", "D2"}}) {
+        const QString t = QString::fromLatin1(tabela), x = QString::fromLatin1(a), y = QString::fromLatin1(b);
+        partes << parteAlocacao(
+            c, {t + u' ' + x, x, x + QStringLiteral(".FONCODIGO"), x + QStringLiteral(".FONINDUSO")},
+            ent.arg(x), x + QStringLiteral(".DB"),
+            QStringLiteral(" AND %1.EXTRA = 'N'").arg(x) +
+                valido(x + QStringLiteral(".FONCODIGO"), x + QStringLiteral(".FONRO")) +
+                QStringLiteral(" AND %1.DT_INSERIR BETWEEN :DTINI AND :DTFIM").arg(x),
+            QStringLiteral(
+                "SELECT 1 FROM %1 %3 JOIN TABEMPRESA E2 ON E2.EMPRESA = %3.EMPRESA AND E2.DB = %3.DB\n"
+                "    WHERE %3.FONCODIGO = %2.FONCODIGO AND %3.FONINDUSO = %2.FONINDUSO")
+                    .arg(t, x, y) +
+                valido(y + QStringLiteral(".FONCODIGO"), y + QStringLiteral(".FONRO")) +
+                QStringLiteral(" AND %1.DT_INSERIR < :DTINI").arg(y));
+    }
     partes << parteAlocacao(
         c,
         {QStringLiteral("DESCON_DETALHE DD"), QStringLiteral("DD"), QStringLiteral("DD.FONCODIGO"),

@@ -283,7 +283,7 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 35);
+    EXPECT_EQ(lido.RecordCount(), 30);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);

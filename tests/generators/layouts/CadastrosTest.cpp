@@ -96,6 +96,7 @@ INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, RESTEMP_BLOQ, DB) VALUES (8, '01
 INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, EMPRESA, CPF, NOME, TIPO_RESP, DATA_INICIO, DATA_FIM, TIPO_ATOMOVIMENTACAO, NRO_ATO, ANO_ATOMOVIMENTACAO, DATA_ATOMOVIMENTACAO, EMAIL, DDDFONE, FONE, CARGO, TIPO_DOCMOVIMENTACAO, FK_TABUNIDADE, DB) VALUES (1, 1, '123.456.789-09', 'PREFEITO MUNICIPAL', '1', '@P@-01-01', '@A@-12-31', 1, '15/2020', @P@, '@P@-01-02', 'prefeito@municipio.ro.gov.br', '69', '33334444', 'PREFEITO', 1, 1, -1);
 INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, EMPRESA, CPF, NOME, TIPO_RESP, DATA_INICIO, DATA_FIM, TIPO_ATOMOVIMENTACAO, NRO_ATO, ANO_ATOMOVIMENTACAO, DATA_ATOMOVIMENTACAO, EMAIL, DDDFONE, FONE, CARGO, TIPO_DOCMOVIMENTACAO, FK_TABUNIDADE, DB) VALUES (2, 2, '98765432100', 'CONTADOR DA CAMARA', '2 - Contabilista Responsável', '@A@-03-10', '@A@-03-20', 2, NULL, NULL, NULL, 'contador@camara.ro.gov.br', '69', NULL, 'CONTADOR', 2, NULL, -1);
 INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, EMPRESA, CPF, NOME, TIPO_RESP, DATA_INICIO, DATA_FIM, TIPO_ATOMOVIMENTACAO, NRO_ATO, ANO_ATOMOVIMENTACAO, DATA_ATOMOVIMENTACAO, EMAIL, DDDFONE, FONE, CARGO, TIPO_DOCMOVIMENTACAO, FK_TABUNIDADE, DB) VALUES (3, 1, '111.222.333-96', 'EX-SECRETARIO', '5 - Mebro de Diretoria', '@P@-01-01', '@P@-06-30', 1, '7', @P@, '@P@-01-01', 'ex@municipio.ro.gov.br', '69', '32221111', 'SECRETARIO', 1, NULL, -1);
+INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, EMPRESA, CPF, NOME, TIPO_RESP, DATA_INICIO, DATA_FIM, TIPO_ATOMOVIMENTACAO, NRO_ATO, ANO_ATOMOVIMENTACAO, DATA_ATOMOVIMENTACAO, EMAIL, DDDFONE, FONE, CARGO, TIPO_DOCMOVIMENTACAO, FK_TABUNIDADE, DB) VALUES (5, 1, '55566677788', 'INTERINO', '3', '@A@-01-15', '@A@-01-31', 1, '2', @A@, '@A@-01-14', 'i@municipio.ro.gov.br', '69', '1', 'CONTROLADOR', 1, NULL, -1);
 INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, EMPRESA, CPF, NOME, TIPO_RESP, DATA_INICIO, DATA_FIM, TIPO_ATOMOVIMENTACAO, NRO_ATO, ANO_ATOMOVIMENTACAO, DATA_ATOMOVIMENTACAO, EMAIL, DDDFONE, FONE, CARGO, TIPO_DOCMOVIMENTACAO, FK_TABUNIDADE, DB) VALUES (4, 3, '22233344405', 'OUTRO', '1', '@A@-01-01', '@A@-12-31', 1, '1', @A@, '@A@-01-01', 'o@x.br', '69', '1', 'X', 1, NULL, -1);
 )SQL";
 
@@ -374,6 +375,16 @@ TEST(Cadastros, RolrespAcrossExercises) {
         ExecucaoCadastros r(banco(ano), ano, 3, {QStringLiteral("rolresp")});
         EXPECT_EQ(r.arquivo(QStringLiteral("ROLRESP.xml")), esperado);
         EXPECT_EQ(r.status(QStringLiteral("rolresp")), desde2025 ? "1|3|rolresp.xml" : "1|1|rolresp.xml");
+
+        // January: from 2025 only the term begun in January (person 5); up to 2024 also the mayor,
+        // whose term ends after January's first day.
+        ExecucaoCadastros janeiro(banco(ano), ano, 1, {QStringLiteral("rolresp")});
+        EXPECT_EQ(janeiro.status(QStringLiteral("rolresp")),
+                  desde2025 ? "1|1|rolresp.xml" : "1|2|rolresp.xml");
+        const QByteArray rol = janeiro.arquivo(QStringLiteral("ROLRESP.xml"));
+        EXPECT_TRUE(rol.contains("<cpfresponsavel>55566677788</cpfresponsavel>"));
+        EXPECT_TRUE(rol.contains("<datainicio>" + a + "-01-15</datainicio>"));
+        EXPECT_EQ(rol.contains("<cpfresponsavel>12345678909</cpfresponsavel>"), !desde2025);
     }
 }
 
