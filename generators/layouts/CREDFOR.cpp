@@ -65,7 +65,8 @@ QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos) {
     // Extra-budget records count whatever their date.
     partes << QStringLiteral("SELECT DISTINCT EXTRA.CODIF, ENT.CGC FROM EXTRA\n") +
                   porEntidade.arg(QStringLiteral("EXTRA")) + QStringLiteral("  WHERE 1 = 1") + filtro;
-    return QStringLiteral("WITH F (CODIF, cnpjgestora) AS (\n") + partes.join(QStringLiteral("\nUNION\n")) + QStringLiteral(")\n");
+    return QStringLiteral("WITH F (CODIF, cnpjgestora) AS (\n") + partes.join(QStringLiteral("\nUNION\n")) +
+           QStringLiteral(")\n");
 }
 
 namespace {
