@@ -320,6 +320,9 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
                 continue;
             valor = saida.exportaDireto(layout.documento(*m_contexto, q));
             break;
+        case TOrigem::Linha:
+            valor = e.daLinha(q);
+            break;
         case TOrigem::Coluna:
             if (e.omiteNulo && q.Fields(colunas[k]).IsNull())
                 continue;

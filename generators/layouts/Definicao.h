@@ -30,8 +30,8 @@ const char* CodigoFormato(TFormato f);
 
 // Where an element's value comes from: a column of the main query, the running record number, or
 // the member name of the row's attached document (written only when the run's documents come from
-// the direct attachments manager).
-enum class TOrigem { Coluna, SEQ, Anexo };
+// the direct attachments manager), or a rule over several columns of the row (`daLinha`).
+enum class TOrigem { Coluna, SEQ, Anexo, Linha };
 
 // One child element of a record.
 struct TElemento {
@@ -45,6 +45,9 @@ struct TElemento {
     // Maps the column's text before it is formatted (a code to the court's code).
     QString (*mapeia)(const QString& valor) = nullptr;
     bool omiteNulo = false; // the element is left out of a record whose column is null
+    // The value of an element of origin Linha, read from the row (the definition lists the columns
+    // it reads in `colunas`).
+    QString (*daLinha)(TFDQuery& linha) = nullptr;
 
     const char* colunaLida() const { return coluna ? coluna : nome; }
 };

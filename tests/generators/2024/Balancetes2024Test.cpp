@@ -257,17 +257,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{"BalanceteVerificacao",
-                                  "orgao",
-                                  "uor",
-                                  "prativoe",
-                                  "receitap",
-                                  "despesaf",
-                                  "progext",
-                                  "orgaoext",
-                                  "uniextra",
-                                  "projextr",
-                                  "balancont",
+    const QStringList construidos{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap",
+                                  "despesaf", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
                                   "balancorr"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
@@ -285,14 +276,14 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 27 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 27 + 2 + 2);
+    // 26 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 26 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 31);
+    EXPECT_EQ(lido.RecordCount(), 30);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);

@@ -227,14 +227,13 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     EXPECT_EQ(s25.size(), 44);
     EXPECT_EQ(s26.size(), 47);
     for (const char* so2026 :
-         {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|0| ERRO | ERRO "})
+         {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|3| VAZIO | - "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
-    // Layouts not built yet never show success; the budget files find nothing in this database.
-    const QStringList orcamento{"orgao",   "uor",      "prativoe", "receitap", "despesaf",
-                                "progext", "orgaoext", "uniextra", "projextr"};
+    // Layouts not built yet never show success; the register layouts find nothing in this database.
+    const QStringList semDados{"cddr", "credfor", "cig", "rolresp", "idconsorcio"};
     for (const auto& l : dm->mtbGerando.Linhas())
-        if (orcamento.contains(l.ELEMENTO)) {
+        if (semDados.contains(l.ELEMENTO)) {
             EXPECT_EQ(l.STATUS, 3) << l.ELEMENTO.toStdString();
         } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") &&
                    l.ELEMENTO != QLatin1String("balancont")) {

@@ -124,11 +124,13 @@ TEST(Perfis, WritersBuiltPerExercise) {
     const QStringList orcamento{"orgao",   "uor",      "prativoe", "receitap", "despesaf",
                                 "progext", "orgaoext", "uniextra", "projextr"};
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont", "balancorr"}));
+              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "cddr", "credfor",
+                           "cig", "rolresp", "balancont", "idconsorcio", "balancorr"}));
     EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
-              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont"}));
+              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio"}));
     EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
-              (QStringList{"BalanceteVerificacao"} + orcamento + QStringList{"balancont"}));
+              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
+                           "fontestransf"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
