@@ -240,11 +240,15 @@ public:
     IQelXmlSaxBuilder& xml() override { return m_x; }
     int seq() const override { return m_seq; }
     TFDQuery& auxiliar() override { return m_aux; }
+    void numeracao(int n) override { m_numeracao = n; }
+    // Running numbers the row took: its records unless the writer said otherwise.
+    int numeros(int registros) const { return m_numeracao < 0 ? registros : m_numeracao; }
 
 private:
     IQelXmlSaxBuilder& m_x;
     TFDQuery& m_aux;
     int m_seq;
+    int m_numeracao = -1;
 };
 
 void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
@@ -254,14 +258,10 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
         const TElemento& e = layout.elementos[k];
         if (!m_contexto->em(e.faixas))
             continue;
-        QString valor = e.origem == TOrigem::SEQ ? QString::number(seq) : q.Fields(colunas[k]).AsString();
-        if (e.mapeia)
-            valor = e.mapeia(valor);
-        QString texto =
-            e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
-        if (e.apara)
-            texto = texto.trimmed();
-        x.beginTag(QString::fromLatin1(e.nome)).text(texto).endTag();
+        const QString valor = e.origem == TOrigem::SEQ    ? QString::number(seq)
+                              : e.origem == TOrigem::Tela ? m_contexto->cnpj()
+                                                          : q.Fields(colunas[k]).AsString();
+        x.beginTag(QString::fromLatin1(e.nome)).text(TextoElemento(e, valor)).endTag();
     }
     x.endTag();
 }
@@ -300,7 +300,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         // Columns of the element table, looked up once per file.
         std::vector<int> colunas;
         for (const TElemento& e : layout.elementos)
-            colunas.push_back(e.origem == TOrigem::SEQ || !ctx.em(e.faixas) ? -1
+            colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas) ? -1
                                                                             : q.FieldByName(e.colunaLida()).Index());
         std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
         xml->declaration(QelXmlEncoding::Ansi);
@@ -321,27 +321,30 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
                                  QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
             int escritos = 0;
+            int numeros = 0;
             if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
                 if (layout.detalhe) {
                     Saida saida(*xml, m_auxiliar, seq);
                     escritos = layout.detalhe(ctx, q, saida);
+                    numeros = saida.numeros(escritos);
                 } else {
                     escreveElementos(layout, q, colunas, *xml, seq);
-                    escritos = 1;
+                    escritos = numeros = 1;
                 }
             }
-            for (int k = 0; k < escritos; ++k) {
-                ++registros;
-                ++seq;
+            registros += escritos;
+            seq += numeros;
+            for (int k = 0; k < escritos; ++k)
                 if (OnProgresso1)
                     OnProgresso1(false, true, 0);
-            }
             q.Next();
         }
         xml->endTag();
         xml->save();
     } else {
         status = QStringLiteral("3");
+        if (layout.semRegistros)
+            layout.semRegistros(ctx);
     }
     q.Close();
     m_auxiliar.Close();

@@ -25,8 +25,9 @@ TFaixa FaixaDoAno(int ano);
 enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
 const char* CodigoFormato(TFormato f);
 
-// Where an element's value comes from: a column of the main query or the running record number.
-enum class TOrigem { Coluna, SEQ };
+// Where an element's value comes from: a column of the main query, the running record number or
+// the chosen entity's tax number as the screen holds it.
+enum class TOrigem { Coluna, SEQ, Tela };
 
 // One child element of a record.
 struct TElemento {
@@ -43,6 +44,9 @@ struct TElemento {
     const char* colunaLida() const { return coluna ? coluna : nome; }
 };
 
+// The text an element writes for its source value: mapped, formatted, trimmed.
+QString TextoElemento(const TElemento& e, const QString& valor);
+
 // Records written for one row of the main query by a detail writer.
 class TSaidaRegistros {
 public:
@@ -53,6 +57,9 @@ public:
     virtual int seq() const = 0;
     // A second query on the run's connection, kept for the whole layout (prepared once).
     virtual TFDQuery& auxiliar() = 0;
+    // Running numbers taken by the records of this row when they differ from the records written
+    // (a programme is numbered by its indicators).
+    virtual void numeracao(int n) = 0;
 };
 
 // A court layout as data: what the writer frame needs to write its file. Everything a layout may
@@ -79,6 +86,8 @@ struct TDefinicaoLayout {
     // Runs before the query (a date that must be there, a computation to refresh); false ends the
     // layout with an error status and no file. The hook records its error rows.
     std::function<bool(const TContextoLayout&)> precondicao;
+    // The query gave no row (the layout's own error row, when it has one).
+    std::function<void(const TContextoLayout&)> semRegistros;
     // Decides on a row before it is written; false leaves it out (with an error row of its own).
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
