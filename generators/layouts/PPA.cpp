@@ -60,6 +60,12 @@ const TDefinicaoLayout& LayoutPPA() {
                 c.erro(3, QStringLiteral("PPA.xml"), QString(), QStringLiteral("PPA Não cadastrado"),
                        QStringLiteral("Informar novo PPA "));
         };
+        l.elementos.push_back(ElementoNomeArquivo());
+        l.arquivos = {{QStringLiteral("PPA"), QStringLiteral("PPADOC.zip")}};
+        l.faixasArquivos = Desde2025;
+        l.documento = [](const TContextoLayout& c, TFDQuery& q) {
+            return DocumentoLei(c, q, "PPA", QStringLiteral("PPADOC_"));
+        };
         return l;
     }();
     return d;

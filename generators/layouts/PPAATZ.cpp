@@ -61,6 +61,12 @@ const TDefinicaoLayout& LayoutPPAATZ() {
             {.nome = "houvealteracoesprogramasgoverno", .formato = TFormato::N, .largura = 1,
              .coluna = "houvealteracoes"},
         };
+        l.elementos.push_back(ElementoNomeArquivo());
+        l.arquivos = {{QStringLiteral("PPAATZ"), QStringLiteral("PPAATZDOC.zip")}};
+        l.faixasArquivos = Desde2025;
+        l.documento = [](const TContextoLayout& c, TFDQuery& q) {
+            return DocumentoLei(c, q, "ALT", QStringLiteral("PPAATZDOC_"));
+        };
         return l;
     }();
     return d;

@@ -1,6 +1,7 @@
 #include "generators/layouts/Planejamento.h"
 
 #include "core/data/FDQuery.h"
+#include "generators/layouts/Anexos.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -61,6 +62,22 @@ std::vector<TElemento> ElementosMetas(const char* const nomes[6]) {
     for (int i = 0; i < 6; ++i)
         r.push_back({.nome = elementos[i], .formato = TFormato::V, .largura = 17, .coluna = nomes[i]});
     return r;
+}
+
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra, const QString& prefixo) {
+    const bool autorcam = c.desde(Desde2026);
+    const char* coluna = autorcam ? "PK_AUTORCAM" : "CODLEI";
+    TDocumentoAnexo d;
+    d.registro = RegistroAnexosLei(c, q, autorcam ? QStringLiteral("AUTORCAM") : QStringLiteral("PPA_CADASTRO"), coluna,
+                                   QString::fromLatin1(palavra));
+    d.id = q.FieldByName("ID_ARQUIVO").AsString().trimmed().toLongLong();
+    QString chave = q.FieldByName(coluna).AsString();
+    d.membro = prefixo + chave.replace(u'/', u'_') + QStringLiteral(".PDF");
+    return d;
+}
+
+TElemento ElementoNomeArquivo() {
+    return {.nome = "nomearquivo", .formato = TFormato::Livre, .origem = TOrigem::Anexo, .faixas = Desde2025};
 }
 
 void ParametrosPlano(const TContextoLayout& c, TFDQuery& q) {

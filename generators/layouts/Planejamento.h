@@ -28,6 +28,13 @@ extern const char* const kNomesMetasLdoAtz[6];
 // The six target elements, reading the columns of `nomes`.
 std::vector<TElemento> ElementosMetas(const char* const nomes[6]);
 
+// The law document of a row for the law's archive `arquivo`: from 2026 the law of `AUTORCAM`
+// (key PK_AUTORCAM), before that the record of `PPA_CADASTRO` (key CODLEI); its folder in the
+// attachments store is named with `palavra`, its member is `prefixo` + the key + ".PDF".
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra, const QString& prefixo);
+// The nomearquivo element of the law layouts (from 2025).
+TElemento ElementoNomeArquivo();
+
 // Binds :EXERCICIO (the exercise) and :DATALISTA (the period's last day as the action list takes
 // it) wherever the query holds them.
 void ParametrosPlano(const TContextoLayout& c, TFDQuery& q);
