@@ -2,6 +2,7 @@
 // exercises on one small plan, held both in the planning module of 2026 and in the older one.
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDQuery.h"
+#include "generators/common/GeradorBase.h"
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
@@ -9,11 +10,13 @@
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
+#include "support/Zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,8 +87,12 @@ struct Resultado {
     QMap<QString, QString> status;      // key -> STATUS|REGISTRO
 };
 
+// Set-up of the module before the run (the attachments source of a test).
+using Ajuste = std::function<void(TGeradorBase&)>;
+
 template <class TDm>
-Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& chaves, const char* empresa) {
+Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& chaves, const char* empresa,
+                  const Ajuste& ajuste) {
     QTemporaryDir work, out;
     qputenv("VORM_WORK_DIR", work.path().toUtf8());
     auto c = db.connect();
@@ -101,6 +108,8 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
     f.Mexer = QString::number(ano);
     AplicaPeriodo(f, PeriodoDoMes(ano, mes));
     MontaSelecao(dm, chaves, mes);
+    if (ajuste)
+        ajuste(dm);
     dm.GeraArquivos();
 
     Resultado r;
@@ -108,8 +117,12 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
         QFile a(QDir(out.path()).filePath(nome));
         EXPECT_TRUE(a.open(QIODevice::ReadOnly));
         r.arquivos[nome] = a.readAll();
-        if (nome.endsWith(QLatin1String(".xml")))
+        if (nome.endsWith(QLatin1String(".zip")))
+            for (const auto& [membro, bytes] : MembrosZip(a.fileName()))
+                r.arquivos[nome + u'/' + membro] = bytes;
+        if (nome.endsWith(QLatin1String(".xml"))) {
             EXPECT_EQ(XmlMalFormado(a.fileName()), QString()) << nome.toStdString();
+        }
     }
     TClientDataSet& e = dm.cdsXMLErros.Dados();
     for (e.First(); !e.Eof(); e.Next())
@@ -121,12 +134,12 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
 }
 
 Resultado gera(const TempDatabase& db, int ano, int mes, const QStringList& chaves = kChaves,
-               const char* empresa = "1") {
+               const char* empresa = "1", const Ajuste& ajuste = {}) {
     if (ano >= 2026)
-        return geraCom<TdmGerador2026>(db, ano, mes, chaves, empresa);
+        return geraCom<TdmGerador2026>(db, ano, mes, chaves, empresa, ajuste);
     if (ano == 2025)
-        return geraCom<TdmGerador2025>(db, ano, mes, chaves, empresa);
-    return geraCom<TdmGerador2024>(db, ano, mes, chaves, empresa);
+        return geraCom<TdmGerador2025>(db, ano, mes, chaves, empresa, ajuste);
+    return geraCom<TdmGerador2024>(db, ano, mes, chaves, empresa, ajuste);
 }
 
 using Folhas = std::initializer_list<std::pair<const char*, const char*>>;
@@ -368,3 +381,159 @@ TEST(Planejamento, JanuaryOfEachExerciseByteForByte) {
         EXPECT_EQ(r.status.value("ldoprogatz"), QStringLiteral("1|2"));
     }
 }
+
+// Scope, missing plan, missing publication date and the annual rule, per exercise.
+TEST(Planejamento, ScopeErrorsAndMonths) {
+    for (const int y : {2026, 2025, 2024}) {
+        SCOPED_TRACE(y);
+        auto db = banco(y);
+        const QByteArray mesAno = ano(y) + "-01-31";
+
+        // A chosen entity of type 1 reports every entity's actions, whatever its court code.
+        Resultado r = gera(*db, y, 1, {"ppa"}, "2");
+        EXPECT_TRUE(r.arquivos.value("PPA.xml").contains("<valortotalppa>1104.00</valortotalppa>"));
+
+        // An entity without actions: no plan files; 2026 tells why.
+        r = gera(*db, y, 1, {"ppa", "ppaprog", "ldo"}, "3");
+        EXPECT_FALSE(r.arquivos.contains("PPA.xml"));
+        EXPECT_FALSE(r.arquivos.contains("PPAPROG.xml"));
+        EXPECT_TRUE(r.arquivos.contains("LDO.xml")); // the guidelines are the whole municipality's
+        EXPECT_EQ(r.status.value("ppa"), QStringLiteral("3|VAZIO"));
+        const QStringList semPlano = {QStringLiteral("PPA.xml||PPA Não cadastrado"),
+                                      QStringLiteral("PPAPROG.xml||Prorgama do PPA Não cadastrado")};
+        for (const QString& e : semPlano)
+            EXPECT_EQ(r.erros.contains(e), y >= 2026) << e.toStdString();
+
+        // February: the annual layouts are not offered from 2025 on; the updates keep to the period.
+        r = gera(*db, y, 2);
+        EXPECT_EQ(r.arquivos.contains("PPA.xml"), y <= 2024);
+        EXPECT_EQ(r.arquivos.contains("LDOPROG.xml"), y <= 2024);
+        EXPECT_FALSE(r.arquivos.contains("PPAATZ.xml")); // approved in January
+        EXPECT_EQ(r.status.value("ppaatz"), QStringLiteral("3|VAZIO"));
+        EXPECT_EQ(r.arquivos.contains("LDOATZ.xml"), y >= 2026); // up to 2025: validity in January
+        if (y >= 2026) { // no inclusion valid in February: kind 3
+            EXPECT_TRUE(r.arquivos.value("LDOPROGATZ.xml").contains("<valortotalprograma>110.00</valortotalprograma>"
+                                                                    "\r\n\t\t<tipoatualizacao>3</tipoatualizacao>"));
+        }
+    }
+}
+
+TEST(Planejamento, LawWithoutPublicationDateEndsTheGuidelinesFile) {
+    for (const int y : {2026, 2025, 2024}) {
+        SCOPED_TRACE(y);
+        auto db = banco(y, QStringLiteral("UPDATE AUTORCAM SET DTPUB = NULL WHERE PK_AUTORCAM = 20;\n"
+                                          "UPDATE PPA_CADASTRO SET DTPUBL = NULL WHERE PK_PPA_CADASTRO = 2;\n"));
+        const Resultado r = gera(*db, y, 1, {"ldo", "ldoatz"});
+        EXPECT_FALSE(r.arquivos.contains("LDO.xml"));
+        EXPECT_EQ(r.status.value("ldo"), QStringLiteral("0|ERRO"));
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("LDO.xml||Data publicação LDO não pode ser vazia")));
+        // The archive is still delivered where the exercise has one; the update has no such check.
+        EXPECT_EQ(r.arquivos.contains("LDODOC.zip"), y >= 2025);
+        EXPECT_TRUE(r.arquivos.value("LDOATZ.xml").contains("<datapublicacaoleildoalterada>0000-00-00<"));
+    }
+}
+
+// The plan law's PDF with the direct attachments manager, and nothing of it with no source.
+TEST(Planejamento, LawDocumentsInTheArchives) {
+    struct Gestor : IGestorAnexos {
+        std::optional<QByteArray> GetArquivo(qint64 id) override {
+            return id == 7 || id == 5 ? std::optional<QByteArray>("%PDF-1.4 lei " + QByteArray::number(id)) : std::nullopt;
+        }
+    };
+    struct Caso {
+        int ano;
+        const char* membro;  // PPA's member: key of the law register of the exercise
+        const char* pasta;   // its folder in the attachments store
+        const char* ppaatz;  // PPAATZ's member
+    };
+    for (const Caso& k : {Caso{2026, "PPADOC_10.PDF", "AUTORCAM|Base -1 PPA Código 10 2026|PK_AUTORCAM = 10",
+                               "PPAATZDOC_10.PDF"},
+                          Caso{2025, "PPADOC_1.PDF", "PPA_CADASTRO|Base -1 PPA Código 1 2025|CODLEI = 1",
+                               "PPAATZDOC_3.PDF"}}) {
+        SCOPED_TRACE(k.ano);
+        auto db = banco(k.ano);
+        QStringList pedidos;
+        const Resultado r = gera(*db, k.ano, 1, kChaves, "1", [&pedidos](TGeradorBase& g) {
+            g.UsaServidorArquivos = [] { return true; };
+            g.PermissaoAnexos = [] { return true; };
+            g.CriaGestorAnexos = [&pedidos](const TRegistroAnexos& a) {
+                pedidos << a.tabela + u'|' + a.pastaRaiz + u'|' + a.chave.join(u',');
+                return std::unique_ptr<IGestorAnexos>(std::make_unique<Gestor>());
+            };
+        });
+        const QByteArray ppa = r.arquivos.value("PPA.xml");
+        EXPECT_TRUE(ppa.endsWith("<valortotalppa>1100.00</valortotalppa>\r\n\t\t<nomearquivo>" + QByteArray(k.membro) +
+                                 "</nomearquivo>\r\n\t</PPA>\r\n</Raiz>"))
+            << ppa.toStdString();
+        EXPECT_EQ(r.arquivos.value(QStringLiteral("PPADOC.zip/") + QString::fromLatin1(k.membro)),
+                  QByteArray(k.ano >= 2026 ? "%PDF-1.4 lei 7" : "%PDF-1.4 lei 5"));
+        EXPECT_TRUE(pedidos.contains(QString::fromUtf8(k.pasta))) << pedidos.join(u'\n').toStdString();
+        // The change law's document: 2026's change is the plan law itself (id 7, stored); the
+        // older register's change law has id 6, which the store lacks: named, but no member.
+        EXPECT_TRUE(r.arquivos.value("PPAATZ.xml").contains("<nomearquivo>" + QByteArray(k.ppaatz) + "</nomearquivo>"));
+        EXPECT_EQ(r.arquivos.contains(QStringLiteral("PPAATZDOC.zip/") + QString::fromLatin1(k.ppaatz)), k.ano >= 2026);
+        // The guidelines law has no document: an empty name and an empty archive.
+        EXPECT_TRUE(r.arquivos.value("LDO.xml").contains("<nomearquivo></nomearquivo>"));
+        EXPECT_TRUE(r.arquivos.contains("LDODOC.zip"));
+        EXPECT_TRUE(r.arquivos.contains("LDOATZDOC.zip"));
+
+        // No attachment source: the archives are there, without members, and no record names one.
+        const Resultado sem = gera(*db, k.ano, 1, {"ppa"});
+        EXPECT_TRUE(sem.arquivos.contains("PPADOC.zip"));
+        EXPECT_EQ(sem.arquivos.size(), 2);
+        EXPECT_FALSE(sem.arquivos.value("PPA.xml").contains("nomearquivo"));
+    }
+    // 2024 delivers no law documents.
+    auto db = banco(2024);
+    EXPECT_EQ(gera(*db, 2024, 1, {"ppa", "ldo", "ppaatz", "ldoatz"}).arquivos.keys(),
+              QStringList({"LDO.xml", "LDOATZ.xml", "PPA.xml", "PPAATZ.xml"}));
+}
+
+// A programme whose plan key is not a number cannot be matched to its indicators: an error row and
+// the programme left out, the others written.
+TEST(Planejamento, ProgrammeWithoutNumericKeyIsLeftOut) {
+    auto db = banco(2026, QStringLiteral("UPDATE PLA_PPA_LISTA_ACOES_DADOS SET FK_PLA_PPAPROG = NULL WHERE PROGRAMA = "
+                                         "'0010';\n"));
+    const Resultado r = gera(*db, 2026, 1, {"ppaprog"});
+    EXPECT_TRUE(r.erros.contains(
+        QStringLiteral("PPAPROG.xml|0010|Programa sem chave numérica do PPA ou da lei para os indicadores: 0010")))
+        << r.erros.join(u'\n').toStdString();
+    const QByteArray f = r.arquivos.value("PPAPROG.xml");
+    EXPECT_FALSE(f.contains("<codigoprograma>0010<"));
+    EXPECT_TRUE(f.contains("<idnumregistro>00001</idnumregistro>\r\n\t\t<anoinicialppavigente>2026"
+                           "</anoinicialppavigente>\r\n\t\t<codigoprograma>0020<"));
+    EXPECT_EQ(r.status.value("ppaprog"), QStringLiteral("1|1"));
+}
+
+// Hostile text in every text the layouts write: every file is well-formed (checked by gera) and
+// every layout still writes its records.
+TEST(Planejamento, HostileTextGivesWellFormedFiles) {
+    for (const int y : {2026, 2025, 2024}) {
+        SCOPED_TRACE(y);
+        auto db = banco(y);
+        auto c = db->connect();
+        c->Open();
+        TFDQuery q(c.get());
+        const QString h = TextoHostil();
+        for (const char* sql :
+             {"UPDATE TABPROGRAMA SET NOME = :H, OBJETIVO = :H, PUBLICO = :H, JUSTIF = :H",
+              "UPDATE PLA_PPA_LISTA_ACOES_DADOS SET NOMEPROGRAMA = :H, PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
+              "UPDATE PLA_PPACADINDICADOR SET DESCRICAO = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 100), FONTE = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 100)",
+              "UPDATE AUTORCAM SET LEI = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 8)",
+              "UPDATE PPA_CADASTRO SET LEI = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 12)",
+              "UPDATE PPA_PROGRAMA SET JUSTIF = :H, PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
+              "UPDATE PPA_LISTA_ACOES_DADOS SET PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
+              "UPDATE PPA_METAS SET DESCRICAO = :H, FONTE = :H"}) {
+            q.setSQL(QString::fromLatin1(sql));
+            if (TParam* p = q.FindParam("H"))
+                p->setAsString(h);
+            q.ExecSQL();
+        }
+        c->Commit();
+        const Resultado r = gera(*db, y, 1);
+        for (const QString& k : kChaves)
+            EXPECT_TRUE(r.status.value(k).startsWith(u'1')) << k.toStdString() << " " << r.status.value(k).toStdString();
+    }
+}
+
+} // namespace
