@@ -270,7 +270,13 @@ public:
     }
     void falhou() override { m_falhou = true; }
     bool falhouAlguma() const { return m_falhou; }
-    void proximo(int seq) { m_seq = seq; }
+    void proximo(int seq) {
+        m_seq = seq;
+        m_numeracao = -1;
+    }
+    void numeracao(int n) override { m_numeracao = n; }
+    // Running numbers the row took: its records unless the writer said otherwise.
+    int numeros(int registros) const { return m_numeracao < 0 ? registros : m_numeracao; }
 
 private:
     TGeradorBase& m_g;
@@ -278,6 +284,7 @@ private:
     TPastasAnexos& m_pastas;
     int m_seq;
     bool m_falhou = false;
+    int m_numeracao = -1;
 };
 
 IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
@@ -314,6 +321,9 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
         case TOrigem::SEQ:
             valor = QString::number(seq);
             break;
+        case TOrigem::Tela:
+            valor = m_contexto->cnpj();
+            break;
         case TOrigem::Anexo:
             // Only documents of the direct manager are named in the record.
             if (!m_contexto->anexosDiretos() || !layout.documento)
@@ -329,13 +339,7 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
             valor = q.Fields(colunas[k]).AsString();
             break;
         }
-        if (e.mapeia)
-            valor = e.mapeia(valor);
-        QString texto =
-            e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
-        if (e.apara)
-            texto = texto.trimmed();
-        x.beginTag(QString::fromLatin1(e.nome)).text(texto).endTag();
+        x.beginTag(QString::fromLatin1(e.nome)).text(TextoElemento(e, valor)).endTag();
     }
     x.endTag();
 }
@@ -350,7 +354,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     // The archives are made from here on, also when the layout writes nothing. After an error the
     // folders go without an archive, so that no archive of a failed layout looks complete.
-    TPastasAnexos pastas(layout.arquivos);
+    TPastasAnexos pastas(m_contexto->em(layout.faixasArquivos) ? layout.arquivos : std::vector<TArquivoAnexos>{});
     m_gestor = {};
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");
@@ -405,23 +409,24 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
                                  QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
             int escritos = 0;
+            int numeros = 0;
             saida.proximo(seq);
             if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
                 if (layout.detalhe) {
                     escritos = layout.detalhe(ctx, q, saida);
+                    numeros = saida.numeros(escritos);
                 } else {
                     escreveElementos(layout, q, colunas, *xml, seq, saida);
-                    escritos = 1;
+                    escritos = numeros = 1;
                 }
                 if (escritos > 0 && layout.valida && !layout.valida(ctx, q))
                     saida.falhou();
             }
-            for (int k = 0; k < escritos; ++k) {
-                ++registros;
-                ++seq;
+            registros += escritos;
+            seq += numeros;
+            for (int k = 0; k < escritos; ++k)
                 if (OnProgresso1)
                     OnProgresso1(false, true, 0);
-            }
             q.Next();
         }
         xml->endTag();
@@ -430,6 +435,8 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
             status = QStringLiteral("0");
     } else {
         status = QStringLiteral("3");
+        if (layout.semRegistros)
+            layout.semRegistros(ctx);
     }
     q.Close();
     m_auxiliar.Close();

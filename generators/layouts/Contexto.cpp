@@ -1,6 +1,7 @@
 #include "generators/layouts/Contexto.h"
 
 #include "core/data/FDQuery.h"
+#include "core/text/FormataCampo.h"
 
 TFaixa FaixaDoAno(int ano) {
     if (ano >= 2026)
@@ -22,6 +23,14 @@ const char* CodigoFormato(TFormato f) {
     case TFormato::Livre: return "";
     }
     return "";
+}
+
+QString TextoElemento(const TElemento& e, const QString& valor) {
+    const QString v = e.mapeia ? e.mapeia(valor) : valor;
+    QString texto = e.formato == TFormato::Livre ? v : FormataCampo(CodigoFormato(e.formato), v, e.largura);
+    if (e.apara)
+        texto = texto.trimmed();
+    return texto;
 }
 
 TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro) {

@@ -28,10 +28,11 @@ TFaixa FaixaDoAno(int ano);
 enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
 const char* CodigoFormato(TFormato f);
 
-// Where an element's value comes from: a column of the main query, the running record number, or
-// the member name of the row's attached document (written only when the run's documents come from
-// the direct attachments manager), or a rule over several columns of the row (`daLinha`).
-enum class TOrigem { Coluna, SEQ, Anexo, Linha };
+// Where an element's value comes from: a column of the main query, the running record number, the
+// chosen entity's tax number as the screen holds it, the member name of the row's attached document
+// (written only when the run's documents come from the direct attachments manager), or a rule over
+// several columns of the row (`daLinha`).
+enum class TOrigem { Coluna, SEQ, Tela, Anexo, Linha };
 
 // One child element of a record.
 struct TElemento {
@@ -52,6 +53,9 @@ struct TElemento {
     const char* colunaLida() const { return coluna ? coluna : nome; }
 };
 
+// The text an element writes for its source value: mapped, formatted, trimmed.
+QString TextoElemento(const TElemento& e, const QString& valor);
+
 // Records written for one row of the main query by a detail writer.
 class TSaidaRegistros {
 public:
@@ -62,6 +66,9 @@ public:
     virtual int seq() const = 0;
     // A second query on the run's connection, kept for the whole layout (prepared once).
     virtual TFDQuery& auxiliar() = 0;
+    // Running numbers taken by the records of this row when they differ from the records written
+    // (a programme is numbered by its indicators).
+    virtual void numeracao(int n) = 0;
 
     // Attached documents of the record (the layout's archives).
     // A document of the direct attachments manager: builds the record's manager, fetches the
@@ -101,6 +108,8 @@ struct TDefinicaoLayout {
     // Runs before the query (a date that must be there, a computation to refresh); false ends the
     // layout with an error status and no file. The hook records its error rows.
     std::function<bool(const TContextoLayout&)> precondicao;
+    // The query gave no row (the layout's own error row, when it has one).
+    std::function<void(const TContextoLayout&)> semRegistros;
     // Decides on a row before it is written; false leaves it out (with an error row of its own).
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
@@ -112,6 +121,7 @@ struct TDefinicaoLayout {
     // Archives delivered beside the file, made whenever the layout gets past its entity test (also
     // empty), and the document of a row for its TOrigem::Anexo element.
     std::vector<TArquivoAnexos> arquivos;
+    TFaixas faixasArquivos = Todas; // exercises that deliver them
     std::function<TDocumentoAnexo(const TContextoLayout&, TFDQuery&)> documento;
 
     bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }
