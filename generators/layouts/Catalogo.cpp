@@ -65,11 +65,11 @@ std::vector<TItemCatalogo> monta() {
         {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, nullptr},
         {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
          nullptr},
-        {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, nullptr},
+        {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, LayoutRolObras},
         {"AcompanhamentoObras", "AcompanhamentoObras.xml", "AcompanhamentoObras || Acompanhamento de Obras",
-         TGrupoTela::Obras, false, nullptr},
+         TGrupoTela::Obras, false, LayoutAcompanhamentoObras},
         {"RespTecnico", "RespTecnico.xml", "RespTecnico || Responsável Técnico", TGrupoTela::Obras, false,
-         nullptr},
+         LayoutRespTecnico},
         {"fontestransf", "FONTESTRANSF.xml", "Fontes dos Transferências", C, false, nullptr},
     };
     std::vector<TItemCatalogo> r;

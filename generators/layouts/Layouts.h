@@ -10,3 +10,6 @@ const TDefinicaoLayout& LayoutRECEITAP();
 const TDefinicaoLayout& LayoutDESPESAF();
 const TDefinicaoLayout& LayoutBALANCONT();
 const TDefinicaoLayout& LayoutBALANCORR();
+const TDefinicaoLayout& LayoutRolObras();
+const TDefinicaoLayout& LayoutAcompanhamentoObras();
+const TDefinicaoLayout& LayoutRespTecnico();
