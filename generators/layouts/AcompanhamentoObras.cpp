@@ -93,6 +93,9 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
         l.colunas = {"NUMERO",        "NUMMED",        "DB",           "EMPRESA",           "NUMERO_OBRA",
                      "ID_ARQUIVO",    "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO", "ID_FX_ARQUIVO_TCE", "ASSINATURADIGITAL"};
         l.detalhe = registro;
+        l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaAcompanhamentoObras(c, q); };
+        l.arquivos = {{QStringLiteral("ACOMPANHAMENTO_OBRAS_RELFOT"), QStringLiteral("RelatorioFot.zip")},
+                      {QStringLiteral("ACOMPANHAMENTO_OBRAS_PLANOBRA"), QStringLiteral("PlanObra.zip")}};
         return l;
     }();
     return d;

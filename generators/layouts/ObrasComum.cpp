@@ -1,5 +1,6 @@
 #include "generators/layouts/ObrasComum.h"
 
+#include "generators/layouts/Anexos.h"
 #include "generators/layouts/Contexto.h"
 
 #include "core/data/ConvertError.h"
@@ -90,15 +91,40 @@ std::vector<std::pair<QString, QString>> valores(const TContextoLayout& c, TFDQu
     return r;
 }
 
-// The document element of the row by the run's attachment source; false when it is left out.
+// Documents of the document-flow server go with the record only when they are signed through
+// the portal's or the suite's signing service.
+bool documentosDoFluxo(const TContextoLayout& c, TFDQuery& q) {
+    const TModoTrabalhoAssinaturaDigital modo = c.dados().modoAssinatura;
+    return texto(q, "ASSINATURADIGITAL") == QLatin1String("S") &&
+           (modo == TModoTrabalhoAssinaturaDigital::AssinarAPIArquivosUsuarioVorm ||
+            modo == TModoTrabalhoAssinaturaDigital::AssinarAPITrevant);
+}
+
+// The text of a document element by the run's attachment source; false leaves the element out (a
+// download that brought nothing).
 bool documento(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, const TDocumentoObra& d,
-               const char* colunaNumero, QString& membro) {
-    (void)q;
-    (void)s;
-    (void)d;
-    (void)colunaNumero;
-    membro.clear();
-    return c.dados().anexos == TUsaAnexosCadObra::uaNaoUsa;
+               const QString& membro, QString& valor) {
+    valor.clear();
+    switch (c.dados().anexos) {
+    case TUsaAnexosCadObra::uaNaoUsa:
+        return true;
+    case TUsaAnexosCadObra::uaFileManager:
+        // A works without a number has no manager: its element stays empty.
+        valor = s.exportaDireto(
+            {d.arquivo, RegistroAnexosObra(c, q), q.FieldByName(d.colunaId).AsLargeInt(), membro});
+        return true;
+    case TUsaAnexosCadObra::uaTrevant: {
+        const qint64 id = q.FieldByName(d.colunaIdFluxo).AsLargeInt();
+        if (id <= 0)
+            return true;
+        const std::optional<QByteArray> conteudo = s.baixaFluxo(id);
+        if (!conteudo)
+            return false;
+        valor = s.guardaMembro(d.arquivo, membro, *conteudo);
+        return true;
+    }
+    }
+    return true;
 }
 
 } // namespace
@@ -111,20 +137,25 @@ int EscreveRegistro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, c
         campos = valores(c, q, l, calculados);
     } catch (const EConvertError& e) {
         const QString numero = texto(q, colunaNumero);
-        c.erro(3, l.arquivo, numero, QStringLiteral("VALOR INVÁLIDO NO REGISTRO ") + numero + QStringLiteral(": ") + e.message(),
+        c.erro(3, l.arquivo, numero,
+               QStringLiteral("VALOR INVÁLIDO NO REGISTRO ") + numero + QStringLiteral(": ") + e.message(),
                QStringLiteral("CORRIGIR O CADASTRO DE OBRAS. ") + CR + QStringLiteral(" O REGISTRO NÃO FOI GERADO."));
+        s.falhou();
         return 0;
     }
     IQelXmlSaxBuilder& x = s.xml();
     x.beginTag(l.registro);
     for (const auto& [nome, valor] : campos)
         x.beginTag(nome).text(valor).endTag();
+    const bool semDocumentos = c.dados().anexos == TUsaAnexosCadObra::uaTrevant && !documentosDoFluxo(c, q);
+    const QString numero = texto(q, colunaNumero);
     for (const TDocumentoObra& d : documentos) {
-        if (!c.em(d.faixas))
+        if (semDocumentos || !c.em(d.faixas))
             continue;
-        QString membro;
-        if (documento(c, q, s, d, colunaNumero, membro))
-            x.beginTag(QString::fromLatin1(d.elemento)).text(membro).endTag();
+        QString valor;
+        const QString membro = QStringLiteral("PK_") + numero + QString::fromLatin1(d.sufixo);
+        if (documento(c, q, s, d, membro, valor))
+            x.beginTag(QString::fromLatin1(d.elemento)).text(valor).endTag();
     }
     x.endTag();
     return 1;

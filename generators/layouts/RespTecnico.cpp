@@ -60,6 +60,7 @@ const TDefinicaoLayout& LayoutRespTecnico() {
         };
         l.colunas = {"NUMERO_OBRA", "EMPRESA", "FISCALCODIGO", "FISCALNOME"};
         l.detalhe = registro;
+        l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaRespTecnico(c, q); };
         return l;
     }();
     return d;

@@ -112,6 +112,11 @@ const TDefinicaoLayout& LayoutRolObras() {
         l.colunas = {"NUMERO",        "DB",           "EMPRESA",   "ID_ARQUIVO", "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO",
                      "ID_FX_ARQUIVO_TCE", "ASSINATURADIGITAL"};
         l.detalhe = registro;
+        l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaRolObras(c, q); };
+        l.arquivos = {{QStringLiteral("ROLOBRAS_PLANLIC"), QStringLiteral("PlanLicitacao.zip")},
+                      {QStringLiteral("ROLOBRAS_PLANVEN"), QStringLiteral("PlanVencedora.zip")},
+                      {QStringLiteral("ROLOBRAS_PROJCONTRATANTE"), QStringLiteral("ProjContratante.zip"), Desde2025},
+                      {QStringLiteral("ROLOBRAS_PROJCONTRATADA"), QStringLiteral("ProjContratada.zip"), Desde2025}};
         return l;
     }();
     return d;
