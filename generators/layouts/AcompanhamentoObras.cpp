@@ -24,9 +24,11 @@ const std::vector<TDocumentoObra> kDocumentos = {
 };
 
 QString consulta(const TContextoLayout& c) {
-    const QString pncp = c.desde(Em2025) ? QStringLiteral(",\n  ") + Obras::ColunasContratoPncp(c) : QString();
+    const QString pncp =
+        c.desde(Em2025) ? QStringLiteral(",\n  ") + Obras::ColunasContratoPncp(c) : QString();
     return QStringLiteral(
-               "SELECT A.PK_CADOBRA, M.PK_CADOBRAMEDICAO, A.DB, A.NUMERO, M.NUMMED, A.NUMERO AS NUMERO_OBRA,\n"
+               "SELECT A.PK_CADOBRA, M.PK_CADOBRAMEDICAO, A.DB, A.NUMERO, M.NUMMED, A.NUMERO AS "
+               "NUMERO_OBRA,\n"
                "  C.SACOP AS CONTRATO_TCE, TABEMPRESA.CGC, A.EMPRESA, SUBSTRING(A.SITUACAO FROM 1 FOR 2) AS "
                "SITUACAO,\n"
                "  M.MEDICAO,\n  ") +
@@ -37,7 +39,8 @@ QString consulta(const TContextoLayout& c) {
                "      JOIN CONTRATOS_OBRA COO ON COO.CODOBRA = MM.NUMOBRA AND COO.DB = MM.DB\n"
                "      WHERE MM.NUMOBRA = M.NUMOBRA AND MM.DB = M.DB AND COO.CONTRATO = CO.CONTRATO\n"
                "        AND MM.MEDICAO <= M.MEDICAO), 0) AS NUMERIC(14,2)) AS ATE_MES,\n"
-               "  M.ID_ARQUIVO, M.ID_ARQUIVO_TCE, M.ID_FX_ARQUIVO, M.ID_FX_ARQUIVO_TCE, M.ASSINATURADIGITAL,\n"
+               "  M.ID_ARQUIVO, M.ID_ARQUIVO_TCE, M.ID_FX_ARQUIVO, M.ID_FX_ARQUIVO_TCE, "
+               "M.ASSINATURADIGITAL,\n"
                "  M.VALOR, A.VALOR AS VALOR_OBRA, M.PERCMED, M.DTMED") +
            pncp +
            QStringLiteral("\nFROM CADOBRAMEDICAO M\n"
@@ -65,19 +68,30 @@ int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
 
 const TDefinicaoLayout& LayoutAcompanhamentoObras() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("AcompanhamentoObras"),
-                                           QStringLiteral("AcompanhamentoObras.xml"),
-                                           QStringLiteral("AcompanhamentoObras"));
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("AcompanhamentoObras"), QStringLiteral("AcompanhamentoObras.xml"),
+                          QStringLiteral("AcompanhamentoObras"));
         l.legenda = QStringLiteral("ACOMPANHAMENTO DE OBRAS");
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
             {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = Obras::SemMascara},
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp", .formato = F::S, .largura = 28, .apara = true, .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025, .mapeia = Obras::Apara},
-            {.nome = "numinstrumentocontratual", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual", .formato = F::Livre, .coluna = "ANO_CONTRATO", .faixas = Desde2025,
+            {.nome = "idcontratopncp",
+             .formato = F::S,
+             .largura = 28,
+             .apara = true,
+             .coluna = "CONTRATO_PNCP",
+             .faixas = Desde2025,
+             .mapeia = Obras::Apara},
+            {.nome = "numinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "CONTRATO_TCE",
+             .faixas = Desde2025},
+            {.nome = "anoinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "ANO_CONTRATO",
+             .faixas = Desde2025,
              .mapeia = Obras::Apara},
             {.nome = "situacao", .formato = F::Livre, .coluna = "SITUACAO"},
             {.nome = "medicaonum", .formato = F::Livre, .coluna = "MEDICAO"},
@@ -87,13 +101,21 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
             {.nome = "medicaovalac", .formato = F::V, .largura = 11, .coluna = "ATE_MES"},
             // Computed per row from ATE_MES and VALOR_OBRA.
             {.nome = "medicaopercac", .formato = F::V, .largura = 11, .coluna = "VALOR_OBRA"},
-            {.nome = "processo", .formato = F::N, .largura = 16, .coluna = "PROCESSO_ADM", .mapeia = Obras::Apara},
+            {.nome = "processo",
+             .formato = F::N,
+             .largura = 16,
+             .coluna = "PROCESSO_ADM",
+             .mapeia = Obras::Apara},
             {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = Obras::Apara},
         };
-        l.colunas = {"NUMERO",        "NUMMED",        "DB",           "EMPRESA",           "NUMERO_OBRA",
-                     "ID_ARQUIVO",    "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO", "ID_FX_ARQUIVO_TCE", "ASSINATURADIGITAL"};
+        l.colunas = {"NUMERO",           "NUMMED",        "DB",
+                     "EMPRESA",          "NUMERO_OBRA",   "ID_ARQUIVO",
+                     "ID_ARQUIVO_TCE",   "ID_FX_ARQUIVO", "ID_FX_ARQUIVO_TCE",
+                     "ASSINATURADIGITAL"};
         l.detalhe = registro;
-        l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaAcompanhamentoObras(c, q); };
+        l.valida = [](const TContextoLayout& c, TFDQuery& q) {
+            return !Obras::ValidaAcompanhamentoObras(c, q);
+        };
         l.arquivos = {{QStringLiteral("ACOMPANHAMENTO_OBRAS_RELFOT"), QStringLiteral("RelatorioFot.zip")},
                       {QStringLiteral("ACOMPANHAMENTO_OBRAS_PLANOBRA"), QStringLiteral("PlanObra.zip")}};
         return l;

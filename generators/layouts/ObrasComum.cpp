@@ -15,9 +15,10 @@
 namespace Obras {
 
 QString JuncoesContrato() {
-    return QStringLiteral("LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL AND CO.DB = A.DB\n"
-                          "LEFT JOIN CONTRATOS C ON C.CODIGO = CO.CONTRATO AND C.DB = CO.DB\n"
-                          "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = A.EMPRESA AND TABEMPRESA.DB = A.DB\n");
+    return QStringLiteral(
+        "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL AND CO.DB = A.DB\n"
+        "LEFT JOIN CONTRATOS C ON C.CODIGO = CO.CONTRATO AND C.DB = CO.DB\n"
+        "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = A.EMPRESA AND TABEMPRESA.DB = A.DB\n");
 }
 
 QString Filtros(const TContextoLayout& c, const char* colunaData) {
@@ -72,7 +73,8 @@ bool vazio(TFDQuery& q, const char* coluna) {
 }
 
 // The formatted values of the band's elements, in table order; throws EConvertError.
-std::vector<std::pair<QString, QString>> valores(const TContextoLayout& c, TFDQuery& q, const TDefinicaoLayout& l,
+std::vector<std::pair<QString, QString>> valores(const TContextoLayout& c, TFDQuery& q,
+                                                 const TDefinicaoLayout& l,
                                                  const QHash<QString, QString>& calculados) {
     std::vector<std::pair<QString, QString>> r;
     for (const TElemento& e : l.elementos) {
@@ -83,7 +85,8 @@ std::vector<std::pair<QString, QString>> valores(const TContextoLayout& c, TFDQu
         QString valor = calc != calculados.cend() ? *calc : texto(q, e.colunaLida());
         if (e.mapeia)
             valor = e.mapeia(valor);
-        QString t = e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
+        QString t =
+            e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
         if (e.apara)
             t = THelperString::Trim(t);
         r.emplace_back(nome, t);
@@ -139,7 +142,8 @@ int EscreveRegistro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, c
         const QString numero = texto(q, colunaNumero);
         c.erro(3, l.arquivo, numero,
                QStringLiteral("VALOR INVÁLIDO NO REGISTRO ") + numero + QStringLiteral(": ") + e.message(),
-               QStringLiteral("CORRIGIR O CADASTRO DE OBRAS. ") + CR + QStringLiteral(" O REGISTRO NÃO FOI GERADO."));
+               QStringLiteral("CORRIGIR O CADASTRO DE OBRAS. ") + CR +
+                   QStringLiteral(" O REGISTRO NÃO FOI GERADO."));
         s.falhou();
         return 0;
     }
@@ -147,7 +151,8 @@ int EscreveRegistro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, c
     x.beginTag(l.registro);
     for (const auto& [nome, valor] : campos)
         x.beginTag(nome).text(valor).endTag();
-    const bool semDocumentos = c.dados().anexos == TUsaAnexosCadObra::uaTrevant && !documentosDoFluxo(c, q);
+    const bool semDocumentos =
+        documentos.empty() || (c.dados().anexos == TUsaAnexosCadObra::uaTrevant && !documentosDoFluxo(c, q));
     const QString numero = texto(q, colunaNumero);
     for (const TDocumentoObra& d : documentos) {
         if (semDocumentos || !c.em(d.faixas))
@@ -168,15 +173,17 @@ bool ValidaRolObras(const TContextoLayout& c, TFDQuery& q) {
     const QString planilhas =
         QStringLiteral("CADASTRO DE OBRAS. ") + CR + QStringLiteral(" OBRA NÚMERO: ") + numero + CR +
         QStringLiteral(" ENTIDADE: ") + empresa + CR +
-        QStringLiteral(" MÓDULO CONTAS => CADASTRO DE OBRAS => ABA TCE => BOTÃO \"TCE RO ZI72 - PLANILHAS\" ") + CR +
+        QStringLiteral(
+            " MÓDULO CONTAS => CADASTRO DE OBRAS => ABA TCE => BOTÃO \"TCE RO ZI72 - PLANILHAS\" ") +
+        CR +
         QStringLiteral(" Utilizar FILESERVER OU TREVANT: Habilitará o botão acima para salvar os arquivos. ");
-    const QString cadastro1 = QStringLiteral("CADASTRO DE OBRAS. ") + CR + QStringLiteral(" OBRA NÚMERO: ") + numero +
-                              CR + QStringLiteral(" ENTIDADE: ") + empresa;
-    const QString cadastro = QStringLiteral("CADASTRO DE OBRAS. ") + CR + QStringLiteral("OBRA NÚMERO: ") + numero +
-                             CR + QStringLiteral(" ENTIDADE: ") + empresa;
+    const QString cadastro1 = QStringLiteral("CADASTRO DE OBRAS. ") + CR + QStringLiteral(" OBRA NÚMERO: ") +
+                              numero + CR + QStringLiteral(" ENTIDADE: ") + empresa;
+    const QString cadastro = QStringLiteral("CADASTRO DE OBRAS. ") + CR + QStringLiteral("OBRA NÚMERO: ") +
+                             numero + CR + QStringLiteral(" ENTIDADE: ") + empresa;
     const QString especificacoes = QStringLiteral("CADASTRO DE OBRAS >> ABA ESPECIFICAÇÕES. ") + CR +
-                                   QStringLiteral("OBRA NÚMERO: ") + numero + CR + QStringLiteral(" ENTIDADE: ") +
-                                   empresa;
+                                   QStringLiteral("OBRA NÚMERO: ") + numero + CR +
+                                   QStringLiteral(" ENTIDADE: ") + empresa;
     bool falhou = false;
     const auto verifica = [&](const char* coluna, const QString& erro, const QString& solucao) {
         if (!vazio(q, coluna))
@@ -220,10 +227,12 @@ bool ValidaAcompanhamentoObras(const TContextoLayout& c, TFDQuery& q) {
     const bool fluxo = fonte == TUsaAnexosCadObra::uaTrevant;
     const QString medicao = texto(q, "MEDICAO");
     const QString solucao =
-        QStringLiteral("CADASTRO DE OBRAS/MEDIÇÕES. ") + CR + QStringLiteral(" MEDIÇÃO NÚMERO: ") + medicao + CR +
-        QStringLiteral(" OBRA NÚMERO: ") + texto(q, "NUMERO_OBRA") + CR + QStringLiteral(" ENTIDADE: ") +
+        QStringLiteral("CADASTRO DE OBRAS/MEDIÇÕES. ") + CR + QStringLiteral(" MEDIÇÃO NÚMERO: ") + medicao +
+        CR + QStringLiteral(" OBRA NÚMERO: ") + texto(q, "NUMERO_OBRA") + CR + QStringLiteral(" ENTIDADE: ") +
         texto(q, "EMPRESA") + CR +
-        QStringLiteral(" MÓDULO CONTAS => CADASTRO DE OBRAS => MEDIÇÃO => BOTÃO \"TCE RO ZI72 - PLANILHAS\" ") + CR +
+        QStringLiteral(
+            " MÓDULO CONTAS => CADASTRO DE OBRAS => MEDIÇÃO => BOTÃO \"TCE RO ZI72 - PLANILHAS\" ") +
+        CR +
         QStringLiteral(" Utilizar FILESERVER OU TREVANT: Habilitará o botão acima para salvar os arquivos. ");
     bool falhou = false;
     const auto verifica = [&](const char* coluna, const QString& erro) {
@@ -234,7 +243,8 @@ bool ValidaAcompanhamentoObras(const TContextoLayout& c, TFDQuery& q) {
     };
     verifica(fluxo ? "ID_FX_ARQUIVO" : "ID_ARQUIVO",
              QStringLiteral("\"RELATÓRIO FOTOGRÁFICO DA MEDIÇÃO\" NÃO FOI INFORMADA."));
-    verifica(fluxo ? "ID_FX_ARQUIVO_TCE" : "ID_ARQUIVO_TCE", QStringLiteral("\"PLANILHA DA OBRA\" NÃO FOI INFORMADA."));
+    verifica(fluxo ? "ID_FX_ARQUIVO_TCE" : "ID_ARQUIVO_TCE",
+             QStringLiteral("\"PLANILHA DA OBRA\" NÃO FOI INFORMADA."));
     return falhou;
 }
 
@@ -243,14 +253,15 @@ bool ValidaRespTecnico(const TContextoLayout& c, TFDQuery& q) {
     const QString fiscal = texto(q, "FISCALCODIGO");
     const QString nome = texto(q, "FISCALNOME");
     const QString empresa = texto(q, "EMPRESA");
-    const QString daObra = QStringLiteral("CADASTRO DE OBRAS/FISCAIS DA OBRA . ") + CR +
-                           QStringLiteral(" OBRA NÚMERO: ") + obra + CR + QStringLiteral(" CÓDIGO DO FISCAL: ") +
-                           fiscal + CR + QStringLiteral(" NOME DO FISCAL: ") + nome + CR +
-                           QStringLiteral(" ENTIDADE: ") + empresa + CR +
-                           QStringLiteral(" MÓDULO CONTAS => CADASTRO DE OBRAS => BOTÃO FISCAIS.");
-    const QString doFiscal =
-        QStringLiteral("CADASTRO DE FISCAIS DE OBRA . ") + CR + QStringLiteral(" CÓDIGO DO FISCAL: ") + fiscal + CR +
+    const QString daObra =
+        QStringLiteral("CADASTRO DE OBRAS/FISCAIS DA OBRA . ") + CR + QStringLiteral(" OBRA NÚMERO: ") +
+        obra + CR + QStringLiteral(" CÓDIGO DO FISCAL: ") + fiscal + CR +
         QStringLiteral(" NOME DO FISCAL: ") + nome + CR + QStringLiteral(" ENTIDADE: ") + empresa + CR +
+        QStringLiteral(" MÓDULO CONTAS => CADASTRO DE OBRAS => BOTÃO FISCAIS.");
+    const QString doFiscal =
+        QStringLiteral("CADASTRO DE FISCAIS DE OBRA . ") + CR + QStringLiteral(" CÓDIGO DO FISCAL: ") +
+        fiscal + CR + QStringLiteral(" NOME DO FISCAL: ") + nome + CR + QStringLiteral(" ENTIDADE: ") +
+        empresa + CR +
         QStringLiteral(" MÓDULO CONTAS => MENU CADASTROS AUXILIARES => SUBMENU CADASTRO DE OBRAS => SUBMENU "
                        "CADASTRO DE FISCAIS DE OBRA.");
     const QString data = texto(q, "ART_RRT_DATA");
@@ -261,8 +272,8 @@ bool ValidaRespTecnico(const TContextoLayout& c, TFDQuery& q) {
         const QString& solucao;
     } verificacoes[] = {
         {vazio(q, "ART"), "Número da ART não foi informado.", obra, daObra},
-        {THelperString::Trim(data).isEmpty() || DataVazia(data), "Data de Registro da ART não foi informado.", obra,
-         daObra},
+        {THelperString::Trim(data).isEmpty() || DataVazia(data), "Data de Registro da ART não foi informado.",
+         obra, daObra},
         {vazio(q, "TIPOTCE"), "Campo TIPO não foi informado.", obra, daObra},
         {vazio(q, "CPF_FISCAL"), "Campo CPF do Fiscal não foi informado.", fiscal, doFiscal},
         {vazio(q, "NUMERO_REGISTRO"), "Campo CREA ou CAU do Fiscal não foi informado.", fiscal, doFiscal},

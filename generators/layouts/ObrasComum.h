@@ -42,8 +42,9 @@ struct TDocumentoObra {
 };
 
 // Writes one record of `l` for the current row: the band's elements (values in `calculados` stand
-// in for their column), then the documents, named "PK_" + the text of `colunaNumero` + suffix. A value that cannot be formatted (a date or an amount
-// that is not one) leaves the record out with an error row; answers the records written (0 or 1).
+// in for their column), then the documents, named "PK_" + the text of `colunaNumero` + suffix. A value that
+// cannot be formatted (a date or an amount that is not one) leaves the record out with an error row; answers
+// the records written (0 or 1).
 int EscreveRegistro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, const TDefinicaoLayout& l,
                     const std::vector<TDocumentoObra>& documentos, const char* colunaNumero,
                     const QHash<QString, QString>& calculados = {});

@@ -13,13 +13,16 @@
 namespace {
 
 QString consulta(const TContextoLayout& c) {
-    const QString pncp = c.desde(Em2025) ? QStringLiteral(",\n  ") + Obras::ColunasContratoPncp(c) : QString();
-    return QStringLiteral("SELECT A.NUMERO AS NUMERO_OBRA, C.SACOP AS CONTRATO_TCE, TABEMPRESA.CGC, A.EMPRESA,\n  ") +
+    const QString pncp =
+        c.desde(Em2025) ? QStringLiteral(",\n  ") + Obras::ColunasContratoPncp(c) : QString();
+    return QStringLiteral(
+               "SELECT A.NUMERO AS NUMERO_OBRA, C.SACOP AS CONTRATO_TCE, TABEMPRESA.CGC, A.EMPRESA,\n  ") +
            Obras::ColunasProcesso() +
-           QStringLiteral(",\n  OBF.ART, OBF.ART_RRT_DATA, SUBSTRING(OBF.TIPOTCE FROM 1 FOR 1) AS TIPOTCE,\n"
-                          "  CF.CPF AS CPF_FISCAL, COALESCE(NULLIF(CF.CREA, ''), CF.CAU) AS NUMERO_REGISTRO,\n"
-                          "  CF.CODIGO AS FISCALCODIGO, CF.NOME AS FISCALNOME,\n"
-                          "  CASE WHEN COALESCE(CF.CREA, '') <> '' THEN '1' ELSE '2' END AS TIPO_REGISTRO") +
+           QStringLiteral(
+               ",\n  OBF.ART, OBF.ART_RRT_DATA, SUBSTRING(OBF.TIPOTCE FROM 1 FOR 1) AS TIPOTCE,\n"
+               "  CF.CPF AS CPF_FISCAL, COALESCE(NULLIF(CF.CREA, ''), CF.CAU) AS NUMERO_REGISTRO,\n"
+               "  CF.CODIGO AS FISCALCODIGO, CF.NOME AS FISCALNOME,\n"
+               "  CASE WHEN COALESCE(CF.CREA, '') <> '' THEN '1' ELSE '2' END AS TIPO_REGISTRO") +
            pncp +
            QStringLiteral("\nFROM CADOBRAFISCAL OBF\n"
                           "JOIN CADOBRA A ON A.PK_CADOBRA = OBF.FK_CADOBRA\n"
@@ -44,12 +47,27 @@ const TDefinicaoLayout& LayoutRespTecnico() {
         l.elementos = {
             {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = Obras::SemMascara},
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp", .formato = F::S, .largura = 28, .apara = true, .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025, .mapeia = Obras::Apara},
-            {.nome = "numinstrumentocontratual", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual", .formato = F::Livre, .coluna = "ANO_CONTRATO", .faixas = Desde2025,
+            {.nome = "idcontratopncp",
+             .formato = F::S,
+             .largura = 28,
+             .apara = true,
+             .coluna = "CONTRATO_PNCP",
+             .faixas = Desde2025,
              .mapeia = Obras::Apara},
-            {.nome = "processo", .formato = F::N, .largura = 16, .coluna = "PROCESSO_ADM", .mapeia = Obras::Apara},
+            {.nome = "numinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "CONTRATO_TCE",
+             .faixas = Desde2025},
+            {.nome = "anoinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "ANO_CONTRATO",
+             .faixas = Desde2025,
+             .mapeia = Obras::Apara},
+            {.nome = "processo",
+             .formato = F::N,
+             .largura = 16,
+             .coluna = "PROCESSO_ADM",
+             .mapeia = Obras::Apara},
             {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = Obras::Apara},
             {.nome = "arttipo", .formato = F::Livre, .coluna = "TIPOTCE"},
             {.nome = "artnum", .formato = F::Livre, .coluna = "ART"},

@@ -26,32 +26,37 @@ QString consulta(const TContextoLayout& c) {
     QString colunasFaixa;
     QString juncoesLicitacao;
     if (c.desde(Em2025))
-        colunasFaixa += QStringLiteral(",\n  A.ID_ARQUIVO_TCE_CTT, A.ID_ARQUIVO_TCE_CTD, A.ID_FX_ARQUIVO_TCE_CTT, "
-                                       "A.ID_FX_ARQUIVO_TCE_CTD,\n  '01' AS TIPOINSTRUMENTO, ") +
-                        Obras::ColunasContratoPncp(c);
+        colunasFaixa +=
+            QStringLiteral(",\n  A.ID_ARQUIVO_TCE_CTT, A.ID_ARQUIVO_TCE_CTD, A.ID_FX_ARQUIVO_TCE_CTT, "
+                           "A.ID_FX_ARQUIVO_TCE_CTD,\n  '01' AS TIPOINSTRUMENTO, ") +
+            Obras::ColunasContratoPncp(c);
     if (c.desde(Desde2026)) {
         // The bidding process's own portal id, else its latest accepted publication.
         colunasFaixa += QStringLiteral(
-            ",\n  COALESCE(C.ID_PNCP_CONTRATACAO, (SELECT FIRST 1 CASE WHEN P.SEQUENCIAL > 0 AND P.SITUACAO = '1' "
+            ",\n  COALESCE(C.ID_PNCP_CONTRATACAO, (SELECT FIRST 1 CASE WHEN P.SEQUENCIAL > 0 AND P.SITUACAO "
+            "= '1' "
             "THEN\n"
             "      (SELECT FIRST 1 X.NUMERO FROM PEGA_CNPJ(COALESCE(EMPCADLIC.CGC, TABEMPRESA.CGC)) X)\n"
-            "      || '-1-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '/' || CAST(L.ANO AS VARCHAR(4)) "
+            "      || '-1-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '/' || CAST(L.ANO AS "
+            "VARCHAR(4)) "
             "END\n"
-            "    FROM CADLIC_PNCP P WHERE P.FK_CADLIC = L.PK_CADLIC ORDER BY P.SEQUENCIAL DESC)) AS LIC_PNCP");
+            "    FROM CADLIC_PNCP P WHERE P.FK_CADLIC = L.PK_CADLIC ORDER BY P.SEQUENCIAL DESC)) AS "
+            "LIC_PNCP");
         juncoesLicitacao = QStringLiteral(
             "LEFT JOIN CADLICITACAO LA ON LA.PK_CADLICITACAO = C.FK_CADLICITACAO\n"
             "LEFT JOIN CADLIC L ON L.PK_CADLIC = LA.FK_CADLIC\n"
             "LEFT JOIN TABEMPRESA EMPCADLIC ON EMPCADLIC.EMPRESA = L.EMPRESA AND EMPCADLIC.DB = L.DB\n");
     }
-    return QStringLiteral("SELECT A.PK_CADOBRA, A.DB, A.NUMERO, TABEMPRESA.CGC, A.EMPRESA, C.SACOP AS CONTRATO_TCE,\n"
-                          "  SUBSTRING(A.LOCALIZACAO FROM 1 FOR 100) AS LOCALIZACAO, A.DESCRICAO,\n"
-                          "  SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO, SUBSTRING(A.UNIDADE FROM 1 FOR 1) AS UNIDADE, "
-                          "A.QUANT,\n"
-                          "  LPAD(A.TIPO_TCE, 2, '0') AS TIPO_BENEFICIADO, SUBSTRING(A.CATEGORIA FROM 1 FOR 1) AS "
-                          "TIPOSERV, A.BAIRRO,\n"
-                          "  (SELECT FIRST 1 K.CID FROM CADCLI K WHERE K.DB = A.DB) AS CIDADE,\n"
-                          "  (SELECT FIRST 1 K.CIDADE_IBGE FROM CADCLI K WHERE K.DB = A.DB) AS MUNICIPIO_IBGE,\n"
-                          "  1 AS QTDE_ENDERECOS, A.CEP, A.LAT_INICIAL, A.LONG_INICIAL,\n  ") +
+    return QStringLiteral(
+               "SELECT A.PK_CADOBRA, A.DB, A.NUMERO, TABEMPRESA.CGC, A.EMPRESA, C.SACOP AS CONTRATO_TCE,\n"
+               "  SUBSTRING(A.LOCALIZACAO FROM 1 FOR 100) AS LOCALIZACAO, A.DESCRICAO,\n"
+               "  SUBSTRING(A.TIPO FROM 1 FOR 2) AS TIPO, SUBSTRING(A.UNIDADE FROM 1 FOR 1) AS UNIDADE, "
+               "A.QUANT,\n"
+               "  LPAD(A.TIPO_TCE, 2, '0') AS TIPO_BENEFICIADO, SUBSTRING(A.CATEGORIA FROM 1 FOR 1) AS "
+               "TIPOSERV, A.BAIRRO,\n"
+               "  (SELECT FIRST 1 K.CID FROM CADCLI K WHERE K.DB = A.DB) AS CIDADE,\n"
+               "  (SELECT FIRST 1 K.CIDADE_IBGE FROM CADCLI K WHERE K.DB = A.DB) AS MUNICIPIO_IBGE,\n"
+               "  1 AS QTDE_ENDERECOS, A.CEP, A.LAT_INICIAL, A.LONG_INICIAL,\n  ") +
            Obras::ColunasProcesso() +
            QStringLiteral(",\n  CAST('' AS VARCHAR(255)) AS LINKPUB,\n"
                           "  A.ID_ARQUIVO, A.ID_ARQUIVO_TCE, A.ID_FX_ARQUIVO, A.ID_FX_ARQUIVO_TCE, "
@@ -68,22 +73,41 @@ int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
 
 const TDefinicaoLayout& LayoutRolObras() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l =
-            NovaDefinicao(QStringLiteral("RolObras"), QStringLiteral("RolObras.xml"), QStringLiteral("RolObras"));
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("RolObras"), QStringLiteral("RolObras.xml"),
+                                           QStringLiteral("RolObras"));
         l.legenda = QStringLiteral("ROL DE OBRAS");
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
             {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = Obras::SemMascara},
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp", .formato = F::S, .largura = 28, .apara = true, .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025, .mapeia = Obras::Apara},
-            {.nome = "idcontratacaopncp", .formato = F::S, .largura = 28, .apara = true, .coluna = "LIC_PNCP",
-             .faixas = Desde2026, .mapeia = Obras::Apara},
-            {.nome = "tipoinstrumentocontratacao", .formato = F::T, .largura = 2, .coluna = "TIPOINSTRUMENTO",
+            {.nome = "idcontratopncp",
+             .formato = F::S,
+             .largura = 28,
+             .apara = true,
+             .coluna = "CONTRATO_PNCP",
+             .faixas = Desde2025,
+             .mapeia = Obras::Apara},
+            {.nome = "idcontratacaopncp",
+             .formato = F::S,
+             .largura = 28,
+             .apara = true,
+             .coluna = "LIC_PNCP",
+             .faixas = Desde2026,
+             .mapeia = Obras::Apara},
+            {.nome = "tipoinstrumentocontratacao",
+             .formato = F::T,
+             .largura = 2,
+             .coluna = "TIPOINSTRUMENTO",
              .faixas = Desde2025},
-            {.nome = "numinstrumentocontratual", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual", .formato = F::Livre, .coluna = "ANO_CONTRATO", .faixas = Desde2025,
+            {.nome = "numinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "CONTRATO_TCE",
+             .faixas = Desde2025},
+            {.nome = "anoinstrumentocontratual",
+             .formato = F::Livre,
+             .coluna = "ANO_CONTRATO",
+             .faixas = Desde2025,
              .mapeia = Obras::Apara},
             {.nome = "bem", .formato = F::Livre, .coluna = "LOCALIZACAO"},
             {.nome = "desc", .formato = F::Livre, .coluna = "DESCRICAO"},
@@ -105,18 +129,29 @@ const TDefinicaoLayout& LayoutRolObras() {
             {.nome = "linkpub", .formato = F::Livre, .coluna = "LINKPUB"},
             {.nome = "cei", .formato = F::Livre, .coluna = "CEI_NUM"},
             {.nome = "munibge", .formato = F::N, .largura = 7, .coluna = "MUNICIPIO_IBGE"},
-            {.nome = "processo", .formato = F::N, .largura = 16, .coluna = "PROCESSO_ADM", .mapeia = Obras::Apara},
+            {.nome = "processo",
+             .formato = F::N,
+             .largura = 16,
+             .coluna = "PROCESSO_ADM",
+             .mapeia = Obras::Apara},
             {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = Obras::Apara},
         };
         // Read by the documents and the record checks.
-        l.colunas = {"NUMERO",        "DB",           "EMPRESA",   "ID_ARQUIVO", "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO",
-                     "ID_FX_ARQUIVO_TCE", "ASSINATURADIGITAL"};
+        l.colunas = {"NUMERO",
+                     "DB",
+                     "EMPRESA",
+                     "ID_ARQUIVO",
+                     "ID_ARQUIVO_TCE",
+                     "ID_FX_ARQUIVO",
+                     "ID_FX_ARQUIVO_TCE",
+                     "ASSINATURADIGITAL"};
         l.detalhe = registro;
         l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaRolObras(c, q); };
-        l.arquivos = {{QStringLiteral("ROLOBRAS_PLANLIC"), QStringLiteral("PlanLicitacao.zip")},
-                      {QStringLiteral("ROLOBRAS_PLANVEN"), QStringLiteral("PlanVencedora.zip")},
-                      {QStringLiteral("ROLOBRAS_PROJCONTRATANTE"), QStringLiteral("ProjContratante.zip"), Desde2025},
-                      {QStringLiteral("ROLOBRAS_PROJCONTRATADA"), QStringLiteral("ProjContratada.zip"), Desde2025}};
+        l.arquivos = {
+            {QStringLiteral("ROLOBRAS_PLANLIC"), QStringLiteral("PlanLicitacao.zip")},
+            {QStringLiteral("ROLOBRAS_PLANVEN"), QStringLiteral("PlanVencedora.zip")},
+            {QStringLiteral("ROLOBRAS_PROJCONTRATANTE"), QStringLiteral("ProjContratante.zip"), Desde2025},
+            {QStringLiteral("ROLOBRAS_PROJCONTRATADA"), QStringLiteral("ProjContratada.zip"), Desde2025}};
         return l;
     }();
     return d;

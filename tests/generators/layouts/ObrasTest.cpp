@@ -6,6 +6,7 @@
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
+#include "support/Zip.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,20 +80,24 @@ const QStringList kChaves = {QStringLiteral("RolObras"), QStringLiteral("Acompan
 // One run of the three works layouts on a database, for March (or another month) of `ano`.
 struct Execucao {
     QTemporaryDir work, out;
-    QStringList status;  // ELEMENTO|STATUS|REGISTRO
-    QStringList erros;   // SEQ|TIPO|ID|ERRO
+    QStringList status;                  // ELEMENTO|STATUS|REGISTRO
+    QStringList erros;                   // SEQ|TIPO|ID|ERRO
     std::map<QString, QString> solucoes; // ERRO -> SOLUCAO of its first row
 
     QByteArray arquivo(const char* nome) const {
         QFile f(QDir(out.path()).filePath(QString::fromLatin1(nome)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    bool existe(const char* nome) const { return QFile::exists(QDir(out.path()).filePath(QString::fromLatin1(nome))); }
+    bool existe(const char* nome) const {
+        return QFile::exists(QDir(out.path()).filePath(QString::fromLatin1(nome)));
+    }
 };
+
+using Preparo = std::function<void(TGeradorBase&)>;
 
 template <class TDm>
 void gera(Execucao& e, const TempDatabase& db, int ano, int mes, const char* codAudesp,
-          const std::function<void(TDm&)>& prepara = {}) {
+          const Preparo& prepara) {
     qputenv("VORM_WORK_DIR", e.work.path().toUtf8());
     auto c = db.connect();
     c->Open();
@@ -114,19 +119,71 @@ void gera(Execucao& e, const TempDatabase& db, int ano, int mes, const char* cod
     TClientDataSet& x = dm.cdsXMLErros.Dados();
     for (x.First(); !x.Eof(); x.Next()) {
         const QString erro = x.FieldByName("ERRO").AsString();
-        e.erros << x.FieldByName("SEQ").AsString() + u'|' + x.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                       x.FieldByName("ID").AsString().trimmed() + u'|' + erro.trimmed();
+        e.erros << x.FieldByName("SEQ").AsString() + u'|' + x.FieldByName("TIPO").AsString().trimmed() +
+                       u'|' + x.FieldByName("ID").AsString().trimmed() + u'|' + erro.trimmed();
         e.solucoes.emplace(erro.trimmed(), x.FieldByName("SOLUCAO").AsString());
     }
 }
 
-void geraNoAno(Execucao& e, const TempDatabase& db, int ano, int mes = 3, const char* codAudesp = "1001") {
+void geraNoAno(Execucao& e, const TempDatabase& db, int ano, int mes = 3, const char* codAudesp = "1001",
+               const Preparo& prepara = {}) {
     if (ano >= 2026)
-        gera<TdmGerador2026>(e, db, ano, mes, codAudesp);
+        gera<TdmGerador2026>(e, db, ano, mes, codAudesp, prepara);
     else if (ano == 2025)
-        gera<TdmGerador2025>(e, db, ano, mes, codAudesp);
+        gera<TdmGerador2025>(e, db, ano, mes, codAudesp, prepara);
     else
-        gera<TdmGerador2024>(e, db, ano, mes, codAudesp);
+        gera<TdmGerador2024>(e, db, ano, mes, codAudesp, prepara);
+}
+
+// The stored documents of the direct attachments manager, by id; records every manager built.
+struct Gestores {
+    std::map<qint64, QByteArray> docs;
+    QStringList criados; // TABELA|root folder|key
+
+    Preparo diretos() {
+        return [this](TGeradorBase& g) {
+            g.UsaServidorArquivos = [] { return true; };
+            g.PermissaoAnexos = [] { return true; };
+            g.CriaGestorAnexos = [this](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
+                criados << r.tabela + u'|' + r.pastaRaiz + u'|' + r.chave.join(u',');
+                struct Gestor : IGestorAnexos {
+                    const std::map<qint64, QByteArray>* docs;
+                    std::optional<QByteArray> GetArquivo(qint64 id) override {
+                        const auto i = docs->find(id);
+                        return i == docs->end() ? std::nullopt : std::optional<QByteArray>(i->second);
+                    }
+                };
+                auto g = std::make_unique<Gestor>();
+                g->docs = &docs;
+                return g;
+            };
+        };
+    }
+};
+
+// A document-flow client: integrated through the suite's file API (signing service) or only with
+// the file server enabled (documents signed in the suite: none go with the records).
+struct Fluxo : IFluxoAnexos {
+    bool api = true;
+    std::map<qint64, QByteArray> docs; // an empty content counts as nothing downloaded
+    bool Integrado() override { return false; }
+    bool HabilitaServidorArquivos() override { return true; }
+    bool IntegradoAPIArquivos() override { return api; }
+    bool AssinarDocumentos() override { return false; }
+    std::optional<QByteArray> DownloadArquivo(qint64 id) override {
+        const auto i = docs.find(id);
+        return i == docs.end() ? std::nullopt : std::optional<QByteArray>(i->second);
+    }
+};
+
+// "member=bytes" of each member of an archive, or "-" when the archive was not written.
+QStringList membros(const Execucao& e, const char* arquivo) {
+    if (!e.existe(arquivo))
+        return {QStringLiteral("-")};
+    QStringList r;
+    for (const auto& [nome, bytes] : MembrosZip(QDir(e.out.path()).filePath(QString::fromLatin1(arquivo))))
+        r << nome + u'=' + QString::fromLatin1(bytes);
+    return r;
 }
 
 using Campos = std::vector<std::pair<const char*, QByteArray>>;
@@ -252,9 +309,9 @@ QByteArray acompanhamento(int ano) {
                          {"relfot", ""},
                          {"planobra", ""}});
     const QByteArray mesAno = y + "-03-31";
-    return documento(mesAno.constData(), {med2("15", "11111111000111-2-000007" + sep(ano) + y),
-                                          med2("16", "99999999000199-2-000001/" + y),
-                                          registroDe("AcompanhamentoObras", m3)});
+    return documento(mesAno.constData(),
+                     {med2("15", "11111111000111-2-000007" + sep(ano) + y),
+                      med2("16", "99999999000199-2-000001/" + y), registroDe("AcompanhamentoObras", m3)});
 }
 
 QByteArray respTecnico(int ano) {
@@ -283,8 +340,9 @@ QByteArray respTecnico(int ano) {
                                {"artregistro", ""},
                                {"artconselho", "2"}});
     const QByteArray mesAno = y + "-03-31";
-    return documento(mesAno.constData(), {ana("15", "11111111000111-2-000007" + sep(ano) + y),
-                                          ana("16", "99999999000199-2-000001/" + y), registroDe("RespTecnico", bruno)});
+    return documento(mesAno.constData(),
+                     {ana("15", "11111111000111-2-000007" + sep(ano) + y),
+                      ana("16", "99999999000199-2-000001/" + y), registroDe("RespTecnico", bruno)});
 }
 
 class ObrasTest : public ::testing::Test {
@@ -314,7 +372,133 @@ TEST_F(ObrasTest, EachExerciseWritesItsThreeFilesByteForByte) {
         EXPECT_EQ(e.arquivo("RespTecnico.xml"), respTecnico(ano));
         // Works 8 misses register fields and Bruno his record: both layouts show an error; the
         // measurements are not checked without an attachment source.
-        EXPECT_EQ(e.status, QStringList({"RolObras|0| ERRO ", "AcompanhamentoObras|1|3", "RespTecnico|0| ERRO "}));
+        EXPECT_EQ(e.status,
+                  QStringList({"RolObras|0| ERRO ", "AcompanhamentoObras|1|3", "RespTecnico|0| ERRO "}));
+        // Without an attachment source the archives come empty; the projects' only from 2025 on.
+        const QStringList projetos = ano <= 2024 ? QStringList{"-"} : QStringList{};
+        EXPECT_EQ(membros(e, "PlanLicitacao.zip"), QStringList());
+        EXPECT_EQ(membros(e, "PlanVencedora.zip"), QStringList());
+        EXPECT_EQ(membros(e, "ProjContratante.zip"), projetos);
+        EXPECT_EQ(membros(e, "ProjContratada.zip"), projetos);
+        EXPECT_EQ(membros(e, "RelatorioFot.zip"), QStringList());
+        EXPECT_EQ(membros(e, "PlanObra.zip"), QStringList());
+    }
+}
+
+TEST_F(ObrasTest, DirectManagerDeliversEachDocumentInItsArchive) {
+    for (int ano : {2024, 2025, 2026}) {
+        SCOPED_TRACE(ano);
+        Gestores g;
+        g.docs = {{11, "LIC-11"}, {12, "VEN-12"}, {13, "CTT-13"}, {41, "FOTO-41"}};
+        Execucao e;
+        geraNoAno(e, *bancos[ano], ano, 3, "1001", g.diretos());
+
+        const QByteArray rol = e.arquivo("RolObras.xml");
+        EXPECT_TRUE(rol.contains("<planlic>PK_7_LIC.xlsx</planlic>\r\n\t\t<planven>PK_7_VEN.xlsx</planven>"));
+        EXPECT_EQ(
+            rol.contains(
+                "<projcontratante>PK_7_CTT.PDF</projcontratante>\r\n\t\t<projcontratada></projcontratada>"),
+            ano >= 2025);
+        EXPECT_EQ(rol.count("<planlic></planlic>"), 1); // works 8 has no documents
+        EXPECT_EQ(membros(e, "PlanLicitacao.zip"), QStringList({"PK_7_LIC.xlsx=LIC-11"}));
+        EXPECT_EQ(membros(e, "PlanVencedora.zip"), QStringList({"PK_7_VEN.xlsx=VEN-12"}));
+        EXPECT_EQ(membros(e, "ProjContratante.zip"),
+                  ano >= 2025 ? QStringList({"PK_7_CTT.PDF=CTT-13"}) : QStringList({"-"}));
+        EXPECT_EQ(membros(e, "ProjContratada.zip"), ano >= 2025 ? QStringList() : QStringList({"-"}));
+
+        const QByteArray acomp = e.arquivo("AcompanhamentoObras.xml");
+        EXPECT_EQ(acomp.count("<relfot>PK_31_FOTO.pdf</relfot>\r\n\t\t<planobra></planobra>"), 2);
+        EXPECT_EQ(membros(e, "RelatorioFot.zip"), QStringList({"PK_31_FOTO.pdf=FOTO-41"}));
+        EXPECT_EQ(membros(e, "PlanObra.zip"), QStringList());
+        // Only works 7 has a number and documents: one manager, its folder named as the store names it.
+        const QString pasta = QStringLiteral("CADOBRA|Base -1 Obra Número 7 %1|NUMERO = 7").arg(ano);
+        g.criados.removeDuplicates();
+        EXPECT_EQ(g.criados, QStringList({pasta}));
+
+        // The spreadsheets are checked now: works 8 misses both, measurement 2 its works spreadsheet
+        // (one row for its two records), measurement 1 of works 8 both.
+        // (The log keeps its rows in SEQ and ID order.)
+        EXPECT_EQ(e.erros.filter(QStringLiteral("PLANILHA")),
+                  QStringList({"3|ACOMPANHAMENTOOBRA.xml|1|\"PLANILHA DA OBRA\" NÃO FOI INFORMADA.",
+                               "3|ACOMPANHAMENTOOBRA.xml|2|\"PLANILHA DA OBRA\" NÃO FOI INFORMADA.",
+                               "3|ROLOBRAS.xml|8|\"PLANILHA DA OBRA LICITAÇÃO\" NÃO FOI INFORMADA.",
+                               "3|ROLOBRAS.xml|8|\"PLANILHA DA OBRA VENCEDOR\" NÃO FOI INFORMADA."}));
+        EXPECT_EQ(
+            e.erros.filter(QStringLiteral("FOTOGRÁFICO")),
+            QStringList(
+                {"3|ACOMPANHAMENTOOBRA.xml|1|\"RELATÓRIO FOTOGRÁFICO DA MEDIÇÃO\" NÃO FOI INFORMADA."}));
+        EXPECT_EQ(e.status,
+                  QStringList({"RolObras|0| ERRO ", "AcompanhamentoObras|0| ERRO ", "RespTecnico|0| ERRO "}));
+        const QString cr = QStringLiteral("\r");
+        EXPECT_EQ(e.solucoes["\"PLANILHA DA OBRA VENCEDOR\" NÃO FOI INFORMADA."],
+                  "CADASTRO DE OBRAS. " + cr + " OBRA NÚMERO: 8" + cr + " ENTIDADE: 2" + cr +
+                      " MÓDULO CONTAS => CADASTRO DE OBRAS => ABA TCE => BOTÃO \"TCE RO ZI72 - PLANILHAS\" " +
+                      cr +
+                      " Utilizar FILESERVER OU TREVANT: Habilitará o botão acima para salvar os arquivos. ");
+        EXPECT_EQ(e.solucoes["\"RELATÓRIO FOTOGRÁFICO DA MEDIÇÃO\" NÃO FOI INFORMADA."],
+                  "CADASTRO DE OBRAS/MEDIÇÕES. " + cr + " MEDIÇÃO NÚMERO: 1" + cr + " OBRA NÚMERO: 8" + cr +
+                      " ENTIDADE: 2" + cr +
+                      " MÓDULO CONTAS => CADASTRO DE OBRAS => MEDIÇÃO => BOTÃO \"TCE RO ZI72 - PLANILHAS\" " +
+                      cr +
+                      " Utilizar FILESERVER OU TREVANT: Habilitará o botão acima para salvar os arquivos. ");
+    }
+}
+
+// A works without a number has no manager: its element stays empty and no document is fetched for
+// it, even one whose id the store knows.
+TEST_F(ObrasTest, WorksWithoutNumberGetsNoDocument) {
+    TempDatabase db;
+    db.exec(fixtura(2026) +
+            QStringLiteral("UPDATE CADOBRA SET NUMERO = 0, ID_ARQUIVO = 12 WHERE PK_CADOBRA = 2;\n"));
+    Gestores g;
+    g.docs = {{11, "LIC-11"}, {12, "VEN-12"}};
+    Execucao e;
+    geraNoAno(e, db, 2026, 3, "1001", g.diretos());
+    const QByteArray rol = e.arquivo("RolObras.xml");
+    EXPECT_EQ(rol.count("<planlic></planlic>"), 1);
+    EXPECT_FALSE(rol.contains("PK_0_"));
+    EXPECT_EQ(membros(e, "PlanLicitacao.zip"), QStringList({"PK_7_LIC.xlsx=LIC-11"}));
+    EXPECT_EQ(membros(e, "PlanVencedora.zip"), QStringList({"PK_7_VEN.xlsx=VEN-12"}));
+    g.criados.removeDuplicates();
+    EXPECT_EQ(g.criados, QStringList({"CADOBRA|Base -1 Obra Número 7 2026|NUMERO = 7"}));
+}
+
+TEST_F(ObrasTest, DocumentFlowDocumentsOnlyWhenSignedThroughTheService) {
+    for (int ano : {2025, 2026}) {
+        SCOPED_TRACE(ano);
+        // 22 and 62 bring nothing (a failed download, an empty file): their elements are left out.
+        auto fluxo = std::make_shared<Fluxo>();
+        fluxo->docs = {{21, "FX-21"}, {23, "FX-23"}, {61, "FX-61"}, {62, ""}};
+        const Preparo preparo = [fluxo](TGeradorBase& g) { g.FluxoVorm = [fluxo] { return fluxo; }; };
+        Execucao e;
+        geraNoAno(e, *bancos[ano], ano, 3, "1001", preparo);
+        const QByteArray rol = e.arquivo("RolObras.xml");
+        EXPECT_EQ(
+            rol.count(
+                "<planlic>PK_7_LIC.xlsx</planlic>\r\n\t\t<projcontratante>PK_7_CTT.PDF</projcontratante>"
+                "\r\n\t\t<projcontratada></projcontratada>"),
+            2);
+        EXPECT_FALSE(rol.contains("<planven>"));
+        EXPECT_EQ(rol.count("<planlic>"), 2); // works 8 is not signed: no document elements at all
+        EXPECT_EQ(membros(e, "PlanLicitacao.zip"), QStringList({"PK_7_LIC.xlsx=FX-21"}));
+        EXPECT_EQ(membros(e, "PlanVencedora.zip"), QStringList());
+        EXPECT_EQ(membros(e, "ProjContratante.zip"), QStringList({"PK_7_CTT.PDF=FX-23"}));
+        const QByteArray acomp = e.arquivo("AcompanhamentoObras.xml");
+        EXPECT_EQ(acomp.count("<relfot>PK_31_FOTO.pdf</relfot>\r\n\t</AcompanhamentoObras>"), 2);
+        EXPECT_EQ(acomp.count("<relfot>"), 2);
+        EXPECT_EQ(membros(e, "RelatorioFot.zip"), QStringList({"PK_31_FOTO.pdf=FX-61"}));
+        // The document-flow ids are the ones checked.
+        EXPECT_EQ(e.erros.filter(QStringLiteral("PLANILHA DA OBRA ")).size(), 2);
+        EXPECT_EQ(e.erros.filter(QStringLiteral("ACOMPANHAMENTOOBRA")).size(), 2); // measurement 1 of works 8
+
+        // Signed in the suite: the source is still the document-flow server, but no document goes.
+        fluxo->api = false;
+        Execucao sem;
+        geraNoAno(sem, *bancos[ano], ano, 3, "1001", preparo);
+        EXPECT_FALSE(sem.arquivo("RolObras.xml").contains("<planlic>"));
+        EXPECT_FALSE(sem.arquivo("AcompanhamentoObras.xml").contains("<relfot>"));
+        EXPECT_EQ(membros(sem, "PlanLicitacao.zip"), QStringList());
+        EXPECT_EQ(sem.erros.filter(QStringLiteral("PLANILHA DA OBRA ")).size(), 2);
     }
 }
 
@@ -341,7 +525,8 @@ TEST_F(ObrasTest, RecordChecksWithoutAttachmentSource) {
         EXPECT_EQ(e.erros.count(x), 1) << x.toStdString();
     // Null columns in each file's rows: one empty-tag row per file, nothing else.
     for (const char* legenda : {"ROL DE OBRAS", "ACOMPANHAMENTO DE OBRAS", "RESPONSÁVEL TÉCNICO"})
-        EXPECT_EQ(e.erros.count(QStringLiteral("1|%1.xml|0|EXISTEM TAGS VAZIAS :%1").arg(QString::fromUtf8(legenda))),
+        EXPECT_EQ(e.erros.count(
+                      QStringLiteral("1|%1.xml|0|EXISTEM TAGS VAZIAS :%1").arg(QString::fromUtf8(legenda))),
                   1)
             << legenda;
     EXPECT_EQ(e.erros.size(), esperados.size() + 3);
@@ -349,18 +534,20 @@ TEST_F(ObrasTest, RecordChecksWithoutAttachmentSource) {
     const QString cr = QStringLiteral("\r");
     EXPECT_EQ(e.solucoes["LOCALIZAÇÃO DA OBRA VAZIA"],
               "CADASTRO DE OBRAS. " + cr + " OBRA NÚMERO: 8" + cr + " ENTIDADE: 2");
-    EXPECT_EQ(e.solucoes["TIPO DA OBRA VAZIA"], "CADASTRO DE OBRAS. " + cr + "OBRA NÚMERO: 8" + cr + " ENTIDADE: 2");
+    EXPECT_EQ(e.solucoes["TIPO DA OBRA VAZIA"],
+              "CADASTRO DE OBRAS. " + cr + "OBRA NÚMERO: 8" + cr + " ENTIDADE: 2");
     EXPECT_EQ(e.solucoes["UNIDADE DE MEDIDA DA OBRA VAZIA"],
               "CADASTRO DE OBRAS >> ABA ESPECIFICAÇÕES. " + cr + "OBRA NÚMERO: 8" + cr + " ENTIDADE: 2");
     EXPECT_EQ(e.solucoes["Campo TIPO não foi informado."],
-              "CADASTRO DE OBRAS/FISCAIS DA OBRA . " + cr + " OBRA NÚMERO: 8" + cr + " CÓDIGO DO FISCAL: 6" + cr +
-                  " NOME DO FISCAL: BRUNO" + cr + " ENTIDADE: 2" + cr +
+              "CADASTRO DE OBRAS/FISCAIS DA OBRA . " + cr + " OBRA NÚMERO: 8" + cr + " CÓDIGO DO FISCAL: 6" +
+                  cr + " NOME DO FISCAL: BRUNO" + cr + " ENTIDADE: 2" + cr +
                   " MÓDULO CONTAS => CADASTRO DE OBRAS => BOTÃO FISCAIS.");
-    EXPECT_EQ(e.solucoes["Campo CPF do Fiscal não foi informado."],
-              "CADASTRO DE FISCAIS DE OBRA . " + cr + " CÓDIGO DO FISCAL: 6" + cr + " NOME DO FISCAL: BRUNO" + cr +
-                  " ENTIDADE: 2" + cr +
-                  " MÓDULO CONTAS => MENU CADASTROS AUXILIARES => SUBMENU CADASTRO DE OBRAS => SUBMENU CADASTRO DE "
-                  "FISCAIS DE OBRA.");
+    EXPECT_EQ(
+        e.solucoes["Campo CPF do Fiscal não foi informado."],
+        "CADASTRO DE FISCAIS DE OBRA . " + cr + " CÓDIGO DO FISCAL: 6" + cr + " NOME DO FISCAL: BRUNO" + cr +
+            " ENTIDADE: 2" + cr +
+            " MÓDULO CONTAS => MENU CADASTROS AUXILIARES => SUBMENU CADASTRO DE OBRAS => SUBMENU CADASTRO DE "
+            "FISCAIS DE OBRA.");
 }
 
 TEST_F(ObrasTest, ScopeAndEmptyMonths) {
@@ -371,12 +558,18 @@ TEST_F(ObrasTest, ScopeAndEmptyMonths) {
         QStringList status;
     } casos[] = {
         // Works 9 (court code 2002) alone: one works, its measurement, no inspector.
-        {"outro codigo", 3, "2002", {"RolObras|0| ERRO ", "AcompanhamentoObras|1|1", "RespTecnico|3| VAZIO "}},
+        {"outro codigo",
+         3,
+         "2002",
+         {"RolObras|0| ERRO ", "AcompanhamentoObras|1|1", "RespTecnico|3| VAZIO "}},
         // Blank court code: every entity (works 7 twice, 8, 9).
         {"sem codigo", 3, "  ", {"RolObras|0| ERRO ", "AcompanhamentoObras|1|4", "RespTecnico|0| ERRO "}},
         // April: works 10 and Ana on it, no measurement.
         {"abril", 4, "1001", {"RolObras|0| ERRO ", "AcompanhamentoObras|3| VAZIO ", "RespTecnico|1|1"}},
-        {"sem obras", 6, "1001", {"RolObras|3| VAZIO ", "AcompanhamentoObras|3| VAZIO ", "RespTecnico|3| VAZIO "}},
+        {"sem obras",
+         6,
+         "1001",
+         {"RolObras|3| VAZIO ", "AcompanhamentoObras|3| VAZIO ", "RespTecnico|3| VAZIO "}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -387,6 +580,9 @@ TEST_F(ObrasTest, ScopeAndEmptyMonths) {
             EXPECT_FALSE(e.existe("RolObras.xml"));
             EXPECT_FALSE(e.existe("AcompanhamentoObras.xml"));
             EXPECT_FALSE(e.existe("RespTecnico.xml"));
+            for (const char* zip : {"PlanLicitacao.zip", "PlanVencedora.zip", "ProjContratante.zip",
+                                    "ProjContratada.zip", "RelatorioFot.zip", "PlanObra.zip"})
+                EXPECT_EQ(membros(e, zip), QStringList()) << zip;
         }
     }
 }
@@ -407,7 +603,7 @@ TEST_F(ObrasTest, HostileTextAndMissingValuesNeverBreakTheFiles) {
             const struct {
                 const char* coluna;
                 int tamanho;
-            } colunas[] = {{"LOCALIZACAO", 250}, {"DESCRICAO", 1000}, {"TIPO", 30}, {"UNIDADE", 20},
+            } colunas[] = {{"LOCALIZACAO", 250}, {"DESCRICAO", 1000}, {"TIPO", 30},   {"UNIDADE", 20},
                            {"CATEGORIA", 30},    {"SITUACAO", 30},    {"BAIRRO", 60}, {"CEP", 10},
                            {"NPROLI", 20},       {"CEI_NUM", 20},     {"TIPO_TCE", 2}};
             for (const auto& k : colunas) {
@@ -426,7 +622,8 @@ TEST_F(ObrasTest, HostileTextAndMissingValuesNeverBreakTheFiles) {
             q.ParamByName("H").setAsString(h.left(30));
             q.ParamByName("C").setAsString(h.left(10));
             q.ExecSQL();
-            q.setSQL(QStringLiteral("UPDATE CADOBRAMEDICAO SET PERCMED = NULL, VALOR = NULL WHERE PK_CADOBRAMEDICAO = 3"));
+            q.setSQL(QStringLiteral(
+                "UPDATE CADOBRAMEDICAO SET PERCMED = NULL, VALOR = NULL WHERE PK_CADOBRAMEDICAO = 3"));
             q.ExecSQL();
             q.setSQL(QStringLiteral("UPDATE CADOBRA SET NUMERO = 0, VALOR = NULL WHERE PK_CADOBRA = 2"));
             q.ExecSQL();
