@@ -354,7 +354,11 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     // The archives are made from here on, also when the layout writes nothing. After an error the
     // folders go without an archive, so that no archive of a failed layout looks complete.
-    TPastasAnexos pastas(m_contexto->em(layout.faixasArquivos) ? layout.arquivos : std::vector<TArquivoAnexos>{});
+    std::vector<TArquivoAnexos> arquivos;
+    for (const TArquivoAnexos& a : layout.arquivos)
+        if (m_contexto->em(a.faixas))
+            arquivos.push_back(a);
+    TPastasAnexos pastas(arquivos);
     m_gestor = {};
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");

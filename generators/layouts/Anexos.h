@@ -34,6 +34,9 @@ using TCriaGestorAnexos = std::function<std::unique_ptr<IGestorAnexos>(const TRe
 struct TArquivoAnexos {
     QString pasta;
     QString nome;
+    // Exercise bands (TFaixa bits) that deliver it. Archives of fewer bands come after the others,
+    // so that the indices of the others stay the same in every band.
+    unsigned faixas = ~0u;
 };
 
 // A document of the direct attachments manager to deliver with a record.

@@ -121,7 +121,6 @@ struct TDefinicaoLayout {
     // Archives delivered beside the file, made whenever the layout gets past its entity test (also
     // empty), and the document of a row for its TOrigem::Anexo element.
     std::vector<TArquivoAnexos> arquivos;
-    TFaixas faixasArquivos = Todas; // exercises that deliver them
     std::function<TDocumentoAnexo(const TContextoLayout&, TFDQuery&)> documento;
 
     bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }

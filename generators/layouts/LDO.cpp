@@ -97,8 +97,7 @@ const TDefinicaoLayout& LayoutLDO() {
         for (const TElemento& e : ElementosMetas(kNomesMetasLdo))
             l.elementos.push_back(e);
         l.elementos.push_back(ElementoNomeArquivo());
-        l.arquivos = {{QStringLiteral("LDO"), QStringLiteral("LDODOC.zip")}};
-        l.faixasArquivos = Desde2025;
+        l.arquivos = {{QStringLiteral("LDO"), QStringLiteral("LDODOC.zip"), Desde2025}};
         l.documento = [](const TContextoLayout& c, TFDQuery& q) {
             return DocumentoLei(c, q, "LDO", QStringLiteral("LDODOC_"));
         };

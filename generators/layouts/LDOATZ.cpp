@@ -70,8 +70,7 @@ const TDefinicaoLayout& LayoutLDOATZ() {
         for (const TElemento& e : ElementosMetas(kNomesMetasLdoAtz))
             l.elementos.push_back(e);
         l.elementos.push_back(ElementoNomeArquivo());
-        l.arquivos = {{QStringLiteral("LDOATZ"), QStringLiteral("LDOATZDOC.zip")}};
-        l.faixasArquivos = Desde2025;
+        l.arquivos = {{QStringLiteral("LDOATZ"), QStringLiteral("LDOATZDOC.zip"), Desde2025}};
         l.documento = [](const TContextoLayout& c, TFDQuery& q) {
             return DocumentoLei(c, q, "LDO", c.desde(Desde2026) ? QStringLiteral("LDODOC_") : QStringLiteral("LDOATZDOC_"));
         };

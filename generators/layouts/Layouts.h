@@ -29,3 +29,6 @@ const TDefinicaoLayout& LayoutPPAATZ();
 const TDefinicaoLayout& LayoutPPAPROGATZ();
 const TDefinicaoLayout& LayoutLDOATZ();
 const TDefinicaoLayout& LayoutLDOPROGATZ();
+const TDefinicaoLayout& LayoutRolObras();
+const TDefinicaoLayout& LayoutAcompanhamentoObras();
+const TDefinicaoLayout& LayoutRespTecnico();

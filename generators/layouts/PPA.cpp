@@ -61,8 +61,7 @@ const TDefinicaoLayout& LayoutPPA() {
                        QStringLiteral("Informar novo PPA "));
         };
         l.elementos.push_back(ElementoNomeArquivo());
-        l.arquivos = {{QStringLiteral("PPA"), QStringLiteral("PPADOC.zip")}};
-        l.faixasArquivos = Desde2025;
+        l.arquivos = {{QStringLiteral("PPA"), QStringLiteral("PPADOC.zip"), Desde2025}};
         l.documento = [](const TContextoLayout& c, TFDQuery& q) {
             return DocumentoLei(c, q, "PPA", QStringLiteral("PPADOC_"));
         };

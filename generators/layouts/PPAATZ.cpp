@@ -62,8 +62,7 @@ const TDefinicaoLayout& LayoutPPAATZ() {
              .coluna = "houvealteracoes"},
         };
         l.elementos.push_back(ElementoNomeArquivo());
-        l.arquivos = {{QStringLiteral("PPAATZ"), QStringLiteral("PPAATZDOC.zip")}};
-        l.faixasArquivos = Desde2025;
+        l.arquivos = {{QStringLiteral("PPAATZ"), QStringLiteral("PPAATZDOC.zip"), Desde2025}};
         l.documento = [](const TContextoLayout& c, TFDQuery& q) {
             return DocumentoLei(c, q, "ALT", QStringLiteral("PPAATZDOC_"));
         };
