@@ -10,3 +10,8 @@ const TDefinicaoLayout& LayoutRECEITAP();
 const TDefinicaoLayout& LayoutDESPESAF();
 const TDefinicaoLayout& LayoutBALANCONT();
 const TDefinicaoLayout& LayoutBALANCORR();
+const TDefinicaoLayout& LayoutRolContratos();
+const TDefinicaoLayout& LayoutAcompanhamentoContratos();
+const TDefinicaoLayout& LayoutSituacaoContrato();
+const TDefinicaoLayout& LayoutFiscalGestor();
+const TDefinicaoLayout& LayoutExoneracaoFiscal();
