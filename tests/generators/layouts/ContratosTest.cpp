@@ -719,4 +719,76 @@ TEST(Contratos, AMonthWithoutContractsWritesNoFileButEmptyArchives) {
     }
 }
 
+// Hostile texts in every free text the contract layouts write, a contract code that names parent
+// folders, a contract without any date and an amendment of a contract that does not exist.
+TEST(Contratos, HostileTextsAndBrokenRowsGiveWellFormedFilesAndSafeMembers) {
+    for (int ano : {2024, 2025, 2026}) {
+        SCOPED_TRACE(ano);
+        Execucao x(ano, QString::fromUtf8(kFixture) +
+                            QStringLiteral(
+                                "INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, EMPRESA, CODIF, DB) VALUES "
+                                "(9, 'SEM DATAS', 1, 1, -1);\n"
+                                "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, "
+                                "DTLAN, DB) VALUES (12, 'NAO EXISTE', 'TA009', 'YYYY-03-02', -1);\n"));
+        TFDQuery q(x.conn.get());
+        const auto executa = [&q](const QString& sql, const QString& texto) {
+            q.setSQL(sql);
+            q.ParamByName("T").setAsString(texto);
+            q.ExecSQL();
+        };
+        const QString h = TextoHostil();
+        for (const char* coluna : {"SACOP", "CONTRATONUM", "NPROLI", "ID_PNCP"})
+            executa(QStringLiteral("UPDATE CONTRATOS SET %1 = :T WHERE PK_CONTRATOS = 1")
+                        .arg(QString::fromLatin1(coluna)),
+                    h.left(20));
+        executa(
+            QStringLiteral("UPDATE CONTRATOS SET OBJETO_COMPLETO = :T, OBJETI = :T WHERE PK_CONTRATOS = 1"),
+            h);
+        executa(QStringLiteral("UPDATE CONTRATOS_PUBLICACOES SET URL = :T"), h);
+        executa(QStringLiteral("UPDATE CONTRATOSADITAMENTO SET DESCRICAO = :T, JUSTIF = :T, FUNDLEGAL = :T"),
+                h);
+        executa(QStringLiteral("UPDATE CONTRATOSAPOSTILAMENTO SET DESCRICAO = :T"), h);
+        executa(QStringLiteral(
+                    "UPDATE CONTRATOS_RESPONSAVEL SET DESC_NATUREZA_CARGO = :T, DESCRICAO_DESIGNACAO = :T, "
+                    "URL_DESIGNACAO = :T, URL_EXONERACAO = :T, PORT = :T"),
+                h.left(16));
+        executa(QStringLiteral("UPDATE DESFOR SET NOME = :T"), h);
+        executa(QStringLiteral("UPDATE CADCONV SET ESPECIF = :T, NOMEVEICPUB = :T"), h.left(60));
+        // The code names the member: "/" and ".." must not reach a path.
+        executa(QStringLiteral("UPDATE CONTRATOS SET CODIGO = :T WHERE PK_CONTRATOS = 1"),
+                QStringLiteral("../../x/.."));
+        q.setSQL(QStringLiteral("UPDATE CONTRATOS_RESPONSAVEL SET NUMERO = '../../x/..'"));
+        q.ExecSQL();
+        q.setSQL(
+            QStringLiteral("UPDATE TRANSP_CONTRATOS SET CODIGO = '../../x/..' WHERE CODIGO IS NOT NULL"));
+        q.ExecSQL();
+        q.setSQL(QStringLiteral(
+            "UPDATE CONTRATOSADITAMENTO SET CONTRATO = '../../x/..' WHERE PK_CONTRATOSADITAMENTO = 10"));
+        q.ExecSQL();
+        q.setSQL(QStringLiteral("UPDATE CONTRATOSAPOSTILAMENTO SET CONTRATO = '../../x/..'"));
+        q.ExecSQL();
+        x.conn->Commit();
+
+        const QStringList chaves = {"RolContratos", "AcompanhamentoContratos", "SituacaoContrato",
+                                    "FiscalGestor", "ExoneracaoFiscal"};
+        x.gera(chaves);
+        for (const char* nome : {"RolContratos.xml", "AcompanhamentoContratos.xml", "SituacaoContrato.xml",
+                                 "FiscalGestor.xml", "ExoneracaoFiscal.xml"}) {
+            if (!QFile::exists(x.caminho(nome)))
+                continue;
+            EXPECT_EQ(XmlMalFormado(x.caminho(nome)), QString()) << nome;
+        }
+        EXPECT_TRUE(QFile::exists(x.caminho("RolContratos.xml")));
+        EXPECT_TRUE(QFile::exists(x.caminho("AcompanhamentoContratos.xml")));
+        for (const char* zip : {"Contratos.zip", "AcompContratos.zip"})
+            for (const QString& m : x.membros(zip)) {
+                const QString nome = m.section(u'=', 0, 0);
+                EXPECT_FALSE(nome.contains(u'/') || nome.contains(QLatin1String(".."))) << nome.toStdString();
+            }
+        // "/" became "_", then every ".." lost its first dot.
+        EXPECT_EQ(x.membros("Contratos.zip"), QStringList{"CTR_D-1_C_.__._x___.PDF=PDF-CONTRATO"});
+        EXPECT_TRUE(x.arquivo("RolContratos.xml").contains("<arquivo>CTR_D-1_C_.__._x___.PDF</arquivo>"));
+    }
+}
+
 } // namespace
