@@ -58,11 +58,14 @@ std::vector<TItemCatalogo> monta() {
         {"balancorr", "BALANCORR.xml", "Balancete Isolado Contas Corrente", TGrupoTela::ContaCorrente, false,
          LayoutBALANCORR},
         {"RolContratos", "RolContratos.xml", "RolContratos || Rol de Contratos", TGrupoTela::Contratos, false,
-         nullptr},
+         LayoutRolContratos},
         {"AcompanhamentoContratos", "AcompanhamentoContratos.xml",
-         "AcompanhamentoContratos || Acompanhamento Contratual", TGrupoTela::Contratos, false, nullptr},
-        {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false, nullptr},
-        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, nullptr},
+         "AcompanhamentoContratos || Acompanhamento Contratual", TGrupoTela::Contratos, false,
+         LayoutAcompanhamentoContratos},
+        {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false,
+         LayoutSituacaoContrato},
+        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false,
+         LayoutFiscalGestor},
         {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
          nullptr},
         {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, LayoutRolObras},
@@ -79,7 +82,8 @@ std::vector<TItemCatalogo> monta() {
         i.arquivo = QString::fromLatin1(l.arquivo);
         i.legenda = QString::fromUtf8(l.legenda);
         // The form named the history box "chhistempenho"; the key is still read from the third letter.
-        i.caixa = (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
+        i.caixa =
+            (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
         i.grupo = l.grupo;
         i.anual = l.anual;
         // The screen keeps the bank-reconciliation box disabled.

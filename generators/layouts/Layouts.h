@@ -32,3 +32,8 @@ const TDefinicaoLayout& LayoutLDOPROGATZ();
 const TDefinicaoLayout& LayoutRolObras();
 const TDefinicaoLayout& LayoutAcompanhamentoObras();
 const TDefinicaoLayout& LayoutRespTecnico();
+const TDefinicaoLayout& LayoutRolContratos();
+const TDefinicaoLayout& LayoutAcompanhamentoContratos();
+const TDefinicaoLayout& LayoutSituacaoContrato();
+const TDefinicaoLayout& LayoutFiscalGestor();
+const TDefinicaoLayout& LayoutExoneracaoFiscal();
