@@ -254,7 +254,9 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
         const TElemento& e = layout.elementos[k];
         if (!m_contexto->em(e.faixas))
             continue;
-        QString valor = e.origem == TOrigem::SEQ ? QString::number(seq) : q.Fields(colunas[k]).AsString();
+        QString valor = e.origem == TOrigem::SEQ         ? QString::number(seq)
+                        : e.origem == TOrigem::Documento ? m_contexto->cnpj()
+                                                         : q.Fields(colunas[k]).AsString();
         if (e.mapeia)
             valor = e.mapeia(valor);
         QString texto =
@@ -300,8 +302,9 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         // Columns of the element table, looked up once per file.
         std::vector<int> colunas;
         for (const TElemento& e : layout.elementos)
-            colunas.push_back(e.origem == TOrigem::SEQ || !ctx.em(e.faixas) ? -1
-                                                                            : q.FieldByName(e.colunaLida()).Index());
+            colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas)
+                                  ? -1
+                                  : q.FieldByName(e.colunaLida()).Index());
         std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
         xml->declaration(QelXmlEncoding::Ansi);
         xml->indent();

@@ -25,8 +25,9 @@ TFaixa FaixaDoAno(int ano);
 enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
 const char* CodigoFormato(TFormato f);
 
-// Where an element's value comes from: a column of the main query or the running record number.
-enum class TOrigem { Coluna, SEQ };
+// Where an element's value comes from: a column of the main query, the running record number or
+// the chosen entity's tax number as the screen shows it (the same in every record).
+enum class TOrigem { Coluna, SEQ, Documento };
 
 // One child element of a record.
 struct TElemento {

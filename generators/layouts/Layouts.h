@@ -10,3 +10,7 @@ const TDefinicaoLayout& LayoutRECEITAP();
 const TDefinicaoLayout& LayoutDESPESAF();
 const TDefinicaoLayout& LayoutBALANCONT();
 const TDefinicaoLayout& LayoutBALANCORR();
+const TDefinicaoLayout& LayoutENTESCON();
+const TDefinicaoLayout& LayoutBALVERF();
+const TDefinicaoLayout& LayoutBALEXOR();
+const TDefinicaoLayout& LayoutBALEXOD();

@@ -257,32 +257,33 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{
-        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+    const QStringList construidos{"BalanceteVerificacao", "orgao",   "uor",     "prativoe", "receitap", "despesaf",
+                                  "balancont",            "entescon", "balverf", "balexor",  "balexod",  "balancorr"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0);
-        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr"))
+        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
+                 l.ELEMENTO == QLatin1String("balverf"))
             EXPECT_EQ(l.STATUS, 1);
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
             EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
         else
-            EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
+            EXPECT_EQ(l.STATUS, 3); // no budget rows nor consortium members in this database
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 31 + 2 + 2);
+    // 27 layouts not built, the three empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 27 + 3 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 35);
+    EXPECT_EQ(lido.RecordCount(), 32);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);
@@ -294,8 +295,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
     EXPECT_TRUE(texto.contains("Exercício: 2024"));
     const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
-    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: BALEXOD.xml"));
-    EXPECT_LT(at("ARQUIVO: BALEXOD.xml"), at("ARQUIVO: balancont.xml"));
+    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: HISTEMPENHO.xml"));
+    EXPECT_LT(at("ARQUIVO: HISTEMPENHO.xml"), at("ARQUIVO: balancont.xml"));
 }
 
 TEST(Balancorr2024Regras, NatureOfABalance) {

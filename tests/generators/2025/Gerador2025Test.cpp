@@ -231,8 +231,9 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
     // Layouts not built yet never show success.
+    const QStringList construidos{"BalanceteVerificacao", "balancont", "entescon", "balverf", "balexor", "balexod"};
     for (const auto& l : dm->mtbGerando.Linhas())
-        if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
+        if (!construidos.contains(l.ELEMENTO)) {
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
         }
 }

@@ -123,9 +123,10 @@ TEST(Perfis, WritersBuiltPerExercise) {
     };
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
               (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+                           "entescon", "balverf", "balexor", "balexod", "balancorr"}));
+    const QStringList desde2025{"BalanceteVerificacao", "balancont", "entescon", "balverf", "balexor", "balexod"};
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), desde2025);
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), desde2025);
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
