@@ -220,16 +220,7 @@ QByteArray membro(int seq, const char* cnpj, const char* nome, const char* marca
 
 QByteArray conta(const char* cnpj, int seq, const char* balco, const char* ind, const char* ini,
                  const char* natIni, const char* deb, const char* cre, const char* fim, const char* natFim) {
-    return registro("BALVERF", {{"cnpj", cnpj},
-                                {"idnumregistro", seq5(seq).constData()},
-                                {"codigocontabil", balco},
-                                {"indicadorsuperavitfinanceiro", ind},
-                                {"saldoinicial", ini},
-                                {"naturezasaldoinicial", natIni},
-                                {"movimentodebito", deb},
-                                {"movimentocredito", cre},
-                                {"saldofinal", fim},
-                                {"naturezasaldofinal", natFim}});
+    return registroBalancont(cnpj, seq, balco, ind, ini, natIni, deb, cre, fim, natFim, "BALVERF");
 }
 
 // `classe` = categoria, origem, especie, detalhamento1..3, tipo (7 characters of "1112500");
