@@ -1,7 +1,8 @@
 // BALVERF.xml: a consortium's trial balance, with the balance and nature step of BALANCONT. It
 // differs from BALANCONT in its scope (with a court code the chosen entity alone), in reading every
-// entry kind (one query form, also for the closing period, where the closing entries dated in the
-// year are movement) and in writing every row, zero rows included. The same in every exercise.
+// entry kind with one query form for any period (closing entries dated in the period are movement;
+// the closing-period run does not call it) and in writing every row, zero rows included. The same
+// in every exercise.
 #include "generators/layouts/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
