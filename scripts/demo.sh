@@ -10,7 +10,8 @@ DEMO_DIR=${DEMO_DIR:-$PWD/demo-out}
 export VORM_WORK_DIR="$DEMO_DIR/work"
 mkdir -p "$VORM_WORK_DIR"
 ./build/tools/demo "$DEMO_DIR"
-# One exercise: the town hall's files for January and for the closing period.
+# One exercise: the town hall's files for January and for the closing period, the consortium's
+# for January.
 gera() {
   local ano=$1 cfg=$2
   for mes in 01 13; do
@@ -18,6 +19,11 @@ gera() {
     echo "== Generation $ano, month $mes, entity 1 -> $DEMO_DIR/TCE_RO/$ano/$mes"
     ./build/tools/gerar --config "$DEMO_DIR/$cfg" --entidade 1 --mes "$mes" --pasta "$DEMO_DIR/TCE_RO/$ano/$mes"
   done
+  # The consortium (entity 4) reports its own members, trial balance and budget execution.
+  echo
+  echo "== Generation $ano, month 01, consortium entity 4 -> $DEMO_DIR/TCE_RO/$ano/consorcio/01"
+  ./build/tools/gerar --config "$DEMO_DIR/$cfg" --entidade 4 --mes 01 --layouts entescon,balverf,balexor,balexod \
+    --pasta "$DEMO_DIR/TCE_RO/$ano/consorcio/01"
 }
 gera 2026 cfg
 gera 2025 cfg2025

@@ -37,3 +37,7 @@ const TDefinicaoLayout& LayoutAcompanhamentoContratos();
 const TDefinicaoLayout& LayoutSituacaoContrato();
 const TDefinicaoLayout& LayoutFiscalGestor();
 const TDefinicaoLayout& LayoutExoneracaoFiscal();
+const TDefinicaoLayout& LayoutENTESCON();
+const TDefinicaoLayout& LayoutBALVERF();
+const TDefinicaoLayout& LayoutBALEXOR();
+const TDefinicaoLayout& LayoutBALEXOD();

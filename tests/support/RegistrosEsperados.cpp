@@ -23,8 +23,8 @@ QByteArray registro(const char* nome, std::initializer_list<std::pair<const char
 
 QByteArray registroBalancont(const char* cnpj, int seq, const char* conta, const char* ind, const char* ini,
                              const char* natIni, const char* deb, const char* cre, const char* fim,
-                             const char* natFim) {
-    return QStringLiteral("\r\n\t<BALANCONT>"
+                             const char* natFim, const char* elemento) {
+    return QStringLiteral("\r\n\t<%11>"
                           "\r\n\t\t<cnpj>%1</cnpj>"
                           "\r\n\t\t<idnumregistro>%2</idnumregistro>"
                           "\r\n\t\t<codigocontabil>%3</codigocontabil>"
@@ -35,12 +35,12 @@ QByteArray registroBalancont(const char* cnpj, int seq, const char* conta, const
                           "\r\n\t\t<movimentocredito>%8</movimentocredito>"
                           "\r\n\t\t<saldofinal>%9</saldofinal>"
                           "\r\n\t\t<naturezasaldofinal>%10</naturezasaldofinal>"
-                          "\r\n\t</BALANCONT>")
+                          "\r\n\t</%11>")
         .arg(QString::fromLatin1(cnpj), QStringLiteral("%1").arg(seq, 5, 10, QLatin1Char('0')),
              QString::fromLatin1(conta), QString::fromLatin1(ind), QString::fromLatin1(ini),
              QString::fromLatin1(natIni), QString::fromLatin1(deb), QString::fromLatin1(cre),
              QString::fromLatin1(fim))
-        .arg(QString::fromLatin1(natFim))
+        .arg(QString::fromLatin1(natFim), QString::fromLatin1(elemento))
         .toLatin1();
 }
 

@@ -264,12 +264,13 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0);
-        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr"))
+        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
+                 l.ELEMENTO == QLatin1String("balverf"))
             EXPECT_EQ(l.STATUS, 1);
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
             EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
         else
-            EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
+            EXPECT_EQ(l.STATUS, 3); // no budget rows nor consortium members in this database
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
@@ -295,8 +296,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
     EXPECT_TRUE(texto.contains("Exercício: 2024"));
     const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
-    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: BALEXOD.xml"));
-    EXPECT_LT(at("ARQUIVO: BALEXOD.xml"), at("ARQUIVO: balancont.xml"));
+    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: HISTEMPENHO.xml"));
+    EXPECT_LT(at("ARQUIVO: HISTEMPENHO.xml"), at("ARQUIVO: balancont.xml"));
 }
 
 TEST(Balancorr2024Regras, NatureOfABalance) {

@@ -1,0 +1,135 @@
+-- Consortium files: the member register, the creditors and contracts it points to, the revenue
+-- items with their forecast updates and collections, the allocation changes, the binding codes
+-- and the budget-execution procedure the suite's database provides.
+CREATE TABLE DESFOR (
+    PK_DESFOR BIGINT,
+    CODIF INTEGER,
+    CODTIP VARCHAR(2),
+    INSMF VARCHAR(18),
+    NOME VARCHAR(150),
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE CONTRATOS (
+    PK_CONTRATOS BIGINT,
+    CODIGO VARCHAR(20),
+    CODIF INTEGER,
+    TIPOCO VARCHAR(2),
+    OBJETO VARCHAR(200),
+    OBJETI BLOB SUB_TYPE TEXT,
+    DTASSI DATE,
+    EMPRESA INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+-- One row per member of a consortium, registered under the consortium's entity.
+CREATE TABLE CONSORCIO (
+    CODIF INTEGER,
+    FK_CONTRATOS BIGINT,
+    EMPRESA INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE VINCODIGO (
+    VINGRUPO VARCHAR(3),
+    VINCODIGO VARCHAR(4),
+    VINCODIGONOME VARCHAR(100),
+    TIPO_TCE VARCHAR(1),
+    DB INTEGER DEFAULT -1
+);
+
+-- Revenue items of the exercise; CODRE is dotted like RECORC's.
+CREATE TABLE RECDIS (
+    PK_RECDIS BIGINT,
+    FICHA INTEGER,
+    EXTRA VARCHAR(1),
+    CODRE VARCHAR(20),
+    FONGRUPO VARCHAR(1),
+    FONCODIGO VARCHAR(3),
+    FONINDUSO VARCHAR(4),
+    FONRO VARCHAR(4),
+    VINGRUPO VARCHAR(3),
+    VINCODIGO VARCHAR(4),
+    EMPRESA INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+-- Revenue forecast updates.
+CREATE TABLE RECALP (
+    NLANC INTEGER,
+    FICHA INTEGER,
+    FK_RECDIS BIGINT,
+    VALOR NUMERIC(15,2),
+    DTLAN DATE,
+    DB INTEGER DEFAULT -1
+);
+
+-- Revenue collections.
+CREATE TABLE RECEIT (
+    PK_RECEIT BIGINT,
+    FICHA INTEGER,
+    VAREC NUMERIC(15,2),
+    DTLAN DATE,
+    DB INTEGER DEFAULT -1
+);
+
+-- Allocation changes: a positive VALOR adds to the allocation, a negative one subtracts.
+CREATE TABLE DESALD (
+    NLANC INTEGER,
+    FICHA INTEGER,
+    FK_DESDIS BIGINT,
+    VALOR NUMERIC(15,2),
+    DTLAN DATE,
+    DB INTEGER DEFAULT -1
+);
+
+-- Stand-in for the suite's budget-execution procedure: it sums, per allocation, sub-element and
+-- nature, the amounts of DESPESA_NIVEL_MOV dated from the first to the second argument (an
+-- undated row counts in any period). The module only calls it and reads its columns.
+CREATE TABLE DESPESA_NIVEL_MOV (
+    FICHA INTEGER,
+    DATA DATE,
+    CATEGORIA VARCHAR(1),
+    GRUPO VARCHAR(1),
+    MODALIDADE VARCHAR(2),
+    ELEMENTO VARCHAR(2),
+    DESDOBRO VARCHAR(2),
+    CATEC VARCHAR(20),
+    CATEC_STN VARCHAR(20),
+    DOTAC NUMERIC(15,2),
+    ALTDO NUMERIC(15,2),
+    EMPATUAL NUMERIC(15,2),
+    LIQATUAL NUMERIC(15,2),
+    PAGOATUAL NUMERIC(15,2),
+    DB INTEGER DEFAULT -1
+);
+
+SET TERM ^ ;
+CREATE PROCEDURE DESPESA_NIVEL (DTINI DATE, DTFIM DATE)
+RETURNS (
+    FICHA INTEGER,
+    CATEGORIA VARCHAR(1),
+    GRUPO VARCHAR(1),
+    MODALIDADE VARCHAR(2),
+    ELEMENTO VARCHAR(2),
+    DESDOBRO VARCHAR(2),
+    CATEC VARCHAR(20),
+    CATEC_STN VARCHAR(20),
+    DOTAC NUMERIC(15,2),
+    ALTDO NUMERIC(15,2),
+    EMPATUAL NUMERIC(15,2),
+    LIQATUAL NUMERIC(15,2),
+    PAGOATUAL NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT M.FICHA, M.CATEGORIA, M.GRUPO, M.MODALIDADE, M.ELEMENTO, M.DESDOBRO, M.CATEC, M.CATEC_STN,
+               SUM(M.DOTAC), SUM(M.ALTDO), SUM(M.EMPATUAL), SUM(M.LIQATUAL), SUM(M.PAGOATUAL)
+        FROM DESPESA_NIVEL_MOV M
+        WHERE M.DATA IS NULL OR M.DATA BETWEEN :DTINI AND :DTFIM
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
+        INTO :FICHA, :CATEGORIA, :GRUPO, :MODALIDADE, :ELEMENTO, :DESDOBRO, :CATEC, :CATEC_STN,
+             :DOTAC, :ALTDO, :EMPATUAL, :LIQATUAL, :PAGOATUAL
+    DO
+        SUSPEND;
+END^
+SET TERM ; ^
