@@ -276,7 +276,8 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     const TContextoLayout& ctx = *m_contexto;
     if (layout.precondicao && !layout.precondicao(ctx)) {
-        concluiLayout(layout.chave, QStringLiteral("0"), 0);
+        if (!layout.recusaMantemStatus)
+            concluiLayout(layout.chave, QStringLiteral("0"), 0);
         return;
     }
     FiltroTela.LblStatusCaption = layout.legenda;
@@ -311,6 +312,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         xml->beginTag(QStringLiteral("MesAnoMovimento")).text(FormataCampo("D", fim, 10)).endTag();
         if (OnProgresso1)
             OnProgresso1(false, false, total);
+        const TDetalheLinha detalhe = layout.criaDetalhe ? layout.criaDetalhe(ctx) : layout.detalhe;
         int linha = 0;
         while (!q.Eof()) {
             ++linha;
@@ -322,9 +324,9 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
             int escritos = 0;
             if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
-                if (layout.detalhe) {
+                if (detalhe) {
                     Saida saida(*xml, m_auxiliar, seq);
-                    escritos = layout.detalhe(ctx, q, saida);
+                    escritos = detalhe(ctx, q, saida);
                 } else {
                     escreveElementos(layout, q, colunas, *xml, seq);
                     escritos = 1;

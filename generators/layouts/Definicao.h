@@ -55,6 +55,9 @@ public:
     virtual TFDQuery& auxiliar() = 0;
 };
 
+// Writes the records of one row of the main query and answers how many (0 leaves the row out).
+using TDetalheLinha = std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)>;
+
 // A court layout as data: what the writer frame needs to write its file. Everything a layout may
 // differ in between exercises is here, beside what it changes.
 struct TDefinicaoLayout {
@@ -79,10 +82,16 @@ struct TDefinicaoLayout {
     // Runs before the query (a date that must be there, a computation to refresh); false ends the
     // layout with an error status and no file. The hook records its error rows.
     std::function<bool(const TContextoLayout&)> precondicao;
+    // A refused precondition leaves the status row as being filled, with no step of the overall bar
+    // and no stop test: the layout never started (BALANCORR's own entity test).
+    bool recusaMantemStatus = false;
     // Decides on a row before it is written; false leaves it out (with an error row of its own).
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
-    std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)> detalhe;
+    TDetalheLinha detalhe;
+    // In place of `detalhe`: builds the row writer once per run of the layout, for a writer that
+    // keeps something across the rows of one file (statements prepared once per run).
+    std::function<TDetalheLinha(const TContextoLayout&)> criaDetalhe;
     // Attachments of one row: the member name and the document key (archives of later layouts).
     std::function<void(const TContextoLayout&, TFDQuery&)> anexo;
 
