@@ -3,6 +3,10 @@
 // prints the status table and the error log's path.
 //
 //   gerar --config DIR --entidade CODE --mes 01..13 --pasta DIR [--layouts KEY,KEY]
+//         [--conta-corrente "(n)"]
+//
+// --conta-corrente is the screen's current-account type list for BALANCORR: "---TODOS---" (the
+// default) or one of the exercise's types, "(7)" or 7.
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
@@ -114,6 +118,13 @@ int executa(const QCommandLineParser& p) {
     f.EdCaminho = QDir(pasta).absolutePath() + u'/';
 
     const TPerfilExercicio& perfil = dm.Perfil();
+    QString tipo = p.value(QStringLiteral("conta-corrente")).trimmed();
+    if (!tipo.isEmpty() && tipo.at(0).isDigit())
+        tipo = u'(' + tipo + u')';
+    if (!ItensContaCorrente(perfil).contains(tipo))
+        throw Falha(
+            QStringLiteral("--conta-corrente: tipo não oferecido no exercício %1: %2").arg(mexer, tipo), 2);
+    f.especific = FiltroContaCorrente(tipo);
     // Without --layouts, what the screen ticks when it opens for that month.
     QStringList escolhidos;
     if (p.isSet(QStringLiteral("layouts"))) {
@@ -183,6 +194,9 @@ int main(int argc, char** argv) {
     p.addOption({QStringLiteral("pasta"), QStringLiteral("Pasta de saída."), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("layouts"), QStringLiteral("Chaves separadas por vírgula (padrão: todas)."),
                  QStringLiteral("KEY,KEY")});
+    p.addOption({QStringLiteral("conta-corrente"),
+                 QStringLiteral("Tipo de conta corrente do BALANCORR: \"(n)\" ou ---TODOS--- (padrão)."),
+                 QStringLiteral("TIPO"), QStringLiteral("---TODOS---")});
     p.process(app);
 
     // Messages the data modules would show in a box go to the error stream here.

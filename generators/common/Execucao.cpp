@@ -63,6 +63,17 @@ QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes) {
     return r;
 }
 
+QStringList ItensContaCorrente(const TPerfilExercicio& perfil) {
+    QStringList r{QStringLiteral("---TODOS---")};
+    QList<int> numeros = perfil.tiposContaCorrente;
+    if (numeros.isEmpty())
+        numeros = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
+                   19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
+    for (int t : numeros)
+        r << QStringLiteral("(%1)").arg(t);
+    return r;
+}
+
 void MontaSelecao(TGeradorBase& g, const QStringList& escolhidos, int mes) {
     const TPerfilExercicio& perfil = g.Perfil();
     g.mtbGerarArquivos.Limpa();

@@ -26,6 +26,14 @@ void AplicaPeriodo(TFiltroTela& filtro, const TPeriodoMes& periodo);
 // The layouts ticked when the screen opens for that month: every layout of the exercise except the
 // boxes that stay disabled and the annual ones outside January.
 QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes);
+// Items of the current-account type list ("cbBalanCorr"): "---TODOS---", then "(n)" for each type
+// the exercise offers.
+QStringList ItensContaCorrente(const TPerfilExercicio& perfil);
+// The type filter of an item of that list: empty for "---TODOS---".
+inline QString FiltroContaCorrente(const QString& item) {
+    return item == QLatin1String("---TODOS---") ? QString() : item;
+}
+
 // Rebuilds the selection table: each layout of the exercise (and the extra rows, unticked) with
 // the chosen keys ticked; annual layouts only in January.
 void MontaSelecao(TGeradorBase& gerador, const QStringList& escolhidos, int mes);

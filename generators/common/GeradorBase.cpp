@@ -363,10 +363,14 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");
     int registros = 0;
-    if (!layout.precondicao || layout.precondicao(*m_contexto))
+    const bool aceito = !layout.precondicao || layout.precondicao(*m_contexto);
+    if (aceito)
         status = escreveRegistros(layout, pastas, registros);
     pastas.conclui(FiltroTela.EdCaminho);
     m_gestor = {};
+    // A layout that refused to run may leave its row as it was ("being generated").
+    if (!aceito && layout.recusaMantemStatus)
+        return;
     concluiLayout(layout.chave, status, registros);
 }
 
@@ -403,6 +407,7 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
         if (OnProgresso1)
             OnProgresso1(false, false, total);
         Saida saida(*this, *xml, pastas, seq);
+        const TDetalheLinha detalhe = layout.criaDetalhe ? layout.criaDetalhe(ctx) : layout.detalhe;
         int linha = 0;
         while (!q.Eof()) {
             ++linha;
@@ -416,8 +421,8 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
             int numeros = 0;
             saida.proximo(seq);
             if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
-                if (layout.detalhe) {
-                    escritos = layout.detalhe(ctx, q, saida);
+                if (detalhe) {
+                    escritos = detalhe(ctx, q, saida);
                     numeros = saida.numeros(escritos);
                 } else {
                     escreveElementos(layout, q, colunas, *xml, seq, saida);

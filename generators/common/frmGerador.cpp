@@ -415,14 +415,7 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
 
     cbBalanCorr = new QComboBox(aba);
     cbBalanCorr->setObjectName(QStringLiteral("cbBalanCorr"));
-    QStringList tipos{QStringLiteral("---TODOS---")};
-    QList<int> numeros = m_dmGerador->Perfil().tiposContaCorrente;
-    if (numeros.isEmpty())
-        numeros = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
-                   19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
-    for (int t : numeros)
-        tipos << QStringLiteral("(%1)").arg(t);
-    cbBalanCorr->addItems(tipos);
+    cbBalanCorr->addItems(ItensContaCorrente(m_dmGerador->Perfil()));
     cbBalanCorr->setCurrentIndex(-1);
     cbBalanCorr->setProperty("Tag", kTagOpcao);
     opcoes->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), aba), 1, 0);

@@ -84,6 +84,9 @@ public:
     virtual void falhou() = 0;
 };
 
+// Writes the records of one row of the main query and answers how many (0 leaves the row out).
+using TDetalheLinha = std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)>;
+
 // A court layout as data: what the writer frame needs to write its file. Everything a layout may
 // differ in between exercises is here, beside what it changes.
 struct TDefinicaoLayout {
@@ -108,12 +111,18 @@ struct TDefinicaoLayout {
     // Runs before the query (a date that must be there, a computation to refresh); false ends the
     // layout with an error status and no file. The hook records its error rows.
     std::function<bool(const TContextoLayout&)> precondicao;
+    // A refused precondition leaves the status row as being filled, with no step of the overall bar
+    // and no stop test: the layout never started (BALANCORR's own entity test).
+    bool recusaMantemStatus = false;
     // The query gave no row (the layout's own error row, when it has one).
     std::function<void(const TContextoLayout&)> semRegistros;
     // Decides on a row before it is written; false leaves it out (with an error row of its own).
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
-    std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)> detalhe;
+    TDetalheLinha detalhe;
+    // In place of `detalhe`: builds the row writer once per run of the layout, for a writer that
+    // keeps something across the rows of one file (statements prepared once per run).
+    std::function<TDetalheLinha(const TContextoLayout&)> criaDetalhe;
     // Checks of a written record; false ends the layout with status "0" while the file is still
     // written. The hook records its error rows.
     std::function<bool(const TContextoLayout&, TFDQuery&)> valida;

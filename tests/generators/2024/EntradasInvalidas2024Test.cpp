@@ -50,17 +50,25 @@ TEST_F(EntradasInvalidas2024Test, CurrentAccountTypeThatIsNotANumberLeavesItsAcc
     seleciona({"balancorr", "prativoe"});
     dm->GeraArquivos();
     EXPECT_EQ(arquivo("BALANCORR.xml"),
-              documento("2024-03-31", registro("BALANCORR", {{"cnpj", "11111111000111"},
-                                                             {"idnumregistro", "00001"},
-                                                             {"codigocontabil", "111120100"},
-                                                             {"indicadorsuperavitfinanceiro", "F"},
-                                                             {"identificacaotabelacontacorrente", "003"},
-                                                             {"saldoinicial", "0.00"},
-                                                             {"naturezasaldoinicial", "D"},
-                                                             {"movimentodebito", "100.00"},
-                                                             {"movimentocredito", "0.00"},
-                                                             {"saldofinal", "100.00"},
-                                                             {"naturezasaldofinal", "D"}})));
+              documento("2024-03-31",
+                        registro("BALANCORR", {{"cnpj", "11111111000111"},
+                                               {"idnumregistro", "00001"},
+                                               {"codigocontabil", "111120100"},
+                                               {"indicadorsuperavitfinanceiro", "F"},
+                                               {"identificacaotabelacontacorrente", "003"},
+                                               // Creditor and source, none stored.
+                                               {"tipoidentificacao", "00"},
+                                               {"codigocredorfornecedor", "00000000000000"},
+                                               {"codigogrupofontedestinacaorecursos", "1"},
+                                               {"codigoespecificacaofontesdestinacoesrecursos", "500"},
+                                               {"codigodetalhamentofontesdestinacoesrecursos", "0000"},
+                                               {"codigocomplementofontesdestinacoesrecursos", "0000"},
+                                               {"saldoinicial", "0.00"},
+                                               {"naturezasaldoinicial", "D"},
+                                               {"movimentodebito", "100.00"},
+                                               {"movimentocredito", "0.00"},
+                                               {"saldofinal", "100.00"},
+                                               {"naturezasaldofinal", "D"}})));
     EXPECT_EQ(status("balancorr"), "1|1|balancorr.xml");
     EXPECT_TRUE(
         erros().contains(QStringLiteral("balancorr.xml|111110100|TIPO DE CONTA CORRENTE INVÁLIDO: (AB)")));

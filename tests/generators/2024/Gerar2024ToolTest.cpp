@@ -45,10 +45,16 @@ TEST_F(Gerar2024ToolTest, ClosingPeriodWritesBothBalanceFilesOfThe2024Module) {
               inicio + "\r\n\t<BALANCORR>" + elemento("cnpj", "11111111000111") +
                   elemento("idnumregistro", "00001") + elemento("codigocontabil", "111110100") +
                   elemento("indicadorsuperavitfinanceiro", "F") +
-                  elemento("identificacaotabelacontacorrente", "001") + elemento("saldoinicial", "1000.00") +
-                  elemento("naturezasaldoinicial", "D") + elemento("movimentodebito", "0.00") +
-                  elemento("movimentocredito", "400.00") + elemento("saldofinal", "600.00") +
-                  elemento("naturezasaldofinal", "D") + "\r\n\t</BALANCORR>\r\n</Raiz>");
+                  elemento("identificacaotabelacontacorrente", "001") +
+                  // Type 1's funding source, none on the postings.
+                  elemento("codigogrupofontedestinacaorecursos", "0") +
+                  elemento("codigoespecificacaofontesdestinacoesrecursos", "000") +
+                  elemento("codigodetalhamentofontesdestinacoesrecursos", "0000") +
+                  elemento("codigocomplementofontesdestinacoesrecursos", "0000") +
+                  elemento("saldoinicial", "1000.00") + elemento("naturezasaldoinicial", "D") +
+                  elemento("movimentodebito", "0.00") + elemento("movimentocredito", "400.00") +
+                  elemento("saldofinal", "600.00") + elemento("naturezasaldofinal", "D") +
+                  "\r\n\t</BALANCORR>\r\n</Raiz>");
     EXPECT_EQ(QDir(saidaPasta).entryList(QDir::Files, QDir::Name),
               (QStringList{"BALANCONT.xml", "BALANCORR.xml"}));
 }

@@ -194,7 +194,7 @@ TEST_F(Gerador2025Test, BothFilesOfJanuaryAndMarch) {
                   QStringLiteral("1|balancont.xml|EXISTEM TAGS VAZIAS :balancont  ")}));
 }
 
-TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyBalancontThenReportsBalancorrNotBuilt) {
+TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
     seleciona(*dm, TdmGerador2025::ChavesSelecao(), {}); // everything ticked
     periodo(*dm, "13 - FECHAMENTO", "01.01.2025", "31.12.2025");
     QFile::remove(QDir(out.path()).filePath("BALANCETEVERIFICACAO.xml"));
@@ -203,9 +203,11 @@ TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyBalancontThenReportsBalancorrNotB
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath("BALANCETEVERIFICACAO.xml")));
     EXPECT_TRUE(chamadas.isEmpty());
     EXPECT_EQ(status(*dm), (QStringList{"balancont|1|5|balancont.xml", "balancorr|0| ERRO | ERRO "}));
+    // No account of this chart has a current-account type: BALANCORR holds no record, which its
+    // status row shows as an error, and the empty type column is logged.
+    EXPECT_EQ(le(out.path(), "BALANCORR.xml"), documento("2025-12-31", QByteArray()));
     EXPECT_EQ(erros(*dm), (QStringList{QStringLiteral("1|balancont.xml|EXISTEM TAGS VAZIAS :balancont  "),
-                                       QStringLiteral("3|BALANCORR.xml|ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: "
-                                                      "BALANCORR.xml")}));
+                                       QStringLiteral("1|balancorr.xml|EXISTEM TAGS VAZIAS :balancorr  ")}));
 }
 
 TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {

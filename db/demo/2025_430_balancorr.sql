@@ -1,0 +1,1 @@
+2026_430_balancorr.sql

@@ -1,0 +1,67 @@
+-- Demo current accounts: one analytic account of every current-account type beside the
+-- disposable-resources account (8211101010101 followed by 50 + the type), and for each entity a
+-- debit in January, a credit in February and a reversal where the type carries one, with every
+-- detail column the types read. The year is the one of the exercise's postings.
+SET TERM ^ ;
+EXECUTE BLOCK AS
+    DECLARE Y INTEGER;
+    DECLARE T INTEGER;
+    DECLARE E INTEGER;
+    DECLARE I INTEGER;
+    DECLARE C VARCHAR(21);
+    DECLARE V NUMERIC(15,2);
+    DECLARE TIPOS VARCHAR(200) = '01,02,03,04,05,06,07,08,09,11,12,13,14,15,17,18,19,20,24,25,26,27,28,29,30,32,34,35,36,38,39,40,41,42,43,';
+BEGIN
+    SELECT EXTRACT(YEAR FROM MIN(DATAE)) FROM CONDIA_TCE INTO :Y;
+    IF (Y IS NULL) THEN Y = 2026;
+    I = 1;
+    WHILE (I < CHAR_LENGTH(TIPOS)) DO
+    BEGIN
+        T = CAST(SUBSTRING(TIPOS FROM I FOR 2) AS INTEGER);
+        C = '8211101010101' || (50 + T);
+        INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, D_C, GRUPO, IDENTIFICADOR_SUP_FINAN, ESPECIFIC, DB)
+        VALUES (:C, 'DDR - CONTA CORRENTE ' || :T, 'A', 'C', 'C', 'F', '(' || :T || ') CONTA CORRENTE', -1);
+        E = 1;
+        WHILE (E <= 3) DO
+        BEGIN
+            V = 1000.00 * E + T * 10.25;
+            INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI, FONGRUPO, FONCODIGO,
+                FONINDUSO, FONRO, FORN_TIPO, FORN_IDENT, BANCO, AGENCIA, CONTA, CODRE, CODLO, CDFUNCAO, CDSUBFUNCAO,
+                CDPROGRAMA, CDPROJATIV, CDCATEC, NDOC, ANO_DOC, TPEM_NDOC, REGIMEDESPESA, NUMLIQ, DTREF, VENCIMENTO,
+                DATA_XML, EXERC_COMPET, MES, PROCESSO, ANO_CONV, NUMCONV, ANO_CONTRATO, NUMCONTRATO, CONTRATO_PNCP,
+                NUMEROATO, ATO_ANO, TIPO_MOV, DECRETO, DECRETO_DATA, TIPO, ATO_DATA, TIPOATO, TIPO_RECURSO,
+                CODCONTRIBUICAO, DIVIDACONSOLIDADA, ESTORNO)
+            VALUES (:E, -1, :C, CAST(:Y || '-01-10' AS DATE), 4, :V, 0, 'F', 'EMPENHO ' || :T, '1', '500',
+                '100' || :E, '0000', '02', '12.345.678/0001-9' || :E, '001', '123' || :E, '1234' || :E || '-6',
+                '11125001', '0' || :E || '0101', '04', '122', '0002', '2001', '3.3.90.30.01', 100 + :T, :Y, '1', '1',
+                10 + :E, CAST(:Y || '-01-12' AS DATE), CAST(:Y || '-01-31' AS DATE), CAST(:Y || '-01-10' AS DATE),
+                :Y, 1, (20 + :T) || '/' || :Y, :Y, '7' || :E, :Y, '3' || :E,
+                '04092123000155-1-00000' || :E || '/' || :Y, '5', :Y, '1', '1' || :T, CAST(:Y || '-01-05' AS DATE),
+                '1', CAST(:Y || '-01-06' AS DATE), '02', '1', '2', '1', 'N');
+            INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI, FONGRUPO, FONCODIGO,
+                FONINDUSO, FONRO, FORN_TIPO, FORN_IDENT, BANCO, AGENCIA, CONTA, CODRE, CODLO, CDFUNCAO, CDSUBFUNCAO,
+                CDPROGRAMA, CDPROJATIV, CDCATEC, NDOC, ANO_DOC, TPEM_NDOC, REGIMEDESPESA, NUMLIQ, DTREF, VENCIMENTO,
+                DATA_XML, EXERC_COMPET, MES, PROCESSO, ANO_CONV, NUMCONV, ANO_CONTRATO, NUMCONTRATO, CONTRATO_PNCP,
+                NUMEROATO, ATO_ANO, TIPO_MOV, DECRETO, DECRETO_DATA, TIPO, ATO_DATA, TIPOATO, TIPO_RECURSO,
+                CODCONTRIBUICAO, DIVIDACONSOLIDADA, ESTORNO)
+            SELECT UG, DB, BALCO, CAST(:Y || '-02-10' AS DATE), 4, 0, DEBIT / 2, ISF, 'PAGAMENTO ' || :T, FONGRUPO,
+                FONCODIGO, FONINDUSO, FONRO, FORN_TIPO, FORN_IDENT, BANCO, AGENCIA, CONTA, CODRE, CODLO, CDFUNCAO,
+                CDSUBFUNCAO, CDPROGRAMA, CDPROJATIV, CDCATEC, NDOC, ANO_DOC, TPEM_NDOC, REGIMEDESPESA, NUMLIQ, DTREF,
+                VENCIMENTO, DATA_XML, EXERC_COMPET, MES, PROCESSO, ANO_CONV, NUMCONV, ANO_CONTRATO, NUMCONTRATO,
+                CONTRATO_PNCP, NUMEROATO, ATO_ANO, TIPO_MOV, DECRETO, DECRETO_DATA, TIPO, ATO_DATA, TIPOATO,
+                TIPO_RECURSO, CODCONTRIBUICAO, DIVIDACONSOLIDADA, IIF(:T IN (36, 38, 43), 'S', 'N')
+            FROM CONDIA_TCE WHERE UG = :E AND BALCO = :C;
+            E = E + 1;
+        END
+        I = I + 3;
+    END
+END^
+SET TERM ; ^
+
+-- The ancestors of the new accounts are those of the disposable-resources account.
+UPDATE CONPLA_TCE SET
+    N1 = RPAD(LEFT(BALCO, 1), 15, '0'), N2 = RPAD(LEFT(BALCO, 2), 15, '0'), N3 = RPAD(LEFT(BALCO, 3), 15, '0'),
+    N4 = RPAD(LEFT(BALCO, 4), 15, '0'), N5 = RPAD(LEFT(BALCO, 5), 15, '0'), N6 = RPAD(LEFT(BALCO, 7), 15, '0'),
+    N7 = RPAD(LEFT(BALCO, 9), 15, '0'), N8 = RPAD(LEFT(BALCO, 11), 15, '0'), N9 = RPAD(LEFT(BALCO, 13), 15, '0'),
+    N10 = BALCO
+WHERE N1 IS NULL AND BALCO STARTING WITH '8211101010101' AND CHAR_LENGTH(BALCO) = 15;
