@@ -1,16 +1,3 @@
--- Planning laws as the accountability files read them: the programme register, the plan cycle and
--- indicators of the planning module (from 2026), the law records, programmes, actions and targets
--- of the older planning module (up to 2025), and the fiscal targets of the guidelines law.
-CREATE TABLE TABPROGRAMA (
-    PK_TABPROGRAMA BIGINT NOT NULL PRIMARY KEY,
-    NOME VARCHAR(200),
-    TIPO VARCHAR(1),
-    CLASSIF SMALLINT,
-    OBJETIVO VARCHAR(1000),
-    PUBLICO VARCHAR(1000),
-    JUSTIF VARCHAR(1000),
-    DB INTEGER DEFAULT -1
-);
 
 CREATE TABLE PLA_CICLOPPA (
     PK_PLA_CICLOPPA INTEGER NOT NULL PRIMARY KEY,
@@ -59,23 +46,6 @@ CREATE TABLE LDO_META (
     DB INTEGER DEFAULT -1
 );
 
-CREATE TABLE PPA_CADASTRO (
-    PK_PPA_CADASTRO BIGINT NOT NULL PRIMARY KEY,
-    CODLEI INTEGER,
-    MODULO VARCHAR(3),
-    TIPO_LANC VARCHAR(2),
-    ANOINI INTEGER,
-    ANOFIM INTEGER,
-    LEI VARCHAR(12),
-    DTLEI DATE,
-    DTPUBL DATE,
-    DTAPROV DATE,
-    DTINIALT DATE,
-    VIGINI DATE,
-    ID_ARQUIVO BIGINT,
-    ID_ANEXOS BIGINT,
-    DB INTEGER DEFAULT -1
-);
 
 CREATE TABLE PPA_PROGRAMA (
     PK_PPA_PROGRAMA BIGINT NOT NULL PRIMARY KEY,

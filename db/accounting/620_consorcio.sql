@@ -1,26 +1,4 @@
--- Consortium files: the member register, the creditors and contracts it points to, the revenue
--- items with their forecast updates and collections, the allocation changes, the binding codes
--- and the budget-execution procedure the suite's database provides.
-CREATE TABLE DESFOR (
-    PK_DESFOR BIGINT,
-    CODIF INTEGER,
-    CODTIP VARCHAR(2),
-    INSMF VARCHAR(18),
-    NOME VARCHAR(150),
-    DB INTEGER DEFAULT -1
-);
 
-CREATE TABLE CONTRATOS (
-    PK_CONTRATOS BIGINT,
-    CODIGO VARCHAR(20),
-    CODIF INTEGER,
-    TIPOCO VARCHAR(2),
-    OBJETO VARCHAR(200),
-    OBJETI BLOB SUB_TYPE TEXT,
-    DTASSI DATE,
-    EMPRESA INTEGER,
-    DB INTEGER DEFAULT -1
-);
 
 -- One row per member of a consortium, registered under the consortium's entity.
 CREATE TABLE CONSORCIO (
@@ -38,21 +16,6 @@ CREATE TABLE VINCODIGO (
     DB INTEGER DEFAULT -1
 );
 
--- Revenue items of the exercise; CODRE is dotted like RECORC's.
-CREATE TABLE RECDIS (
-    PK_RECDIS BIGINT,
-    FICHA INTEGER,
-    EXTRA VARCHAR(1),
-    CODRE VARCHAR(20),
-    FONGRUPO VARCHAR(1),
-    FONCODIGO VARCHAR(3),
-    FONINDUSO VARCHAR(4),
-    FONRO VARCHAR(4),
-    VINGRUPO VARCHAR(3),
-    VINCODIGO VARCHAR(4),
-    EMPRESA INTEGER,
-    DB INTEGER DEFAULT -1
-);
 
 -- Revenue forecast updates.
 CREATE TABLE RECALP (
@@ -64,24 +27,7 @@ CREATE TABLE RECALP (
     DB INTEGER DEFAULT -1
 );
 
--- Revenue collections.
-CREATE TABLE RECEIT (
-    PK_RECEIT BIGINT,
-    FICHA INTEGER,
-    VAREC NUMERIC(15,2),
-    DTLAN DATE,
-    DB INTEGER DEFAULT -1
-);
 
--- Allocation changes: a positive VALOR adds to the allocation, a negative one subtracts.
-CREATE TABLE DESALD (
-    NLANC INTEGER,
-    FICHA INTEGER,
-    FK_DESDIS BIGINT,
-    VALOR NUMERIC(15,2),
-    DTLAN DATE,
-    DB INTEGER DEFAULT -1
-);
 
 -- Stand-in for the suite's budget-execution procedure: it sums, per allocation, sub-element and
 -- nature, the amounts of DESPESA_NIVEL_MOV dated from the first to the second argument (an
