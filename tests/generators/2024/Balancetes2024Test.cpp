@@ -258,7 +258,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
     const QStringList construidos{
-        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr",
+        "RolObras", "AcompanhamentoObras", "RespTecnico"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
@@ -275,14 +276,14 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 31 + 2 + 2);
+    // 28 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 28 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 35);
+    EXPECT_EQ(lido.RecordCount(), 32);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);

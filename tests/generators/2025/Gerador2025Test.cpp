@@ -230,9 +230,12 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
          {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|0| ERRO | ERRO "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
-    // Layouts not built yet never show success.
+    // Layouts not built yet never show success; the works layouts find no works here.
+    const QStringList obras{"RolObras", "AcompanhamentoObras", "RespTecnico"};
     for (const auto& l : dm->mtbGerando.Linhas())
-        if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
+        if (obras.contains(l.ELEMENTO)) {
+            EXPECT_EQ(l.STATUS, 3) << l.ELEMENTO.toStdString();
+        } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
         }
 }

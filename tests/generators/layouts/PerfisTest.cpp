@@ -123,9 +123,11 @@ TEST(Perfis, WritersBuiltPerExercise) {
     };
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
               (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+                           "balancorr", "RolObras", "AcompanhamentoObras", "RespTecnico"}));
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
+              (QStringList{"BalanceteVerificacao", "balancont", "RolObras", "AcompanhamentoObras", "RespTecnico"}));
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
+              (QStringList{"BalanceteVerificacao", "balancont", "RolObras", "AcompanhamentoObras", "RespTecnico"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
