@@ -56,7 +56,7 @@ void fill(const TempDatabase& db) {
             "    INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, ESPECIFIC, DB) VALUES (\n"
             "      :C || LPAD(:I, 8, '0'), IIF(MOD(:C, 2) = 1, 'D', 'C'), 'A',\n"
             "      CASE WHEN :C > 2 THEN NULL WHEN MOD(:I, 3) = 0 THEN 'P' ELSE 'F' END,\n"
-            "      '(' || CAST(SUBSTRING(TIPOS FROM MOD(:I, 35) * 3 + 1 FOR 2) AS INTEGER) || ') CONTA', "
+            "      '(' || CAST(SUBSTRING(:TIPOS FROM MOD(:I, 35) * 3 + 1 FOR 2) AS INTEGER) || ') CONTA', "
             "-1);\n"
             "    I = I + 1;\n"
             "  END\n"

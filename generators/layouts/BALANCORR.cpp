@@ -437,7 +437,9 @@ QString consultaDetalhe(const TTipoCC& t, const TContextoLayout& c) {
         sql += QStringLiteral("JOIN TABEMPRESA E ON E.EMPRESA = C.UG\n");
     else if (t.juncao == TJuncao::Cliente)
         sql += QStringLiteral("JOIN CADCLI X ON X.DB = C.DB\n");
-    sql += QStringLiteral("JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = C.UG AND TABEMPRESA.DB = C.DB\n"
+    // "C.UG + 0": the postings are found through their account, not through every posting of the
+    // entity.
+    sql += QStringLiteral("JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = C.UG + 0 AND TABEMPRESA.DB = C.DB\n"
                           "WHERE C.BALCO = :BALCO ") +
            c.porCodAudesp("TABEMPRESA") +
            QStringLiteral(" AND TABEMPRESA.CGC = :CNPJ\n"
