@@ -291,12 +291,10 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap",
-                                  "despesaf", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
-                                  "balancorr"};
+    const QStringList naoConstruidos{"loa", "loaatz", "dadosloa", "loaprog"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
-        if (!construidos.contains(l.ELEMENTO))
+        if (naoConstruidos.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0);
         else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
                  l.ELEMENTO == QLatin1String("balverf"))
@@ -308,17 +306,16 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
-    EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
-    EXPECT_TRUE(e.contains(
-        QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 26 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 26 + 2 + 2);
+    EXPECT_TRUE(e.contains(QStringLiteral("LOA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: LOA.xml")));
+    // 4 layouts not built, the empty-column rows of the three balance files, the stopped computation
+    // of both entities.
+    EXPECT_EQ(e.size(), 4 + 3 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 30);
+    EXPECT_EQ(lido.RecordCount(), 9);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);
@@ -330,8 +327,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
     EXPECT_TRUE(texto.contains("Exercício: 2024"));
     const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
-    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: HISTEMPENHO.xml"));
-    EXPECT_LT(at("ARQUIVO: HISTEMPENHO.xml"), at("ARQUIVO: balancont.xml"));
+    EXPECT_LT(at("ARQUIVO: BALANCETEVERIFICACAO.xml"), at("ARQUIVO: LOA.xml"));
+    EXPECT_LT(at("ARQUIVO: LOA.xml"), at("ARQUIVO: balancont.xml"));
 }
 
 TEST(Balancorr2024Regras, NatureOfABalance) {

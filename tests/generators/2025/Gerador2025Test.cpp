@@ -229,18 +229,20 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     EXPECT_EQ(s25.size(), 44);
     EXPECT_EQ(s26.size(), 47);
     for (const char* so2026 :
-         {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|3| VAZIO | - "})
+         {"FiscalGestor|3| VAZIO | - ", "ExoneracaoFiscal|3| VAZIO | - ", "fontestransf|3| VAZIO | - "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
-    // Layouts not built yet never show success; the register layouts find nothing in this database.
-    const QStringList semDados{"cddr", "credfor", "cig", "rolresp", "idconsorcio"};
+    // Layouts not built yet never show success; those built find nothing in this database but the
+    // account balances (BALANCONT and the consortium's BALVERF), and BALANCORR, whose accounts have
+    // no current-account type, shows its error.
+    const QStringList erro{"loa",       "loaatz",     "dadosloa", "loaprog",  "convenio",
+                           "aditiconv", "fontesconv", "conciban", "balancorr"};
+    const QStringList saldos{"balancont", "balverf"};
     for (const auto& l : dm->mtbGerando.Linhas())
-        if (semDados.contains(l.ELEMENTO)) {
-            EXPECT_EQ(l.STATUS, 3) << l.ELEMENTO.toStdString();
-        } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") &&
-                   l.ELEMENTO != QLatin1String("balancont")) {
+        if (erro.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
-        }
+        else
+            EXPECT_EQ(l.STATUS, saldos.contains(l.ELEMENTO) ? 1 : 3) << l.ELEMENTO.toStdString();
 }
 
 TEST_F(Gerador2025Test, BadInputNeverEndsAsSuccess) {

@@ -112,25 +112,24 @@ TEST(Perfis, RunOrderOfEachExercise) {
     EXPECT_TRUE(TdmGerador2025::Perfil2025().linhasExtrasSelecao.isEmpty());
 }
 
-// The layouts built so far, per exercise: the rest is reported as not generated.
+// The layouts not built yet, per exercise: they are reported as not generated; every other layout
+// of the profile has its writer.
 TEST(Perfis, WritersBuiltPerExercise) {
-    const auto construidos = [](const TPerfilExercicio& p) {
+    const auto semEscritor = [](const TPerfilExercicio& p) {
         QStringList r;
         for (const TEntradaLayout& e : p.layouts)
-            if (e.definicao)
+            if (!e.definicao)
                 r << e.chave;
-        return r;
+        return r.join(u',').toStdString();
     };
-    const QStringList orcamento{"orgao",   "uor",      "prativoe", "receitap", "despesaf",
-                                "progext", "orgaoext", "uniextra", "projextr"};
-    EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "cddr", "credfor",
-                           "cig", "rolresp", "balancont", "idconsorcio", "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
-              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
-              (QStringList{"BalanceteVerificacao", "cddr", "credfor", "cig", "rolresp", "balancont", "idconsorcio",
-                           "fontestransf"}));
+    const auto lista = [](const QStringList& l) { return l.join(u',').toStdString(); };
+    const QStringList convenios{"convenio", "aditiconv", "fontesconv", "conciban"};
+    EXPECT_EQ(semEscritor(TdmGerador2024::Perfil2024()),
+              lista({"loa", "loaatz", "dadosloa", "loaprog"}));
+    EXPECT_EQ(semEscritor(TdmGerador2025::Perfil2025()),
+              lista(QStringList{"loa", "loaatz", "dadosloa", "loaprog"} + convenios));
+    EXPECT_EQ(semEscritor(TdmGerador2026::Perfil2026()),
+              lista(QStringList{"loa", "loaatz", "dadosloa", "loaprog"} + convenios));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
