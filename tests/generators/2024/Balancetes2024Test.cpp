@@ -257,8 +257,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{
-        "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+    const QStringList construidos{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf",
+                                  "balancont", "balancorr", "RolContratos", "AcompanhamentoContratos"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
@@ -268,21 +268,21 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
             EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
         else
-            EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
+            EXPECT_EQ(l.STATUS, 3); // no budget or contract rows in this database
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
     EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
     EXPECT_TRUE(e.contains(
-        QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 31 + 2 + 2);
+        QStringLiteral("RolObras.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolObras.xml")));
+    // 29 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 29 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 35);
+    EXPECT_EQ(lido.RecordCount(), 33);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);
@@ -294,7 +294,7 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
     EXPECT_TRUE(texto.contains("Exercício: 2024"));
     const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
-    EXPECT_LT(at("ARQUIVO: AcompanhamentoContratos.xml"), at("ARQUIVO: BALEXOD.xml"));
+    EXPECT_LT(at("ARQUIVO: AcompanhamentoObras.xml"), at("ARQUIVO: BALEXOD.xml"));
     EXPECT_LT(at("ARQUIVO: BALEXOD.xml"), at("ARQUIVO: balancont.xml"));
 }
 

@@ -227,12 +227,15 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     EXPECT_EQ(s25.size(), 44);
     EXPECT_EQ(s26.size(), 47);
     for (const char* so2026 :
-         {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|0| ERRO | ERRO "})
+         {"FiscalGestor|3| VAZIO | - ", "ExoneracaoFiscal|3| VAZIO | - ", "fontestransf|0| ERRO | ERRO "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
-    // Layouts not built yet never show success.
+    // Layouts not built yet never show success; the contract layouts find no contract here.
+    const QStringList contratos{"RolContratos", "AcompanhamentoContratos", "SituacaoContrato"};
     for (const auto& l : dm->mtbGerando.Linhas())
-        if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
+        if (contratos.contains(l.ELEMENTO)) {
+            EXPECT_EQ(l.STATUS, 3) << l.ELEMENTO.toStdString();
+        } else if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
         }
 }

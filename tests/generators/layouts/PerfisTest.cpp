@@ -123,9 +123,13 @@ TEST(Perfis, WritersBuiltPerExercise) {
     };
     EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
               (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+                           "balancorr", "RolContratos", "AcompanhamentoContratos"}));
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()),
+              (QStringList{"BalanceteVerificacao", "balancont", "RolContratos", "AcompanhamentoContratos",
+                           "SituacaoContrato"}));
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()),
+              (QStringList{"BalanceteVerificacao", "balancont", "RolContratos", "AcompanhamentoContratos",
+                           "SituacaoContrato", "FiscalGestor", "ExoneracaoFiscal"}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
