@@ -64,8 +64,7 @@ std::vector<TItemCatalogo> monta() {
          LayoutAcompanhamentoContratos},
         {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false,
          LayoutSituacaoContrato},
-        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false,
-         LayoutFiscalGestor},
+        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, LayoutFiscalGestor},
         {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
          LayoutExoneracaoFiscal},
         {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, LayoutRolObras},
@@ -82,8 +81,7 @@ std::vector<TItemCatalogo> monta() {
         i.arquivo = QString::fromLatin1(l.arquivo);
         i.legenda = QString::fromUtf8(l.legenda);
         // The form named the history box "chhistempenho"; the key is still read from the third letter.
-        i.caixa =
-            (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
+        i.caixa = (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
         i.grupo = l.grupo;
         i.anual = l.anual;
         // The screen keeps the bank-reconciliation box disabled.

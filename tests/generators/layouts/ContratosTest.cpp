@@ -719,6 +719,42 @@ TEST(Contratos, AMonthWithoutContractsWritesNoFileButEmptyArchives) {
     }
 }
 
+// The document flow of the tests: document 9 holds "FX9"; anything else never comes.
+struct FluxoFake : IFluxoAnexos {
+    bool Integrado() override { return false; }
+    bool HabilitaServidorArquivos() override { return false; }
+    bool IntegradoAPIArquivos() override { return true; }
+    bool AssinarDocumentos() override { return false; }
+    std::optional<QByteArray> DownloadArquivo(qint64 id) override {
+        return id == 9 ? std::optional<QByteArray>("FX9") : std::nullopt;
+    }
+};
+
+TEST(Contratos, CovenantDocumentsFromTheDocumentFlowUpTo2024) {
+    // Covenant 312 is signed and has document 9; covenant 313 is not signed; the amendment's
+    // document 11 never comes.
+    const QString extra =
+        QStringLiteral("UPDATE CADCONV SET ASSINATURADIGITAL = 'S', ID_FX_ARQUIVO = 9;\n"
+                       "INSERT INTO CADCONV (CONVENIO, EMPRESA, TIPO, CODIF, CODIF_CONC, PROCESSO, ANO, "
+                       "NUMCONV_PADRAOTCE, DTASSI, "
+                       "ASSINATURADIGITAL, ID_FX_ARQUIVO, DB) VALUES (313, 1, 10, 1, 1, '56/YYYY', YYYY, "
+                       "'313/YYYY', 'YYYY-03-06', "
+                       "'N', 9, -1);\n"
+                       "UPDATE CADCONVADITAMENTO SET ASSINATURADIGITAL = 'S', ID_FX_ARQUIVO = 11;\n");
+    Execucao x(2024, QString::fromUtf8(kFixture) + extra);
+    x.dm->FluxoVorm = [] { return std::make_shared<FluxoFake>(); };
+    x.gera({"RolContratos", "AcompanhamentoContratos"});
+    EXPECT_EQ(x.membros("Contratos.zip"),
+              (QStringList{"CNV_D-1_C312.PDF=FX9", "CTR_D-1_C15_2024.PDF=PDF-CONTRATO"}));
+    const QByteArray rol = x.arquivo("RolContratos.xml");
+    EXPECT_EQ(rol.count("<RolContratos>"), 3);
+    EXPECT_EQ(rol.count("<arquivo>"), 2); // the unsigned covenant has no element
+    const QByteArray acomp = x.arquivo("AcompanhamentoContratos.xml");
+    EXPECT_EQ(acomp.count("<AcompanhamentoContratos>"), 2);
+    EXPECT_EQ(acomp.count("<arquivo>"), 1); // nothing came for the covenant amendment
+    EXPECT_EQ(x.erros().filter(QStringLiteral("ACOMPANHAMENTOCONTRATOS")), QStringList{});
+}
+
 // Hostile texts in every free text the contract layouts write, a contract code that names parent
 // folders, a contract without any date and an amendment of a contract that does not exist.
 TEST(Contratos, HostileTextsAndBrokenRowsGiveWellFormedFilesAndSafeMembers) {
