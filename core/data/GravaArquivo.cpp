@@ -38,6 +38,12 @@ struct Temporario {
     int fd = -1;
     QByteArray caminho;
     bool renomeado = false;
+    Temporario() = default;
+    Temporario(Temporario&& o) noexcept : fd(o.fd), caminho(std::move(o.caminho)), renomeado(o.renomeado) {
+        o.fd = -1;
+        o.caminho.clear();
+    }
+    Temporario& operator=(Temporario&&) = delete;
     ~Temporario() {
         if (fd >= 0)
             ::close(fd);
@@ -71,23 +77,11 @@ mode_t modoNovo() {
     return 0666 & ~mascara;
 }
 
-} // namespace
-
-EGravaArquivo::EGravaArquivo(const QString& caminho, const QString& motivo)
-    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo).toStdString()),
-      m_caminho(caminho), m_motivo(motivo),
-      m_message(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo)) {}
-
-void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados) {
-    GravaArquivoInteiro(caminho, {QByteArrayView(dados)});
-}
-
-void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes) {
+// A temporary file beside `caminho`, open.
+Temporario criaTemporario(const QString& caminho) {
     if (caminho.isEmpty())
         throw EGravaArquivo(caminho, QStringLiteral("nome de arquivo vazio"));
     const QFileInfo info(caminho);
-    const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
-
     Temporario tmp;
     tmp.caminho = QFile::encodeName(QDir(info.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     tmp.fd = ::mkstemp(tmp.caminho.data());
@@ -96,18 +90,20 @@ void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArra
         tmp.caminho.clear();
         throw EGravaArquivo(caminho, motivoSistema(erro));
     }
+    return tmp;
+}
 
+// Gives the written temporary file its permissions, flushes it to disk and renames it over
+// `caminho`; the old file stays untouched on any failure.
+void confirma(Temporario& tmp, const QString& caminho) {
+    const QFileInfo info(caminho);
+    const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
     // The replaced file keeps its permissions; a new one gets the usual ones.
     struct stat antigo {};
     const mode_t modo = ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777) : modoNovo();
-    int erro = falhaInjetada(caminho);
-    bool ok = erro == 0;
-    for (const QByteArrayView& parte : partes) {
-        if (!ok)
-            break;
-        ok = escreveTudo(tmp.fd, parte.constData(), parte.size(), erro);
-    }
-    if (ok && ::fchmod(tmp.fd, modo) != 0) {
+    int erro = 0;
+    bool ok = true;
+    if (::fchmod(tmp.fd, modo) != 0) {
         erro = errno;
         ok = false;
     }
@@ -140,6 +136,45 @@ void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArra
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+} // namespace
+
+EGravaArquivo::EGravaArquivo(const QString& caminho, const QString& motivo)
+    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo).toStdString()),
+      m_caminho(caminho), m_motivo(motivo),
+      m_message(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo)) {}
+
+void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados) {
+    GravaArquivoInteiro(caminho, {QByteArrayView(dados)});
+}
+
+void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes) {
+    Temporario tmp = criaTemporario(caminho);
+    int erro = falhaInjetada(caminho);
+    bool ok = erro == 0;
+    for (const QByteArrayView& parte : partes) {
+        if (!ok)
+            break;
+        ok = escreveTudo(tmp.fd, parte.constData(), parte.size(), erro);
+    }
+    if (!ok)
+        throw EGravaArquivo(caminho, motivoSistema(erro));
+    confirma(tmp, caminho);
+}
+
+void GravaArquivoPor(const QString& caminho, const std::function<void(const QString& temporario)>& escreve) {
+    Temporario tmp = criaTemporario(caminho);
+    if (const int erro = falhaInjetada(caminho))
+        throw EGravaArquivo(caminho, motivoSistema(erro));
+    ::close(tmp.fd);
+    tmp.fd = -1;
+    escreve(QFile::decodeName(tmp.caminho));
+    // The writer may have replaced the file by its own rename: open it again by name.
+    tmp.fd = ::open(tmp.caminho.constData(), O_RDWR | O_CLOEXEC);
+    if (tmp.fd < 0)
+        throw EGravaArquivo(caminho, motivoSistema(errno));
+    confirma(tmp, caminho);
 }
 
 namespace GravaArquivoTeste {

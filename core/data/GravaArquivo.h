@@ -26,6 +26,12 @@ void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados);
 // Several buffers written one after the other as one file (saves joining large buffers).
 void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes);
 
+// The same for a file another library writes by name: `escreve` gets the name of a temporary file
+// beside `caminho` and writes it whole (it may replace it); the file is then flushed and renamed over
+// `caminho`. Whatever `escreve` raises passes on, with the temporary file removed and the old file
+// untouched.
+void GravaArquivoPor(const QString& caminho, const std::function<void(const QString& temporario)>& escreve);
+
 // Test seams.
 namespace GravaArquivoTeste {
 // Called before a file is written; an answer other than 0 is taken as the errno of a failed write

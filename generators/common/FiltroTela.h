@@ -5,9 +5,6 @@
 #include <functional>
 #include <optional>
 
-// Signing mode of a run, read by the contract and works writers.
-enum class TModoTrabalhoAssinaturaDigital { AssinarVorm, AssinarAPIArquivosUsuarioVorm, AssinarAPITrevant };
-
 // Progress callback: with pInc the bar steps by one; else with pAddTotal pTotal is added to the
 // bar's total; else the total becomes pTotal and the bar restarts. The engine never sets pAddTotal.
 using TProgresso = std::function<void(bool pAddTotal, bool pInc, int pTotal)>;

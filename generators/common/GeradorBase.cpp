@@ -2,6 +2,8 @@
 
 #include "core/data/ClientDataSet.h"
 #include "core/MensagemSistema.h"
+#include "core/RotinasGerais.h"
+#include "generators/common/PastasAnexos.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -100,6 +102,7 @@ void TGeradorBase::montaContexto() {
     d.tipoContaCorrente = FiltroTela.especific;
     d.prefixoConta = FiltroTela.contacontab;
     d.anexos = m_usaAnexos;
+    d.modoAssinatura = m_modoAssinatura;
 
     TContextoLayout::Servicos s;
     s.conexao = m_conexao;
@@ -233,28 +236,94 @@ void TGeradorBase::verificaTagVazia(TFDQuery& q) {
     }
 }
 
-// Records of one row of a detail writer.
+// Records of one row: the document, the second query, the attachments of the row.
 class TGeradorBase::Saida : public TSaidaRegistros {
 public:
-    Saida(IQelXmlSaxBuilder& x, TFDQuery& auxiliar, int seq) : m_x(x), m_aux(auxiliar), m_seq(seq) {}
+    Saida(TGeradorBase& g, IQelXmlSaxBuilder& x, TPastasAnexos& pastas, int seq)
+        : m_g(g), m_x(x), m_pastas(pastas), m_seq(seq) {}
     IQelXmlSaxBuilder& xml() override { return m_x; }
     int seq() const override { return m_seq; }
-    TFDQuery& auxiliar() override { return m_aux; }
+    TFDQuery& auxiliar() override { return m_g.m_auxiliar; }
+
+    QString exportaDireto(const TDocumentoAnexo& d) override {
+        if (d.id <= 0)
+            return QString();
+        IGestorAnexos* gestor = m_g.gestorDoRegistro(d.registro);
+        if (!gestor)
+            return QString();
+        const QString nome = NomeMembroSeguro(d.membro);
+        if (const std::optional<QByteArray> conteudo = gestor->GetArquivo(d.id))
+            m_pastas.guarda(d.arquivo, nome, *conteudo);
+        return nome;
+    }
+    std::optional<QByteArray> baixaFluxo(qint64 id) override {
+        const std::shared_ptr<IFluxoAnexos> fluxo = m_g.FluxoVorm ? m_g.FluxoVorm() : nullptr;
+        if (!fluxo)
+            return std::nullopt;
+        std::optional<QByteArray> r = fluxo->DownloadArquivo(id);
+        if (r && r->isEmpty())
+            return std::nullopt;
+        return r;
+    }
+    QString guardaMembro(int arquivo, const QString& membro, const QByteArray& conteudo) override {
+        return m_pastas.guarda(arquivo, membro, conteudo);
+    }
+    void falhou() override { m_falhou = true; }
+    bool falhouAlguma() const { return m_falhou; }
+    void proximo(int seq) { m_seq = seq; }
 
 private:
+    TGeradorBase& m_g;
     IQelXmlSaxBuilder& m_x;
-    TFDQuery& m_aux;
+    TPastasAnexos& m_pastas;
     int m_seq;
+    bool m_falhou = false;
 };
 
+IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
+    // A record that does not qualify has no manager: no other record's documents may reach it.
+    if (r.tabela.isEmpty()) {
+        m_gestor = {};
+        return nullptr;
+    }
+    if (m_gestor.gestor && m_gestor.registro.tabela == r.tabela && m_gestor.registro.campo == r.campo &&
+        m_gestor.registro.pastaRaiz == r.pastaRaiz && m_gestor.registro.chave == r.chave)
+        return m_gestor.gestor.get();
+    m_gestor = {};
+    if (!CriaGestorAnexos)
+        return nullptr;
+    try {
+        m_gestor.gestor = CriaGestorAnexos(r);
+    } catch (const std::exception& e) {
+        MensagemBotoes(QString::fromStdString(e.what()), TMsgDlgType::mtInformation, mbOK);
+        throw;
+    }
+    m_gestor.registro = r;
+    return m_gestor.gestor.get();
+}
+
 void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
-                                    IQelXmlSaxBuilder& x, int seq) {
+                                    IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida) {
     x.beginTag(layout.registro);
     for (size_t k = 0; k < layout.elementos.size(); ++k) {
         const TElemento& e = layout.elementos[k];
         if (!m_contexto->em(e.faixas))
             continue;
-        QString valor = e.origem == TOrigem::SEQ ? QString::number(seq) : q.Fields(colunas[k]).AsString();
+        QString valor;
+        switch (e.origem) {
+        case TOrigem::SEQ:
+            valor = QString::number(seq);
+            break;
+        case TOrigem::Anexo:
+            // Only documents of the direct manager are named in the record.
+            if (!m_contexto->anexosDiretos() || !layout.documento)
+                continue;
+            valor = saida.exportaDireto(layout.documento(*m_contexto, q));
+            break;
+        case TOrigem::Coluna:
+            valor = q.Fields(colunas[k]).AsString();
+            break;
+        }
         if (e.mapeia)
             valor = e.mapeia(valor);
         QString texto =
@@ -274,14 +343,23 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
         return;
     }
-    const TContextoLayout& ctx = *m_contexto;
-    if (layout.precondicao && !layout.precondicao(ctx)) {
-        concluiLayout(layout.chave, QStringLiteral("0"), 0);
-        return;
-    }
+    // The archives are made from here on, also when the layout writes nothing. After an error the
+    // folders go without an archive, so that no archive of a failed layout looks complete.
+    TPastasAnexos pastas(layout.arquivos);
+    m_gestor = {};
     FiltroTela.LblStatusCaption = layout.legenda;
-    QString status = QStringLiteral("1");
+    QString status = QStringLiteral("0");
     int registros = 0;
+    if (!layout.precondicao || layout.precondicao(*m_contexto))
+        status = escreveRegistros(layout, pastas, registros);
+    pastas.conclui(FiltroTela.EdCaminho);
+    m_gestor = {};
+    concluiLayout(layout.chave, status, registros);
+}
+
+QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros) {
+    const TContextoLayout& ctx = *m_contexto;
+    QString status = QStringLiteral("1");
     int seq = 1;
     QString pasta = FiltroTela.EdCaminho;
     if (!pasta.endsWith(u'/'))
@@ -300,7 +378,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         // Columns of the element table, looked up once per file.
         std::vector<int> colunas;
         for (const TElemento& e : layout.elementos)
-            colunas.push_back(e.origem == TOrigem::SEQ || !ctx.em(e.faixas) ? -1
+            colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas) ? -1
                                                                             : q.FieldByName(e.colunaLida()).Index());
         std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
         xml->declaration(QelXmlEncoding::Ansi);
@@ -311,6 +389,7 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         xml->beginTag(QStringLiteral("MesAnoMovimento")).text(FormataCampo("D", fim, 10)).endTag();
         if (OnProgresso1)
             OnProgresso1(false, false, total);
+        Saida saida(*this, *xml, pastas, seq);
         int linha = 0;
         while (!q.Eof()) {
             ++linha;
@@ -321,14 +400,16 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
                                  QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
             int escritos = 0;
+            saida.proximo(seq);
             if (!layout.aceitaLinha || layout.aceitaLinha(ctx, q)) {
                 if (layout.detalhe) {
-                    Saida saida(*xml, m_auxiliar, seq);
                     escritos = layout.detalhe(ctx, q, saida);
                 } else {
-                    escreveElementos(layout, q, colunas, *xml, seq);
+                    escreveElementos(layout, q, colunas, *xml, seq, saida);
                     escritos = 1;
                 }
+                if (escritos > 0 && layout.valida && !layout.valida(ctx, q))
+                    saida.falhou();
             }
             for (int k = 0; k < escritos; ++k) {
                 ++registros;
@@ -340,10 +421,12 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
         }
         xml->endTag();
         xml->save();
+        if (saida.falhouAlguma())
+            status = QStringLiteral("0");
     } else {
         status = QStringLiteral("3");
     }
     q.Close();
     m_auxiliar.Close();
-    concluiLayout(layout.chave, status, registros);
+    return status;
 }

@@ -25,6 +25,11 @@ public:
     virtual bool HabilitaServidorArquivos() = 0;
     virtual bool IntegradoAPIArquivos() = 0;
     virtual bool AssinarDocumentos() = 0;
+    // A stored document; nullopt when the download failed or the file is empty.
+    virtual std::optional<QByteArray> DownloadArquivo(qint64 id) {
+        (void)id;
+        return std::nullopt;
+    }
 };
 
 // The generation engine shared by every exercise: selection and status tables, error log, SQL
@@ -34,6 +39,8 @@ public:
 // Usage by a screen: CriaCDSErros(); set the callbacks; FiltroTela.ComErro = false; fill
 // FiltroTela and mtbGerarArquivos; GeraArquivos() inside try { } catch (EGeracaoAbortada&) { };
 // after a normal end with FiltroTela.ComErro: SalvaErros().
+class TPastasAnexos;
+
 class TGeradorBase {
 public:
     // `conexao` is the generators' connection (FDCnx); it stays owned by the caller.
@@ -111,7 +118,17 @@ private:
     void concluiLayout(const QString& chave, const QString& status, int registros);
     void verificaTagVazia(TFDQuery& q);
     void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
-                          IQelXmlSaxBuilder& x, int seq);
+                          IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida);
+    // The records of the main query; answers the status ("1", "3", or "0" after a failed check).
+    QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
+
+    // The direct attachments manager of the record being exported, kept while the next record is
+    // the same one.
+    struct GestorAtual {
+        TRegistroAnexos registro;
+        std::unique_ptr<IGestorAnexos> gestor;
+    };
+    IGestorAnexos* gestorDoRegistro(const TRegistroAnexos& registro);
 
     const TPerfilExercicio& m_perfil;
     TFDConnection* m_conexao;
@@ -122,4 +139,5 @@ private:
     std::unique_ptr<TDmBalanceteAUDESP> m_balancete; // own computation when the program has none
     TFDQuery m_consulta;  // main query of the layout running
     TFDQuery m_auxiliar;  // second query of a detail writer
+    GestorAtual m_gestor;
 };

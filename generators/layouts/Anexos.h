@@ -44,6 +44,23 @@ struct TDocumentoAnexo {
     QString membro;          // member name, made safe before it reaches a path
 };
 
+class TContextoLayout;
+class TFDQuery;
+
+// The records whose documents the writers fetch, each answered for the row the query is on; an
+// empty `tabela` when the row does not qualify. Root folders are named after the row's DB, its key
+// and the exercise ("Base 1 PPA Código 25 2026").
+// A law of `tabela` keyed by `colunaChave`, named with `palavra` ("PPA", "LDO", "ALT", "LOA"):
+// qualifies when the key is not empty.
+TRegistroAnexos RegistroAnexosLei(const TContextoLayout& ctx, TFDQuery& q, const QString& tabela,
+                                  const char* colunaChave, const QString& palavra);
+// A works record (CADOBRA): qualifies when NUMERO is above 0.
+TRegistroAnexos RegistroAnexosObra(const TContextoLayout& ctx, TFDQuery& q);
+// A covenant (CADCONV) by CONVENIO: qualifies when CHAVE_REGISTRO is not empty and TABELA is "CNV".
+TRegistroAnexos RegistroAnexosConvenio(const TContextoLayout& ctx, TFDQuery& q);
+// The covenant of an amendment, by CHAVE2: qualifies when CHAVE2 is above 0 and TABELA is "CNV".
+TRegistroAnexos RegistroAnexosConvenioAditivo(const TContextoLayout& ctx, TFDQuery& q);
+
 // Keeps only letters, digits, "_", "-" and "."; every other character becomes "_" and ".." can
 // never name a parent folder.
 QString NomeMembroSeguro(const QString& nome);

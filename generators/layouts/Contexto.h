@@ -24,6 +24,8 @@ using TCalculaBalancete =
 
 // Where the attached documents of a run come from.
 enum class TUsaAnexosCadObra { uaNaoUsa, uaFileManager, uaTrevant };
+// How documents are signed when they come from the document-flow server.
+enum class TModoTrabalhoAssinaturaDigital { AssinarVorm, AssinarAPIArquivosUsuarioVorm, AssinarAPITrevant };
 
 // The one view a layout has of its run: the choices of the screen, the exercise band and what a
 // writer may ask of the run (a second query, an error row, the balance computation). Built by the
@@ -45,6 +47,7 @@ public:
         QString tipoContaCorrente;            // "(n)" or "" for every type
         QString prefixoConta;                 // account-code prefix or ""
         TUsaAnexosCadObra anexos = TUsaAnexosCadObra::uaNaoUsa;
+        TModoTrabalhoAssinaturaDigital modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
     };
     struct Servicos {
         TFDConnection* conexao = nullptr;
@@ -73,6 +76,7 @@ public:
     const QString& codAudesp() const { return m_d.codAudesp; }
     const QString& tipoEntidade() const { return m_d.tipoEntidade; }
     const Dados& dados() const { return m_d; }
+    bool anexosDiretos() const { return m_d.anexos == TUsaAnexosCadObra::uaFileManager; }
 
     // " AND alias.CODAUDESP = :CODAUDESP " or "" when no court code was chosen.
     QString porCodAudesp(const char* alias) const;

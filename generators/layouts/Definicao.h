@@ -1,4 +1,7 @@
 #pragma once
+#include "generators/layouts/Anexos.h"
+
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -25,8 +28,10 @@ TFaixa FaixaDoAno(int ano);
 enum class TFormato { N, S, V, V5, D, C, I, NDIR, T, Livre };
 const char* CodigoFormato(TFormato f);
 
-// Where an element's value comes from: a column of the main query or the running record number.
-enum class TOrigem { Coluna, SEQ };
+// Where an element's value comes from: a column of the main query, the running record number, or
+// the member name of the row's attached document (written only when the run's documents come from
+// the direct attachments manager).
+enum class TOrigem { Coluna, SEQ, Anexo };
 
 // One child element of a record.
 struct TElemento {
@@ -53,6 +58,19 @@ public:
     virtual int seq() const = 0;
     // A second query on the run's connection, kept for the whole layout (prepared once).
     virtual TFDQuery& auxiliar() = 0;
+
+    // Attached documents of the record (the layout's archives).
+    // A document of the direct attachments manager: builds the record's manager, fetches the
+    // document when its key is above 0 and stores it under its safe member name. Answers that
+    // name ("" when the key is 0 or less or the record has no manager); a document without content
+    // gets its name but no file.
+    virtual QString exportaDireto(const TDocumentoAnexo& documento) = 0;
+    // A document of the document-flow server; nullopt when nothing came.
+    virtual std::optional<QByteArray> baixaFluxo(qint64 id) = 0;
+    // Stores bytes obtained elsewhere as a member of archive `arquivo`; answers the safe name.
+    virtual QString guardaMembro(int arquivo, const QString& membro, const QByteArray& conteudo) = 0;
+    // A check of the record failed: the layout ends with status "0"; the record stays in the file.
+    virtual void falhou() = 0;
 };
 
 // A court layout as data: what the writer frame needs to write its file. Everything a layout may
@@ -83,8 +101,14 @@ struct TDefinicaoLayout {
     std::function<bool(const TContextoLayout&, TFDQuery&)> aceitaLinha;
     // Writes the records of one row itself and answers how many (0 leaves the row out).
     std::function<int(const TContextoLayout&, TFDQuery&, TSaidaRegistros&)> detalhe;
-    // Attachments of one row: the member name and the document key (archives of later layouts).
-    std::function<void(const TContextoLayout&, TFDQuery&)> anexo;
+    // Checks of a written record; false ends the layout with status "0" while the file is still
+    // written. The hook records its error rows.
+    std::function<bool(const TContextoLayout&, TFDQuery&)> valida;
+
+    // Archives delivered beside the file, made whenever the layout gets past its entity test (also
+    // empty), and the document of a row for its TOrigem::Anexo element.
+    std::vector<TArquivoAnexos> arquivos;
+    std::function<TDocumentoAnexo(const TContextoLayout&, TFDQuery&)> documento;
 
     bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }
 };

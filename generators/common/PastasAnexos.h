@@ -1,0 +1,52 @@
+#pragma once
+#include "generators/layouts/Anexos.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// An archive or a temporary folder of attachments that could not be made.
+class EAnexos : public std::runtime_error {
+public:
+    explicit EAnexos(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    const QString& message() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+// Zips every file at the top level of `pasta`, deflated, into `destino` + `nomeArquivo`, replacing
+// the file whole or not at all; ".zip" is appended when the upper-cased name does not contain
+// ".ZIP". An empty folder gives an archive without members. Answers the archive's path.
+QString CompactaPasta(const QString& pasta, const QString& destino, const QString& nomeArquivo);
+
+// Deletes every file of the folder (subfolders are left) and then the folder. A file that cannot
+// be deleted stops it at once and answers false, leaving the folder.
+bool ApagaPasta(const QString& pasta);
+
+// The temporary folders of one layout's archives: fresh ones under the work folder, never reused,
+// removed when the object goes, also after an error.
+class TPastasAnexos {
+public:
+    // Raises EAnexos when a folder cannot be created.
+    explicit TPastasAnexos(const std::vector<TArquivoAnexos>& arquivos);
+    ~TPastasAnexos();
+    TPastasAnexos(const TPastasAnexos&) = delete;
+    TPastasAnexos& operator=(const TPastasAnexos&) = delete;
+
+    bool vazio() const { return m_pastas.empty(); }
+    // Folder of archive `i`, ending with "/".
+    QString pasta(int i) const;
+    // Stores a member in archive `i` under its safe name (an existing one is replaced); answers
+    // the name.
+    QString guarda(int i, const QString& membro, const QByteArray& conteudo);
+    // Zips every folder into `destino` and removes the folders. Raises on a failed archive; the
+    // folders go all the same.
+    void conclui(const QString& destino);
+
+private:
+    std::vector<TArquivoAnexos> m_arquivos;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_pastas;
+};
