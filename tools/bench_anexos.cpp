@@ -15,18 +15,18 @@
 #include "attachments/geracao/GestorAnexosDireto.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FbClient.h"
+#include "generators/common/PastasAnexos.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 
-#include <zip.h>
 #include <zlib.h>
 
 using namespace Firebird;
 
 namespace {
 
-constexpr int kNivel = 6; // deflate level of the archives
+constexpr int kNivel = 9; // libzip's default deflate level, which the archive step uses
 constexpr qsizetype kTamanho = 1024 * 1024;
 
 struct TConfigBench : IKvFileManagerConfiguracao {
@@ -88,8 +88,9 @@ void exporta(TFDConnection& contabil, const QString& base, const QString& pasta)
     QElapsedTimer t;
     t.start();
     const TCriaGestorAnexos cria = CriaGestorAnexosDireto();
-    std::vector<QByteArray> conteudos;
-    conteudos.reserve(size_t(ids.size()));
+    // The archive step of the layouts: each member stored in a fresh temporary folder as it is
+    // read, the folder zipped at the end.
+    TPastasAnexos pastas({TArquivoAnexos{QStringLiteral("PPA"), QStringLiteral("ANEXOS.zip")}});
     qint64 nsCria = 0, nsLe = 0;
     for (int i = 0; i < ids.size(); ++i) {
         QElapsedTimer parcial;
@@ -104,32 +105,14 @@ void exporta(TFDConnection& contabil, const QString& base, const QString& pasta)
         nsLe += parcial.nsecsElapsed();
         if (!bytes)
             throw std::runtime_error("document missing");
-        conteudos.push_back(std::move(*bytes));
+        pastas.guarda(0, QStringLiteral("PPADOC_%1.PDF").arg(i + 1), *bytes);
     }
-    const QByteArray destino = QDir(pasta).filePath(QStringLiteral("ANEXOS.zip")).toLocal8Bit();
-    int erro = 0;
-    zip_t* z = zip_open(destino.constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!z)
-        throw std::runtime_error("zip_open failed");
-    for (size_t i = 0; i < conteudos.size(); ++i) {
-        zip_source_t* s =
-            zip_source_buffer(z, conteudos[i].constData(), zip_uint64_t(conteudos[i].size()), 0);
-        const QByteArray nome = QStringLiteral("PPADOC_%1.PDF").arg(i + 1).toLatin1();
-        const zip_int64_t idx = zip_file_add(z, nome.constData(), s, ZIP_FL_ENC_UTF_8);
-        if (idx < 0) {
-            zip_source_free(s);
-            zip_discard(z);
-            throw std::runtime_error("zip_file_add failed");
-        }
-        zip_set_file_compression(z, zip_uint64_t(idx), ZIP_CM_DEFLATE, kNivel);
-    }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        throw std::runtime_error("zip_close failed");
-    }
+    pastas.conclui(pasta);
+    const QString destino = QDir(pasta).filePath(QStringLiteral("ANEXOS.zip"));
     std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
-    std::fprintf(stderr, "%d documents, managers %.0f ms, reading %.0f ms, archive %lld bytes", int(conteudos.size()),
-                 double(nsCria) / 1e6, double(nsLe) / 1e6, qlonglong(QFileInfo(QString::fromLocal8Bit(destino)).size()));
+    std::fprintf(stderr, "%d documents, managers %.0f ms, reading %.0f ms, archive %lld bytes",
+                 int(ids.size()), double(nsCria) / 1e6, double(nsLe) / 1e6,
+                 qlonglong(QFileInfo(destino).size()));
 }
 
 // The least the machine must do: fetch each blob and deflate it (raw, with its CRC, as in a zip).

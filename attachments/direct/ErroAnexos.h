@@ -4,9 +4,9 @@
 
 // Error of the attachments manager, carrying the Portuguese text the user reads. The subclasses
 // say which kind of fault it is, so a caller may tell a bad argument from a missing resource.
-class EAnexos : public std::runtime_error {
+class EKvFileManager : public std::runtime_error {
 public:
-    explicit EAnexos(const QString& mensagem)
+    explicit EKvFileManager(const QString& mensagem)
         : std::runtime_error(mensagem.toUtf8().toStdString()), m_mensagem(mensagem) {}
     const QString& message() const { return m_mensagem; }
 
@@ -14,8 +14,8 @@ private:
     QString m_mensagem;
 };
 
-struct EArgumentException : EAnexos {
-    using EAnexos::EAnexos;
+struct EArgumentException : EKvFileManager {
+    using EKvFileManager::EKvFileManager;
 };
 struct EArgumentNilException : EArgumentException {
     using EArgumentException::EArgumentException;
@@ -23,11 +23,11 @@ struct EArgumentNilException : EArgumentException {
 struct EArgumentOutOfRangeException : EArgumentException {
     using EArgumentException::EArgumentException;
 };
-struct ENotImplemented : EAnexos {
-    using EAnexos::EAnexos;
+struct ENotImplemented : EKvFileManager {
+    using EKvFileManager::EKvFileManager;
 };
-struct EFileNotFoundException : EAnexos {
-    using EAnexos::EAnexos;
+struct EFileNotFoundException : EKvFileManager {
+    using EKvFileManager::EKvFileManager;
 };
 
 // The text of any exception the attachments code lets through (database errors included).

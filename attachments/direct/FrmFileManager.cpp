@@ -353,42 +353,40 @@ void TFrmFileManager::renomeiaPasta(TKvFileManagerPasta* pasta) {
         this, [this] { AtualizarListagem(); }, Qt::QueuedConnection);
 }
 
-void TFrmFileManager::excluiPasta(TKvFramePasta* frame, TKvFileManagerPasta* pasta) {
-    if (!confirma(QStringLiteral(
-                      "Todos os arquivos e subpastas dentro dessa pasta serão excluídos. Tem certeza que "
-                      "deseja excluir a pasta \"%1\" ?")
-                      .arg(pasta->Descricao)))
-        return;
+bool TFrmFileManager::excluiConfirmado(QWidget* frame, const QString& pergunta, const QString& oQue,
+                                       const std::function<void()>& exclui) {
+    if (!confirma(pergunta))
+        return false;
     try {
-        FProvedorArquivos->ExcluirPasta(pasta->Id);
+        exclui();
     } catch (const std::exception& e) {
-        mensagem(QStringLiteral("Erro ao tentar excluir a pasta. O seguinte erro ocorreu:\n\n") +
+        mensagem(QStringLiteral("Erro ao tentar excluir %1. O seguinte erro ocorreu:\n\n").arg(oQue) +
                      MensagemErro(e),
                  QStringLiteral("Erro"), TMsgDlgType::mtError);
-        return;
+        return false;
     }
     // The click came from the frame itself: it goes once its handler is done.
     frame->hide();
     m_listagem->removeWidget(frame);
     frame->deleteLater();
-    std::erase_if(FNavegacao.Pastas, [pasta](const auto& p) { return p.get() == pasta; });
+    return true;
+}
+
+void TFrmFileManager::excluiPasta(TKvFramePasta* frame, TKvFileManagerPasta* pasta) {
+    if (excluiConfirmado(
+            frame,
+            QStringLiteral("Todos os arquivos e subpastas dentro dessa pasta serão excluídos. Tem certeza "
+                           "que deseja excluir a pasta \"%1\" ?")
+                .arg(pasta->Descricao),
+            QStringLiteral("a pasta"), [&] { FProvedorArquivos->ExcluirPasta(pasta->Id); }))
+        std::erase_if(FNavegacao.Pastas, [pasta](const auto& p) { return p.get() == pasta; });
 }
 
 void TFrmFileManager::excluiArquivo(TKvFrameArquivo* frame, TKvFileManagerArquivo* arquivo) {
-    if (!confirma(QStringLiteral("Tem certeza que deseja excluir o arquivo \"%1\" ?").arg(arquivo->Nome)))
-        return;
-    try {
-        FProvedorArquivos->ExcluirArquivo(arquivo->Id);
-    } catch (const std::exception& e) {
-        mensagem(QStringLiteral("Erro ao tentar excluir o arquivo. O seguinte erro ocorreu:\n\n") +
-                     MensagemErro(e),
-                 QStringLiteral("Erro"), TMsgDlgType::mtError);
-        return;
-    }
-    frame->hide();
-    m_listagem->removeWidget(frame);
-    frame->deleteLater();
-    std::erase_if(FNavegacao.Arquivos, [arquivo](const auto& a) { return a.get() == arquivo; });
+    if (excluiConfirmado(
+            frame, QStringLiteral("Tem certeza que deseja excluir o arquivo \"%1\" ?").arg(arquivo->Nome),
+            QStringLiteral("o arquivo"), [&] { FProvedorArquivos->ExcluirArquivo(arquivo->Id); }))
+        std::erase_if(FNavegacao.Arquivos, [arquivo](const auto& a) { return a.get() == arquivo; });
 }
 
 QString TFrmFileManager::RemoverUltimaPasta(const QString& caminho) {

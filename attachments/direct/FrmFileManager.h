@@ -106,6 +106,10 @@ private:
 
     void abrePasta(TKvFileManagerPasta* pasta);
     void renomeiaPasta(TKvFileManagerPasta* pasta);
+    // Asks, deletes and takes the frame off the list; a refusal of the store is shown as
+    // "Erro ao tentar excluir <oQue>...". Answers whether it was deleted.
+    bool excluiConfirmado(QWidget* frame, const QString& pergunta, const QString& oQue,
+                          const std::function<void()>& exclui);
     void excluiPasta(TKvFramePasta* frame, TKvFileManagerPasta* pasta);
     void excluiArquivo(TKvFrameArquivo* frame, TKvFileManagerArquivo* arquivo);
 

@@ -49,7 +49,7 @@ TKvFileManagerServices::TKvFileManagerServices(const QString& nomeTabela, const 
     for (const QString& par : chavePrimaria) {
         const QStringList partes = par.split(u'=');
         if (partes.size() < 2)
-            throw EAnexos(mensagemChave());
+            throw EKvFileManager(mensagemChave());
         FCampos << partes.at(0).trimmed();
         FValores << partes.at(1).trimmed();
     }
@@ -114,7 +114,7 @@ TKvFileManager::TKvFileManager(const QString& nomeTabela, const QString& nomeCam
         throw EArgumentNilException(QStringLiteral("Classe de configuração não foi definida."));
     FConfiguracao = classeConfiguracao()();
     if (!FConfiguracao)
-        throw EAnexos(QStringLiteral("Classe de configuração não foi inicializada"));
+        throw EKvFileManager(QStringLiteral("Classe de configuração não foi inicializada"));
     if (classeEventos())
         FEventos = classeEventos()();
     if (FTipoConexao == TKvFileManagerConexao::Direta && provedor) {
@@ -157,7 +157,7 @@ void TKvFileManager::CarregarCadastro(bool cria) {
         FPastaRaizId = FProvedorArquivos->GetPastaRaizId(FCadastroId);
     }
     if (FPastaRaizId == 0 && cria)
-        throw EAnexos(QStringLiteral("Não foi possível localizar a pasta raiz."));
+        throw EKvFileManager(QStringLiteral("Não foi possível localizar a pasta raiz."));
 }
 
 qint64 TKvFileManager::GetUltimoArquivoSincronizacao(int exercicio) {
@@ -220,7 +220,7 @@ namespace {
 void abortaSe(bool abortar, const QString& msg) {
     if (!abortar)
         return;
-    throw EAnexos(
+    throw EKvFileManager(
         msg.trimmed().isEmpty()
             ? QStringLiteral("Não foi possível adicionar o(s) anexo(s), operação cancelada. Por favor entre "
                              "em contato com sua representação ou suporte.")

@@ -48,7 +48,7 @@ QString gravaComHash(const QString& pasta, const QByteArray& bytes, const QStrin
     const QString caminho = QDir(pasta).filePath(hash + extensao);
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw EAnexos(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
+        throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
     return caminho;
 }
 
@@ -135,10 +135,10 @@ void TKvFileManagerEventos::AssinarArquivoSeNecessario(TKvFileManagerArquivo& ar
         if (FSenhaCertificado.trimmed().isEmpty())
             FSenhaCertificado = pedeSenha() ? pedeSenha()() : QString();
         if (FSenhaCertificado.trimmed().isEmpty())
-            throw EAnexos(QStringLiteral("Senha do certificado não informada."));
+            throw EKvFileManager(QStringLiteral("Senha do certificado não informada."));
         CarregarCertificado(FUsuarioCodigo);
         if (FCertificadoCarregado.isEmpty())
-            throw EAnexos(
+            throw EKvFileManager(
                 QStringLiteral("Nenhum certificado digital foi encontrado para seu usuário. Verifique se o "
                                "seu usuário possui um certificado configurado."));
         AssinarPDF(arquivo);
@@ -191,19 +191,19 @@ void TKvFileManagerEventos::AssinarPDF(TKvFileManagerArquivo& arquivo) {
     const QString resposta = executaFerramenta() ? executaFerramenta()(pedido) : QString();
     if (resposta.trimmed().toUpper() != u"OK") {
         if (!resposta.trimmed().isEmpty())
-            throw EAnexos(resposta);
+            throw EKvFileManager(resposta);
         if (QFileInfo::exists(destino))
-            throw EAnexos(
+            throw EKvFileManager(
                 QStringLiteral("PDF assinado não foi gerado. Verifique se está executando o sistema como "
                                "administrador."));
-        throw EAnexos(
+        throw EKvFileManager(
             QStringLiteral("Arquivo do PDF assinado não foi criado em \"%1\"! Verifique se está executando "
                            "o sistema como administrador e se usuário tem permissão na pasta.")
                 .arg(QFileInfo(destino).path()));
     }
     QFile assinado(destino);
     if (!assinado.open(QIODevice::ReadOnly))
-        throw EAnexos(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(destino));
+        throw EKvFileManager(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(destino));
     arquivo.Conteudo = assinado.readAll();
     arquivo.Tamanho = qint32(arquivo.Conteudo.size());
 }

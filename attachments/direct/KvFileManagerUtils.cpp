@@ -11,7 +11,7 @@
 #include <QMimeDatabase>
 
 QString MensagemErro(const std::exception& e) {
-    if (const auto* a = dynamic_cast<const EAnexos*>(&e))
+    if (const auto* a = dynamic_cast<const EKvFileManager*>(&e))
         return a->message();
     if (const auto* d = dynamic_cast<const EDatabaseError*>(&e))
         return d->message();

@@ -275,7 +275,7 @@ void gravaNoDataSet(const TKvFileManagerArquivo& arquivo, TDataSet* dataSet) {
 void TProvedorArquivosDireto::GravarArquivo(TKvFileManagerArquivo& arquivo, TDataSet* dataSet) {
     TKvFileManagerValidaArquivo(FConfiguracao).Validar(arquivo);
     if (ArquivoExisteNaPasta(arquivo))
-        throw EAnexos(
+        throw EKvFileManager(
             QStringLiteral("Já existe um arquivo com o nome \"%1\" salvo na mesma pasta.").arg(arquivo.Nome));
     gravaLinhaArquivo(arquivo, true);
     AtualizarSincronizacao(arquivo.Id);
@@ -286,7 +286,7 @@ void TProvedorArquivosDireto::AtualizarArquivo(TKvFileManagerArquivo& arquivo, T
     TKvFileManagerValidaArquivo(FConfiguracao).Validar(arquivo);
     // The same-name test also finds the file itself, as it always did.
     if (ArquivoExisteNaPasta(arquivo))
-        throw EAnexos(
+        throw EKvFileManager(
             QStringLiteral("Já existe um arquivo com o nome \"%1\" salvo na mesma pasta.").arg(arquivo.Nome));
     if (!existe(conexao(), QStringLiteral("GR_ARQUIVOS"), QStringLiteral("COD_ARQ"), arquivo.Id))
         throw EArgumentException(QStringLiteral("Registro do arquivo não foi localizado no banco de dados."));
@@ -300,9 +300,9 @@ void TProvedorArquivosDireto::ExcluirArquivo(qint64 arquivoId) {
     q.ParamByName(u"COD_ARQ").setAsInteger(arquivoId);
     q.Open();
     if (q.IsEmpty())
-        throw EAnexos(QStringLiteral("Registro do arquivo não encontrado para exclusão."));
+        throw EKvFileManager(QStringLiteral("Registro do arquivo não encontrado para exclusão."));
     if (q.FieldByName(u"EXCLUIR_ARQ").AsString().toUpper() == u"N")
-        throw EAnexos(QStringLiteral("Registro não pode ser excluído."));
+        throw EKvFileManager(QStringLiteral("Registro não pode ser excluído."));
     q.Close();
     q.setSQL(QStringLiteral("DELETE FROM GR_ARQUIVOS WHERE COD_ARQ = :COD_ARQ"));
     q.ParamByName(u"COD_ARQ").setAsInteger(arquivoId);
@@ -387,7 +387,7 @@ void TProvedorArquivosDireto::ExcluirCadastro(qint64 cadastroId) {
     TFDQuery q(&conexao());
     q.ExecSQL(QStringLiteral("DELETE FROM GR_CADASTRO WHERE COD_CAD = :P1"), {cadastroId});
     if (q.RowsAffected() == 0)
-        throw EAnexos(QStringLiteral("Cadastro não encontrado para exclusão."));
+        throw EKvFileManager(QStringLiteral("Cadastro não encontrado para exclusão."));
 }
 
 void TProvedorArquivosDireto::RemoverCadastrosExcluidos(qint64 cadastroPaiId, const QString& tabelaFilhos,
@@ -593,9 +593,9 @@ void TProvedorArquivosDireto::AtualizarPasta(qint64 pastaId, const QString& nova
     q.ParamByName(u"PAS").setAsInteger(pastaId);
     q.Open();
     if (q.IsEmpty())
-        throw EAnexos(QStringLiteral("Pasta não encontrada!"));
+        throw EKvFileManager(QStringLiteral("Pasta não encontrada!"));
     if (q.FieldByName(u"ALTERAR_PAS").AsString().toUpper() == u"N")
-        throw EAnexos(QStringLiteral("Essa pasta não pode ser alterada!"));
+        throw EKvFileManager(QStringLiteral("Essa pasta não pode ser alterada!"));
     q.Close();
     q.ExecSQL(QStringLiteral("UPDATE GR_PASTAS SET DESCR_PAS = :P1, LOGIN_ALT_PAS = :P2, DTA_ALT_PAS = :P3 "
                              "WHERE COD_PAS = :P4"),
@@ -608,9 +608,9 @@ void TProvedorArquivosDireto::ExcluirPasta(qint64 pastaId) {
     q.ParamByName(u"PAS").setAsInteger(pastaId);
     q.Open();
     if (q.IsEmpty())
-        throw EAnexos(QStringLiteral("Pasta não encontrada!"));
+        throw EKvFileManager(QStringLiteral("Pasta não encontrada!"));
     if (q.FieldByName(u"EXCLUIR_PAS").AsString().toUpper() == u"N")
-        throw EAnexos(QStringLiteral("Essa pasta não pode ser excluída!"));
+        throw EKvFileManager(QStringLiteral("Essa pasta não pode ser excluída!"));
     q.Close();
     QList<qint64> lista;
     CarregarListaSubPastas({pastaId}, lista);
@@ -657,7 +657,7 @@ bool TProvedorArquivosDireto::existeTabela(const QString& tabela) {
 
 void TProvedorArquivosDireto::criaBanco(const QString& arquivo) {
     if (!QDir().mkpath(QFileInfo(arquivo).path()))
-        throw EAnexos(QStringLiteral("Não foi possível criar a pasta do banco de anexos \"%1\".")
+        throw EKvFileManager(QStringLiteral("Não foi possível criar a pasta do banco de anexos \"%1\".")
                           .arg(QDir::toNativeSeparators(QFileInfo(arquivo).path())));
     TFDConnection::CreateDatabase(arquivo, UsuarioBancoAnexos(), SenhaBancoAnexos(), QStringLiteral("UTF8"));
     try {
@@ -697,7 +697,7 @@ bool TProvedorArquivosDireto::TestarConexaoBancoAnexos() {
     conexao();
     Atualizacao01RelacionamentoPastas();
     if (!existeTabela(QStringLiteral("GR_CADASTRO")) || !existeTabela(QStringLiteral("GR_ARQUIVOS")))
-        throw EAnexos(
+        throw EKvFileManager(
             QStringLiteral("O banco de anexos \"%1\" não possui as tabelas de anexos.").arg(arquivo));
     jaVerificado(banco, true);
     return true;
