@@ -4,6 +4,7 @@
 #include "app/ProgramaSinais.h"
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
+#include "attachments/geracao/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
@@ -89,6 +90,7 @@ int ExecutaPrograma(int argc, char** argv) {
     TfrmAppException::Registra();
     TFabricaPCASPDM::Instala();
     RegistraTelasModulo();
+    RegistraClassesAnexos();
     DefinePCASPAtivo([] { return DM && DM->PCASP_OBJ && DM->PCASP_OBJ->UtilizaPlano2018(); });
 
     // The user comes first: the suite hands it over before the module's windows exist.

@@ -1,12 +1,16 @@
 #include "app/TelasModulo.h"
 
+#include "attachments/geracao/GestorAnexosDireto.h"
 #include "core/Dialogo.h"
 #include "core/ui/FrmFundo.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/PesquisaEmpresa.h"
 #include "core/ui/TelasRegistradas.h"
+#include "generators/2024/dmGerador2024.h"
 #include "generators/2024/frmGerador2024.h"
+#include "generators/2025/dmGerador2025.h"
 #include "generators/2025/frmGerador2025.h"
+#include "generators/2026/dmGerador2026.h"
 
 #include <QFileInfo>
 
@@ -29,8 +33,14 @@ QString EscolhePasta(QWidget* pai, const QString& atual) {
 
 namespace {
 
-template <class Tela> QWidget* criaTela(QWidget* pai) {
+template <class Tela, class Dm> QWidget* criaTela(QWidget* pai) {
     TFrmGerador2026::Ambiente a = Tela::AmbientePadrao();
+    // The run takes its attachments from the direct manager when the suite and the user allow it.
+    a.criaGerador = [] {
+        auto g = std::make_unique<Dm>(TFrmGerador::ConexaoGeradores());
+        LigaAnexosDoModulo(*g);
+        return std::unique_ptr<TGeradorBase>(std::move(g));
+    };
     a.pesquisaEntidade = PesquisaEntidade;
     a.escolhePasta = EscolhePasta;
     return new Tela(std::move(a), pai);
@@ -39,7 +49,7 @@ template <class Tela> QWidget* criaTela(QWidget* pai) {
 } // namespace
 
 void RegistraTelasModulo() {
-    RegistraTelaGerador(2026, criaTela<TFrmGerador2026>);
-    RegistraTelaGerador(2025, criaTela<TFrmGerador2025>);
-    RegistraTelaGerador(2024, criaTela<TFrmGerador2024>);
+    RegistraTelaGerador(2026, criaTela<TFrmGerador2026, TdmGerador2026>);
+    RegistraTelaGerador(2025, criaTela<TFrmGerador2025, TdmGerador2025>);
+    RegistraTelaGerador(2024, criaTela<TFrmGerador2024, TdmGerador2024>);
 }

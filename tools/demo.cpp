@@ -1,5 +1,7 @@
 // Builds the demo municipality in a folder (settings, accounting database, rule database), shows
 // what the databases hold, then starts the module's data modules on it without a window.
+#include "attachments/direct/KvFileManagerConfiguracao.h"
+#include "attachments/direct/ProvedorArquivosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
@@ -63,6 +65,83 @@ void createDatabase(TFDConnection& conn, const QString& path, const QString& ddl
 }
 
 // The rule database: RO follows its own rules, SP the standard ones.
+// A one-page PDF showing `linhas`, with its cross-reference table worked out from the offsets.
+QByteArray pdfDemo(const QStringList& linhas) {
+    QByteArray texto = "BT /F1 12 Tf 72 760 Td 16 TL";
+    for (const QString& l : linhas)
+        texto += " (" + l.toLatin1() + ") '";
+    texto += " ET";
+    const QList<QByteArray> objetos = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 "
+        "R >> >> >>",
+        "<< /Length " + QByteArray::number(texto.size()) + " >>\nstream\n" + texto + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> posicoes;
+    for (int i = 0; i < objetos.size(); ++i) {
+        posicoes << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objetos.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype p : posicoes)
+        pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objetos.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The exercise's attachments database, made by the module itself, with document 1 (the budget law
+// PK_AUTORCAM 1) and document 2 (the works NUMERO 1), each in its record's folder. The suite
+// parameter makes the exercise's runs take attachments from it.
+void createAttachmentsDatabase(const QString& root, const QString& ano, const QString& cfg) {
+    TFDConnection conn;
+    conn.DatabaseName = QDir(root).filePath(QStringLiteral("ARQ%1/VORM%1.FDB").arg(ano));
+    conn.UserName = QStringLiteral("SYSDBA");
+    conn.Open();
+    TFDQuery q(&conn);
+    q.ExecSQL(QStringLiteral(
+        "UPDATE CONFIG_VORM SET VALOR = 'S' WHERE MODULO = 'ANEXOS' AND PARAMETRO = 'USA_FILESERVER'"));
+    auto config =
+        std::make_shared<TKvFileManagerConfiguracao>(&conn, QDir(cfg).filePath(QStringLiteral("VORM.INI")));
+    const QString arquivo = config->GetArquivoBanco();
+    if (QFile::exists(arquivo))
+        TFDConnection::DropDatabase(arquivo, UsuarioBancoAnexos(), SenhaBancoAnexos());
+    TProvedorArquivosDireto provedor(config);
+    provedor.TestarConexaoBancoAnexos();
+    struct Documento {
+        QString tabela, pasta, nome;
+        QStringList linhas;
+    };
+    const QList<Documento> documentos = {
+        {QStringLiteral("AUTORCAM"),
+         QStringLiteral("Base -1 PPA Código 1 %1").arg(ano),
+         QStringLiteral("lei_ppa_1.pdf"),
+         {QStringLiteral("Lei do Plano Plurianual - demonstracao"), QStringLiteral("Exercicio ") + ano}},
+        {QStringLiteral("CADOBRA"),
+         QStringLiteral("Base -1 Obra Número 1 %1").arg(ano),
+         QStringLiteral("obra_1.pdf"),
+         {QStringLiteral("Obra numero 1 - projeto basico - demonstracao"),
+          QStringLiteral("Exercicio ") + ano}},
+    };
+    std::printf("Demo attachments database of %s: %s\n", qPrintable(ano), qPrintable(arquivo));
+    for (const Documento& d : documentos) {
+        TKvFileManagerArquivo a;
+        a.PastaId = provedor.GetPastaRaizId(provedor.GravarCadastro(d.tabela, QStringLiteral("1"), d.pasta));
+        a.Nome = a.Descricao = d.nome;
+        a.ContentType = QStringLiteral("application/pdf");
+        a.Conteudo = pdfDemo(d.linhas);
+        a.Tamanho = qint32(a.Conteudo.size());
+        a.LoginInclusao = QStringLiteral("DEMO");
+        provedor.GravarArquivo(a, nullptr);
+        std::printf("  document %lld  %-14s %5d bytes  in \"%s\" (%s 1)\n", qlonglong(a.Id),
+                    qPrintable(d.nome), int(a.Tamanho), qPrintable(d.pasta), qPrintable(d.tabela));
+    }
+}
+
 void createRuleDatabase(const QString& root) {
     const QString path = QDir(root).filePath(QStringLiteral("TABDEF/TCE_PCASP.FDB"));
     TFDConnection conn;
@@ -87,6 +166,9 @@ QString writeSettings(const QString& root, const QString& ano = QStringLiteral("
     file.WriteString(QStringLiteral("VORM"), QStringLiteral("Caminho_Base_Dados"), root + u'/');
     file.WriteString(QStringLiteral("VORM"), QStringLiteral("Diretorio_Servidor"),
                      root + QStringLiteral("/ds/"));
+    // Each exercise keeps its attachments beside its accounting database.
+    file.WriteString(QStringLiteral("VORM"), QStringLiteral("Caminho_Base_Dados_Anexos"),
+                     QStringLiteral("%1/ARQ%2/").arg(root, ano));
     QDir().mkpath(root + QStringLiteral("/ds"));
     std::printf("Demo settings: %s\n", qPrintable(ini));
     return cfg;
@@ -139,7 +221,7 @@ void createEarlierExercise(const QString& root, const QString& ano) {
     runFolder(conn, QStringLiteral("demo"), ano + QStringLiteral("_*.sql"));
     std::printf("Demo accounting database of %s: %s\n", qPrintable(ano), qPrintable(dbPath));
     conn.Close();
-    writeSettings(root, ano, QStringLiteral("cfg") + ano);
+    createAttachmentsDatabase(root, ano, writeSettings(root, ano, QStringLiteral("cfg") + ano));
 }
 
 } // namespace
@@ -173,7 +255,9 @@ int main(int argc, char** argv) {
         createRuleDatabase(root);
         createEarlierExercise(root, QStringLiteral("2025"));
         createEarlierExercise(root, QStringLiteral("2024"));
-        startSpine(writeSettings(root));
+        const QString cfg = writeSettings(root);
+        createAttachmentsDatabase(root, QStringLiteral("2026"), cfg);
+        startSpine(cfg);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "demo: %s\n", e.what());
         return 1;

@@ -8,8 +8,13 @@
 // --conta-corrente is the screen's current-account type list for BALANCORR: "---TODOS---" (the
 // default) or one of the exercise's types, "(7)" or 7.
 //
+// Attachments: the direct manager is used when the suite parameter ANEXOS/USA_FILESERVER of the
+// database says "S" (the demo sets it); a headless run has no logged user, so the attachments right
+// is that of whoever runs the tool, who holds the databases themselves.
+//
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
+#include "attachments/geracao/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"
@@ -97,6 +102,8 @@ int executa(const QCommandLineParser& p) {
         gerador = std::make_unique<TdmGerador2024>(&fd.FDCnx);
     else
         throw Falha(QStringLiteral("Exercício \"%1\" inválido no cadastro do cliente.").arg(mexer), 3);
+    RegistraClassesAnexos();
+    LigaAnexosDoModulo(*gerador, [] { return true; });
     q.setSQL(QStringLiteral("SELECT CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     bool numero = false;
     const int codigo = entidade.toInt(&numero);

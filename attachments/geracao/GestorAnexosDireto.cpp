@@ -1,0 +1,65 @@
+#include "attachments/geracao/GestorAnexosDireto.h"
+
+#include "attachments/direct/KvFileManager.h"
+#include "attachments/direct/KvFileManagerEventos.h"
+#include "core/DM.h"
+#include "core/RotinasGerais.h"
+#include "core/data/ClientDataSet.h"
+#include "generators/common/GeradorBase.h"
+
+TGestorAnexosDireto::TGestorAnexosDireto(std::unique_ptr<TKvFileManager> gestor,
+                                         TProvedorCompartilhado compartilhado)
+    : m_gestor(std::move(gestor)), m_compartilhado(std::move(compartilhado)),
+      m_cds(std::make_unique<TClientDataSet>()) {
+    m_cds->Name = QStringLiteral("CdsGetArquivoFileManager");
+}
+
+TGestorAnexosDireto::~TGestorAnexosDireto() = default;
+
+std::optional<QByteArray> TGestorAnexosDireto::GetArquivo(qint64 id) {
+    m_cds->Close();
+    try {
+        m_gestor->GetArquivo(*m_cds, id);
+    } catch (...) {
+        if (m_compartilhado)
+            m_compartilhado->reset();
+        throw;
+    }
+    if (m_cds->IsEmpty())
+        return std::nullopt;
+    TField& conteudo = m_cds->FieldByName(u"CONTEUDO_ARQ");
+    if (conteudo.IsNull())
+        return std::nullopt;
+    QByteArray bytes = conteudo.AsVariant().toByteArray();
+    m_cds->Close();
+    return bytes;
+}
+
+TCriaGestorAnexos CriaGestorAnexosDireto() {
+    return [](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
+        return std::make_unique<TGestorAnexosDireto>(
+            CriarKvFileManager(r.tabela, r.campo, r.pastaRaiz, false, r.chave));
+    };
+}
+
+bool PermissaoAnexosUsuario() {
+    if (!DM)
+        return false;
+    QString modulo = DM->GET_MODULO().toUpper();
+    if (modulo == u"BORDERO" || modulo == u"PRINCIPAL" || modulo == u"PPA")
+        modulo = QStringLiteral("CONTAS");
+    TPermissaoUsuarioVorm p;
+    CarregaPermissaoUsuario(DM->GET_USUARIO(), modulo, QStringLiteral("ANEXOSKV"), p);
+    return p.AcessaCadastro == u"S";
+}
+
+void RegistraClassesAnexos() {
+    DefineClasseConfiguracao([] { return std::make_shared<TKvFileManagerConfiguracao>(); });
+    DefineClasseEventos([] { return std::make_shared<TKvFileManagerEventos>(); });
+}
+
+void LigaAnexosDoModulo(TGeradorBase& gerador, std::function<bool()> permissao) {
+    gerador.UsaServidorArquivos = [] { return UsaServidorArquivos(); };
+    gerador.PermissaoAnexos = std::move(permissao);
+    gerador.CriaGestorAnexos = CriaGestorAnexosDireto();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "generators/layouts/Anexos.h"
+
+#include <functional>
+
+class TGeradorBase;
+class IKvFileManagerProvedorArquivos;
+class TKvFileManager;
+class TClientDataSet;
+
+// A run's view of the direct attachments manager of one record.
+class TGestorAnexosDireto : public IGestorAnexos {
+public:
+    // `compartilhado`: where the managers of one run keep their common storage; a failure empties
+    // it, so that the next manager opens the store afresh.
+    using TProvedorCompartilhado = std::shared_ptr<std::shared_ptr<IKvFileManagerProvedorArquivos>>;
+    TGestorAnexosDireto(std::unique_ptr<TKvFileManager> gestor,
+                        TProvedorCompartilhado compartilhado = nullptr);
+    ~TGestorAnexosDireto() override;
+    std::optional<QByteArray> GetArquivo(qint64 id) override;
+
+private:
+    std::unique_ptr<TKvFileManager> m_gestor;
+    TProvedorCompartilhado m_compartilhado;
+    std::unique_ptr<TClientDataSet> m_cds; // one stored document at a time
+};
+
+// Builds the managers of a run over the direct provider (the record is never registered here). The
+// managers it builds share one connection to the store, kept while the builder lives: a manager per
+// record would otherwise open the database again for every document.
+TCriaGestorAnexos CriaGestorAnexosDireto();
+
+// The user's attachments right: "ANEXOSKV" of the module with access to the register.
+bool PermissaoAnexosUsuario();
+
+// Registers the module's configuration and events classes of the attachments manager.
+void RegistraClassesAnexos();
+
+// Feeds a run's attachment inputs from the running module: the suite's file-server parameter, the
+// given right (by default the logged user's "ANEXOSKV") and the direct manager.
+void LigaAnexosDoModulo(TGeradorBase& gerador, std::function<bool()> permissao = PermissaoAnexosUsuario);
