@@ -349,7 +349,8 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     }
     // The archives are made from here on, also when the layout writes nothing. After an error the
     // folders go without an archive, so that no archive of a failed layout looks complete.
-    TPastasAnexos pastas(m_contexto->em(layout.faixasArquivos) ? layout.arquivos : std::vector<TArquivoAnexos>{});
+    TPastasAnexos pastas(m_contexto->em(layout.faixasArquivos) ? layout.arquivos
+                                                               : std::vector<TArquivoAnexos>{});
     m_gestor = {};
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");

@@ -17,8 +17,8 @@ constexpr auto C = TGrupoTela::Contabil;
 
 std::vector<TItemCatalogo> monta() {
     static const Linha linhas[] = {
-        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml", "BalanceteVerificacao || Balancete de Verificação",
-         C, false, LayoutBALANCETEVERIFICACAO},
+        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml",
+         "BalanceteVerificacao || Balancete de Verificação", C, false, LayoutBALANCETEVERIFICACAO},
         {"ppa", "PPA.xml", "PPA", C, true, LayoutPPA},
         {"ppaprog", "PPAPROG.xml", "PPA Prog", C, true, LayoutPPAPROG},
         {"ldo", "LDO.xml", "LDO", C, true, LayoutLDO},
@@ -61,7 +61,8 @@ std::vector<TItemCatalogo> monta() {
          nullptr},
         {"AcompanhamentoContratos", "AcompanhamentoContratos.xml",
          "AcompanhamentoContratos || Acompanhamento Contratual", TGrupoTela::Contratos, false, nullptr},
-        {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false, nullptr},
+        {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false,
+         nullptr},
         {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, nullptr},
         {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
          nullptr},

@@ -257,8 +257,16 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList construidos{
+    QStringList construidos{
         "BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont", "balancorr"};
+    construidos << "ppa"
+                << "ppaprog"
+                << "ldo"
+                << "ldoprog"
+                << "ppaatz"
+                << "ppaprogatz"
+                << "ldoatz"
+                << "ldoprogatz";
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (!construidos.contains(l.ELEMENTO))
@@ -268,21 +276,21 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
             EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
         else
-            EXPECT_EQ(l.STATUS, 3); // no budget rows in this database
+            EXPECT_EQ(l.STATUS, 3); // no budget or plan rows in this database
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
-    EXPECT_TRUE(e.contains(QStringLiteral("PPA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: PPA.xml")));
+    EXPECT_TRUE(e.contains(QStringLiteral("LOA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: LOA.xml")));
     EXPECT_TRUE(e.contains(
         QStringLiteral("RolContratos.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: RolContratos.xml")));
-    // 31 layouts not built, the two empty-column rows, the stopped computation of both entities.
-    EXPECT_EQ(e.size(), 31 + 2 + 2);
+    // 23 layouts not built, the two empty-column rows, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 23 + 2 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 35);
+    EXPECT_EQ(lido.RecordCount(), 27);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);

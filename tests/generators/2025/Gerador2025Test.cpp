@@ -230,10 +230,11 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
          {"FiscalGestor|0| ERRO | ERRO ", "ExoneracaoFiscal|0| ERRO | ERRO ", "fontestransf|0| ERRO | ERRO "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
     EXPECT_EQ(s25, s26);
-    // Layouts not built yet never show success.
+    // Layouts not built yet never show success; the plan layouts built find no plan here.
     for (const auto& l : dm->mtbGerando.Linhas())
         if (l.ELEMENTO != QLatin1String("BalanceteVerificacao") && l.ELEMENTO != QLatin1String("balancont")) {
-            EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
+            const TEntradaLayout* e = dm->Perfil().Localiza(l.ELEMENTO);
+            EXPECT_EQ(l.STATUS, e && e->definicao ? 3 : 0) << l.ELEMENTO.toStdString();
         }
 }
 

@@ -55,14 +55,13 @@ const std::vector<Linha> kConvenios = {
     {"conciban", "CONCIBAN.xml", "ckconciban", C},
 };
 const std::vector<Linha> kConsorciosECorrente = {
-    {"entescon", "ENTESCON.xml", "ckentescon", S},
-    {"balverf", "BALVERF.xml", "ckbalverf", S},
-    {"balexor", "BALEXOR.xml", "ckbalexor", S},
-    {"balexod", "BALEXOD.xml", "ckbalexod", S},
+    {"entescon", "ENTESCON.xml", "ckentescon", S},    {"balverf", "BALVERF.xml", "ckbalverf", S},
+    {"balexor", "BALEXOR.xml", "ckbalexor", S},       {"balexod", "BALEXOD.xml", "ckbalexod", S},
     {"balancorr", "BALANCORR.xml", "ckbalancorr", R},
 };
 const Linha kRolContratos{"RolContratos", "RolContratos.xml", "ckRolContratos", K};
-const Linha kAcompContratos{"AcompanhamentoContratos", "AcompanhamentoContratos.xml", "ckAcompanhamentoContratos", K};
+const Linha kAcompContratos{"AcompanhamentoContratos", "AcompanhamentoContratos.xml",
+                            "ckAcompanhamentoContratos", K};
 const Linha kSituacao{"SituacaoContrato", "SituacaoContrato.xml", "ckSituacaoContrato", K};
 const Linha kFiscal{"FiscalGestor", "FiscalGestor.xml", "ckFiscalGestor", K};
 const Linha kExoneracao{"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "ckExoneracaoFiscal", K};
@@ -80,8 +79,8 @@ std::vector<Linha> junta(std::initializer_list<std::vector<Linha>> partes) {
     return r;
 }
 
-const QStringList kAnuais{"ppa", "ppaprog", "ldo", "ldoprog", "loa", "loaprog", "orgao", "uor", "prativoe",
-                          "receitap", "despesaf"};
+const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
+                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
 
 void confere(const TPerfilExercicio& p, const std::vector<Linha>& tabela, bool regraAnual) {
     ASSERT_EQ(p.layouts.size(), tabela.size()) << p.nome.toStdString();
@@ -101,14 +100,21 @@ void confere(const TPerfilExercicio& p, const std::vector<Linha>& tabela, bool r
 TEST(Perfis, RunOrderOfEachExercise) {
     confere(TdmGerador2024::Perfil2024(),
             junta({kAte23, kConsorciosECorrente, {kRolContratos, kAcompContratos}, kObras}), false);
-    confere(TdmGerador2025::Perfil2025(),
-            junta({kAte23, kConvenios, kConsorciosECorrente, {kRolContratos, kAcompContratos, kSituacao}, kObras}),
-            true);
+    confere(
+        TdmGerador2025::Perfil2025(),
+        junta(
+            {kAte23, kConvenios, kConsorciosECorrente, {kRolContratos, kAcompContratos, kSituacao}, kObras}),
+        true);
     confere(TdmGerador2026::Perfil2026(),
-            junta({kAte23, kConvenios, kConsorciosECorrente,
-                   {kRolContratos, kAcompContratos, kSituacao, kFiscal, kExoneracao}, kObras, {kFontesTransf}}),
+            junta({kAte23,
+                   kConvenios,
+                   kConsorciosECorrente,
+                   {kRolContratos, kAcompContratos, kSituacao, kFiscal, kExoneracao},
+                   kObras,
+                   {kFontesTransf}}),
             true);
-    EXPECT_EQ(TdmGerador2026::Perfil2026().linhasExtrasSelecao, (QStringList{"TodosConsorcio", "TodosContaCorrente"}));
+    EXPECT_EQ(TdmGerador2026::Perfil2026().linhasExtrasSelecao,
+              (QStringList{"TodosConsorcio", "TodosContaCorrente"}));
     EXPECT_TRUE(TdmGerador2025::Perfil2025().linhasExtrasSelecao.isEmpty());
 }
 
@@ -121,11 +127,16 @@ TEST(Perfis, WritersBuiltPerExercise) {
                 r << e.chave;
         return r;
     };
-    EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()),
-              (QStringList{"BalanceteVerificacao", "orgao", "uor", "prativoe", "receitap", "despesaf", "balancont",
-                           "balancorr"}));
-    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), (QStringList{"BalanceteVerificacao", "balancont"}));
-    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), (QStringList{"BalanceteVerificacao", "balancont"}));
+    const QStringList plano{"ppa", "ppaprog", "ldo", "ldoprog"};
+    const QStringList atualizacoes{"ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz"};
+    const QStringList de2024 = QStringList{"BalanceteVerificacao"} + plano +
+                               QStringList{"orgao", "uor", "prativoe", "receitap", "despesaf"} +
+                               atualizacoes + QStringList{"balancont", "balancorr"};
+    EXPECT_EQ(construidos(TdmGerador2024::Perfil2024()), de2024);
+    const QStringList desde2025 =
+        QStringList{"BalanceteVerificacao"} + plano + atualizacoes + QStringList{"balancont"};
+    EXPECT_EQ(construidos(TdmGerador2025::Perfil2025()), desde2025);
+    EXPECT_EQ(construidos(TdmGerador2026::Perfil2026()), desde2025);
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
@@ -145,8 +156,8 @@ TEST(Perfis, MonthTextAndPeriod) {
     const struct {
         const char* texto;
         int mes;
-    } casos[] = {{"01", 1}, {"12", 12}, {"13", 13}, {"00", 0}, {"14", 0}, {"+1", 0}, {"1", 0}, {" 1", 0}, {"", 0},
-                 {"١٢", 0}};
+    } casos[] = {{"01", 1}, {"12", 12}, {"13", 13}, {"00", 0}, {"14", 0},
+                 {"+1", 0}, {"1", 0},   {" 1", 0},  {"", 0},   {"١٢", 0}};
     for (const auto& c : casos)
         EXPECT_EQ(NumeroMes(QString::fromUtf8(c.texto)).value_or(0), c.mes) << c.texto;
     const TPeriodoMes fev = PeriodoDoMes(2024, 2);
