@@ -17,8 +17,8 @@ constexpr auto C = TGrupoTela::Contabil;
 
 std::vector<TItemCatalogo> monta() {
     static const Linha linhas[] = {
-        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml", "BalanceteVerificacao || Balancete de Verificação",
-         C, false, LayoutBALANCETEVERIFICACAO},
+        {"BalanceteVerificacao", "BALANCETEVERIFICACAO.xml",
+         "BalanceteVerificacao || Balancete de Verificação", C, false, LayoutBALANCETEVERIFICACAO},
         {"ppa", "PPA.xml", "PPA", C, true, LayoutPPA},
         {"ppaprog", "PPAPROG.xml", "PPA Prog", C, true, LayoutPPAPROG},
         {"ldo", "LDO.xml", "LDO", C, true, LayoutLDO},

@@ -25,10 +25,12 @@ QString consulta(const TContextoLayout& c) {
                    "  A.DTPUB AS datapublicacaoleildo, A.ID_ARQUIVO, LISTA.DB, A.PK_AUTORCAM,\n"
                    "  '1' AS programasprioritarios%1\n"
                    "FROM PLA_PPA_LISTA_ACOES('I', '') LISTA\n"
-                   "JOIN (SELECT A2.TIPOLEI, MAX(A2.LEI) AS LEI, MAX(A2.DTLEI) AS DTLEI, MAX(A2.DTPUB) AS DTPUB,\n"
+                   "JOIN (SELECT A2.TIPOLEI, MAX(A2.LEI) AS LEI, MAX(A2.DTLEI) AS DTLEI, MAX(A2.DTPUB) AS "
+                   "DTPUB,\n"
                    "        MAX(A2.ID_ARQUIVO) AS ID_ARQUIVO, MAX(A2.PK_AUTORCAM) AS PK_AUTORCAM\n"
                    "      FROM AUTORCAM A2\n"
-                   "      WHERE A2.TIPOLEI = 'LDO' AND A2.LEIVIGMETALDO = 'S' AND A2.TIPOPUB = 2 AND NOT A2.PROJETO IS "
+                   "      WHERE A2.TIPOLEI = 'LDO' AND A2.LEIVIGMETALDO = 'S' AND A2.TIPOPUB = 2 AND NOT "
+                   "A2.PROJETO IS "
                    "NULL\n"
                    "      GROUP BY A2.TIPOLEI) A ON A.TIPOLEI = 'LDO'\n"
                    "JOIN PLA_CICLOPPA PCI ON NOT PCI.ANO1 IS NULL AND NOT PCI.ANO4 IS NULL\n"
@@ -40,10 +42,12 @@ QString consulta(const TContextoLayout& c) {
     // Every column is a sub-select: the joins only decide whether the law is reported.
     const QString lei = QStringLiteral("(SELECT FIRST 1 %1 FROM PPA_CADASTRO PP WHERE PP.MODULO = 'LDO' AND "
                                        "PP.TIPO_LANC = 'NV' ORDER BY PP.PK_PPA_CADASTRO)");
-    QString colunas = QStringLiteral("  %1 AS anovigencialdo, %2 AS numeroleimunicipalldo,\n"
-                                     "  %3 AS anoleimunicipalldo, %4 AS datapublicacaoleildo, '1' AS programasprioritarios")
-                          .arg(lei.arg(QStringLiteral("PP.ANOINI")), lei.arg(QStringLiteral("PP.LEI")),
-                               lei.arg(QStringLiteral("EXTRACT(YEAR FROM PP.DTLEI)")), lei.arg(QStringLiteral("PP.DTPUBL")));
+    QString colunas =
+        QStringLiteral("  %1 AS anovigencialdo, %2 AS numeroleimunicipalldo,\n"
+                       "  %3 AS anoleimunicipalldo, %4 AS datapublicacaoleildo, '1' AS programasprioritarios")
+            .arg(lei.arg(QStringLiteral("PP.ANOINI")), lei.arg(QStringLiteral("PP.LEI")),
+                 lei.arg(QStringLiteral("EXTRACT(YEAR FROM PP.DTLEI)")),
+                 lei.arg(QStringLiteral("PP.DTPUBL")));
     if (!c.ate(Ate2024))
         colunas += QStringLiteral(",\n  %1 AS ID_ARQUIVO, %2 AS DB, %3 AS CODLEI")
                        .arg(lei.arg(QStringLiteral("PP.ID_ARQUIVO")), lei.arg(QStringLiteral("PP.DB")),
@@ -52,12 +56,13 @@ QString consulta(const TContextoLayout& c) {
                           "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                           "anoinicialppavigente,\n") +
            colunas + MetasFiscais(c, kNomesMetasLdo) +
-           QStringLiteral("\nFROM PPA_CADASTRO L\n"
-                          "JOIN PPA_PROGRAMA B ON B.FK_PPA_CADASTRO = L.PK_PPA_CADASTRO AND B.DB = L.DB\n"
-                          "JOIN PPA_ACOES A ON A.FK_PPA_PROGRAMA = B.PK_PPA_PROGRAMA AND A.DB = B.DB AND A.CODLEI = "
-                          "B.CODLEI\n"
-                          "JOIN TABEMPRESA T ON T.DB = A.DB AND T.EMPRESA = A.EMPRESA\n"
-                          "WHERE L.TIPO_LANC = 'NV' AND B.LDO = 'S'");
+           QStringLiteral(
+               "\nFROM PPA_CADASTRO L\n"
+               "JOIN PPA_PROGRAMA B ON B.FK_PPA_CADASTRO = L.PK_PPA_CADASTRO AND B.DB = L.DB\n"
+               "JOIN PPA_ACOES A ON A.FK_PPA_PROGRAMA = B.PK_PPA_PROGRAMA AND A.DB = B.DB AND A.CODLEI = "
+               "B.CODLEI\n"
+               "JOIN TABEMPRESA T ON T.DB = A.DB AND T.EMPRESA = A.EMPRESA\n"
+               "WHERE L.TIPO_LANC = 'NV' AND B.LDO = 'S'");
 }
 
 // A law without publication date cannot be reported: no file is written from any of the rows.
@@ -67,7 +72,8 @@ bool publicada(const TContextoLayout& c, const TDefinicaoLayout& def) {
     q.Open();
     for (q.First(); !q.Eof(); q.Next())
         if (DataVazia(q.FieldByName("datapublicacaoleildo").AsString())) {
-            c.erro(3, QStringLiteral("LDO.xml"), QString(), QStringLiteral("Data publicação LDO não pode ser vazia"),
+            c.erro(3, QStringLiteral("LDO.xml"), QString(),
+                   QStringLiteral("Data publicação LDO não pode ser vazia"),
                    QStringLiteral("Informar a Data de publicação da LDO em PPA e LDO --> programamas LDO"));
             return false;
         }
@@ -78,7 +84,8 @@ bool publicada(const TContextoLayout& c, const TDefinicaoLayout& def) {
 
 const TDefinicaoLayout& LayoutLDO() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("ldo"), QStringLiteral("LDO.xml"), QStringLiteral("LDO"));
+        TDefinicaoLayout l =
+            NovaDefinicao(QStringLiteral("ldo"), QStringLiteral("LDO.xml"), QStringLiteral("LDO"));
         l.testaEntidade = true;
         l.consulta = consulta;
         l.parametros = ParametrosPlano;
@@ -88,10 +95,15 @@ const TDefinicaoLayout& LayoutLDO() {
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
             {.nome = "anovigencialdo", .formato = TFormato::N, .largura = 4},
-            {.nome = "numeroleimunicipalldo", .formato = TFormato::N, .largura = 8, .mapeia = AparaSemMascara},
+            {.nome = "numeroleimunicipalldo",
+             .formato = TFormato::N,
+             .largura = 8,
+             .mapeia = AparaSemMascara},
             {.nome = "anoleimunicipalldo", .formato = TFormato::N, .largura = 4},
             {.nome = "datapublicacaoleildo", .formato = TFormato::D, .largura = 10},
-            {.nome = "ldoestabeleceuprogramasprioritarios", .formato = TFormato::N, .largura = 1,
+            {.nome = "ldoestabeleceuprogramasprioritarios",
+             .formato = TFormato::N,
+             .largura = 1,
              .coluna = "programasprioritarios"},
         };
         for (const TElemento& e : ElementosMetas(kNomesMetasLdo))

@@ -23,10 +23,12 @@ const TDefinicaoLayout& LayoutLDOATZ() {
                            "LISTA.DB,\n"
                            "  A.PK_AUTORCAM, '2' AS houvealteracoes%1\n"
                            "FROM PLA_PPA_LISTA_ACOES('A', :DATALISTA) LISTA\n"
-                           "JOIN (SELECT A2.TIPOLEI, MAX(A2.LEI) AS LEI, MAX(A2.DTLEI) AS DTLEI, MAX(A2.DTPUB) AS "
+                           "JOIN (SELECT A2.TIPOLEI, MAX(A2.LEI) AS LEI, MAX(A2.DTLEI) AS DTLEI, "
+                           "MAX(A2.DTPUB) AS "
                            "DTPUB,\n"
                            "        MAX(A2.ID_ARQUIVO) AS ID_ARQUIVO, MAX(A2.PK_AUTORCAM) AS PK_AUTORCAM\n"
-                           "      FROM AUTORCAM A2 WHERE A2.TIPOLEI = 'LDO' GROUP BY A2.TIPOLEI) A ON A.TIPOLEI = "
+                           "      FROM AUTORCAM A2 WHERE A2.TIPOLEI = 'LDO' GROUP BY A2.TIPOLEI) A ON "
+                           "A.TIPOLEI = "
                            "'LDO'\n"
                            "JOIN PLA_CICLOPPA PCI ON NOT PCI.ANO1 IS NULL AND NOT PCI.ANO4 IS NULL\n"
                            "JOIN TABEMPRESA T ON T.EMPRESA = LISTA.EMPRESA AND T.DB = LISTA.DB\n"
@@ -41,7 +43,8 @@ const TDefinicaoLayout& LayoutLDOATZ() {
                        "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO') AS "
                        "anoldovigente,\n"
                        "  L.LEI AS numeroleimunicipal, EXTRACT(YEAR FROM L.DTLEI) AS anoleimunicipal,\n"
-                       "  L.DTPUBL AS datapublicacao, EXTRACT(YEAR FROM L.DTINIALT) AS anoexerciciovigencia,\n"
+                       "  L.DTPUBL AS datapublicacao, EXTRACT(YEAR FROM L.DTINIALT) AS "
+                       "anoexerciciovigencia,\n"
                        "  '2' AS houvealteracoes%1%2\n"
                        "FROM PPA_CADASTRO L\n"
                        "WHERE L.MODULO = 'LDO' AND L.VIGINI BETWEEN :DTINI AND :DTFIM\n"
@@ -55,16 +58,27 @@ const TDefinicaoLayout& LayoutLDOATZ() {
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4},
             {.nome = "anoldovigente", .formato = TFormato::N, .largura = 4},
-            {.nome = "numeroleimunicipalaprovouldoalterada", .formato = TFormato::S, .largura = 8, .apara = true,
+            {.nome = "numeroleimunicipalaprovouldoalterada",
+             .formato = TFormato::S,
+             .largura = 8,
+             .apara = true,
              .coluna = "numeroleimunicipal"},
-            {.nome = "anoleimunicipalaprovouldoalterada", .formato = TFormato::N, .largura = 4,
+            {.nome = "anoleimunicipalaprovouldoalterada",
+             .formato = TFormato::N,
+             .largura = 4,
              .coluna = "anoleimunicipal"},
-            {.nome = "datapublicacaoleildoalterada", .formato = TFormato::D, .largura = 10,
+            {.nome = "datapublicacaoleildoalterada",
+             .formato = TFormato::D,
+             .largura = 10,
              .coluna = "datapublicacao"},
             // The guidelines' own year, whatever the change's start of validity.
-            {.nome = "anoexerciciovigencialdoalterada", .formato = TFormato::N, .largura = 4,
+            {.nome = "anoexerciciovigencialdoalterada",
+             .formato = TFormato::N,
+             .largura = 4,
              .coluna = "anoldovigente"},
-            {.nome = "houvealteracoesprogramasprioritariosgoverno", .formato = TFormato::N, .largura = 1,
+            {.nome = "houvealteracoesprogramasprioritariosgoverno",
+             .formato = TFormato::N,
+             .largura = 1,
              .coluna = "houvealteracoes"},
         };
         for (const TElemento& e : ElementosMetas(kNomesMetasLdoAtz))
@@ -72,7 +86,8 @@ const TDefinicaoLayout& LayoutLDOATZ() {
         l.elementos.push_back(ElementoNomeArquivo());
         l.arquivos = {{QStringLiteral("LDOATZ"), QStringLiteral("LDOATZDOC.zip"), Desde2025}};
         l.documento = [](const TContextoLayout& c, TFDQuery& q) {
-            return DocumentoLei(c, q, "LDO", c.desde(Desde2026) ? QStringLiteral("LDODOC_") : QStringLiteral("LDOATZDOC_"));
+            return DocumentoLei(
+                c, q, "LDO", c.desde(Desde2026) ? QStringLiteral("LDODOC_") : QStringLiteral("LDOATZDOC_"));
         };
         return l;
     }();

@@ -17,7 +17,8 @@ QString listaAnterior(const TContextoLayout& c, const char* chamada) {
                "SELECT DISTINCT\n"
                "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                "anoinicialppavigente,\n"
-               "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO') AS anoldovigente,\n"
+               "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO') AS "
+               "anoldovigente,\n"
                "  P.PROGRAMA AS codigoprograma, T.NOME AS descricaoprograma, IIF(T.TIPO = 'P', '1', '2') AS "
                "caraterprograma,\n"
                "  SUM(ANO1_FINAL) AS ano1, SUM(ANO2_FINAL) AS ano2, SUM(COALESCE(ANO3_FINAL, 0)) AS ANO3, "
@@ -31,31 +32,34 @@ QString listaAnterior(const TContextoLayout& c, const char* chamada) {
                "WHERE LISTA.LDO = 'S' AND C.TIPO_LANC = 'NV' AND COALESCE(P.LDO, 'N') = 'S'\n"
                "GROUP BY 1,2,3,4,5")
                .arg(QString::fromLatin1(chamada)) +
-           (c.ate(Ate2024) ? QString()
-                           : QStringLiteral("\nHAVING COALESCE(SUM(ANO4_FINAL), 0) <> 0 AND COALESCE(SUM(ANO3_FINAL), "
-                                            "0) <> 0\n"
-                                            "  AND COALESCE(SUM(ANO2_FINAL), 0) <> 0 AND COALESCE(SUM(ANO1_FINAL), 0) "
-                                            "<> 0"));
+           (c.ate(Ate2024)
+                ? QString()
+                : QStringLiteral("\nHAVING COALESCE(SUM(ANO4_FINAL), 0) <> 0 AND COALESCE(SUM(ANO3_FINAL), "
+                                 "0) <> 0\n"
+                                 "  AND COALESCE(SUM(ANO2_FINAL), 0) <> 0 AND COALESCE(SUM(ANO1_FINAL), 0) "
+                                 "<> 0"));
 }
 
 QString consulta(const TContextoLayout& c) {
     if (c.desde(Desde2026)) {
-        const QString ano = c.exercicio() == QLatin1String("2026") ? QStringLiteral("ANO1") : QStringLiteral("ANO2");
-        return QStringLiteral(
-                   "SELECT PCI.ANO1 AS anoinicialppavigente, CADCLI.MEXER AS anoldovigente,\n"
-                   "  LISTA.PROGRAMA AS codigoprograma, LISTA.NOMEPROGRAMA AS descricaoprograma,\n"
-                   "  IIF(TAB.TIPO = 'P', 1, 2) AS caraterprograma,\n"
-                   "  SUM(COALESCE(LISTA.ANO1_INICIAL, 0)) AS ano1, SUM(COALESCE(LISTA.ANO2_INICIAL, 0)) AS ano2,\n"
-                   "  SUM(COALESCE(LISTA.ANO3_INICIAL, 0)) AS ano3, SUM(COALESCE(LISTA.ANO4_INICIAL, 0)) AS ano4,\n"
-                   "  SUM(COALESCE(LISTA.%1_INICIAL, 0)) AS valortotalprograma\n"
-                   "FROM PLA_PPA_LISTA_ACOES('I', '') LISTA\n"
-                   "JOIN AUTORCAM A ON A.PK_AUTORCAM = LISTA.FK_AUTORCAM\n"
-                   "JOIN PLA_CICLOPPA PCI ON NOT PCI.ANO1 IS NULL AND NOT PCI.ANO4 IS NULL\n"
-                   "JOIN TABEMPRESA T ON T.EMPRESA = LISTA.EMPRESA AND T.DB = LISTA.DB\n"
-                   "JOIN TABPROGRAMA TAB ON TAB.PK_TABPROGRAMA = LISTA.FK_TABPROGRAMA\n"
-                   "JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = LISTA.FK_TABPROJATIV\n"
-                   "JOIN CADCLI ON NOT CADCLI.CGC IS NULL\n"
-                   "WHERE LISTA.LDO = 'S' ")
+        const QString ano =
+            c.exercicio() == QLatin1String("2026") ? QStringLiteral("ANO1") : QStringLiteral("ANO2");
+        return QStringLiteral("SELECT PCI.ANO1 AS anoinicialppavigente, CADCLI.MEXER AS anoldovigente,\n"
+                              "  LISTA.PROGRAMA AS codigoprograma, LISTA.NOMEPROGRAMA AS descricaoprograma,\n"
+                              "  IIF(TAB.TIPO = 'P', 1, 2) AS caraterprograma,\n"
+                              "  SUM(COALESCE(LISTA.ANO1_INICIAL, 0)) AS ano1, "
+                              "SUM(COALESCE(LISTA.ANO2_INICIAL, 0)) AS ano2,\n"
+                              "  SUM(COALESCE(LISTA.ANO3_INICIAL, 0)) AS ano3, "
+                              "SUM(COALESCE(LISTA.ANO4_INICIAL, 0)) AS ano4,\n"
+                              "  SUM(COALESCE(LISTA.%1_INICIAL, 0)) AS valortotalprograma\n"
+                              "FROM PLA_PPA_LISTA_ACOES('I', '') LISTA\n"
+                              "JOIN AUTORCAM A ON A.PK_AUTORCAM = LISTA.FK_AUTORCAM\n"
+                              "JOIN PLA_CICLOPPA PCI ON NOT PCI.ANO1 IS NULL AND NOT PCI.ANO4 IS NULL\n"
+                              "JOIN TABEMPRESA T ON T.EMPRESA = LISTA.EMPRESA AND T.DB = LISTA.DB\n"
+                              "JOIN TABPROGRAMA TAB ON TAB.PK_TABPROGRAMA = LISTA.FK_TABPROGRAMA\n"
+                              "JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = LISTA.FK_TABPROJATIV\n"
+                              "JOIN CADCLI ON NOT CADCLI.CGC IS NULL\n"
+                              "WHERE LISTA.LDO = 'S' ")
                    .arg(ano) +
                c.porTipoEntidade("T") + QStringLiteral(" GROUP BY 1,2,3,4,5\nORDER BY 3, 4, 5");
     }
@@ -75,8 +79,8 @@ QString consulta(const TContextoLayout& c) {
 
 const TDefinicaoLayout& LayoutLDOPROG() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l =
-            NovaDefinicao(QStringLiteral("ldoprog"), QStringLiteral("LDOPROG.xml"), QStringLiteral("LDOPROG"));
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("ldoprog"), QStringLiteral("LDOPROG.xml"),
+                                           QStringLiteral("LDOPROG"));
         l.testaEntidade = true;
         l.consulta = consulta;
         l.parametros = ParametrosPlano;

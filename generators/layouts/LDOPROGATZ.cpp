@@ -15,10 +15,12 @@ namespace {
 
 QString consulta(const TContextoLayout& c) {
     if (c.desde(Desde2026)) {
-        const QString ano = c.exercicio() == QLatin1String("2026") ? QStringLiteral("ano1") : QStringLiteral("ano2");
+        const QString ano =
+            c.exercicio() == QLatin1String("2026") ? QStringLiteral("ano1") : QStringLiteral("ano2");
         return QStringLiteral(
                    "WITH TEMP AS (\n"
-                   "SELECT PCI.ANO1 AS anoinicialppavigente, CADCLI.MEXER AS anoldovigente, A.LEI AS numerolei,\n"
+                   "SELECT PCI.ANO1 AS anoinicialppavigente, CADCLI.MEXER AS anoldovigente, A.LEI AS "
+                   "numerolei,\n"
                    "  LISTA.PROGRAMA AS codigoprograma, LISTA.NOMEPROGRAMA AS descricaoprograma,\n"
                    "  IIF(TAB.TIPO = 'P', 1, 2) AS caraterprograma,\n"
                    "  CASE WHEN LISTA.EXCLUIDO = 'S' THEN 3\n"
@@ -39,14 +41,15 @@ QString consulta(const TContextoLayout& c) {
                    "CROSS JOIN CADCLI\n"
                    "WHERE LISTA.LDO = 'S' AND PCI.ANO1 IS NOT NULL AND CADCLI.CGC IS NOT NULL ") +
                c.porTipoEntidade("T") +
-               QStringLiteral(")\n"
-                              "SELECT anoinicialppavigente, anoldovigente, numerolei, codigoprograma, "
-                              "descricaoprograma,\n"
-                              "  caraterprograma, tipoatualizacao, SUM(ano1) AS ano1, SUM(ano2) AS ano2, SUM(ano3) AS "
-                              "ano3,\n"
-                              "  SUM(ano4) AS ano4, SUM(%1) AS valortotalprograma\n"
-                              "FROM TEMP\n"
-                              "GROUP BY 1,2,3,4,5,6,7\nORDER BY 4, 3, 7")
+               QStringLiteral(
+                   ")\n"
+                   "SELECT anoinicialppavigente, anoldovigente, numerolei, codigoprograma, "
+                   "descricaoprograma,\n"
+                   "  caraterprograma, tipoatualizacao, SUM(ano1) AS ano1, SUM(ano2) AS ano2, SUM(ano3) AS "
+                   "ano3,\n"
+                   "  SUM(ano4) AS ano4, SUM(%1) AS valortotalprograma\n"
+                   "FROM TEMP\n"
+                   "GROUP BY 1,2,3,4,5,6,7\nORDER BY 4, 3, 7")
                    .arg(ano);
     }
     const bool d2024 = c.ate(Ate2024);
@@ -55,11 +58,13 @@ QString consulta(const TContextoLayout& c) {
                "SELECT\n"
                "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                "anoinicialppavigente,\n"
-               "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO') AS anoldovigente,\n"
+               "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'LDO') AS "
+               "anoldovigente,\n"
                "  C.LEI AS numerolei, P.PROGRAMA AS codigoprograma, T.NOME AS descricaoprograma,\n"
                "  IIF(T.TIPO = 'P', '1', '2') AS caraterprograma,\n"
                "  IIF(C.TIPO_LANC = 'IN', 2, IIF(C.TIPO_LANC = 'AL', 1, 3)) AS tipoatualizacao,\n"
-               "  SUM(ANO1_FINAL) AS ano1, SUM(ANO2_FINAL) AS ano2, SUM(ANO3_FINAL) AS ANO3, SUM(ANO4_FINAL) AS ANO4,\n"
+               "  SUM(ANO1_FINAL) AS ano1, SUM(ANO2_FINAL) AS ano2, SUM(ANO3_FINAL) AS ANO3, SUM(ANO4_FINAL) "
+               "AS ANO4,\n"
                "  SUM(%1_FINAL) AS valortotalprograma\n"
                "FROM PPA_LISTA_ACOES('A', :DATALISTA) LISTA\n"
                "JOIN PPA_ACOES A ON A.CODACAO = LISTA.CODACAO\n"
@@ -72,8 +77,9 @@ QString consulta(const TContextoLayout& c) {
                .arg(terceiro ? QStringLiteral("ANO3") : QStringLiteral("ANO4"),
                     d2024 ? QStringLiteral("ANO3") : QStringLiteral("ANO4")) +
            (d2024 ? QString()
-                  : QStringLiteral("\nHAVING COALESCE(SUM(ANO4_FINAL), 0) <> 0 AND COALESCE(SUM(ANO3_FINAL), 0) <> 0\n"
-                                   "  AND COALESCE(SUM(ANO2_FINAL), 0) <> 0 AND COALESCE(SUM(ANO1_FINAL), 0) <> 0")) +
+                  : QStringLiteral(
+                        "\nHAVING COALESCE(SUM(ANO4_FINAL), 0) <> 0 AND COALESCE(SUM(ANO3_FINAL), 0) <> 0\n"
+                        "  AND COALESCE(SUM(ANO2_FINAL), 0) <> 0 AND COALESCE(SUM(ANO1_FINAL), 0) <> 0")) +
            QStringLiteral("\nORDER BY 4, 3, 7");
 }
 
@@ -91,7 +97,9 @@ const TDefinicaoLayout& LayoutLDOPROGATZ() {
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4},
             {.nome = "anoldovigente", .formato = TFormato::N, .largura = 4},
-            {.nome = "numeroleimunicipalaprovouldoalterada", .formato = TFormato::S, .largura = 8,
+            {.nome = "numeroleimunicipalaprovouldoalterada",
+             .formato = TFormato::S,
+             .largura = 8,
              .coluna = "numerolei"},
             {.nome = "codigoprograma", .formato = TFormato::N, .largura = 4},
             {.nome = "descricaoprograma", .formato = TFormato::S, .largura = 90, .apara = true},

@@ -34,12 +34,14 @@ const TDefinicaoLayout& LayoutPPAATZ() {
                        "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                        "anoinicioppavigente,\n"
                        "  C.LEI AS numeroleippaalterado, EXTRACT(YEAR FROM C.DTLEI) AS anoleimunicipal,\n"
-                       "  C.DTPUBL AS datapublicacaolei, EXTRACT(YEAR FROM C.DTINIALT) AS anoexerciciovigencia,\n"
+                       "  C.DTPUBL AS datapublicacaolei, EXTRACT(YEAR FROM C.DTINIALT) AS "
+                       "anoexerciciovigencia,\n"
                        "  '1' AS houvealteracoes%1\n"
                        "FROM PPA_CADASTRO C\n"
                        "JOIN PPA_ACOES A ON A.DB = C.DB AND A.CODLEI = C.CODLEI\n"
                        "JOIN TABEMPRESA T ON T.DB = A.DB AND T.EMPRESA = A.EMPRESA\n"
-                       "WHERE C.MODULO = 'ALT' AND (A.TIPO_LANC = 'IN' OR EXISTS (SELECT 1 FROM PPA_PROGALT G\n"
+                       "WHERE C.MODULO = 'ALT' AND (A.TIPO_LANC = 'IN' OR EXISTS (SELECT 1 FROM PPA_PROGALT "
+                       "G\n"
                        "    WHERE G.FK_PPA_CADASTRO = C.PK_PPA_CADASTRO AND G.SITUACAO = 'AL'))\n"
                        "  AND C.DTAPROV BETWEEN :DTINI AND :DTFIM\n"
                        "ORDER BY 2, 3, 4")
@@ -50,15 +52,26 @@ const TDefinicaoLayout& LayoutPPAATZ() {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicioppavigente", .formato = TFormato::N, .largura = 4},
-            {.nome = "numeroleimunicipalaprovouppaalterado", .formato = TFormato::S, .largura = 8, .apara = true,
+            {.nome = "numeroleimunicipalaprovouppaalterado",
+             .formato = TFormato::S,
+             .largura = 8,
+             .apara = true,
              .coluna = "numeroleippaalterado"},
-            {.nome = "anoleimunicipalaprovouppaalterado", .formato = TFormato::N, .largura = 4,
+            {.nome = "anoleimunicipalaprovouppaalterado",
+             .formato = TFormato::N,
+             .largura = 4,
              .coluna = "anoleimunicipal"},
-            {.nome = "datapublicacaoleippaalterado", .formato = TFormato::D, .largura = 10,
+            {.nome = "datapublicacaoleippaalterado",
+             .formato = TFormato::D,
+             .largura = 10,
              .coluna = "datapublicacaolei"},
-            {.nome = "anoexerciciovigenciappaalterado", .formato = TFormato::N, .largura = 4,
+            {.nome = "anoexerciciovigenciappaalterado",
+             .formato = TFormato::N,
+             .largura = 4,
              .coluna = "anoexerciciovigencia"},
-            {.nome = "houvealteracoesprogramasgoverno", .formato = TFormato::N, .largura = 1,
+            {.nome = "houvealteracoesprogramasgoverno",
+             .formato = TFormato::N,
+             .largura = 1,
              .coluna = "houvealteracoes"},
         };
         l.elementos.push_back(ElementoNomeArquivo());

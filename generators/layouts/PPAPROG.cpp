@@ -22,7 +22,8 @@ QString consulta(const TContextoLayout& c) {
                    "  %1 AS tipoprograma,\n"
                    "  LISTA.FK_PLA_PPAPROG, LISTA.FK_AUTORCAM,\n"
                    "  SUM(COALESCE(LISTA.ANO1_INICIAL, 0) + COALESCE(LISTA.ANO2_INICIAL, 0) +\n"
-                   "      COALESCE(LISTA.ANO3_INICIAL, 0) + COALESCE(LISTA.ANO4_INICIAL, 0)) AS valortotalprograma\n"
+                   "      COALESCE(LISTA.ANO3_INICIAL, 0) + COALESCE(LISTA.ANO4_INICIAL, 0)) AS "
+                   "valortotalprograma\n"
                    "FROM PLA_PPA_LISTA_ACOES('I', '') LISTA\n"
                    "JOIN AUTORCAM A ON A.PK_AUTORCAM = LISTA.FK_AUTORCAM AND A.TIPOLEI = 'PPA'\n"
                    "JOIN PLA_CICLOPPA PCI ON NOT PCI.ANO1 IS NULL AND NOT PCI.ANO4 IS NULL\n"
@@ -30,15 +31,18 @@ QString consulta(const TContextoLayout& c) {
                    "JOIN TABPROGRAMA TAB ON TAB.PK_TABPROGRAMA = LISTA.FK_TABPROGRAMA\n"
                    "WHERE LISTA.PPA = 'S' ")
                    .arg(TipoPrograma("TAB.CLASSIF", "LISTA.FUNCAO", "LISTA.SUBFUNCAO")) +
-               c.porTipoEntidade("T") + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11\nORDER BY 4, 1, 9, 10, 11");
+               c.porTipoEntidade("T") +
+               QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11\nORDER BY 4, 1, 9, 10, 11");
     return QStringLiteral(
                "SELECT ENT.CGC AS cnpj,\n"
                "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                "anoinicialppavigente,\n"
                "  C.LEI AS numeroleimunicipal, P.PROGRAMA AS codigoprograma, T.NOME AS descricaoprograma,\n"
-               "  T.OBJETIVO AS objetivoprograma, T.PUBLICO AS diretrizprograma, P.JUSTIF AS situacaoproblemaprograma,\n"
+               "  T.OBJETIVO AS objetivoprograma, T.PUBLICO AS diretrizprograma, P.JUSTIF AS "
+               "situacaoproblemaprograma,\n"
                "  %1 AS tipoprograma,\n"
-               "  LISTA.CODPROG, SUM(ANO1_FINAL + ANO2_FINAL + ANO3_FINAL + ANO4_FINAL) AS valortotalprograma\n"
+               "  LISTA.CODPROG, SUM(ANO1_FINAL + ANO2_FINAL + ANO3_FINAL + ANO4_FINAL) AS "
+               "valortotalprograma\n"
                "FROM PPA_LISTA_ACOES('I', '') LISTA\n"
                "JOIN PPA_ACOES A ON A.CODACAO = LISTA.CODACAO AND A.CODPROG = LISTA.CODPROG\n"
                "JOIN PPA_PROGRAMA P ON P.PROGRAMA = LISTA.PROGRAMA AND P.CODPROG = LISTA.CODPROG\n"
@@ -54,8 +58,8 @@ QString consulta(const TContextoLayout& c) {
 
 const TDefinicaoLayout& LayoutPPAPROG() {
     static const TDefinicaoLayout d = [] {
-        TDefinicaoLayout l =
-            NovaDefinicao(QStringLiteral("ppaprog"), QStringLiteral("PPAPROG.xml"), QStringLiteral("PPAPROG"));
+        TDefinicaoLayout l = NovaDefinicao(QStringLiteral("ppaprog"), QStringLiteral("PPAPROG.xml"),
+                                           QStringLiteral("PPAPROG"));
         l.testaEntidade = true;
         l.consulta = consulta;
         l.elementos = {
@@ -76,7 +80,8 @@ const TDefinicaoLayout& LayoutPPAPROG() {
         };
         l.semRegistros = [](const TContextoLayout& c) {
             if (c.desde(Desde2026))
-                c.erro(3, QStringLiteral("PPAPROG.xml"), QString(), QStringLiteral("Prorgama do PPA Não cadastrado"),
+                c.erro(3, QStringLiteral("PPAPROG.xml"), QString(),
+                       QStringLiteral("Prorgama do PPA Não cadastrado"),
                        QStringLiteral("Informar Programa do novo PPA "));
         };
         return l;

@@ -20,7 +20,8 @@ QString consulta(const TContextoLayout& c) {
                    "  TAB.OBJETIVO AS objetivoprograma, TAB.PUBLICO AS diretrizprograma,\n"
                    "  TAB.JUSTIF AS situacaoproblemaprograma,\n"
                    "  %1 AS tipoprograma,\n"
-                   "  LISTA.FK_PLA_PPAPROG, LISTA.FK_AUTORCAM, IIF(LISTA.EXCLUIDO = 'S', 3, 1) AS tipoatualizacao,\n"
+                   "  LISTA.FK_PLA_PPAPROG, LISTA.FK_AUTORCAM, IIF(LISTA.EXCLUIDO = 'S', 3, 1) AS "
+                   "tipoatualizacao,\n"
                    "  SUM(COALESCE(LISTA.ANO1_INICIAL, 0) + COALESCE(LISTA.ANO2_INICIAL, 0) +\n"
                    "      COALESCE(LISTA.ANO3_INICIAL, 0) + COALESCE(LISTA.ANO4_INICIAL, 0)) AS "
                    "valortotalatualizadoprograma\n"
@@ -38,9 +39,11 @@ QString consulta(const TContextoLayout& c) {
                "  (SELECT ANOINI FROM PPA_CADASTRO WHERE TIPO_LANC = 'NV' AND MODULO = 'PPA') AS "
                "anoinicialppavigente,\n"
                "  C.LEI AS numeroleimunicipal, P.PROGRAMA AS codigoprograma, T.NOME AS descricaoprograma,\n"
-               "  T.OBJETIVO AS objetivoprograma, T.PUBLICO AS diretrizprograma, P.JUSTIF AS situacaoproblemaprograma,\n"
+               "  T.OBJETIVO AS objetivoprograma, T.PUBLICO AS diretrizprograma, P.JUSTIF AS "
+               "situacaoproblemaprograma,\n"
                "  %1 AS tipoprograma, LISTA.CODPROG,\n"
-               "  CASE WHEN C.TIPO_LANC = 'EX' THEN 3 WHEN P.TIPO_LANC = 'IN' THEN 2 ELSE 1 END AS tipoatualizacao,\n"
+               "  CASE WHEN C.TIPO_LANC = 'EX' THEN 3 WHEN P.TIPO_LANC = 'IN' THEN 2 ELSE 1 END AS "
+               "tipoatualizacao,\n"
                "  SUM(ANO1_FINAL + ANO2_FINAL + ANO3_FINAL + ANO4_FINAL) AS valortotalatualizadoprograma\n"
                "FROM PPA_LISTA_ACOES('A', :DATALISTA) LISTA\n"
                "JOIN PPA_ACOES A ON A.CODACAO = LISTA.CODACAO AND A.CODPROG = LISTA.CODPROG\n"
@@ -66,7 +69,10 @@ const TDefinicaoLayout& LayoutPPAPROGATZ() {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4},
-            {.nome = "numeroleimunicipalaprovouppaalterado", .formato = TFormato::S, .largura = 8, .apara = true,
+            {.nome = "numeroleimunicipalaprovouppaalterado",
+             .formato = TFormato::S,
+             .largura = 8,
+             .apara = true,
              .coluna = "numeroleimunicipal"},
             {.nome = "codigoprograma", .formato = TFormato::N, .largura = 4},
             {.nome = "descricaoprograma", .formato = TFormato::S, .largura = 90, .apara = true},

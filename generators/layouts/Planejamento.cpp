@@ -1,10 +1,10 @@
 #include "generators/layouts/Planejamento.h"
 
 #include "core/data/FDQuery.h"
-#include "generators/layouts/Anexos.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
 #include "core/text/QelXmlSaxBuilder.h"
+#include "generators/layouts/Anexos.h"
 
 namespace Planejamento {
 
@@ -22,20 +22,25 @@ QString SemMascara90(const QString& v) {
 
 QString TipoPrograma(const char* classif, const char* funcao, const char* subfuncao) {
     const QString f = QString::fromLatin1(funcao);
-    QString sql = QStringLiteral("CASE WHEN %1 <> 1 THEN '1' WHEN %2 = '12' THEN '2' WHEN %2 = '10' THEN '3'\n"
-                                 "    WHEN %2 = '08' THEN '4' WHEN %2 = '09' THEN '5'")
-                      .arg(QString::fromLatin1(classif), f);
+    QString sql =
+        QStringLiteral("CASE WHEN %1 <> 1 THEN '1' WHEN %2 = '12' THEN '2' WHEN %2 = '10' THEN '3'\n"
+                       "    WHEN %2 = '08' THEN '4' WHEN %2 = '09' THEN '5'")
+            .arg(QString::fromLatin1(classif), f);
     if (subfuncao)
-        sql += QStringLiteral(" WHEN %1 = '99' AND %2 = '997' THEN '5'").arg(f, QString::fromLatin1(subfuncao));
+        sql +=
+            QStringLiteral(" WHEN %1 = '99' AND %2 = '997' THEN '5'").arg(f, QString::fromLatin1(subfuncao));
     return sql + QStringLiteral(" ELSE '6' END");
 }
 
 const char* const kNomesMetasLdo[6] = {"valorcorrentereceitatotal",      "valorcorrentedespesatotal",
                                        "valorcorrenteresultadoprimario", "valorcorrenteresultadonominal",
                                        "valordividapublicaconsolidada",  "valordividaconsolidadaliquida"};
-const char* const kNomesMetasLdoAtz[6] = {"valorreceitatotal",      "valordespesatotal",
-                                          "valorresultadoprimario", "valorresultadonominal",
-                                          "valordividapublicaconsolidada", "valordividaconsolidadaliquida"};
+const char* const kNomesMetasLdoAtz[6] = {"valorreceitatotal",
+                                          "valordespesatotal",
+                                          "valorresultadoprimario",
+                                          "valorresultadonominal",
+                                          "valordividapublicaconsolidada",
+                                          "valordividaconsolidadaliquida"};
 
 QString MetasFiscais(const TContextoLayout& c, const char* const nomes[6]) {
     // Revenue, expense, primary and nominal results, consolidated and net debt.
@@ -44,8 +49,9 @@ QString MetasFiscais(const TContextoLayout& c, const char* const nomes[6]) {
     const int* cod = c.ate(Ate2024) ? codigos2024 : codigos;
     QString sql;
     for (int i = 0; i < 6; ++i)
-        sql += QStringLiteral(",\n  (SELECT CAST(COALESCE(R.VCRRA, 0) AS NUMERIC(14,2)) FROM LDO_META R WHERE R.COD = "
-                              "%1 AND R.ANO = :EXERCICIO) AS %2")
+        sql += QStringLiteral(
+                   ",\n  (SELECT CAST(COALESCE(R.VCRRA, 0) AS NUMERIC(14,2)) FROM LDO_META R WHERE R.COD = "
+                   "%1 AND R.ANO = :EXERCICIO) AS %2")
                    .arg(cod[i])
                    .arg(QString::fromLatin1(nomes[i]));
     return sql;
@@ -64,12 +70,14 @@ std::vector<TElemento> ElementosMetas(const char* const nomes[6]) {
     return r;
 }
 
-TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra, const QString& prefixo) {
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra,
+                             const QString& prefixo) {
     const bool autorcam = c.desde(Desde2026);
     const char* coluna = autorcam ? "PK_AUTORCAM" : "CODLEI";
     TDocumentoAnexo d;
-    d.registro = RegistroAnexosLei(c, q, autorcam ? QStringLiteral("AUTORCAM") : QStringLiteral("PPA_CADASTRO"), coluna,
-                                   QString::fromLatin1(palavra));
+    d.registro =
+        RegistroAnexosLei(c, q, autorcam ? QStringLiteral("AUTORCAM") : QStringLiteral("PPA_CADASTRO"),
+                          coluna, QString::fromLatin1(palavra));
     d.id = q.FieldByName("ID_ARQUIVO").AsString().trimmed().toLongLong();
     QString chave = q.FieldByName(coluna).AsString();
     d.membro = prefixo + chave.replace(u'/', u'_') + QStringLiteral(".PDF");
@@ -87,8 +95,8 @@ void ParametrosPlano(const TContextoLayout& c, TFDQuery& q) {
         p->setAsString(c.dtFim().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q, const std::vector<TElemento>& e,
-                      size_t de, size_t ate, int seq) {
+void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q,
+                      const std::vector<TElemento>& e, size_t de, size_t ate, int seq) {
     for (size_t k = de; k < ate && k < e.size(); ++k) {
         if (!c.em(e[k].faixas))
             continue;
@@ -105,9 +113,13 @@ const std::vector<TElemento>& indicador() {
     static const std::vector<TElemento> e = {
         {.nome = "indicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = Apara},
         {.nome = "fonteindicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = Apara},
-        {.nome = "referenciaatualindicadorprograma", .formato = TFormato::V, .largura = 17,
+        {.nome = "referenciaatualindicadorprograma",
+         .formato = TFormato::V,
+         .largura = 17,
          .coluna = "referenciaatual"},
-        {.nome = "referenciaesperadaindicadorprograma", .formato = TFormato::V, .largura = 17,
+        {.nome = "referenciaesperadaindicadorprograma",
+         .formato = TFormato::V,
+         .largura = 17,
          .coluna = "referenciaesperada"},
     };
     return e;
@@ -124,12 +136,13 @@ bool comIndicadores(const QString& tipo) {
 void abreIndicadores(const TContextoLayout& c, TFDQuery& q, TFDQuery& ind, qint64 programa, qint64 lei) {
     ind.Close();
     if (c.desde(Desde2026)) {
-        ind.setSQL(QStringLiteral("SELECT PLC.DESCRICAO AS indicadorprograma, PL.INDICER_INI AS referenciaatual,\n"
-                                  "  PL.INDICEF_INI AS referenciaesperada, PLC.FONTE AS fonteindicadorprograma\n"
-                                  "FROM PLA_PPAINDICADOR PL\n"
-                                  "JOIN PLA_PPACADINDICADOR PLC ON PLC.PK_PLA_PPACADINDICADOR = PL.FK_PLA_PPACADINDICADOR\n"
-                                  "WHERE PL.FK_PLA_PPAPROG = :PROGRAMA AND PL.FK_AUTORCAM = :LEI\n"
-                                  "ORDER BY PL.PK_PLA_PPAINDICADOR"));
+        ind.setSQL(QStringLiteral(
+            "SELECT PLC.DESCRICAO AS indicadorprograma, PL.INDICER_INI AS referenciaatual,\n"
+            "  PL.INDICEF_INI AS referenciaesperada, PLC.FONTE AS fonteindicadorprograma\n"
+            "FROM PLA_PPAINDICADOR PL\n"
+            "JOIN PLA_PPACADINDICADOR PLC ON PLC.PK_PLA_PPACADINDICADOR = PL.FK_PLA_PPACADINDICADOR\n"
+            "WHERE PL.FK_PLA_PPAPROG = :PROGRAMA AND PL.FK_AUTORCAM = :LEI\n"
+            "ORDER BY PL.PK_PLA_PPAINDICADOR"));
         ind.ParamByName("PROGRAMA").setAsInteger(programa);
         ind.ParamByName("LEI").setAsInteger(lei);
     } else {
@@ -197,7 +210,9 @@ int EscrevePrograma(const TProgramas& p, const std::vector<TElemento>& elementos
     int n = 0;
     for (ind.First(); !ind.Eof(); ind.Next())
         ++n;
-    x.beginTag(QStringLiteral("qtdeindicadorprograma")).text(FormataCampo("N", QString::number(n), 1)).endTag();
+    x.beginTag(QStringLiteral("qtdeindicadorprograma"))
+        .text(FormataCampo("N", QString::number(n), 1))
+        .endTag();
     int k = 0;
     for (ind.First(); !ind.Eof(); ind.Next(), ++k) {
         x.beginTag(QStringLiteral("agpindicadorprograma"));

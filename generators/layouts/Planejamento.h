@@ -12,9 +12,9 @@ class IQelXmlSaxBuilder;
 namespace Planejamento {
 
 // Value mappings applied before an element is formatted.
-QString Apara(const QString& v);             // blanks and control characters at both ends
-QString AparaSemMascara(const QString& v);   // trimmed, without ".", "/" and "-"
-QString SemMascara90(const QString& v);      // without ".", "/" and "-", first 90 characters
+QString Apara(const QString& v);           // blanks and control characters at both ends
+QString AparaSemMascara(const QString& v); // trimmed, without ".", "/" and "-"
+QString SemMascara90(const QString& v);    // without ".", "/" and "-", first 90 characters
 
 // The court's programme type, from the register's classification and the action's function (and,
 // from 2026, subfunction 997 of function 99 as a social programme).
@@ -31,7 +31,8 @@ std::vector<TElemento> ElementosMetas(const char* const nomes[6]);
 // The law document of a row for the law's archive `arquivo`: from 2026 the law of `AUTORCAM`
 // (key PK_AUTORCAM), before that the record of `PPA_CADASTRO` (key CODLEI); its folder in the
 // attachments store is named with `palavra`, its member is `prefixo` + the key + ".PDF".
-TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra, const QString& prefixo);
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra,
+                             const QString& prefixo);
 // The nomearquivo element of the law layouts (from 2025).
 TElemento ElementoNomeArquivo();
 
@@ -41,8 +42,8 @@ void ParametrosPlano(const TContextoLayout& c, TFDQuery& q);
 
 // Writes the elements [de, ate) of a table for the row: columns, the running number or the
 // chosen entity's tax number.
-void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q, const std::vector<TElemento>& e,
-                      size_t de, size_t ate, int seq);
+void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q,
+                      const std::vector<TElemento>& e, size_t de, size_t ate, int seq);
 
 // Writer of a programme record with its indicators. Up to 2024 the first indicator is written
 // inside the record before its last `finais` elements; from 2025 programmes of types 2 to 5 carry
@@ -51,8 +52,8 @@ void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& 
 // (updates).
 struct TProgramas {
     const char* registro;
-    size_t finais;          // elements written after the inline indicator (up to 2024)
-    bool contaPrograma2026; // 2026: the record count grows by one per programme
+    size_t finais;           // elements written after the inline indicator (up to 2024)
+    bool contaPrograma2026;  // 2026: the record count grows by one per programme
     bool numeraPrograma2026; // 2026: the programme also takes a running number after its indicators
 };
 int EscrevePrograma(const TProgramas& p, const std::vector<TElemento>& elementos, const TContextoLayout& c,

@@ -55,14 +55,13 @@ const std::vector<Linha> kConvenios = {
     {"conciban", "CONCIBAN.xml", "ckconciban", C},
 };
 const std::vector<Linha> kConsorciosECorrente = {
-    {"entescon", "ENTESCON.xml", "ckentescon", S},
-    {"balverf", "BALVERF.xml", "ckbalverf", S},
-    {"balexor", "BALEXOR.xml", "ckbalexor", S},
-    {"balexod", "BALEXOD.xml", "ckbalexod", S},
+    {"entescon", "ENTESCON.xml", "ckentescon", S},    {"balverf", "BALVERF.xml", "ckbalverf", S},
+    {"balexor", "BALEXOR.xml", "ckbalexor", S},       {"balexod", "BALEXOD.xml", "ckbalexod", S},
     {"balancorr", "BALANCORR.xml", "ckbalancorr", R},
 };
 const Linha kRolContratos{"RolContratos", "RolContratos.xml", "ckRolContratos", K};
-const Linha kAcompContratos{"AcompanhamentoContratos", "AcompanhamentoContratos.xml", "ckAcompanhamentoContratos", K};
+const Linha kAcompContratos{"AcompanhamentoContratos", "AcompanhamentoContratos.xml",
+                            "ckAcompanhamentoContratos", K};
 const Linha kSituacao{"SituacaoContrato", "SituacaoContrato.xml", "ckSituacaoContrato", K};
 const Linha kFiscal{"FiscalGestor", "FiscalGestor.xml", "ckFiscalGestor", K};
 const Linha kExoneracao{"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "ckExoneracaoFiscal", K};
@@ -80,8 +79,8 @@ std::vector<Linha> junta(std::initializer_list<std::vector<Linha>> partes) {
     return r;
 }
 
-const QStringList kAnuais{"ppa", "ppaprog", "ldo", "ldoprog", "loa", "loaprog", "orgao", "uor", "prativoe",
-                          "receitap", "despesaf"};
+const QStringList kAnuais{"ppa",   "ppaprog", "ldo",      "ldoprog",  "loa",     "loaprog",
+                          "orgao", "uor",     "prativoe", "receitap", "despesaf"};
 
 void confere(const TPerfilExercicio& p, const std::vector<Linha>& tabela, bool regraAnual) {
     ASSERT_EQ(p.layouts.size(), tabela.size()) << p.nome.toStdString();
@@ -101,14 +100,21 @@ void confere(const TPerfilExercicio& p, const std::vector<Linha>& tabela, bool r
 TEST(Perfis, RunOrderOfEachExercise) {
     confere(TdmGerador2024::Perfil2024(),
             junta({kAte23, kConsorciosECorrente, {kRolContratos, kAcompContratos}, kObras}), false);
-    confere(TdmGerador2025::Perfil2025(),
-            junta({kAte23, kConvenios, kConsorciosECorrente, {kRolContratos, kAcompContratos, kSituacao}, kObras}),
-            true);
+    confere(
+        TdmGerador2025::Perfil2025(),
+        junta(
+            {kAte23, kConvenios, kConsorciosECorrente, {kRolContratos, kAcompContratos, kSituacao}, kObras}),
+        true);
     confere(TdmGerador2026::Perfil2026(),
-            junta({kAte23, kConvenios, kConsorciosECorrente,
-                   {kRolContratos, kAcompContratos, kSituacao, kFiscal, kExoneracao}, kObras, {kFontesTransf}}),
+            junta({kAte23,
+                   kConvenios,
+                   kConsorciosECorrente,
+                   {kRolContratos, kAcompContratos, kSituacao, kFiscal, kExoneracao},
+                   kObras,
+                   {kFontesTransf}}),
             true);
-    EXPECT_EQ(TdmGerador2026::Perfil2026().linhasExtrasSelecao, (QStringList{"TodosConsorcio", "TodosContaCorrente"}));
+    EXPECT_EQ(TdmGerador2026::Perfil2026().linhasExtrasSelecao,
+              (QStringList{"TodosConsorcio", "TodosContaCorrente"}));
     EXPECT_TRUE(TdmGerador2025::Perfil2025().linhasExtrasSelecao.isEmpty());
 }
 
@@ -149,8 +155,8 @@ TEST(Perfis, MonthTextAndPeriod) {
     const struct {
         const char* texto;
         int mes;
-    } casos[] = {{"01", 1}, {"12", 12}, {"13", 13}, {"00", 0}, {"14", 0}, {"+1", 0}, {"1", 0}, {" 1", 0}, {"", 0},
-                 {"١٢", 0}};
+    } casos[] = {{"01", 1}, {"12", 12}, {"13", 13}, {"00", 0}, {"14", 0},
+                 {"+1", 0}, {"1", 0},   {" 1", 0},  {"", 0},   {"١٢", 0}};
     for (const auto& c : casos)
         EXPECT_EQ(NumeroMes(QString::fromUtf8(c.texto)).value_or(0), c.mes) << c.texto;
     const TPeriodoMes fev = PeriodoDoMes(2024, 2);

@@ -2,11 +2,11 @@
 // exercises on one small plan, held both in the planning module of 2026 and in the older one.
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDQuery.h"
-#include "generators/common/GeradorBase.h"
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "generators/common/GeradorBase.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -73,7 +73,8 @@ INSERT INTO PPA_LISTA_ACOES_DADOS VALUES ('A', NULL, '2001', 'P10', '0010', 'S',
 INSERT INTO PPA_LISTA_ACOES_DADOS VALUES ('A', NULL, '2002', 'P20', '0020', 'S', 'S', 10, 20, 30, 40);
 )SQL";
 
-const QStringList kChaves = {"ppa", "ppaprog", "ldo", "ldoprog", "ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz"};
+const QStringList kChaves = {"ppa",    "ppaprog",    "ldo",    "ldoprog",
+                             "ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz"};
 
 std::unique_ptr<TempDatabase> banco(int ano, const QString& extra = {}) {
     auto db = std::make_unique<TempDatabase>();
@@ -103,8 +104,9 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
     f.EdCaminho = out.path() + u'/';
     f.EdEmpresa = QString::fromLatin1(empresa);
     f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = f.EdEmpresa == u'2' ? QStringLiteral("2002") : f.EdEmpresa == u'3' ? QStringLiteral("3003")
-                                                                                      : QStringLiteral("1001");
+    f.EdCodAudesp = f.EdEmpresa == u'2'   ? QStringLiteral("2002")
+                    : f.EdEmpresa == u'3' ? QStringLiteral("3003")
+                                          : QStringLiteral("1001");
     f.Mexer = QString::number(ano);
     AplicaPeriodo(f, PeriodoDoMes(ano, mes));
     MontaSelecao(dm, chaves, mes);
@@ -126,8 +128,8 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
     }
     TClientDataSet& e = dm.cdsXMLErros.Dados();
     for (e.First(); !e.Eof(); e.Next())
-        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' + e.FieldByName("ID").AsString().trimmed() +
-                       u'|' + e.FieldByName("ERRO").AsString();
+        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' +
+                       e.FieldByName("ID").AsString().trimmed() + u'|' + e.FieldByName("ERRO").AsString();
     for (const auto& l : dm.mtbGerando.Linhas())
         r.status[l.ELEMENTO] = QStringLiteral("%1|%2").arg(l.STATUS).arg(l.REGISTRO.trimmed());
     return r;
@@ -222,32 +224,35 @@ QMap<QString, QByteArray> esperadosJaneiro(int y) {
                                          {"referenciaesperadaindicadorprograma", "0.00"}});
     if (y <= 2024)
         r["PPAPROG.xml"] = documento(
-            mesAno, grupo("PPAPROG", 1, folhas(2, p10) + primeiro + folhas(2, {{"valortotalprograma", "1000.00"}})) +
-                        grupo("PPAPROG", 1, folhas(2, p20) + nenhum + folhas(2, {{"valortotalprograma", "100.00"}})));
+            mesAno,
+            grupo("PPAPROG", 1, folhas(2, p10) + primeiro + folhas(2, {{"valortotalprograma", "1000.00"}})) +
+                grupo("PPAPROG", 1, folhas(2, p20) + nenhum + folhas(2, {{"valortotalprograma", "100.00"}})));
     else
-        r["PPAPROG.xml"] =
-            documento(mesAno, grupo("PPAPROG", 1,
-                                    folhas(2, p10) +
-                                        folhas(2, {{"valortotalprograma", "1000.00"}, {"qtdeindicadorprograma", "2"}}) +
-                                        indicadores(2)) +
-                                  grupo("PPAPROG", 1, folhas(2, p20) + folhas(2, {{"valortotalprograma", "100.00"}})));
+        r["PPAPROG.xml"] = documento(
+            mesAno, grupo("PPAPROG", 1,
+                          folhas(2, p10) +
+                              folhas(2, {{"valortotalprograma", "1000.00"}, {"qtdeindicadorprograma", "2"}}) +
+                              indicadores(2)) +
+                        grupo("PPAPROG", 1, folhas(2, p20) + folhas(2, {{"valortotalprograma", "100.00"}})));
 
     const QByteArray receita = "1000.50";
     const QByteArray despesa = y <= 2024 ? "300.00" : "900.00"; // target 3 up to 2024, 8 later
-    r["LDO.xml"] = documento(mesAno, registro("LDO", {{"cnpj", E1},
+    const QByteArray metas = folhas(2, {{"valorcorrentemetafiscalreceitatotal", receita.constData()},
+                                        {"valorcorrentemetafiscaldespesatotal", despesa.constData()},
+                                        {"valorcorrentemetafiscalresultadoprimario", "0.00"},
+                                        {"valorcorrentemetafiscalresultadonominal", "0.00"},
+                                        {"valorcorrentemetafiscaldividapublicaconsolidada", "0.00"},
+                                        {"valorcorrentemetafiscaldividaconsolidadaliquida", "0.00"}});
+    r["LDO.xml"] = documento(mesAno, grupo("LDO", 1,
+                                           folhas(2, {{"cnpj", E1},
                                                       {"idnumregistro", "00001"},
                                                       {"anoinicialppavigente", "2026"},
                                                       {"anovigencialdo", Y.constData()},
                                                       {"numeroleimunicipalldo", "00452025"},
                                                       {"anoleimunicipalldo", "2025"},
                                                       {"datapublicacaoleildo", "2025-07-05"},
-                                                      {"ldoestabeleceuprogramasprioritarios", "1"},
-                                                      {"valorcorrentemetafiscalreceitatotal", receita.constData()},
-                                                      {"valorcorrentemetafiscaldespesatotal", despesa.constData()},
-                                                      {"valorcorrentemetafiscalresultadoprimario", "0.00"},
-                                                      {"valorcorrentemetafiscalresultadonominal", "0.00"},
-                                                      {"valorcorrentemetafiscaldividapublicaconsolidada", "0.00"},
-                                                      {"valorcorrentemetafiscaldividaconsolidadaliquida", "0.00"}}));
+                                                      {"ldoestabeleceuprogramasprioritarios", "1"}}) +
+                                               metas));
 
     // 2026: the first year's initial value; 2025: both lists' fourth year added (0010 changed);
     // 2024: the third year the same way.
@@ -270,14 +275,15 @@ QMap<QString, QByteArray> esperadosJaneiro(int y) {
                                                                   {"caraterprograma", "2"},
                                                                   {"valortotalprograma", v20}}));
 
-    r["PPAATZ.xml"] = documento(mesAno, registro("PPAATZ", {{"cnpj", E1},
-                                                            {"idnumregistro", "00001"},
-                                                            {"anoinicioppavigente", "2026"},
-                                                            {"numeroleimunicipalaprovouppaalterado", "123/2025"},
-                                                            {"anoleimunicipalaprovouppaalterado", "2025"},
-                                                            {"datapublicacaoleippaalterado", "2025-06-15"},
-                                                            {"anoexerciciovigenciappaalterado", Y.constData()},
-                                                            {"houvealteracoesprogramasgoverno", "1"}}));
+    r["PPAATZ.xml"] =
+        documento(mesAno, registro("PPAATZ", {{"cnpj", E1},
+                                              {"idnumregistro", "00001"},
+                                              {"anoinicioppavigente", "2026"},
+                                              {"numeroleimunicipalaprovouppaalterado", "123/2025"},
+                                              {"anoleimunicipalaprovouppaalterado", "2025"},
+                                              {"datapublicacaoleippaalterado", "2025-06-15"},
+                                              {"anoexerciciovigenciappaalterado", Y.constData()},
+                                              {"houvealteracoesprogramasgoverno", "1"}}));
 
     // 2026 sums the initial values and marks the deleted 0020 as kind 3; up to 2025 the final
     // values, kind 1 for 0010 and 2 for the included 0020. 2026 numbers the programme after its
@@ -293,7 +299,9 @@ QMap<QString, QByteArray> esperadosJaneiro(int y) {
                         {"situacaoproblemaprograma", "DOENCAS"},
                         {"tipoprograma", "3"}};
     const Folhas a20 = {{"cnpj", E1},
-                        {"idnumregistro", y >= 2026 ? "00004" : y == 2025 ? "00003" : "00002"},
+                        {"idnumregistro", y >= 2026   ? "00004"
+                                          : y == 2025 ? "00003"
+                                                      : "00002"},
                         {"anoinicialppavigente", "2026"},
                         {"numeroleimunicipalaprovouppaalterado", "123/2025"},
                         {"codigoprograma", "0020"},
@@ -302,34 +310,32 @@ QMap<QString, QByteArray> esperadosJaneiro(int y) {
                         {"diretrizprograma", "SERVIDORES"},
                         {"situacaoproblemaprograma", "CUSTOS"},
                         {"tipoprograma", "1"}};
-    const QByteArray fim10 = folhas(2, {{"valortotalatualizadoprograma", y >= 2026 ? "1000.00" : "1040.00"},
-                                        {"tipoatualizacao", "1"}});
+    const QByteArray fim10 = folhas(
+        2, {{"valortotalatualizadoprograma", y >= 2026 ? "1000.00" : "1040.00"}, {"tipoatualizacao", "1"}});
     const QByteArray fim20 =
         folhas(2, {{"valortotalatualizadoprograma", "100.00"}, {"tipoatualizacao", y >= 2026 ? "3" : "2"}});
     if (y <= 2024)
         r["PPAPROGATZ.xml"] = documento(mesAno, grupo("PPAPROGATZ", 1, folhas(2, a10) + primeiro + fim10) +
                                                     grupo("PPAPROGATZ", 1, folhas(2, a20) + nenhum + fim20));
     else
-        r["PPAPROGATZ.xml"] = documento(
-            mesAno, grupo("PPAPROGATZ", 1,
-                          folhas(2, a10) + fim10 + folhas(2, {{"qtdeindicadorprograma", "2"}}) + indicadores(2)) +
-                        grupo("PPAPROGATZ", 1, folhas(2, a20) + fim20));
+        r["PPAPROGATZ.xml"] =
+            documento(mesAno, grupo("PPAPROGATZ", 1,
+                                    folhas(2, a10) + fim10 + folhas(2, {{"qtdeindicadorprograma", "2"}}) +
+                                        indicadores(2)) +
+                                  grupo("PPAPROGATZ", 1, folhas(2, a20) + fim20));
 
-    r["LDOATZ.xml"] = documento(mesAno, registro("LDOATZ", {{"cnpj", E1},
-                                                            {"idnumregistro", "00001"},
-                                                            {"anoinicialppavigente", "2026"},
-                                                            {"anoldovigente", Y.constData()},
-                                                            {"numeroleimunicipalaprovouldoalterada", "45/2025"},
-                                                            {"anoleimunicipalaprovouldoalterada", "2025"},
-                                                            {"datapublicacaoleildoalterada", "2025-07-05"},
-                                                            {"anoexerciciovigencialdoalterada", Y.constData()},
-                                                            {"houvealteracoesprogramasprioritariosgoverno", "2"},
-                                                            {"valorcorrentemetafiscalreceitatotal", receita.constData()},
-                                                            {"valorcorrentemetafiscaldespesatotal", despesa.constData()},
-                                                            {"valorcorrentemetafiscalresultadoprimario", "0.00"},
-                                                            {"valorcorrentemetafiscalresultadonominal", "0.00"},
-                                                            {"valorcorrentemetafiscaldividapublicaconsolidada", "0.00"},
-                                                            {"valorcorrentemetafiscaldividaconsolidadaliquida", "0.00"}}));
+    r["LDOATZ.xml"] =
+        documento(mesAno, grupo("LDOATZ", 1,
+                                folhas(2, {{"cnpj", E1},
+                                           {"idnumregistro", "00001"},
+                                           {"anoinicialppavigente", "2026"},
+                                           {"anoldovigente", Y.constData()},
+                                           {"numeroleimunicipalaprovouldoalterada", "45/2025"},
+                                           {"anoleimunicipalaprovouldoalterada", "2025"},
+                                           {"datapublicacaoleildoalterada", "2025-07-05"},
+                                           {"anoexerciciovigencialdoalterada", Y.constData()},
+                                           {"houvealteracoesprogramasprioritariosgoverno", "2"}}) +
+                                    metas));
 
     // 2026: the first year's final value, 0010 included by a law valid in the period (kind 2),
     // 0020 deleted (3); up to 2025 kind 3 for both (their law is the plan itself), the fourth year
@@ -411,9 +417,10 @@ TEST(Planejamento, ScopeErrorsAndMonths) {
         EXPECT_FALSE(r.arquivos.contains("PPAATZ.xml")); // approved in January
         EXPECT_EQ(r.status.value("ppaatz"), QStringLiteral("3|VAZIO"));
         EXPECT_EQ(r.arquivos.contains("LDOATZ.xml"), y >= 2026); // up to 2025: validity in January
-        if (y >= 2026) { // no inclusion valid in February: kind 3
-            EXPECT_TRUE(r.arquivos.value("LDOPROGATZ.xml").contains("<valortotalprograma>110.00</valortotalprograma>"
-                                                                    "\r\n\t\t<tipoatualizacao>3</tipoatualizacao>"));
+        if (y >= 2026) {                                         // no inclusion valid in February: kind 3
+            EXPECT_TRUE(r.arquivos.value("LDOPROGATZ.xml")
+                            .contains("<valortotalprograma>110.00</valortotalprograma>"
+                                      "\r\n\t\t<tipoatualizacao>3</tipoatualizacao>"));
         }
     }
 }
@@ -421,8 +428,9 @@ TEST(Planejamento, ScopeErrorsAndMonths) {
 TEST(Planejamento, LawWithoutPublicationDateEndsTheGuidelinesFile) {
     for (const int y : {2026, 2025, 2024}) {
         SCOPED_TRACE(y);
-        auto db = banco(y, QStringLiteral("UPDATE AUTORCAM SET DTPUB = NULL WHERE PK_AUTORCAM = 20;\n"
-                                          "UPDATE PPA_CADASTRO SET DTPUBL = NULL WHERE PK_PPA_CADASTRO = 2;\n"));
+        auto db =
+            banco(y, QStringLiteral("UPDATE AUTORCAM SET DTPUB = NULL WHERE PK_AUTORCAM = 20;\n"
+                                    "UPDATE PPA_CADASTRO SET DTPUBL = NULL WHERE PK_PPA_CADASTRO = 2;\n"));
         const Resultado r = gera(*db, y, 1, {"ldo", "ldoatz"});
         EXPECT_FALSE(r.arquivos.contains("LDO.xml"));
         EXPECT_EQ(r.status.value("ldo"), QStringLiteral("0|ERRO"));
@@ -437,14 +445,15 @@ TEST(Planejamento, LawWithoutPublicationDateEndsTheGuidelinesFile) {
 TEST(Planejamento, LawDocumentsInTheArchives) {
     struct Gestor : IGestorAnexos {
         std::optional<QByteArray> GetArquivo(qint64 id) override {
-            return id == 7 || id == 5 ? std::optional<QByteArray>("%PDF-1.4 lei " + QByteArray::number(id)) : std::nullopt;
+            return id == 7 || id == 5 ? std::optional<QByteArray>("%PDF-1.4 lei " + QByteArray::number(id))
+                                      : std::nullopt;
         }
     };
     struct Caso {
         int ano;
-        const char* membro;  // PPA's member: key of the law register of the exercise
-        const char* pasta;   // its folder in the attachments store
-        const char* ppaatz;  // PPAATZ's member
+        const char* membro; // PPA's member: key of the law register of the exercise
+        const char* pasta;  // its folder in the attachments store
+        const char* ppaatz; // PPAATZ's member
     };
     for (const Caso& k : {Caso{2026, "PPADOC_10.PDF", "AUTORCAM|Base -1 PPA Código 10 2026|PK_AUTORCAM = 10",
                                "PPAATZDOC_10.PDF"},
@@ -462,16 +471,18 @@ TEST(Planejamento, LawDocumentsInTheArchives) {
             };
         });
         const QByteArray ppa = r.arquivos.value("PPA.xml");
-        EXPECT_TRUE(ppa.endsWith("<valortotalppa>1100.00</valortotalppa>\r\n\t\t<nomearquivo>" + QByteArray(k.membro) +
-                                 "</nomearquivo>\r\n\t</PPA>\r\n</Raiz>"))
+        EXPECT_TRUE(ppa.endsWith("<valortotalppa>1100.00</valortotalppa>\r\n\t\t<nomearquivo>" +
+                                 QByteArray(k.membro) + "</nomearquivo>\r\n\t</PPA>\r\n</Raiz>"))
             << ppa.toStdString();
         EXPECT_EQ(r.arquivos.value(QStringLiteral("PPADOC.zip/") + QString::fromLatin1(k.membro)),
                   QByteArray(k.ano >= 2026 ? "%PDF-1.4 lei 7" : "%PDF-1.4 lei 5"));
         EXPECT_TRUE(pedidos.contains(QString::fromUtf8(k.pasta))) << pedidos.join(u'\n').toStdString();
         // The change law's document: 2026's change is the plan law itself (id 7, stored); the
         // older register's change law has id 6, which the store lacks: named, but no member.
-        EXPECT_TRUE(r.arquivos.value("PPAATZ.xml").contains("<nomearquivo>" + QByteArray(k.ppaatz) + "</nomearquivo>"));
-        EXPECT_EQ(r.arquivos.contains(QStringLiteral("PPAATZDOC.zip/") + QString::fromLatin1(k.ppaatz)), k.ano >= 2026);
+        EXPECT_TRUE(r.arquivos.value("PPAATZ.xml")
+                        .contains("<nomearquivo>" + QByteArray(k.ppaatz) + "</nomearquivo>"));
+        EXPECT_EQ(r.arquivos.contains(QStringLiteral("PPAATZDOC.zip/") + QString::fromLatin1(k.ppaatz)),
+                  k.ano >= 2026);
         // The guidelines law has no document: an empty name and an empty archive.
         EXPECT_TRUE(r.arquivos.value("LDO.xml").contains("<nomearquivo></nomearquivo>"));
         EXPECT_TRUE(r.arquivos.contains("LDODOC.zip"));
@@ -492,11 +503,12 @@ TEST(Planejamento, LawDocumentsInTheArchives) {
 // A programme whose plan key is not a number cannot be matched to its indicators: an error row and
 // the programme left out, the others written.
 TEST(Planejamento, ProgrammeWithoutNumericKeyIsLeftOut) {
-    auto db = banco(2026, QStringLiteral("UPDATE PLA_PPA_LISTA_ACOES_DADOS SET FK_PLA_PPAPROG = NULL WHERE PROGRAMA = "
-                                         "'0010';\n"));
+    auto db = banco(
+        2026, QStringLiteral("UPDATE PLA_PPA_LISTA_ACOES_DADOS SET FK_PLA_PPAPROG = NULL WHERE PROGRAMA = "
+                             "'0010';\n"));
     const Resultado r = gera(*db, 2026, 1, {"ppaprog"});
-    EXPECT_TRUE(r.erros.contains(
-        QStringLiteral("PPAPROG.xml|0010|Programa sem chave numérica do PPA ou da lei para os indicadores: 0010")))
+    EXPECT_TRUE(r.erros.contains(QStringLiteral(
+        "PPAPROG.xml|0010|Programa sem chave numérica do PPA ou da lei para os indicadores: 0010")))
         << r.erros.join(u'\n').toStdString();
     const QByteArray f = r.arquivos.value("PPAPROG.xml");
     EXPECT_FALSE(f.contains("<codigoprograma>0010<"));
@@ -517,11 +529,14 @@ TEST(Planejamento, HostileTextGivesWellFormedFiles) {
         const QString h = TextoHostil();
         for (const char* sql :
              {"UPDATE TABPROGRAMA SET NOME = :H, OBJETIVO = :H, PUBLICO = :H, JUSTIF = :H",
-              "UPDATE PLA_PPA_LISTA_ACOES_DADOS SET NOMEPROGRAMA = :H, PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
-              "UPDATE PLA_PPACADINDICADOR SET DESCRICAO = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 100), FONTE = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 100)",
+              "UPDATE PLA_PPA_LISTA_ACOES_DADOS SET NOMEPROGRAMA = :H, PROGRAMA = SUBSTRING(CAST(:H AS "
+              "VARCHAR(400)) FROM 1 FOR 4)",
+              "UPDATE PLA_PPACADINDICADOR SET DESCRICAO = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR "
+              "100), FONTE = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 100)",
               "UPDATE AUTORCAM SET LEI = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 8)",
               "UPDATE PPA_CADASTRO SET LEI = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 12)",
-              "UPDATE PPA_PROGRAMA SET JUSTIF = :H, PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
+              "UPDATE PPA_PROGRAMA SET JUSTIF = :H, PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR "
+              "4)",
               "UPDATE PPA_LISTA_ACOES_DADOS SET PROGRAMA = SUBSTRING(CAST(:H AS VARCHAR(400)) FROM 1 FOR 4)",
               "UPDATE PPA_METAS SET DESCRICAO = :H, FONTE = :H"}) {
             q.setSQL(QString::fromLatin1(sql));
@@ -532,7 +547,8 @@ TEST(Planejamento, HostileTextGivesWellFormedFiles) {
         c->Commit();
         const Resultado r = gera(*db, y, 1);
         for (const QString& k : kChaves)
-            EXPECT_TRUE(r.status.value(k).startsWith(u'1')) << k.toStdString() << " " << r.status.value(k).toStdString();
+            EXPECT_TRUE(r.status.value(k).startsWith(u'1'))
+                << k.toStdString() << " " << r.status.value(k).toStdString();
     }
 }
 
