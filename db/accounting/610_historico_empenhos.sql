@@ -1,4 +1,5 @@
-
+-- What the commitment history reads beside the commitments and the contracts: amendments,
+-- price-registration minutes and the biddings they belong to.
 CREATE TABLE CONTRATOSADITAMENTO (
     PK_CONTRATOSADITAMENTO BIGINT,
     CODIGO INTEGER,
