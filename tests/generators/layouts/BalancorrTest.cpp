@@ -468,7 +468,7 @@ const Filhos kSrc = {{"codigogrupofontedestinacaorecursos", "1"},
                      {"codigoespecificacaofontesdestinacoesrecursos", "500"},
                      {"codigodetalhamentofontesdestinacoesrecursos", "1001"},
                      {"codigocomplementofontesdestinacoesrecursos", "0000"}};
-// No source on the postings: group 1 and specification 500 by default, zeros for the rest.
+// No source on the postings: group 1 and "especificação" 500 by default, zeros for the rest.
 const Filhos kCredor211 = Filhos{{"tipoidentificacao", "02"},
                                  {"codigocredorfornecedor", "12345678000190"},
                                  {"codigogrupofontedestinacaorecursos", "1"},

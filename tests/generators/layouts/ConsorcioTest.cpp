@@ -224,7 +224,7 @@ QByteArray conta(const char* cnpj, int seq, const char* balco, const char* ind, 
 }
 
 // `classe` = categoria, origem, especie, detalhamento1..3, tipo (7 characters of "1112500");
-// `fonte` = group, specification, detail, complement, origin.
+// `fonte` = grupo, especificação, detalhamento, complemento, origem.
 QByteArray receita(int seq, const char* classe, const char* fonte, const char* prev, const char* atual,
                    const char* arrec) {
     const QByteArray c(classe);
