@@ -10,6 +10,7 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/TempDatabase.h"
+#include "ScriptsDemo.h"
 #include "MedeEmProcessos.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -25,13 +26,8 @@ constexpr int kRepeticoes = 5;
 
 void preenche(const TempDatabase& db) {
     auto c = db.connect();
-    QDir dir(QDir(TempDatabase::dbSourceDir()).filePath(QStringLiteral("demo")));
-    for (const QString& f : dir.entryList({QStringLiteral("2026_*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(dir.filePath(f));
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(("cannot read " + dir.filePath(f)).toStdString());
-        RunSqlScript(*c, QString::fromUtf8(file.readAll()));
-    }
+    for (const auto& [arquivo, texto] : ScriptsDemo(QStringLiteral("2026")))
+        RunSqlScript(*c, texto);
     for (int i = 0; i < kDobras; ++i)
         RunSqlScript(*c, QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI) "
                                         "SELECT UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI FROM CONDIA_TCE;"));

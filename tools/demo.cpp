@@ -14,6 +14,7 @@
 #include "core/dmFD.h"
 #include "core/text/GlobaisDM.h"
 #include "support/TempDatabase.h"
+#include "ScriptsDemo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,12 @@ void runFolder(TFDConnection& conn, const QString& folder, const QString& patter
             script.replace(QStringLiteral("DATE '2026-"), QStringLiteral("DATE '") + ano + QLatin1Char('-'));
         RunSqlScript(conn, script);
     }
+}
+
+// The demo's data of one exercise: its own scripts and those every exercise shares.
+void runDemo(TFDConnection& conn, const QString& ano) {
+    for (const auto& [arquivo, texto] : ScriptsDemo(ano))
+        RunSqlScript(conn, texto);
 }
 
 void printTables(TFDConnection& conn) {
@@ -218,7 +225,7 @@ void createEarlierExercise(const QString& root, const QString& ano) {
     createDatabase(conn, dbPath, QStringLiteral("accounting"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_200_*.sql"));
     runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_210_*.sql"), ano);
-    runFolder(conn, QStringLiteral("demo"), ano + QStringLiteral("_*.sql"));
+    runDemo(conn, ano);
     std::printf("Demo accounting database of %s: %s\n", qPrintable(ano), qPrintable(dbPath));
     conn.Close();
     createAttachmentsDatabase(root, ano, writeSettings(root, ano, QStringLiteral("cfg") + ano));
@@ -234,7 +241,7 @@ int main(int argc, char** argv) {
         const QString dbPath = QDir(root).filePath(QStringLiteral("ARQ2026/VORM2026.FDB"));
         TFDConnection conn;
         createDatabase(conn, dbPath, QStringLiteral("accounting"));
-        runFolder(conn, QStringLiteral("demo"), QStringLiteral("2026_*.sql"));
+        runDemo(conn, QStringLiteral("2026"));
         std::printf("Demo accounting database: %s\n", qPrintable(dbPath));
         printTables(conn);
         TFDQuery q(&conn);

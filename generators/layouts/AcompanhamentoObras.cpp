@@ -75,7 +75,7 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
-            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = Obras::SemMascara},
+            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
             {.nome = "idcontratopncp",
              .formato = F::S,
@@ -83,7 +83,7 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
              .apara = true,
              .coluna = "CONTRATO_PNCP",
              .faixas = Desde2025,
-             .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
             {.nome = "numinstrumentocontratual",
              .formato = F::Livre,
              .coluna = "CONTRATO_TCE",
@@ -92,7 +92,7 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
              .formato = F::Livre,
              .coluna = "ANO_CONTRATO",
              .faixas = Desde2025,
-             .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
             {.nome = "situacao", .formato = F::Livre, .coluna = "SITUACAO"},
             {.nome = "medicaonum", .formato = F::Livre, .coluna = "MEDICAO"},
             {.nome = "medicaoval", .formato = F::V, .largura = 11, .coluna = "VALOR"},
@@ -105,8 +105,8 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
              .formato = F::N,
              .largura = 16,
              .coluna = "PROCESSO_ADM",
-             .mapeia = Obras::Apara},
-            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
+            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = MapeiaApara},
         };
         l.colunas = {"NUMERO",           "NUMMED",        "DB",
                      "EMPRESA",          "NUMERO_OBRA",   "ID_ARQUIVO",

@@ -1,5 +1,7 @@
 #include "generators/layouts/Contexto.h"
 
+#include "core/text/HelperString.h"
+
 #include "core/data/FDQuery.h"
 #include "core/text/FormataCampo.h"
 
@@ -85,4 +87,12 @@ void PreparaConsulta(const TDefinicaoLayout& def, const TContextoLayout& ctx, TF
         p->setAsString(ctx.entidade());
     if (def.parametros)
         def.parametros(ctx, q);
+}
+
+QString MapeiaApara(const QString& valor) {
+    return THelperString::Trim(valor);
+}
+
+QString MapeiaSemMascara(const QString& valor) {
+    return THelperString::SemMascara(valor);
 }

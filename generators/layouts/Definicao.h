@@ -135,6 +135,10 @@ struct TDefinicaoLayout {
     bool construidoEm(TFaixa f) const { return (faixas & f) != 0; }
 };
 
+// Value mappings the element tables share.
+QString MapeiaApara(const QString& valor);      // blanks and control characters at both ends removed
+QString MapeiaSemMascara(const QString& valor); // without ".", "/" and "-" (tax numbers, codes)
+
 // A definition named by its key, file and record element; its caption is the key and its SQL trace
 // name the key with ".xml", unless the layout sets others.
 TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro);

@@ -13,10 +13,6 @@
 
 namespace {
 
-QString semMascara(const QString& v) {
-    return THelperString::SemMascara(v);
-}
-
 QString consulta(const TContextoLayout& c) {
     const QString contrato =
         c.janeiro() ? QStringLiteral("CONTRATOS.DTASSI >= :INICIOANO")
@@ -61,7 +57,7 @@ const TDefinicaoLayout& LayoutENTESCON() {
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-            {.nome = "codigoenteconsorciado", .formato = TFormato::N, .largura = 14, .mapeia = semMascara},
+            {.nome = "codigoenteconsorciado", .formato = TFormato::N, .largura = 14, .mapeia = MapeiaSemMascara},
             {.nome = "nomeenteconsorciado", .formato = TFormato::S, .largura = 50, .apara = true},
             {.nome = "alteracaorolconsorciado", .formato = TFormato::S, .largura = 1, .apara = true},
         };

@@ -28,6 +28,3 @@ QString MovimentosExtraOrcamentarios(const TContextoLayout& c, bool mesmoDB, con
            ProgramaForaDoOrcamento(c, "DESDIS");
 }
 
-QString SemMascaraCnpj(const QString& cnpj) {
-    return THelperString::SemMascara(cnpj);
-}

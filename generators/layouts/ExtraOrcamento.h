@@ -18,4 +18,3 @@ QString ProgramaForaDoOrcamento(const TContextoLayout& c, const char* alias);
 QString MovimentosExtraOrcamentarios(const TContextoLayout& c, bool mesmoDB, const char* juncao);
 
 // The tax number without its mask characters, as these files write it.
-QString SemMascaraCnpj(const QString& cnpj);

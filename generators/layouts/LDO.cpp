@@ -93,7 +93,7 @@ const TDefinicaoLayout& LayoutLDO() {
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
+            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = MapeiaApara},
             {.nome = "anovigencialdo", .formato = TFormato::N, .largura = 4},
             {.nome = "numeroleimunicipalldo",
              .formato = TFormato::N,

@@ -87,9 +87,9 @@ const TDefinicaoLayout& LayoutLDOPROG() {
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-            {.nome = "anoinicialppavigente", .formato = TFormato::Livre, .mapeia = Apara},
-            {.nome = "anoldovigente", .formato = TFormato::Livre, .mapeia = Apara},
-            {.nome = "codigoprograma", .formato = TFormato::Livre, .mapeia = Apara},
+            {.nome = "anoinicialppavigente", .formato = TFormato::Livre, .mapeia = MapeiaApara},
+            {.nome = "anoldovigente", .formato = TFormato::Livre, .mapeia = MapeiaApara},
+            {.nome = "codigoprograma", .formato = TFormato::Livre, .mapeia = MapeiaApara},
             {.nome = "descricaoprograma", .formato = TFormato::Livre, .mapeia = SemMascara90},
             {.nome = "caraterprograma", .formato = TFormato::N, .largura = 1, .mapeia = AparaSemMascara},
             {.nome = "valortotalprograma", .formato = TFormato::V, .largura = 17},

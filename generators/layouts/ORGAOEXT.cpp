@@ -19,7 +19,7 @@ const TDefinicaoLayout& LayoutORGAOEXT() {
                    QStringLiteral("\nORDER BY 1, 2, 3, 5");
         };
         l.elementos = {
-            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = SemMascaraCnpj},
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = MapeiaSemMascara},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "codigoorgao", .formato = TFormato::S, .largura = 6, .apara = true},
             {.nome = "descricao", .formato = TFormato::S, .largura = 60, .apara = true},

@@ -52,14 +52,6 @@ QString ColunasContratoPncp(const TContextoLayout& c) {
         .arg(c.desde(Desde2026) ? QStringLiteral("/") : QStringLiteral("-"));
 }
 
-QString Apara(const QString& v) {
-    return THelperString::Trim(v);
-}
-
-QString SemMascara(const QString& v) {
-    return THelperString::SemMascara(v);
-}
-
 namespace {
 
 const QString CR = QStringLiteral("\r");

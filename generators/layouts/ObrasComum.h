@@ -26,8 +26,6 @@ QString ColunasProcesso();
 QString ColunasContratoPncp(const TContextoLayout& c);
 
 // Text helpers used as element mappings.
-QString Apara(const QString& v);
-QString SemMascara(const QString& v);
 
 // One attached document of a record: its element, archive (index into the definition's archives),
 // the id columns in the direct attachments manager and in the document-flow file server, and the

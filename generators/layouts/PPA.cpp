@@ -51,10 +51,10 @@ const TDefinicaoLayout& LayoutPPA() {
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
-            {.nome = "anofinalppa", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
+            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = MapeiaApara},
+            {.nome = "anofinalppa", .formato = TFormato::N, .largura = 4, .mapeia = MapeiaApara},
             {.nome = "numeroleimunicipalaprovouppa", .formato = TFormato::S, .largura = 8},
-            {.nome = "anoleimunicipalaprovouppa", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
+            {.nome = "anoleimunicipalaprovouppa", .formato = TFormato::N, .largura = 4, .mapeia = MapeiaApara},
             {.nome = "datapublicacaoleippa", .formato = TFormato::D, .largura = 10},
             {.nome = "valortotalppa", .formato = TFormato::V, .largura = 17},
         };

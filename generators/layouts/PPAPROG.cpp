@@ -65,7 +65,7 @@ const TDefinicaoLayout& LayoutPPAPROG() {
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = Apara},
+            {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4, .mapeia = MapeiaApara},
             {.nome = "codigoprograma", .formato = TFormato::S, .largura = 4},
             {.nome = "descricaoprograma", .formato = TFormato::S, .largura = 90},
             {.nome = "objetivoprograma", .formato = TFormato::S, .largura = 250},

@@ -29,7 +29,7 @@ const TDefinicaoLayout& LayoutPROGEXT() {
                    QStringLiteral("\nGROUP BY 1,2,3,4,5,6,7,8\nORDER BY 1, 2, 3");
         };
         l.elementos = {
-            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = SemMascaraCnpj},
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = MapeiaSemMascara},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "anoinicialppavigente", .formato = TFormato::N, .largura = 4},
             {.nome = "anovigencialdo", .formato = TFormato::N, .largura = 4},

@@ -64,7 +64,7 @@ const TDefinicaoLayout& LayoutPROJEXTR() {
         l.consulta = consulta;
         l.parametros = NomeAcaoNaoDefinida;
         l.elementos = {
-            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = SemMascaraCnpj},
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = MapeiaSemMascara},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "descricao", .formato = TFormato::S, .largura = 60, .apara = true},
             {.nome = "tipoacao", .formato = TFormato::N, .largura = 1},

@@ -8,10 +8,6 @@
 
 namespace Planejamento {
 
-QString Apara(const QString& v) {
-    return THelperString::Trim(v);
-}
-
 QString AparaSemMascara(const QString& v) {
     return THelperString::SemMascara(THelperString::Trim(v));
 }
@@ -111,8 +107,8 @@ namespace {
 
 const std::vector<TElemento>& indicador() {
     static const std::vector<TElemento> e = {
-        {.nome = "indicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = Apara},
-        {.nome = "fonteindicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = Apara},
+        {.nome = "indicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
+        {.nome = "fonteindicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
         {.nome = "referenciaatualindicadorprograma",
          .formato = TFormato::V,
          .largura = 17,

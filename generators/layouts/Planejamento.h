@@ -12,7 +12,6 @@ class IQelXmlSaxBuilder;
 namespace Planejamento {
 
 // Value mappings applied before an element is formatted.
-QString Apara(const QString& v);           // blanks and control characters at both ends
 QString AparaSemMascara(const QString& v); // trimmed, without ".", "/" and "-"
 QString SemMascara90(const QString& v);    // without ".", "/" and "-", first 90 characters
 

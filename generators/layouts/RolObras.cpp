@@ -79,7 +79,7 @@ const TDefinicaoLayout& LayoutRolObras() {
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
-            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = Obras::SemMascara},
+            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
             {.nome = "idcontratopncp",
              .formato = F::S,
@@ -87,14 +87,14 @@ const TDefinicaoLayout& LayoutRolObras() {
              .apara = true,
              .coluna = "CONTRATO_PNCP",
              .faixas = Desde2025,
-             .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
             {.nome = "idcontratacaopncp",
              .formato = F::S,
              .largura = 28,
              .apara = true,
              .coluna = "LIC_PNCP",
              .faixas = Desde2026,
-             .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
             {.nome = "tipoinstrumentocontratacao",
              .formato = F::T,
              .largura = 2,
@@ -108,7 +108,7 @@ const TDefinicaoLayout& LayoutRolObras() {
              .formato = F::Livre,
              .coluna = "ANO_CONTRATO",
              .faixas = Desde2025,
-             .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
             {.nome = "bem", .formato = F::Livre, .coluna = "LOCALIZACAO"},
             {.nome = "desc", .formato = F::Livre, .coluna = "DESCRICAO"},
             {.nome = "tipo", .formato = F::N, .largura = 2, .coluna = "TIPO", .faixas = Ate2024},
@@ -133,8 +133,8 @@ const TDefinicaoLayout& LayoutRolObras() {
              .formato = F::N,
              .largura = 16,
              .coluna = "PROCESSO_ADM",
-             .mapeia = Obras::Apara},
-            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = Obras::Apara},
+             .mapeia = MapeiaApara},
+            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = MapeiaApara},
         };
         // Read by the documents and the record checks.
         l.colunas = {"NUMERO",

@@ -18,7 +18,7 @@ const TDefinicaoLayout& LayoutUNIEXTRA() {
                    QStringLiteral("\nORDER BY 1, 2, 3, 4");
         };
         l.elementos = {
-            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = SemMascaraCnpj},
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .mapeia = MapeiaSemMascara},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "orgao", .formato = TFormato::S, .largura = 6, .apara = true},
             {.nome = "codigounidadeorcamentaria", .formato = TFormato::S, .largura = 6, .apara = true},

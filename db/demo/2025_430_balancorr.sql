@@ -1,1 +1,0 @@
-2026_430_balancorr.sql
