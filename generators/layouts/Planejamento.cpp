@@ -69,11 +69,14 @@ std::vector<TElemento> ElementosMetas(const char* const nomes[6]) {
 TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra,
                              const QString& prefixo) {
     const bool autorcam = c.desde(Desde2026);
-    const char* coluna = autorcam ? "PK_AUTORCAM" : "CODLEI";
+    return DocumentoLei(c, q, autorcam ? QStringLiteral("AUTORCAM") : QStringLiteral("PPA_CADASTRO"),
+                        autorcam ? "PK_AUTORCAM" : "CODLEI", palavra, prefixo);
+}
+
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const QString& tabela, const char* coluna,
+                             const char* palavra, const QString& prefixo) {
     TDocumentoAnexo d;
-    d.registro =
-        RegistroAnexosLei(c, q, autorcam ? QStringLiteral("AUTORCAM") : QStringLiteral("PPA_CADASTRO"),
-                          coluna, QString::fromLatin1(palavra));
+    d.registro = RegistroAnexosLei(c, q, tabela, coluna, QString::fromLatin1(palavra));
     d.id = q.FieldByName("ID_ARQUIVO").AsString().trimmed().toLongLong();
     QString chave = q.FieldByName(coluna).AsString();
     d.membro = prefixo + chave.replace(u'/', u'_') + QStringLiteral(".PDF");

@@ -32,6 +32,9 @@ std::vector<TElemento> ElementosMetas(const char* const nomes[6]);
 // attachments store is named with `palavra`, its member is `prefixo` + the key + ".PDF".
 TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const char* palavra,
                              const QString& prefixo);
+// The same for a law of `tabela` keyed by the row's `coluna`.
+TDocumentoAnexo DocumentoLei(const TContextoLayout& c, TFDQuery& q, const QString& tabela, const char* coluna,
+                             const char* palavra, const QString& prefixo);
 // The nomearquivo element of the law layouts (from 2025).
 TElemento ElementoNomeArquivo();
 

@@ -15,7 +15,8 @@
 namespace {
 
 template <class TDm>
-ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves) {
+ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves,
+                      const std::function<void(TGeradorBase&)>& ajuste) {
     QTemporaryDir work, out;
     qputenv("VORM_WORK_DIR", work.path().toUtf8());
     auto c = db.connect();
@@ -34,6 +35,8 @@ ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringL
     dm.mtbGerarArquivos.Limpa();
     for (const QString& k : TDm::ChavesSelecao())
         dm.mtbGerarArquivos.Adiciona(k, chaves.contains(k));
+    if (ajuste)
+        ajuste(dm);
     dm.GeraArquivos();
 
     ResultadoGeracao r;
@@ -56,11 +59,16 @@ ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringL
 } // namespace
 
 ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves) {
+    return GeraExercicio(db, e, chaves, {});
+}
+
+ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves,
+                               const std::function<void(TGeradorBase&)>& ajuste) {
     if (e.ano >= 2026)
-        return gera<TdmGerador2026>(db, e, chaves);
+        return gera<TdmGerador2026>(db, e, chaves, ajuste);
     if (e.ano == 2025)
-        return gera<TdmGerador2025>(db, e, chaves);
-    return gera<TdmGerador2024>(db, e, chaves);
+        return gera<TdmGerador2025>(db, e, chaves, ajuste);
+    return gera<TdmGerador2024>(db, e, chaves, ajuste);
 }
 
 QByteArray FimDoPeriodo(int ano, int mes) {

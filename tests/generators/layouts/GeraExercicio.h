@@ -3,9 +3,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <ostream>
 
 class TempDatabase;
+class TGeradorBase;
 
 // One run of the exercise's generator on a test database, as the screen would start it, with the
 // given layouts ticked whatever the month (the writers do not look at the annual rule).
@@ -24,6 +26,9 @@ struct ResultadoGeracao {
 };
 
 ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves);
+// The same with last settings of the module before the run (the attachments source, the screen).
+ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves,
+                               const std::function<void(TGeradorBase&)>& ajuste);
 
 // "yyyy-mm-dd" of the period's last day, as "MesAnoMovimento" holds it.
 QByteArray FimDoPeriodo(int ano, int mes);
