@@ -291,13 +291,12 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
 
     EXPECT_EQ(passos, 39);
     ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
-    const QStringList naoConstruidos{"loa", "loaatz", "dadosloa", "loaprog"};
+    // The budget law's entity files (LOA, DADOSLOA) report the entities, without a law.
+    const QStringList entidadesDaLei{"loa", "dadosloa"};
     for (const auto& l : dm->mtbGerando.Linhas()) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
-        if (naoConstruidos.contains(l.ELEMENTO))
-            EXPECT_EQ(l.STATUS, 0);
-        else if (l.ELEMENTO == QLatin1String("balancont") || l.ELEMENTO == QLatin1String("balancorr") ||
-                 l.ELEMENTO == QLatin1String("balverf"))
+        if (entidadesDaLei.contains(l.ELEMENTO) || l.ELEMENTO == QLatin1String("balancont") ||
+            l.ELEMENTO == QLatin1String("balancorr") || l.ELEMENTO == QLatin1String("balverf"))
             EXPECT_EQ(l.STATUS, 1);
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
             EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
@@ -306,16 +305,16 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     }
     EXPECT_TRUE(dm->FiltroTela.ComErro);
     const QStringList e = erros();
-    EXPECT_TRUE(e.contains(QStringLiteral("LOA.xml||ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: LOA.xml")));
-    // 4 layouts not built, the empty-column rows of the three balance files, the stopped computation
-    // of both entities.
-    EXPECT_EQ(e.size(), 4 + 3 + 2);
+    EXPECT_TRUE(e.contains(QStringLiteral("loa.xml|0|EXISTEM TAGS VAZIAS :loa  ")));
+    // The empty-column rows of the two budget-law files without a law and of the three balance
+    // files, the stopped computation of both entities.
+    EXPECT_EQ(e.size(), 2 + 3 + 2);
 
     dm->SalvaErros();
     TErrosGeracao lido;
     lido.Pasta = work.path();
     lido.Carrega();
-    EXPECT_EQ(lido.RecordCount(), 9);
+    EXPECT_EQ(lido.RecordCount(), 7);
 
     const QString pdf = QDir(out.path()).filePath("erros.pdf");
     ImprimirErros(*dm, pdf);
@@ -327,8 +326,8 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     EXPECT_TRUE(texto.contains("MUNICIPIO DE TESTE"));
     EXPECT_TRUE(texto.contains("Exercício: 2024"));
     const auto at = [&](const char* s) { return texto.indexOf(QString::fromUtf8(s)); };
-    EXPECT_LT(at("ARQUIVO: BALANCETEVERIFICACAO.xml"), at("ARQUIVO: LOA.xml"));
-    EXPECT_LT(at("ARQUIVO: LOA.xml"), at("ARQUIVO: balancont.xml"));
+    EXPECT_LT(at("ARQUIVO: BALANCETEVERIFICACAO.xml"), at("ARQUIVO: balancont.xml"));
+    EXPECT_LT(at("ARQUIVO: balancont.xml"), at("ARQUIVO: loa.xml"));
 }
 
 TEST(Balancorr2024Regras, NatureOfABalance) {

@@ -231,13 +231,18 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     for (const char* so2026 :
          {"FiscalGestor|3| VAZIO | - ", "ExoneracaoFiscal|3| VAZIO | - ", "fontestransf|3| VAZIO | - "})
         EXPECT_TRUE(s26.removeOne(QString::fromLatin1(so2026))) << so2026;
-    EXPECT_EQ(s25, s26);
+    // DADOSLOA of 2026 leaves out the central administration's entity types.
+    EXPECT_TRUE(s25.contains(QStringLiteral("dadosloa|1|2|dadosloa.xml")));
+    EXPECT_TRUE(s26.contains(QStringLiteral("dadosloa|3| VAZIO | - ")));
+    QStringList s25SemDados = s25;
+    s25SemDados.removeOne(QStringLiteral("dadosloa|1|2|dadosloa.xml"));
+    s26.removeOne(QStringLiteral("dadosloa|3| VAZIO | - "));
+    EXPECT_EQ(s25SemDados, s26);
     // Layouts not built yet never show success; those built find nothing in this database but the
-    // account balances (BALANCONT and the consortium's BALVERF), and BALANCORR, whose accounts have
-    // no current-account type, shows its error.
-    const QStringList erro{"loa",       "loaatz",     "dadosloa", "loaprog",  "convenio",
-                           "aditiconv", "fontesconv", "conciban", "balancorr"};
-    const QStringList saldos{"balancont", "balverf"};
+    // account balances (BALANCONT and the consortium's BALVERF) and the entities of the budget law
+    // (LOA, DADOSLOA), and BALANCORR, whose accounts have no current-account type, shows its error.
+    const QStringList erro{"convenio", "aditiconv", "fontesconv", "conciban", "balancorr"};
+    const QStringList saldos{"balancont", "balverf", "loa", "dadosloa"};
     for (const auto& l : dm->mtbGerando.Linhas())
         if (erro.contains(l.ELEMENTO))
             EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
