@@ -1,0 +1,11 @@
+-- Demo budget law of 2025: the fixed expense linked to its programmes, the law's PDF (document 1 of
+-- the attachments database), the law that changed the budget law and the supplementary credit law
+-- with the same PDF, and a credit of January to the administration programme's allocation under it.
+UPDATE DESORC SET FK_TABPROGRAMA = 1 WHERE PROGRAMA = '0001' AND FK_TABPROGRAMA IS NULL;
+UPDATE DESORC SET FK_TABPROGRAMA = 2 WHERE PROGRAMA = '0002' AND FK_TABPROGRAMA IS NULL;
+UPDATE PARAMORC SET ID_ARQUIVO = 1, DOTACAO = 'M' WHERE PK_PARAMORC = 1;
+INSERT INTO AUTORCAM (PK_AUTORCAM, TIPOLEI, LEI, DTLEI, DTPUB, ALT_LEI_EXISTENTE, LEI_ORCAMENTO, TIPOCREDITO, DB)
+VALUES (340, 'LOA', '1471', '2025-01-08', '2025-01-09', 'S', 'S', 2, -1);
+INSERT INTO AUTORCAM (PK_AUTORCAM, TIPOLEI, LEI, DTLEI, DTPUB, ALT_LEI_EXISTENTE, LEI_ORCAMENTO, TIPOCREDITO, ID_ARQUIVO, DB)
+VALUES (341, 'LOA', '1474', '2025-01-14', '2025-01-15', 'N', 'N', 1, 1, -1);
+INSERT INTO DESALD (NLANC, FICHA, FK_DESDIS, VALOR, DTLAN, DB) VALUES (340, 2, 2, 30000, '2025-01-27', -1);
