@@ -235,8 +235,7 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     // Layouts not built yet never show success; those built find nothing in this database but the
     // account balances (BALANCONT and the consortium's BALVERF), and BALANCORR, whose accounts have
     // no current-account type, shows its error.
-    const QStringList erro{"loa",       "loaatz",     "dadosloa", "loaprog",  "convenio",
-                           "aditiconv", "fontesconv", "conciban", "balancorr"};
+    const QStringList erro{"loa", "loaatz", "dadosloa", "loaprog", "conciban", "balancorr"};
     const QStringList saldos{"balancont", "balverf"};
     for (const auto& l : dm->mtbGerando.Linhas())
         if (erro.contains(l.ELEMENTO))
