@@ -69,6 +69,13 @@ QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos) {
            QStringLiteral(")\n");
 }
 
+QString CodigoCredorFornecedor(TFDQuery& q) {
+    const QString codigo = q.FieldByName("codigocredorfornecedor").AsString();
+    const bool longo = codigo.trimmed().size() > 11 &&
+                       q.FieldByName("tipoidentificacao").AsString().trimmed() != QLatin1String("01");
+    return FormataCampo("N", codigo, longo ? 14 : 11);
+}
+
 namespace {
 
 const QString kSemTelefone = QStringLiteral("(00) 0000-0000");
@@ -103,14 +110,6 @@ QString consulta(const TContextoLayout& c) {
                .arg(tipo, ouCliente("CEP", "CEP"), ouCliente("CEPCI", "CID"), ouCliente("UF", "EST"),
                     kSemTelefone) +
            bloqueio + QStringLiteral("\nORDER BY F.cnpjgestora, D.CODIF");
-}
-
-// A company's document of more than 11 characters keeps 14 digits; a person's, or any shorter one, 11.
-QString codigoCredor(TFDQuery& q) {
-    const QString codigo = q.FieldByName("codigocredorfornecedor").AsString();
-    const bool longo = codigo.trimmed().size() > 11 &&
-                       q.FieldByName("tipoidentificacao").AsString().trimmed() != QLatin1String("01");
-    return FormataCampo("N", codigo, longo ? 14 : 11);
 }
 
 // No telephone: the mobile number, else twelve zeros.
@@ -159,7 +158,7 @@ const TDefinicaoLayout& LayoutCREDFOR() {
              .formato = TFormato::Livre,
              .origem = TOrigem::Linha,
              .faixas = Desde2025,
-             .daLinha = codigoCredor},
+             .daLinha = CodigoCredorFornecedor},
             {.nome = "nomecredorfornecedor",
              .formato = TFormato::S,
              .largura = 70,

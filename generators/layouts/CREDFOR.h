@@ -2,8 +2,13 @@
 #include <QString>
 
 class TContextoLayout;
+class TFDQuery;
 
 // "WITH F AS (...)": the creditor codes the entities of the court code used in the period, each with
 // the tax number of the entity that used it (CODIF, cnpjgestora). CREDFOR also takes the creditors
 // of the postings of supplier accounts up to the period's end.
 QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos);
+
+// "codigocredorfornecedor" of a row that also holds "tipoidentificacao": a company's document of more
+// than 11 characters keeps 14 digits; a person's ("01"), or any shorter one, 11.
+QString CodigoCredorFornecedor(TFDQuery& q);

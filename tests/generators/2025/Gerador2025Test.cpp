@@ -241,7 +241,7 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     // Layouts not built yet never show success; those built find nothing in this database but the
     // account balances (BALANCONT and the consortium's BALVERF) and the entities of the budget law
     // (LOA, DADOSLOA), and BALANCORR, whose accounts have no current-account type, shows its error.
-    const QStringList erro{"convenio", "aditiconv", "fontesconv", "conciban", "balancorr"};
+    const QStringList erro{"balancorr"};
     const QStringList saldos{"balancont", "balverf", "loa", "dadosloa"};
     for (const auto& l : dm->mtbGerando.Linhas())
         if (erro.contains(l.ELEMENTO))

@@ -129,10 +129,9 @@ TEST(Perfis, WritersBuiltPerExercise) {
         return r.join(u',').toStdString();
     };
     const auto lista = [](const QStringList& l) { return l.join(u',').toStdString(); };
-    const QStringList convenios{"convenio", "aditiconv", "fontesconv", "conciban"};
     EXPECT_EQ(semEscritor(TdmGerador2024::Perfil2024()), lista({}));
-    EXPECT_EQ(semEscritor(TdmGerador2025::Perfil2025()), lista(convenios));
-    EXPECT_EQ(semEscritor(TdmGerador2026::Perfil2026()), lista(convenios));
+    EXPECT_EQ(semEscritor(TdmGerador2025::Perfil2025()), lista({}));
+    EXPECT_EQ(semEscritor(TdmGerador2026::Perfil2026()), lista({}));
 }
 
 // The default selection (screen on opening, and the headless driver without --layouts): every
