@@ -236,7 +236,7 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     // account balances (BALANCONT and the consortium's BALVERF), and BALANCORR, whose accounts have
     // no current-account type, shows its error.
     const QStringList erro{"loa",       "loaatz",     "dadosloa", "loaprog",  "convenio",
-                           "aditiconv", "fontesconv", "conciban", "balancorr"};
+                           "aditiconv", "fontesconv", "balancorr"};
     const QStringList saldos{"balancont", "balverf"};
     for (const auto& l : dm->mtbGerando.Linhas())
         if (erro.contains(l.ELEMENTO))

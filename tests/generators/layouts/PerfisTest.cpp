@@ -129,7 +129,7 @@ TEST(Perfis, WritersBuiltPerExercise) {
         return r.join(u',').toStdString();
     };
     const auto lista = [](const QStringList& l) { return l.join(u',').toStdString(); };
-    const QStringList convenios{"convenio", "aditiconv", "fontesconv", "conciban"};
+    const QStringList convenios{"convenio", "aditiconv", "fontesconv"};
     EXPECT_EQ(semEscritor(TdmGerador2024::Perfil2024()),
               lista({"loa", "loaatz", "dadosloa", "loaprog"}));
     EXPECT_EQ(semEscritor(TdmGerador2025::Perfil2025()),
