@@ -274,6 +274,10 @@ TEST(ConciliacaoBancaria, ClosingPeriodRebuildTakesClassOneToo) {
 TEST(ConciliacaoBancaria, SecondRunGivesTheSameFileAndTable) {
     auto db = banco(2026, {kContas, kMovimentos, kAnteriores});
     const EscolhasGeracao e{.ano = 2026, .codAudesp = "1001"};
+    // Unticked (as the screen always leaves it), the layout never touches the work table.
+    const QStringList inicial = tabela(*db);
+    EXPECT_TRUE(GeraExercicio(*db, e, {"orgao"}).status.filter("conciban").isEmpty());
+    EXPECT_EQ(tabela(*db), inicial);
     const ResultadoGeracao primeira = GeraExercicio(*db, e, {"conciban"});
     const QStringList depois = tabela(*db);
     const ResultadoGeracao segunda = GeraExercicio(*db, e, {"conciban"});
