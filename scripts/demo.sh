@@ -28,6 +28,15 @@ gera() {
 gera 2026 cfg
 gera 2025 cfg2025
 gera 2024 cfg2024
+# The bank reconciliation, which the screen never ticks, asked for by name (2026 rebuilds its work
+# table first; 2025 reads it as the database holds it).
+for par in "2026 cfg" "2025 cfg2025"; do
+  set -- $par
+  echo
+  echo "== Bank reconciliation $1, month 01, entity 1 -> $DEMO_DIR/TCE_RO/$1/conciliacao/01"
+  ./build/tools/gerar --config "$DEMO_DIR/$2" --entidade 1 --mes 01 --layouts conciban \
+    --pasta "$DEMO_DIR/TCE_RO/$1/conciliacao/01"
+done
 # With a display, open the module itself on the demo settings (its window stays until the user leaves).
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo

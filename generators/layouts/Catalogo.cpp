@@ -50,7 +50,7 @@ std::vector<TItemCatalogo> monta() {
         {"convenio", "CONVENIO.xml", "Convênios", C, false, LayoutCONVENIO},
         {"aditiconv", "ADITICONV.xml", "Aditivos de Convênios", C, false, LayoutADITICONV},
         {"fontesconv", "FONTESCONV.xml", "Fontes dos Convênios", C, false, LayoutFONTESCONV},
-        {"conciban", "CONCIBAN.xml", " Conciliações Bancárias", C, false, nullptr},
+        {"conciban", "CONCIBAN.xml", " Conciliações Bancárias", C, false, LayoutCONCIBAN},
         {"entescon", "ENTESCON.xml", "Entes Consorciados", TGrupoTela::Consorcios, false, LayoutENTESCON},
         {"balverf", "BALVERF.xml", "Balancete Verificação", TGrupoTela::Consorcios, false, LayoutBALVERF},
         {"balexor", "BALEXOR.xml", "Balancete Receita", TGrupoTela::Consorcios, false, LayoutBALEXOR},

@@ -48,3 +48,4 @@ const TDefinicaoLayout& LayoutENTESCON();
 const TDefinicaoLayout& LayoutBALVERF();
 const TDefinicaoLayout& LayoutBALEXOR();
 const TDefinicaoLayout& LayoutBALEXOD();
+const TDefinicaoLayout& LayoutCONCIBAN();

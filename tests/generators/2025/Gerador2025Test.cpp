@@ -238,7 +238,7 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     s25SemDados.removeOne(QStringLiteral("dadosloa|1|2|dadosloa.xml"));
     s26.removeOne(QStringLiteral("dadosloa|3| VAZIO | - "));
     EXPECT_EQ(s25SemDados, s26);
-    // Layouts not built yet never show success; those built find nothing in this database but the
+    // The layouts find nothing in this database but the
     // account balances (BALANCONT and the consortium's BALVERF) and the entities of the budget law
     // (LOA, DADOSLOA), and BALANCORR, whose accounts have no current-account type, shows its error.
     const QStringList erro{"balancorr"};
