@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -57,7 +58,10 @@ public:
                 std::lock_guard trava(fMutex);
                 fPedidos.push_back({req.method, req.target, {req.headers.begin(), req.headers.end()}});
             }
-            std::this_thread::sleep_for(atraso);
+            // Slow, but never holding up the end of the test.
+            const auto fim = std::chrono::steady_clock::now() + atraso;
+            while (!fParando && std::chrono::steady_clock::now() < fim)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.status = status;
         });
         fPorta = fServidor.bind_to_any_port("127.0.0.1");
@@ -66,6 +70,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TServidorColeta() {
+        fParando = true;
         fServidor.stop();
         fThread.join();
     }
@@ -88,4 +93,5 @@ private:
     std::thread fThread;
     mutable std::mutex fMutex;
     std::vector<Pedido> fPedidos;
+    std::atomic<bool> fParando{false};
 };

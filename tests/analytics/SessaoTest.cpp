@@ -109,8 +109,24 @@ TEST_F(GoogleAnalyticsTeste, SemEnderecoNadaECriadoNemEnviado) {
     EXPECT_EQ(servidor->Pedidos().size(), 0u);
 }
 
+TEST_F(GoogleAnalyticsTeste, HitQueFalhaNaoEscondeAMensagemDoErro) {
+    // A blank measurement id makes every hit raise; the form and the handler carry on.
+    FontesGoogleAnalytics().MeasurementId = [] { return QString(); };
+    Servidor();
+    TSessaoGoogleAnalytics sessao;
+    Mensagens mensagens;
+    TFrmTesteAnalytics f;
+    f.show();
+    EXPECT_TRUE(f.isVisible());
+    TfrmAppException::Instancia().AppException(std::runtime_error("falha"));
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_EQ(mensagens.textos[0], "O seguinte erro ocorreu...\rErro:falha");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(servidor->Pedidos().size(), 0u);
+}
+
 TEST_F(GoogleAnalyticsTeste, RajadaDeFormulariosNaoPrendeAInterfaceEOFimNaoEspera) {
-    Servidor(204, std::chrono::milliseconds(3000));
+    Servidor(204, std::chrono::milliseconds(6000));
     auto cliente = Cliente();
     QElapsedTimer relogio;
     {
