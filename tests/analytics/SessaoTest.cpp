@@ -168,7 +168,9 @@ TEST_F(GoogleAnalyticsTeste, ServidorQueFalhaFechaOuSeCalaNaoPrendeNemDerruba) {
         if (tipo != Tipo::Mudo) {
             EsperaHits(cliente);
         } else {
-            EXPECT_GT(cliente->HitsEmCurso(), 0);
+            // Let the requests go out, so that the end finds them waiting for an answer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(cliente->HitsEmCurso(), 2);
         }
         relogio.restart();
         TGoogleAnalytics::Libera();
