@@ -151,6 +151,8 @@ TGoogleAnalytics::TGoogleAnalytics(const QString& googlePropertyID, const QStrin
     // Without a collection address there is nowhere to send to: the URL stays empty.
     fURL.Grava(base.isEmpty() ? QString() : base + QStringLiteral("/g/collect"));
     fAppInfo = TGoogleAnalyticsFactory::New()->AppInfo();
+    // Hit threads use their own copy: the sources may be replaced while hits are running.
+    fConectado = fontes.Conectado;
 }
 
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString& googlePropertyID,
@@ -327,8 +329,7 @@ void TGoogleAnalytics::SendRequest(const TListaParametros& params, const TListaP
     const QString url = URL();
     if (url.isEmpty() || desiste())
         return;
-    const auto& conectado = FontesGoogleAnalytics().Conectado;
-    if (!conectado || !conectado())
+    if (!fConectado || !fConectado())
         return;
     // Nothing leaves before a user is logged in, nor for the suite's administrator.
     const QString usuario = UserID().trimmed();

@@ -79,6 +79,7 @@ private:
     std::atomic<qint64> fUltimoHit{0};
     std::atomic<bool> fPrimeiraVisita{true};
     std::shared_ptr<THitsEmCurso> fHits = std::make_shared<THitsEmCurso>();
+    std::function<bool()> fConectado;
 };
 
 // The process-wide client, created on first use with the measurement id of the settings; on every
