@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include "analytics/SessaoGoogleAnalytics.h"
 #include "app/Principal.h"
 #include "app/ProgramaSinais.h"
 #include "app/TelasModulo.h"
@@ -73,6 +74,9 @@ int ExecutaPrograma(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("VORM - Prestação de Contas TCE-RO"));
     app.setApplicationVersion(VersaoExe());
     Interposer::Init(app.arguments(), LeVariavelAmbiente(QStringLiteral("VORM_CHAVE_DESENVOLVEDOR")));
+    // Page views and exceptions are reported from here on; hits still running when the program
+    // ends get a short grace and then give up.
+    TSessaoGoogleAnalytics analytics;
 
     // Every message of the core goes through the one dialog seam.
     DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem icone) {

@@ -1,0 +1,186 @@
+// Analytics plugged into the module: forms and the exception handler report, the GUI never waits
+// for the collection server, and the program leaves promptly whatever the server does.
+#include "GoogleAnalyticsFixture.h"
+
+#include "analytics/SessaoGoogleAnalytics.h"
+#include "core/MensagemSistema.h"
+#include "core/data/DatabaseError.h"
+#include "core/frmAppException.h"
+#include "core/ui/Form.h"
+
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+class TFrmTesteAnalytics : public TForm {
+    Q_OBJECT
+};
+
+// A server that accepts and closes at once, or that never accepts at all.
+class TServidorMudo {
+public:
+    explicit TServidorMudo(bool fechaLogo) {
+        fSocket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fSocket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(fSocket, 16);
+        socklen_t n = sizeof a;
+        getsockname(fSocket, reinterpret_cast<sockaddr*>(&a), &n);
+        fPorta = ntohs(a.sin_port);
+        if (fechaLogo)
+            fThread = std::thread([this] {
+                for (int c; (c = accept(fSocket, nullptr, nullptr)) >= 0;)
+                    close(c);
+            });
+    }
+    ~TServidorMudo() {
+        shutdown(fSocket, SHUT_RDWR);
+        close(fSocket);
+        if (fThread.joinable())
+            fThread.join();
+    }
+    QString Endereco() const { return QStringLiteral("http://127.0.0.1:%1").arg(fPorta); }
+
+private:
+    int fSocket = -1;
+    int fPorta = 0;
+    std::thread fThread;
+};
+
+struct Mensagens {
+    Mensagens() {
+        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { textos << t; });
+    }
+    ~Mensagens() { DefineMostraMensagem({}); }
+    QStringList textos;
+};
+
+} // namespace
+
+TEST_F(GoogleAnalyticsTeste, FormularioEExcecaoChegamComoHits) {
+    Servidor();
+    TSessaoGoogleAnalytics sessao;
+    Mensagens mensagens;
+    TFrmTesteAnalytics f;
+    f.show();
+    TfrmAppException::Instancia().AppException(
+        EDatabaseError("violation of PRIMARY or UNIQUE KEY constraint \"PK_CLI\" on table \"CLIENTES\"\n"
+                       "-Problematic key value is (\"CPF\" = '12345678901')",
+                       335544665));
+    // The user still sees the message.
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_TRUE(mensagens.textos[0].contains("12345678901"));
+
+    const auto pedidos = servidor->Espera(2);
+    ASSERT_EQ(pedidos.size(), 2u);
+    const auto& pagina = pedidos[0].valor("en") == "page_view" ? pedidos[0] : pedidos[1];
+    const auto& erro = pedidos[0].valor("en") == "page_view" ? pedidos[1] : pedidos[0];
+    EXPECT_EQ(pagina.valor("dl"), "TFrmTesteAnalytics");
+    EXPECT_EQ(pagina.valor("dt"), "TFrmTesteAnalytics");
+    EXPECT_EQ(erro.valor("en"), "error");
+    EXPECT_EQ(erro.valor("ep.fatal"), "0");
+    EXPECT_EQ(erro.valor("ep.description"),
+              "EDatabaseError%20335544665:%20violation%20of%20PRIMARY%20or%20UNIQUE%20KEY%20constraint%20"
+              "_%20on%20table%20_");
+    // Nothing personal beyond the login the hits carry.
+    for (const auto& p : pedidos)
+        for (const char* dado : {"12345678901", "CLIENTES", "PK_CLI"})
+            EXPECT_EQ(p.alvo.find(dado), std::string::npos) << dado;
+}
+
+TEST_F(GoogleAnalyticsTeste, SemEnderecoNadaECriadoNemEnviado) {
+    Servidor();
+    FontesGoogleAnalytics().Endereco = [] { return QString(); };
+    TSessaoGoogleAnalytics sessao;
+    Mensagens mensagens;
+    TFrmTesteAnalytics f;
+    f.show();
+    TfrmAppException::Instancia().AppException(std::runtime_error("falha"));
+    EXPECT_EQ(mensagens.textos.size(), 1);
+    EXPECT_EQ(Ini("cidade"), "<ausente>"); // no client was created
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(servidor->Pedidos().size(), 0u);
+}
+
+TEST_F(GoogleAnalyticsTeste, HitQueFalhaNaoEscondeAMensagemDoErro) {
+    // A blank measurement id makes every hit raise; the form and the handler carry on.
+    FontesGoogleAnalytics().MeasurementId = [] { return QString(); };
+    Servidor();
+    TSessaoGoogleAnalytics sessao;
+    Mensagens mensagens;
+    TFrmTesteAnalytics f;
+    f.show();
+    EXPECT_TRUE(f.isVisible());
+    TfrmAppException::Instancia().AppException(std::runtime_error("falha"));
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_EQ(mensagens.textos[0], "O seguinte erro ocorreu...\rErro:falha");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(servidor->Pedidos().size(), 0u);
+}
+
+TEST_F(GoogleAnalyticsTeste, RajadaDeFormulariosNaoPrendeAInterfaceEOFimNaoEspera) {
+    Servidor(204, std::chrono::milliseconds(6000));
+    auto cliente = Cliente();
+    QElapsedTimer relogio;
+    {
+        TSessaoGoogleAnalytics sessao;
+        relogio.start();
+        for (int i = 0; i < 40; ++i) {
+            TFrmTesteAnalytics f;
+            f.show();
+            f.close();
+        }
+        EXPECT_LT(relogio.elapsed(), 1000);
+        ASSERT_GE(servidor->Espera(1).size(), 1u);
+        EXPECT_GT(cliente->HitsEmCurso(), 0); // the server is still answering
+        relogio.restart();
+    } // end of the program
+    EXPECT_LT(relogio.elapsed(), 1500);
+    // The hits left over give up instead of waiting for the answers.
+    relogio.restart();
+    EsperaHits(cliente);
+    EXPECT_LT(relogio.elapsed(), 2500);
+}
+
+TEST_F(GoogleAnalyticsTeste, ServidorQueFalhaFechaOuSeCalaNaoPrendeNemDerruba) {
+    enum class Tipo { Erro500, Fecha, Mudo };
+    for (const Tipo tipo : {Tipo::Erro500, Tipo::Fecha, Tipo::Mudo}) {
+        std::unique_ptr<TServidorMudo> mudo;
+        if (tipo == Tipo::Erro500) {
+            Servidor(500);
+        } else {
+            servidor.reset();
+            mudo = std::make_unique<TServidorMudo>(tipo == Tipo::Fecha);
+            FontesGoogleAnalytics().Endereco = [e = mudo->Endereco()] { return e; };
+        }
+        auto cliente = Cliente();
+        QElapsedTimer relogio;
+        relogio.start();
+        cliente->PageView("TFrmX", "TFrmX").Exception("x", false);
+        EXPECT_LT(relogio.elapsed(), 200);
+        if (tipo != Tipo::Mudo) {
+            EsperaHits(cliente);
+        } else {
+            // Let the requests go out, so that the end finds them waiting for an answer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(cliente->HitsEmCurso(), 2);
+        }
+        relogio.restart();
+        TGoogleAnalytics::Libera();
+        EXPECT_LT(relogio.elapsed(), 1000);
+        EsperaHits(cliente);
+        if (tipo == Tipo::Erro500) {
+            EXPECT_EQ(servidor->Pedidos().size(), 2u);
+        }
+        FontesGoogleAnalytics().Endereco = [this] { return servidor ? servidor->Endereco() : QString(); };
+    }
+}
+
+#include "SessaoTest.moc"
