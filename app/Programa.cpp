@@ -16,6 +16,8 @@
 #include "core/data/WorkFolder.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/Traducoes.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QApplication>
@@ -72,6 +74,8 @@ int ExecutaPrograma(int argc, char** argv) {
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("VORM - Prestação de Contas TCE-RO"));
     app.setApplicationVersion(VersaoExe());
+    CarregaTraducoes(app);
+    InstalaKitDialogos();
     Interposer::Init(app.arguments(), LeVariavelAmbiente(QStringLiteral("VORM_CHAVE_DESENVOLVEDOR")));
 
     // Every message of the core goes through the one dialog seam.
