@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
@@ -263,8 +264,12 @@ void FocaControle(QWidget* dono, const QString& nome) {
         pais.prepend(p);
     // Outermost first: every page on the way becomes the current one of its pages control.
     for (QWidget* p : pais)
-        if (auto* pilha = qobject_cast<QStackedWidget*>(p->parentWidget()))
-            pilha->setCurrentWidget(p);
+        if (auto* pilha = qobject_cast<QStackedWidget*>(p->parentWidget())) {
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget()))
+                abas->setCurrentWidget(p);
+            else
+                pilha->setCurrentWidget(p);
+        }
     if (alvo->isEnabled() && alvo->focusPolicy() != Qt::NoFocus)
         alvo->setFocus(Qt::OtherFocusReason);
 }

@@ -171,7 +171,8 @@ TEST(CaixaMensagem, ACamadaEscuraSaiTambemQuandoAChamadaFalha) {
 
 TEST(TDialogs, MensagensEConfirmacaoPassamPelaMesmaCostura) {
     AppTeste();
-    QCoreApplication::setApplicationName(QStringLiteral("Módulo"));
+    const QString nomeAntes = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Módulo"));
     RespondeDialogos resp;
     TDialogs::Error("E");
     TDialogs::Warning("W");
@@ -205,6 +206,7 @@ TEST(TDialogs, MensagensEConfirmacaoPassamPelaMesmaCostura) {
     resp.entradas = {QStringLiteral("")};
     EXPECT_TRUE(TDialogs::InputQuery("Nome:", texto));
     EXPECT_EQ(texto, "");
+    QGuiApplication::setApplicationDisplayName(nomeAntes);
 }
 
 TEST(CaixaEntrada, DevolveOTextoDigitadoOuNadaAoCancelar) {

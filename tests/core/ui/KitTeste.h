@@ -48,9 +48,9 @@ inline bool Espera(const std::function<bool()>& cond, int ms = 5000) {
 
 // A visible main window for the kit to darken and to place its notices against.
 struct JanelaPrincipal {
+    bool app = (AppTeste(), true);
     QMainWindow janela;
     JanelaPrincipal() {
-        AppTeste();
         janela.setGeometry(100, 80, 900, 600);
         janela.show();
         (void)QTest::qWaitForWindowExposed(&janela);
