@@ -1,6 +1,7 @@
 #include "core/ui/CheckDialog.h"
 
 #include "core/ui/BlockUI.h"
+#include "core/ui/TextoLongo.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,16 +24,16 @@ TFrmCheckDialog::TFrmCheckDialog(const QString& texto, QWidget* parent) : QDialo
     auto* imagem = new QLabel;
     imagem->setObjectName(QStringLiteral("imgWarning"));
     imagem->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
-    lblTexto = new QLabel(texto);
-    lblTexto->setObjectName(QStringLiteral("lblTexto"));
-    lblTexto->setWordWrap(true);
-    lblTexto->setFixedWidth(390);
+    QWidget* area = AreaTexto(parent, texto, 390);
+    lblTexto = area->findChild<QLabel*>(QStringLiteral("lblTexto"));
+    if (!lblTexto)
+        lblTexto = qobject_cast<QLabel*>(area);
     lblTexto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cbxCiente = new QCheckBox(QStringLiteral("Declaro estar ciente dos termos e condições."));
     cbxCiente->setObjectName(QStringLiteral("cbxCiente"));
     auto* linha = new QHBoxLayout;
     linha->addWidget(imagem, 0, Qt::AlignTop);
-    linha->addWidget(lblTexto, 1);
+    linha->addWidget(area, 1);
     auto* corpo = new QVBoxLayout(conteudo);
     corpo->addLayout(linha);
     corpo->addWidget(cbxCiente);

@@ -3,6 +3,7 @@
 #include "core/ui/BlockUI.h"
 #include "core/ui/CheckDialog.h"
 #include "core/ui/DialogSelect.h"
+#include "core/ui/TextoLongo.h"
 #include "core/ui/Toast.h"
 
 #include <QApplication>
@@ -44,51 +45,6 @@ const Botao kBotoes[] = {
     {mbClose, mrClose, "btnFechar", "&Fechar"},
 };
 
-constexpr int kLarguraTexto = 480;
-
-// Long runs without a blank (paths, keys) get break opportunities, so the box wraps them instead of
-// growing past the screen.
-QString quebravel(const QString& texto) {
-    QString r;
-    r.reserve(texto.size());
-    int corrida = 0;
-    for (const QChar c : texto) {
-        r += c;
-        corrida = c.isSpace() ? 0 : corrida + 1;
-        if (corrida >= 40) {
-            r += QChar(0x200B);
-            corrida = 0;
-        }
-    }
-    return r;
-}
-
-QRect areaTela(const QWidget* w) {
-    const QScreen* tela = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-// The text of a box: wrapped at a fixed width, and scrolled when it is taller than most of the
-// screen.
-QWidget* areaTexto(QWidget* dono, const QString& texto) {
-    auto* lbl = new QLabel(quebravel(QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
-    lbl->setObjectName(QStringLiteral("lblTexto"));
-    lbl->setWordWrap(true);
-    lbl->setTextFormat(Qt::PlainText);
-    lbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lbl->setFixedWidth(kLarguraTexto);
-    const int altura = lbl->heightForWidth(kLarguraTexto);
-    const int maxima = areaTela(dono).height() * 6 / 10;
-    if (altura <= maxima)
-        return lbl;
-    auto* rolagem = new QScrollArea;
-    rolagem->setWidget(lbl);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rolagem->setFixedSize(kLarguraTexto + rolagem->verticalScrollBar()->sizeHint().width(), maxima);
-    return rolagem;
-}
-
 QStyle::StandardPixmap iconeDe(TMsgDlgType tipo) {
     switch (tipo) {
     case TMsgDlgType::mtWarning:
@@ -127,7 +83,7 @@ public:
             icone->setProperty("tipo", int(p.tipo));
             corpo->addWidget(icone, 0, Qt::AlignTop);
         }
-        corpo->addWidget(areaTexto(pai, p.texto), 1);
+        corpo->addWidget(AreaTexto(pai, p.texto, 480), 1);
         auto* botoes = new QHBoxLayout;
         botoes->addStretch();
         const int padrao = BotaoPadrao(p);
@@ -177,7 +133,7 @@ public:
         setObjectName(QStringLiteral("TFrmEntrada"));
         setWindowTitle(titulo);
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(areaTexto(pai, prompt));
+        layout->addWidget(AreaTexto(pai, prompt, 480));
         m_edit = new QLineEdit(padrao);
         m_edit->setObjectName(QStringLiteral("edtTexto"));
         layout->addWidget(m_edit);

@@ -44,13 +44,18 @@ bool TEvFocusColor::EAlvo(QWidget* w) const {
 void TEvFocusColor::restaura() {
     if (!m_destacado)
         return;
-    // Back to what the control had of its own (an inherited palette or font stays inherited).
-    m_destacado->setPalette(m_paletaPropria ? m_paletaAnterior : QPalette());
-    m_destacado->setFont(m_fontePropria ? m_fonteAnterior : QFont());
-    if (!m_paletaPropria)
-        m_destacado->setAttribute(Qt::WA_SetPalette, false);
-    if (!m_fontePropria)
-        m_destacado->setAttribute(Qt::WA_SetFont, false);
+    // Back to what the control had of its own (an inherited palette or font stays inherited). A
+    // colour or font that the screen set meanwhile (browse and edit modes) is the screen's and stays.
+    if (m_palAplicada && m_destacado->palette().color(QPalette::Base) == m_color) {
+        m_destacado->setPalette(m_paletaPropria ? m_paletaAnterior : QPalette());
+        if (!m_paletaPropria)
+            m_destacado->setAttribute(Qt::WA_SetPalette, false);
+    }
+    if (m_fonteAplicada && m_destacado->font() == m_font) {
+        m_destacado->setFont(m_fontePropria ? m_fonteAnterior : QFont());
+        if (!m_fontePropria)
+            m_destacado->setAttribute(Qt::WA_SetFont, false);
+    }
     m_destacado->update();
     m_destacado = nullptr;
 }
@@ -71,6 +76,8 @@ void TEvFocusColor::focoMudou(QWidget* novo) {
     m_fontePropria = novo->testAttribute(Qt::WA_SetFont);
     m_paletaAnterior = novo->palette();
     m_fonteAnterior = novo->font();
+    m_palAplicada = m_changeColor;
+    m_fonteAplicada = m_changeFont;
     if (m_changeColor) {
         QPalette p = novo->palette();
         p.setColor(QPalette::Base, m_color);

@@ -59,4 +59,6 @@ private:
     QFont m_fonteAnterior;
     bool m_paletaPropria = false;
     bool m_fontePropria = false;
+    bool m_palAplicada = false;
+    bool m_fonteAplicada = false;
 };

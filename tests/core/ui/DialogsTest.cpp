@@ -141,19 +141,30 @@ TEST(CaixaMensagem, TextosVaziosOuEnormesCabemNaTela) {
     QString muitasLinhas;
     for (int i = 0; i < 400; ++i)
         muitasLinhas += QStringLiteral("Linha %1 do relatório\r").arg(i);
-    for (const QString& texto : {QString(), semEspaco, muitasLinhas}) {
-        QSize tamanho;
-        QString mostrado;
-        QuandoModal([&](QWidget* w) {
-            tamanho = w->frameGeometry().size();
-            mostrado = observa(w).texto;
-            Clica(w, "btnOK");
-        });
-        MostraDialogo(TPedidoDialogo{texto, QStringLiteral("Aviso"), TMsgDlgType::mtWarning, mbOK});
-        EXPECT_LE(tamanho.width(), tela.width());
-        EXPECT_LE(tamanho.height(), tela.height());
-        EXPECT_EQ(mostrado, QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    }
+    // Each dialog that shows a text of the caller's, and how to close it.
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> dialogos = {
+        {"btnOK",
+         [](const QString& t) {
+             MostraDialogo(TPedidoDialogo{t, "Aviso", TMsgDlgType::mtWarning, mbOK});
+         }},
+        {"btnCancelar", [](const QString& t) { PedeTexto("Entrada", t, QString()); }},
+        {"btnCancelar", [](const QString& t) { TDialogs::ConfirmCheck(t); }},
+    };
+    for (const auto& [fecha, abre] : dialogos)
+        for (const QString& texto : {QString(), semEspaco, muitasLinhas}) {
+            QSize tamanho;
+            QString mostrado;
+            const char* botao = fecha;
+            QuandoModal([&](QWidget* w) {
+                tamanho = w->frameGeometry().size();
+                mostrado = observa(w).texto;
+                Clica(w, botao);
+            });
+            abre(texto);
+            EXPECT_LE(tamanho.width(), tela.width()) << botao;
+            EXPECT_LE(tamanho.height(), tela.height()) << botao;
+            EXPECT_EQ(mostrado, QString(texto).replace(QLatin1Char('\r'), QLatin1Char('\n'))) << botao;
+        }
 }
 
 TEST(CaixaMensagem, ACamadaEscuraSaiTambemQuandoAChamadaFalha) {

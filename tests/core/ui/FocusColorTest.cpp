@@ -53,8 +53,17 @@ TEST(TEvFocusColor, SoOCampoComFocoFicaDestacado) {
     EXPECT_EQ(foco.Destacado(), nullptr);
     EXPECT_EQ(a->palette().color(QPalette::Base), base);
 
+    // A colour the screen gives the field while it is highlighted (edit mode) is kept.
+    ASSERT_TRUE(focaEm(a));
+    QPalette cinza = a->palette();
+    cinza.setColor(QPalette::Base, QColor(232, 232, 232));
+    a->setPalette(cinza);
+    ASSERT_TRUE(focaEm(b));
+    EXPECT_EQ(a->palette().color(QPalette::Base), QColor(232, 232, 232));
+
     // The event may refuse a control.
     foco.OnChangeControl = [b](QWidget* w) { return w != b; };
+    ASSERT_TRUE(focaEm(pulado));
     ASSERT_TRUE(focaEm(b));
     EXPECT_EQ(b->palette().color(QPalette::Base), base);
 }
