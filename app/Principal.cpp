@@ -9,6 +9,8 @@
 #include "core/data/Interposer.h"
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"
+#include "core/ui/BlockUI.h"
+#include "core/ui/FocusColor.h"
 #include "core/ui/TelasRegistradas.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/common/frmGerador.h"
@@ -90,6 +92,14 @@ QColor TFrmPrincipal::CorPainelDestacado() {
 TFrmPrincipal::TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent)
     : QMainWindow(parent), Crip(chaveCriptografia(ChaveCriptografia::Padrao)) {
     setObjectName(QStringLiteral("FrmPrincipal"));
+    // The kit's boxes darken this window; the focused field of every form turns pale green.
+    DefineFormPrincipal(this);
+    auto* foco = new TEvFocusColor(this);
+    foco->setObjectName(QStringLiteral("EvFocusColor1"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    foco->SetColor(TEvFocusColor::MoneyGreen());
+    foco->SetFont(tahoma);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFundo);
     setPalette(pal);

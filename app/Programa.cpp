@@ -17,6 +17,8 @@
 #include "core/data/WorkFolder.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/Traducoes.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QApplication>
@@ -73,6 +75,8 @@ int ExecutaPrograma(int argc, char** argv) {
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("VORM - Prestação de Contas TCE-RO"));
     app.setApplicationVersion(VersaoExe());
+    CarregaTraducoes(app);
+    InstalaKitDialogos();
     Interposer::Init(app.arguments(), LeVariavelAmbiente(QStringLiteral("VORM_CHAVE_DESENVOLVEDOR")));
     // Page views and exceptions are reported from here on; hits still running when the program
     // ends get a short grace and then give up.

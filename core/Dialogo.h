@@ -4,8 +4,9 @@
 #include <functional>
 #include <optional>
 
-// Every message box and input box of the module goes through here. The application shows real
-// dialogs; tests install a responder that answers as the user would (and records what was asked).
+// Every message box and input box of the module goes through here. Tests install a responder that
+// answers as the user would (and records what was asked); otherwise the dialog kit (core/ui) that
+// the program plugs in at start shows the real box.
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -60,12 +61,20 @@ QString TituloDialogo(TMsgDlgType tipo);
 using TRespondeDialogo = std::function<int(const TPedidoDialogo&)>;
 // Replaces the message box (empty: back to the real one).
 void DefineRespondeDialogo(TRespondeDialogo responde);
-// Shows the box and answers the modal result of the button pressed. Without a running GUI the text
-// goes to the standard error stream and the answer is the default button.
+// Shows the box and answers the modal result of the button pressed. Without a running GUI, or
+// before the dialog kit is plugged in, the text goes to the standard error stream and the answer is
+// the default button.
 int MostraDialogo(const TPedidoDialogo& pedido);
+// Modal result of the default button of a request (its `padrao`, else the first button of the set).
+int BotaoPadrao(const TPedidoDialogo& pedido);
 
 // Input box: caption, prompt and default text; answers the typed text, or nothing when cancelled.
 using TRespondeEntrada = std::function<std::optional<QString>(const QString& titulo, const QString& prompt,
                                                               const QString& padrao)>;
 void DefineRespondeEntrada(TRespondeEntrada responde);
 std::optional<QString> PedeTexto(const QString& titulo, const QString& prompt, const QString& padrao);
+
+// What shows the real boxes when no responder answers: the dialog kit plugs itself in here (the core
+// cannot link the kit, which builds on it). Empty: no real box, as without a GUI.
+void DefineApresentaDialogo(TRespondeDialogo apresenta);
+void DefineApresentaEntrada(TRespondeEntrada apresenta);
