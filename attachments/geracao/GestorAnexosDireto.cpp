@@ -36,9 +36,19 @@ std::optional<QByteArray> TGestorAnexosDireto::GetArquivo(qint64 id) {
 }
 
 TCriaGestorAnexos CriaGestorAnexosDireto() {
-    return [](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
-        return std::make_unique<TGestorAnexosDireto>(
-            CriarKvFileManager(r.tabela, r.campo, r.pastaRaiz, false, r.chave));
+    auto compartilhado = std::make_shared<std::shared_ptr<IKvFileManagerProvedorArquivos>>();
+    return [compartilhado](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
+        std::unique_ptr<TKvFileManager> gestor;
+        try {
+            gestor = std::make_unique<TKvFileManager>(r.tabela, r.campo, r.pastaRaiz, r.chave,
+                                                      TKvFileManagerConexao::Direta, false, *compartilhado);
+        } catch (...) {
+            compartilhado->reset();
+            throw;
+        }
+        if (!*compartilhado)
+            *compartilhado = gestor->ProvedorArquivos();
+        return std::make_unique<TGestorAnexosDireto>(std::move(gestor), compartilhado);
     };
 }
 

@@ -58,6 +58,14 @@ void TFDConnection::Close() {
     if (!m_att)
         return;
     FbClient::Status st;
+    if (m_read) {
+        m_read->commit(&st);
+        if (st.failed()) {
+            st.clear();
+            m_read->release();
+        }
+        m_read = nullptr;
+    }
     if (m_tra) {
         // Work pending at disconnect is committed.
         m_tra->commit(&st);
@@ -89,6 +97,17 @@ ITransaction* TFDConnection::startTransaction() {
     ITransaction* t = attachment()->startTransaction(&st, sizeof tpb, tpb);
     st.check();
     return t;
+}
+
+ITransaction* TFDConnection::readTransaction() {
+    if (m_read)
+        return m_read;
+    FbClient::Status st;
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                        isc_tpb_rec_version, isc_tpb_wait};
+    m_read = attachment()->startTransaction(&st, sizeof tpb, tpb);
+    st.check();
+    return m_read;
 }
 
 void TFDConnection::StartTransaction() {

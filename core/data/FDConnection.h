@@ -50,6 +50,11 @@ public:
 
     // Used by queries: the transaction a statement runs in (started on demand) and its end.
     Firebird::ITransaction* transactionForStatement(bool* autoStarted);
+    // Queries opened while no work is pending share one read-only read-committed transaction, kept
+    // until the disconnect: it sees every commit as it lands, as a transaction per statement would,
+    // without the engine writing its header and transaction pages twice for every SELECT. The engine
+    // counts such a transaction as committed from its start, so it never holds back garbage collection.
+    Firebird::ITransaction* readTransaction();
     void statementDone(bool autoStarted, bool failed);
     Firebird::IAttachment* attachment();
     unsigned charsetId() const { return m_charsetId; }
@@ -62,6 +67,7 @@ private:
 
     Firebird::IAttachment* m_att = nullptr;
     Firebird::ITransaction* m_tra = nullptr;
+    Firebird::ITransaction* m_read = nullptr;
     bool m_explicit = false;
     unsigned m_charsetId = 53;
     mutable std::mutex m_activityLock;

@@ -162,21 +162,39 @@ struct CursorHolder {
     }
 };
 
+// The blob's length as the engine records it (0 when it does not say).
+qsizetype blobLength(IBlob* blob) {
+    FbClient::Status st;
+    const unsigned char item = isc_info_blob_total_length;
+    unsigned char info[16] = {};
+    blob->getInfo(&st, 1, &item, sizeof info, info);
+    if (st.failed() || info[0] != isc_info_blob_total_length)
+        return 0;
+    const short len = short(isc_portable_integer(info + 1, 2));
+    if (len <= 0 || len > 8)
+        return 0;
+    return qsizetype(isc_portable_integer(info + 3, len));
+}
+
 QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id) {
     FbClient::Status st;
     IBlob* blob = att->openBlob(&st, tra, id, 0, nullptr);
     st.check();
-    QByteArray out;
-    char buf[32768];
+    // Read straight into a buffer of the blob's size: a document of megabytes is copied once. One
+    // spare byte leaves room for the call that reports the end.
+    QByteArray out(blobLength(blob) + 1, Qt::Uninitialized);
+    qsizetype pos = 0;
     for (;;) {
+        if (pos == out.size())
+            out.resize(out.size() + 65536);
         unsigned got = 0;
-        const int r = blob->getSegment(&st, sizeof buf, buf, &got);
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) {
-            out.append(buf, got);
-            continue;
-        }
-        break;
+        const int r = blob->getSegment(&st, unsigned(std::min<qsizetype>(65535, out.size() - pos)), out.data() + pos,
+                                       &got);
+        if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
+            break;
+        pos += got;
     }
+    out.truncate(pos);
     if (st.failed()) {
         blob->release();
         st.check();
@@ -379,10 +397,25 @@ void TFDQuery::run(bool keepRows) {
         throw EDatabaseError(QStringLiteral("%1: Connection not defined").arg(Name));
     if (m_kind == Kind::Plain)
         m_conn->UpdateActivity();
+    // A query opened while the connection has no work pending reads in the connection's shared
+    // read-only transaction. A selectable procedure that turns out to write is refused there before
+    // it changed anything, and runs again in a transaction of its own.
+    bool leu = false;
+    try {
+        runIn(keepRows && !m_conn->InTransaction(), keepRows, &leu);
+    } catch (const EDatabaseError& e) {
+        if (!leu || e.errorCode() != isc_read_only_trans)
+            throw;
+        runIn(false, keepRows, &leu);
+    }
+}
+
+void TFDQuery::runIn(bool podeLer, bool keepRows, bool* leu) {
     IAttachment* att = m_conn->attachment();
     const unsigned connCs = m_conn->charsetId();
     bool autoStarted = false;
-    ITransaction* tra = m_conn->transactionForStatement(&autoStarted);
+    *leu = podeLer;
+    ITransaction* tra = podeLer ? m_conn->readTransaction() : m_conn->transactionForStatement(&autoStarted);
     bool failed = true;
     auto result = std::make_unique<Result>();
     try {
@@ -407,6 +440,17 @@ void TFDQuery::run(bool keepRows) {
         inDesc.p = stmtp->getInputMetadata(&st);
         st.check();
         const unsigned inCount = inDesc.p->getCount(&st);
+        if (*leu) {
+            // Only a plain SELECT without blob parameters reads in the shared transaction.
+            bool soLeitura = stmtp->getType(&st) == isc_info_sql_stmt_select;
+            for (unsigned i = 0; soLeitura && i < inCount; ++i)
+                soLeitura = (inDesc.p->getType(&st, i) & ~1u) != SQL_BLOB;
+            st.check();
+            if (!soLeitura) {
+                *leu = false;
+                tra = m_conn->transactionForStatement(&autoStarted);
+            }
+        }
         const qsizetype expected = m_paramCheck ? m_parsed.markerNames.size() : m_params.Count();
         if (qsizetype(inCount) != expected)
             throw EDatabaseError(QStringLiteral("Parameter count mismatch"));

@@ -69,6 +69,7 @@ private:
     struct Result;
     struct PreparedStatement;
     void run(bool keepRows);
+    void runIn(bool podeLer, bool keepRows, bool* leu);
 
     TFDConnection* m_conn;
     Kind m_kind;

@@ -346,6 +346,43 @@ TEST_F(FDQueryTest, CommitOnCloseCommitsPendingWorkOfTheConnection) {
     c->Commit();
 }
 
+// Reads outside pending work share one transaction that still sees every commit as it lands; work
+// of the connection's own transaction stays visible to its reads; a selectable procedure that writes
+// still runs and its rows are committed.
+TEST_F(FDQueryTest, ReadsShareOneTransactionYetSeeEveryCommit) {
+    db->exec(QStringLiteral("CREATE PROCEDURE P_GRAVA_K RETURNS (N INTEGER) AS BEGIN "
+                            "INSERT INTO K (PK_K, DB, PK_LOWER, NAME) VALUES (9, -1, 9, 'proc'); "
+                            "N = 1; SUSPEND; END"));
+    auto c = db->connect();
+    auto other = db->connect();
+    auto scalar = [](TFDConnection* con, const char* sql) {
+        TFDQuery q(con);
+        q.Open(QString::fromLatin1(sql));
+        return q.Fields(0).AsLargeInt();
+    };
+    const qint64 tx = scalar(c.get(), "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE");
+    EXPECT_EQ(scalar(c.get(), "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE"), tx);
+    EXPECT_FALSE(c->InTransaction());
+
+    const qint64 antes = scalar(c.get(), "SELECT COUNT(*) FROM K");
+    TFDQuery(other.get()).ExecSQL(QStringLiteral("INSERT INTO K (PK_K, DB, PK_LOWER, NAME) VALUES (7, -1, 7, 'o')"));
+    EXPECT_EQ(scalar(c.get(), "SELECT COUNT(*) FROM K"), antes + 1);
+
+    // Uncommitted work of the connection is seen by its own reads and by no one else.
+    c->StartTransaction();
+    TFDQuery(c.get()).ExecSQL(QStringLiteral("INSERT INTO K (PK_K, DB, PK_LOWER, NAME) VALUES (8, -1, 8, 'c')"));
+    EXPECT_EQ(scalar(c.get(), "SELECT COUNT(*) FROM K"), antes + 2);
+    EXPECT_EQ(scalar(other.get(), "SELECT COUNT(*) FROM K"), antes + 1);
+    c->Rollback();
+    EXPECT_EQ(scalar(c.get(), "SELECT COUNT(*) FROM K"), antes + 1);
+
+    EXPECT_EQ(scalar(c.get(), "SELECT N FROM P_GRAVA_K"), 1);
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(scalar(other.get(), "SELECT COUNT(*) FROM K WHERE NAME = 'proc'"), 1);
+
+    TFDQuery(other.get()).ExecSQL(QStringLiteral("DELETE FROM K"));
+}
+
 TEST_F(FDQueryTest, PlainQueriesStampActivityCommitOnCloseDoesNot) {
     auto c = db->connect();
     const QDateTime before = c->LastActivity();
