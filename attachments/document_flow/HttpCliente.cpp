@@ -1,5 +1,7 @@
 #include "attachments/document_flow/HttpCliente.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -206,4 +208,9 @@ THttpResposta ExecutaHttp(const THttpPedido& pedido) {
                              .arg(pedido.arquivoDestino, arquivo->errorString())
                              .toStdString());
     return resposta;
+}
+
+QString TipoMidiaArquivo(const QString& caminho) {
+    static const QMimeDatabase db;
+    return db.mimeTypeForFile(QFileInfo(caminho).fileName(), QMimeDatabase::MatchExtension).name();
 }

@@ -58,3 +58,6 @@ QByteArray Cabecalho(const THttpPedido& pedido, const QByteArray& nome);
 // Percent-encodes what cannot stand in an address (letters, digits and the reserved characters
 // "-._~:/?#[]@!$&'()*+,;=%" stay as they are).
 QString CodificaUrl(const QString& url);
+
+// Media type of a file name (by its extension), as both clients send it.
+QString TipoMidiaArquivo(const QString& caminho);

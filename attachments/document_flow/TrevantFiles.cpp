@@ -90,11 +90,6 @@ qint64 chave(TTrevantRequest& r, const char* nome) {
 
 } // namespace
 
-QString TipoMidiaArquivo(const QString& caminho) {
-    static const QMimeDatabase db;
-    return db.mimeTypeForFile(QFileInfo(caminho).fileName(), QMimeDatabase::MatchExtension).name();
-}
-
 void TTrevantFilesArquivo::setArquivo(const QString& caminho) {
     m_arquivo = caminho;
     ContentType = TipoMidiaArquivo(caminho);

@@ -1,4 +1,5 @@
 #pragma once
+#include "attachments/document_flow/HttpCliente.h"
 #include "attachments/document_flow/JsonDataSet.h"
 
 #include <QByteArray>
@@ -47,9 +48,6 @@ struct TTrevantFilesCadastro {
     qint64 Id = 0; // not sent
     json ToJson() const;
 };
-
-// Media type of a file name (by its extension).
-QString TipoMidiaArquivo(const QString& caminho);
 
 // Client of the file store below the service's API address. Operations that fail with an error
 // status raise ETrevant with the service's "error" text, or answer 0/false where noted.

@@ -461,10 +461,14 @@ void TFrmDragDropArea::dragMoveEvent(QDragMoveEvent* e) {
 }
 
 void TFrmDragDropArea::dropEvent(QDropEvent* e) {
-    for (const QUrl& u : e->mimeData()->urls())
+    Solta(e->mimeData()->urls());
+    e->acceptProposedAction();
+}
+
+void TFrmDragDropArea::Solta(const QList<QUrl>& urls) {
+    for (const QUrl& u : urls)
         if (u.isLocalFile() && m_adiciona)
             m_adiciona(u.toLocalFile());
-    e->acceptProposedAction();
 }
 
 // ---- window ----

@@ -18,6 +18,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class QProgressBar;
 class QFileDialog;
+class QUrl;
 
 // Picture of a file kind in the window's collection of 24 (by the extension with its dot).
 enum class TTipoImagem {
@@ -166,6 +167,8 @@ class TFrmDragDropArea : public QFrame {
     Q_OBJECT
 public:
     TFrmDragDropArea(QWidget* pai, std::function<void(const QString&)> adiciona);
+    // The files of a drop, in the order the desktop gives them.
+    void Solta(const QList<QUrl>& urls);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;

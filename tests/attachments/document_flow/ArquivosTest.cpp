@@ -149,12 +149,8 @@ TEST_F(Arquivos, SemTokenUsaOLoginReservaDasConfiguracoes) {
 
 TEST_F(Arquivos, NovoArquivoEnviaOArquivoEOJsonEmPartes) {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath(QStringLiteral("ata.pdf"));
-    QFile arq(caminho);
-    ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
     const QByteArray conteudo("%PDF-1.4\n\x00\x01\xff fim", 18);
-    arq.write(conteudo);
-    arq.close();
+    const QString caminho = EscreveArquivo(dir.filePath(QStringLiteral("ata.pdf")), conteudo);
     int status = 201;
     s.defineResposta([&status](const ServicoFalso::Pedido&, httplib::Response& res) {
         Json(res, status, status < 300 ? R"({"cod_arq":555})" : R"({"error":"x"})");

@@ -1,6 +1,10 @@
 #pragma once
 #include <httplib.h>
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -89,4 +93,12 @@ private:
 inline void Json(httplib::Response& res, int status, const std::string& corpo) {
     res.status = status;
     res.set_content(corpo, "application/json");
+}
+
+// Writes `conteudo` to a new file and answers its path.
+inline QString EscreveArquivo(const QString& caminho, const QByteArray& conteudo) {
+    QFile arq(caminho);
+    if (!arq.open(QIODevice::WriteOnly) || arq.write(conteudo) != conteudo.size())
+        throw std::runtime_error("cannot write the test file");
+    return caminho;
 }
