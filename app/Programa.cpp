@@ -5,6 +5,7 @@
 #include "app/ProgramaSinais.h"
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
+#include "attachments/document_flow/FluxoVorm.h"
 #include "attachments/geracao/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
@@ -99,6 +100,7 @@ int ExecutaPrograma(int argc, char** argv) {
     TFabricaPCASPDM::Instala();
     RegistraTelasModulo();
     RegistraClassesAnexos();
+    RegistraFluxoVorm();
     DefinePCASPAtivo([] { return DM && DM->PCASP_OBJ && DM->PCASP_OBJ->UtilizaPlano2018(); });
 
     // The user comes first: the suite hands it over before the module's windows exist.

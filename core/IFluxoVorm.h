@@ -1,8 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The document-flow integration as the core sees it. The attachments layer implements it and
 // registers how it is built; the main window builds it once on a pool thread at start and
@@ -12,6 +14,15 @@ class IFluxoVorm {
 public:
     virtual ~IFluxoVorm() = default;
     virtual bool Integrado() = 0;
+    // The flags a generation reads to choose the attachment source and the signing mode.
+    virtual bool HabilitaServidorArquivos() { return false; }
+    virtual bool IntegradoAPIArquivos() { return false; }
+    virtual bool AssinarDocumentos() { return false; }
+    // A stored document of the file store; nothing when there is none (never raises).
+    virtual std::optional<QByteArray> DownloadArquivo(qint64 id) {
+        (void)id;
+        return std::nullopt;
+    }
 };
 
 // Builds the client from the accounting database path and the user's login and password; may

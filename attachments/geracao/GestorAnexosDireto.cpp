@@ -3,6 +3,7 @@
 #include "attachments/direct/KvFileManager.h"
 #include "attachments/direct/KvFileManagerEventos.h"
 #include "core/DM.h"
+#include "core/IFluxoVorm.h"
 #include "core/RotinasGerais.h"
 #include "core/data/ClientDataSet.h"
 #include "generators/common/GeradorBase.h"
@@ -68,8 +69,34 @@ void RegistraClassesAnexos() {
     DefineClasseEventos([] { return std::make_shared<TKvFileManagerEventos>(); });
 }
 
+namespace {
+
+// The document-flow integration the start-up task published, as a run reads it.
+class FluxoPublicado : public IFluxoAnexos {
+public:
+    explicit FluxoPublicado(std::shared_ptr<IFluxoVorm> f) : m_f(std::move(f)) {}
+    bool Integrado() override { return m_f->Integrado(); }
+    bool HabilitaServidorArquivos() override { return m_f->HabilitaServidorArquivos(); }
+    bool IntegradoAPIArquivos() override { return m_f->IntegradoAPIArquivos(); }
+    bool AssinarDocumentos() override { return m_f->AssinarDocumentos(); }
+    std::optional<QByteArray> DownloadArquivo(qint64 id) override { return m_f->DownloadArquivo(id); }
+
+private:
+    std::shared_ptr<IFluxoVorm> m_f;
+};
+
+} // namespace
+
+std::shared_ptr<IFluxoAnexos> FluxoAnexosPublicado() {
+    std::shared_ptr<IFluxoVorm> f = FluxoVorm();
+    if (!f)
+        return nullptr;
+    return std::make_shared<FluxoPublicado>(std::move(f));
+}
+
 void LigaAnexosDoModulo(TGeradorBase& gerador, std::function<bool()> permissao) {
     gerador.UsaServidorArquivos = [] { return UsaServidorArquivos(); };
     gerador.PermissaoAnexos = std::move(permissao);
     gerador.CriaGestorAnexos = CriaGestorAnexosDireto();
+    gerador.FluxoVorm = FluxoAnexosPublicado;
 }

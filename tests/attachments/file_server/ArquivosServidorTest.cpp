@@ -1,0 +1,310 @@
+// The file-store client: models, sizes, names, requests and the window driven offscreen.
+#include "ServicoFalso.h"
+#include "attachments/document_flow/TrevantConfig.h"
+#include "attachments/file_server/FileManager.h"
+#include "attachments/file_server/FileManagerRequest.h"
+#include "attachments/file_server/FrmFileControl.h"
+#include "core/Dialogo.h"
+#include "support/QtApp.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ModelosArquivos, TamanhoFormatado) {
+    const struct {
+        qint64 bytes;
+        const char* texto;
+    } casos[] = {{0, "0 Bytes"},    {1024, "1024 Bytes"},          {1536, "1,5 KB"}, {5242885, "5 MB"},
+                 {1048577, "1 MB"}, {3 * 1024 * 1024 + 1, "3 MB"}, {1100, "1,07 KB"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TFunctions::FormatFileSize(c.bytes), c.texto) << c.bytes;
+}
+
+TEST(ModelosArquivos, NomeGuardadoMinusculoComAExtensao) {
+    EXPECT_EQ(TFunctions::FormatFileName(QStringLiteral("Relatório Final-2024.PDF")),
+              "relatorio_final_2024.pdf");
+    TGrArquivo a;
+    a.setNome(QStringLiteral("Relatorio.PDF"));
+    EXPECT_EQ(a.Nome(), "relatorio.pdf.PDF");
+    EXPECT_EQ(a.Extension, ".PDF");
+    TGrArquivo b;
+    b.setNome(QStringLiteral("ata 1.pdf"));
+    EXPECT_EQ(b.Nome(), "ata_1.pdf");
+    const json j = b.ToJson();
+    EXPECT_FALSE(j.contains("temporario_arq")); // empty texts stay out
+    EXPECT_EQ(j["validar_duplicado_arq"], true);
+    EXPECT_TRUE(j["content"].is_null());
+    EXPECT_FALSE(j.contains("path"));
+}
+
+TEST(ModelosArquivos, TokenDoServidorDeArquivos) {
+    TFileManagerConfig& c = TFileManagerConfig::GetInstance();
+    c.Reinicia();
+    c.setAccessToken(QStringLiteral("abc"));
+    EXPECT_EQ(c.AccessToken(), "bearer abc");
+    c.setAccessToken(QStringLiteral("Bearer xyz"));
+    EXPECT_EQ(c.AccessToken(), "Bearer xyz");
+    c.setAccessToken(QStringLiteral("   "));
+    EXPECT_EQ(c.AccessToken(), "Bearer xyz");
+    c.Reinicia();
+}
+
+TEST(ModelosArquivos, FiguraPelaExtensao) {
+    EXPECT_EQ(ImageIndex(ExtensionToImage(QStringLiteral(".XLSX"))), 21);
+    EXPECT_EQ(ImageIndex(ExtensionToImage(QStringLiteral(".jpeg"))), 20);
+    EXPECT_EQ(ImageIndex(ExtensionToImage(QStringLiteral(".jpef"))), 8);
+    EXPECT_EQ(ImageIndex(ExtensionToImage(QStringLiteral(".rar"))), 23);
+}
+
+TEST(CaminhoDePastas, VaiEVolta) {
+    AppTeste();
+    QLabel caminho;
+    QWidget anterior;
+    TPathControl p(&caminho, &anterior);
+    p.Next(QStringLiteral("1"), QStringLiteral("Arquivos"));
+    EXPECT_FALSE(p.HasPrevious());
+    p.Next(QStringLiteral("2"), QStringLiteral("A"));
+    p.Next(QStringLiteral("3"), QStringLiteral("B"));
+    EXPECT_EQ(caminho.text(), "Arquivos > A > B");
+    EXPECT_TRUE(p.Previous());
+    EXPECT_EQ(caminho.text(), "Arquivos > A");
+    EXPECT_EQ(p.GetCurrentFolderId(), "2");
+    EXPECT_TRUE(p.Previous());
+    EXPECT_FALSE(p.Previous());
+    EXPECT_EQ(caminho.text(), "Arquivos");
+}
+
+class Servidor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppTeste();
+        DefineConfiguracaoFluxo([] { return TConfiguracaoFluxo{}; });
+        TTrevantConfig::GetInstance().Reinicia();
+        TTrevantConfig::GetInstance().setTrevantApiUrl(QString::fromStdString(s.url()));
+        TTrevantConfig::GetInstance().setAccessToken(QStringLiteral("Bearer T1"));
+        TTrevantConfig::GetInstance().setRefreshToken(QStringLiteral("Bearer R1"));
+        TFileManagerConfig::GetInstance().Reinicia();
+    }
+    void TearDown() override {
+        DefineRespondeDialogo({});
+        DefineRespondeEntrada({});
+        TTrevantConfig::GetInstance().Reinicia();
+        TFileManagerConfig::GetInstance().Reinicia();
+        DefineConfiguracaoFluxo({});
+    }
+    ServicoFalso s;
+};
+
+TEST_F(Servidor, EnderecosTokenEUmaRenovacao) {
+    int vezes = 0;
+    s.defineResposta([&vezes](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho == "//api/auth/refresh")
+            return Json(res, 200, R"({"access":"T2"})");
+        if (++vezes == 1)
+            return Json(res, 403, "{}");
+        Json(res, 200, R"({"possui_arquivos":true})");
+    });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    EXPECT_TRUE(f->HasFiles(QStringLiteral("9")));
+    const auto p = s.pedidos();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].caminho, "//api/files/cadastros/9/possuiarquivos");
+    EXPECT_EQ(p[0].cabecalho("Authorization"), "Bearer T1");
+    EXPECT_EQ(p[1].cabecalho("Authorization"), "Bearer R1");
+    EXPECT_EQ(p[2].cabecalho("Authorization"), "bearer T2");
+}
+
+TEST_F(Servidor, ErrosDaRespostaViramLinhas) {
+    s.defineResposta([](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho == "//api/files/cadastros/1")
+            return Json(res, 400, R"({"error":"Cadastro com arquivos"})");
+        if (p.caminho == "//api/files/cadastros/2")
+            return Json(res, 404, "{}");
+        res.status = 500;
+        res.set_content("<html/>", "text/html");
+    });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    EXPECT_EQ(f->DeleteRegister(QStringLiteral("1"))->Mensagem(), "Cadastro com arquivos");
+    // A failure whose answer carries no "error" still counts as a success of the response.
+    EXPECT_TRUE(f->DeleteRegister(QStringLiteral("2"))->IsSuccess());
+    EXPECT_TRUE(f->DeleteRegister(QStringLiteral("3"))->IsSuccess());
+    EXPECT_FALSE(f->DeleteFileById(3));
+    TFileManagerRequest r(NovaResposta());
+    EXPECT_TRUE(r.Resource(QStringLiteral("cadastros/2")).Get(true));
+    TFileManagerRequest semResposta;
+    EXPECT_FALSE(semResposta.Resource(QStringLiteral("cadastros/2")).Get(true));
+}
+
+TEST_F(Servidor, LimiteDeTamanhoEEnvio) {
+    QTemporaryDir dir;
+    const QByteArray conteudo("%PDF-1.7\r\n\x00\xff", 12);
+    const QString caminho = EscreveArquivo(dir.filePath(QStringLiteral("Nota Fiscal.pdf")), conteudo);
+    s.defineResposta(
+        [](const ServicoFalso::Pedido&, httplib::Response& res) { Json(res, 200, R"({"cod_arq":88})"); });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    TGrArquivo a = f->GetNewFile(caminho, 31);
+    EXPECT_EQ(a.Nome(), "nota_fiscal.pdf");
+    EXPECT_EQ(a.Tamanho, 12);
+    EXPECT_TRUE(f->UploadFile(a)->IsSuccess());
+    EXPECT_EQ(a.Id, 88);
+    const auto p = s.pedidos().at(0);
+    EXPECT_EQ(p.caminho, "//api/files/arquivos");
+    EXPECT_EQ(QByteArray::fromStdString(p.partes.find("file")->second.content), conteudo);
+    EXPECT_EQ(json::parse(p.partes.find("json")->second.content)["cod_pas_arq"], 31);
+    a.Tamanho = 5242886;
+    const IResponse grande = f->UploadFile(a);
+    EXPECT_EQ(grande->Mensagem(), "O tamanho máximo permitido é de 5 MB");
+    EXPECT_EQ(s.pedidos().size(), 1u);
+    a.Tamanho = 5242885;
+    EXPECT_TRUE(f->UploadFile(a)->IsSuccess());
+}
+
+TEST_F(Servidor, RelacaoSemPastaPai) {
+    s.defineResposta([](const ServicoFalso::Pedido&, httplib::Response& res) { Json(res, 200, "[]"); });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    EXPECT_EQ(f->GetMainFolderId(QStringLiteral("4")), "");
+    EXPECT_EQ(s.pedidos().at(0).parametro("raiz"), "S");
+    EXPECT_EQ(
+        TServer::GetInstance()->Pasta.MakeRelation(QStringLiteral("4"), QStringLiteral("9"))->Mensagem(),
+        "Não foi possível encontrar a pasta pai!");
+}
+
+// The store of one register: a main folder 10 with a sub-folder 11 and a file; uploads land in
+// `recebidos`.
+struct Loja {
+    std::mutex m;
+    std::vector<std::string> recebidos;
+    std::vector<std::string> apagados;
+    void responde(const ServicoFalso::Pedido& p, httplib::Response& res) {
+        const std::string& c = p.caminho;
+        if (p.metodo == "DELETE") {
+            std::lock_guard lock(m);
+            apagados.push_back(c);
+            res.status = 204;
+            return;
+        }
+        if (c == "//api/files/cadastros/7")
+            return Json(res, 200, R"({"cod_cad":7,"origem_cad":"LEI"})");
+        if (c == "//api/files/cadastros/7/pastas")
+            return Json(res, 200, R"([{"cod_pas":10,"descr_pas":"Raiz","raiz_pas":"S"}])");
+        if (c == "//api/files/pastas/10" || c == "//api/files/pastas/11")
+            return Json(res, 200, R"({"criar_pas":"S","upload_pas":"S","abrir_pas":"S"})");
+        if (c == "//api/files/pastas/10/subpastas")
+            return Json(res, 200, R"([{"cod_pas":11,"descr_pas":"Atas","abrir_pas":"S","excluir_pas":"S"}])");
+        if (c == "//api/files/pastas/11/subpastas")
+            return Json(res, 200, "[]");
+        if (c == "//api/files/pastas/10/arquivos")
+            return Json(res, 200,
+                        R"([{"cod_arq":5,"cod_pas_arq":10,"nome_arq":"lei.pdf","descricao_arq":"Lei 12",
+                                      "tamanho_arq":2048,"excluir_arq":"S","download_arq":"S"},
+                                     {"cod_arq":6,"cod_pas_arq":99,"nome_arq":"x.pdf","descricao_arq":"Outra"}])");
+        if (c == "//api/files/pastas/11/arquivos")
+            return Json(res, 200, "[]");
+        if (c == "//api/files/arquivos" && p.metodo == "POST") {
+            std::lock_guard lock(m);
+            recebidos.push_back(p.partes.find("file")->second.content);
+            return Json(res, 200, R"({"cod_arq":90})");
+        }
+    }
+};
+
+template <typename T> QList<T*> linhas(QWidget* w) {
+    return w->findChildren<T*>();
+}
+
+TEST_F(Servidor, JanelaAbreEntraNaPastaVoltaEnviaEApaga) {
+    Loja loja;
+    s.defineResposta(
+        [&loja](const ServicoFalso::Pedido& p, httplib::Response& res) { loja.responde(p, res); });
+    QStringList perguntas;
+    DefineRespondeDialogo([&perguntas](const TPedidoDialogo& d) {
+        perguntas << d.texto;
+        return int(mrYes);
+    });
+    auto f = TFileManagerUtils::GetNew(5, false);
+    QPointer<TFrmFileControl> j = f->Janela();
+    ASSERT_TRUE(j);
+    f->Start(QStringLiteral("7"), QString());
+    f.reset(); // the open window keeps its facade
+    QWidget* lista = j->ListaArquivos();
+    QTRY_COMPARE(linhas<TFramePasta>(lista).size(), 1);
+    // The file of another folder gets no row.
+    ASSERT_EQ(linhas<TFrameArquivo>(lista).size(), 1);
+    EXPECT_EQ(linhas<TFrameArquivo>(lista)[0]->lblFileName->text(), "Lei 12");
+    EXPECT_EQ(linhas<TFrameArquivo>(lista)[0]->lblFileSize->text(), "2 KB");
+    EXPECT_EQ(j->lblCurrentPath->text(), "Arquivos");
+    EXPECT_FALSE(j->imgPreviousFolder->isVisibleTo(j));
+
+    // Into the sub-folder and back.
+    QTest::mouseRelease(linhas<TFramePasta>(lista)[0]->lblFolderName, Qt::LeftButton);
+    QTRY_COMPARE(j->lblCurrentPath->text(), QStringLiteral("Arquivos > Atas"));
+    QTRY_COMPARE(linhas<TFramePasta>(lista).size() + linhas<TFrameArquivo>(lista).size(), 0);
+    QTest::mouseClick(j->imgPreviousFolder, Qt::LeftButton);
+    QTRY_COMPARE(j->lblCurrentPath->text(), QStringLiteral("Arquivos"));
+    QTRY_COMPARE(linhas<TFrameArquivo>(lista).size(), 1);
+
+    // A file dropped on the upload page reaches the store unchanged.
+    QTemporaryDir dir;
+    const QByteArray conteudo("%PDF decreto \x00\x01\x02\xfe", 17);
+    const QString caminho = EscreveArquivo(dir.filePath(QStringLiteral("Decreto.pdf")), conteudo);
+    QTest::mouseClick(j->btnUpload, Qt::LeftButton);
+    ASSERT_EQ(j->paginas->currentWidget(), j->tabUploadFiles);
+    j->FDragDropArea->Solta({QUrl::fromLocalFile(caminho)});
+    ASSERT_EQ(j->Linhas().size(), 1u);
+    EXPECT_FALSE(j->lblZeroFiles->isVisibleTo(j));
+    EXPECT_EQ(j->Linhas()[0]->NomeMostrado(), "Decreto");
+    QTest::mouseClick(j->btnEnviar, Qt::LeftButton);
+    QTRY_VERIFY(j->Linhas().empty());
+    {
+        std::lock_guard lock(loja.m);
+        ASSERT_EQ(loja.recebidos.size(), 1u);
+        EXPECT_EQ(QByteArray::fromStdString(loja.recebidos[0]), conteudo);
+    }
+    EXPECT_TRUE(j->lblZeroFiles->isVisibleTo(j));
+    QTest::mouseClick(j->imgBack, Qt::LeftButton);
+    EXPECT_EQ(j->paginas->currentWidget(), j->tabFilesList);
+
+    // Deleting the folder asks first.
+    QTRY_COMPARE(linhas<TFramePasta>(lista).size(), 1);
+    linhas<TFramePasta>(lista)[0]->imgDelete->click();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0],
+              "Deseja realmente excluir essa pasta?\r\n\r\nAo excluir todos os arquivos contidos nela "
+              "serão excluídos também!");
+    QTRY_COMPARE(linhas<TFramePasta>(lista).size(), 0);
+    {
+        std::lock_guard lock(loja.m);
+        ASSERT_EQ(loja.apagados.size(), 1u);
+        EXPECT_EQ(loja.apagados[0], "//api/files/pastas/11");
+    }
+    j->close();
+    QTRY_VERIFY(!j);
+}
+
+TEST_F(Servidor, ExclusaoDePastaRecusadaNaoApaga) {
+    Loja loja;
+    s.defineResposta(
+        [&loja](const ServicoFalso::Pedido& p, httplib::Response& res) { loja.responde(p, res); });
+    DefineRespondeDialogo([](const TPedidoDialogo&) { return int(mrNo); });
+    auto f = TFileManagerUtils::GetNew(5, false);
+    QPointer<TFrmFileControl> j = f->Janela();
+    f->Start(QStringLiteral("7"), QStringLiteral("10"));
+    QTRY_COMPARE(linhas<TFramePasta>(j->ListaArquivos()).size(), 1);
+    linhas<TFramePasta>(j->ListaArquivos())[0]->imgDelete->click();
+    QTest::qWait(50);
+    EXPECT_EQ(linhas<TFramePasta>(j->ListaArquivos()).size(), 1);
+    EXPECT_TRUE(loja.apagados.empty());
+    j->close();
+}
+
+} // namespace
