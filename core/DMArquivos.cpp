@@ -27,7 +27,7 @@ void TDMArquivos::grava(const QString& nome, const QByteArray& conteudo) {
         m_conexao.StartTransaction();
     try {
         TFDQuery q(&m_conexao);
-        q.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?) "
+        q.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) "
                                  "MATCHING (NOMEARQUIVO)"),
                   {nome, conteudo});
         if (propria)
@@ -74,7 +74,7 @@ bool TDMArquivos::importaLocal(const QString& caminho, bool apagaImportadoAntes)
 bool TDMArquivos::XML_DB_DELETE(const QString& ARQUIVO) {
     try {
         TFDQuery q(&m_conexao);
-        q.ExecSQL(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {NomeGuardado(ARQUIVO)});
+        q.ExecSQL(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"), {NomeGuardado(ARQUIVO)});
         return true;
     } catch (const std::exception&) {
         return false;

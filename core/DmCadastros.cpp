@@ -152,7 +152,7 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
                 travaDiario = m_qrAux.FieldByName("TRAVADIARIO").AsDate();
         }
         m_qrAux.Close();
-        m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = ?"),
+        m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = :EMPRESA"),
                         {empresa});
 
         if (!m_conexao.InTransaction())
@@ -178,10 +178,10 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
     // The locks go back as they were, whatever happened above.
     try {
         if (travaDiario.isValid())
-            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = ? where empresa = ?"),
+            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = :DATA where empresa = :EMPRESA"),
                             {travaDiario, empresa});
         if (trava.isValid())
-            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = ? where empresa = ?"), {trava, empresa});
+            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = :DATA where empresa = :EMPRESA"), {trava, empresa});
     } catch (const std::exception& e) {
         if (erro.isEmpty())
             erro = mensagemDe(e);
@@ -202,7 +202,7 @@ void TDmCadastros::TIRA_TRAVA(QString& trava) {
 void TDmCadastros::POE_TRAVA(const QString& trava) {
     if (trava.isEmpty())
         return;
-    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = ?"), {dataDeTexto(trava)});
+    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = :DATA"), {dataDeTexto(trava)});
 }
 
 QString TDmCadastros::campoTrava(const QString& Tipo) {

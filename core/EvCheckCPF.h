@@ -1,11 +1,11 @@
 #pragma once
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QLineEdit;
 
 // Checks a Brazilian individual taxpayer number (CPF). The register calls IsValid when a person is
 // confirmed; an associated edit box is also checked each time the user leaves it.

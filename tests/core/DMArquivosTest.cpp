@@ -7,11 +7,19 @@
 
 namespace {
 
+// One accounting database for the whole suite (building it is the slow part); each case starts
+// with no stored file and no group.
 class DMArquivosTest : public DMFixture {
 protected:
+    static void SetUpTestSuite() { banco = new TempDatabase(); }
+    static void TearDownTestSuite() {
+        delete banco;
+        banco = nullptr;
+    }
     void SetUp() override {
         DMFixture::SetUp();
-        base = criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);");
+        banco->exec("DELETE FROM XMLFORFILES; DELETE FROM TABEMPREL; DELETE FROM TABEMPGRUPO;");
+        base = banco->path();
         settingsAno("2026");
         conexao.DatabaseName = base;
         conexao.UserName = TempDatabase::user();
@@ -42,6 +50,7 @@ protected:
         cds.Post();
     }
 
+    static inline TempDatabase* banco = nullptr;
     QString base;
     TFDConnection conexao;
     std::vector<TPedidoDialogo> pedidos;
@@ -127,7 +136,7 @@ TEST_F(DMArquivosTest, VerificaAssinatura) {
     TDMArquivos arq(conexao);
     EXPECT_TRUE(arq.VerificaAssinatura("0007"));
     ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_EQ(pedidos[0].texto, "Relatório sem Assinatura definida para a Entidade: \"7\" \rDeseja definir as "
+    EXPECT_EQ(pedidos[0].texto.toStdString(), "Relatório sem Assinatura definida para a Entidade: \"7\" \rDeseja definir as "
                                 "assinaturas agora?\r\rObs.: Caso escolha \"NÃO\" o relatório será apresentado "
                                 "sem as assinaturas.");
     EXPECT_EQ(pedidos[0].titulo, "Definir Assinaturas?");
