@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QToolButton>
@@ -47,7 +48,9 @@ QString mensagemDe(const std::exception& e) {
 } // namespace
 
 TFalhaResponsavel VerificaResponsavel(TDataSet& ds) {
-    if (ds.FieldByName("CPF").AsString().trimmed().isEmpty())
+    // The mask's own characters alone count as an empty number.
+    static const QRegularExpression mascara(QStringLiteral("[ .\\-/_]"));
+    if (ds.FieldByName("CPF").AsString().remove(mascara).isEmpty())
         return {QStringLiteral("CPF não pode ser vazio!!!"), QStringLiteral("CPF")};
     if (!TEvCheckCPF::IsValid(ds.FieldByName("CPF").AsString()))
         return {QStringLiteral("CsPF Inválido!!!"), QStringLiteral("CPF")};
