@@ -53,7 +53,10 @@ protected:
     }
     static void TearDownTestSuite() {
         for (size_t i = 0; i < std::size(kVariaveis); ++i)
-            antigos[i].isNull() ? qunsetenv(kVariaveis[i]) : void(qputenv(kVariaveis[i], antigos[i]));
+            if (antigos[i].isNull())
+                qunsetenv(kVariaveis[i]);
+            else
+                qputenv(kVariaveis[i], antigos[i]);
         antigos.clear();
         delete pasta;
         pasta = nullptr;
