@@ -27,8 +27,9 @@ void TDMArquivos::grava(const QString& nome, const QByteArray& conteudo) {
         m_conexao.StartTransaction();
     try {
         TFDQuery q(&m_conexao);
-        q.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) "
-                                 "MATCHING (NOMEARQUIVO)"),
+        q.ExecSQL(QStringLiteral(
+                      "UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) "
+                      "MATCHING (NOMEARQUIVO)"),
                   {nome, conteudo});
         if (propria)
             m_conexao.Commit();
@@ -74,7 +75,8 @@ bool TDMArquivos::importaLocal(const QString& caminho, bool apagaImportadoAntes)
 bool TDMArquivos::XML_DB_DELETE(const QString& ARQUIVO) {
     try {
         TFDQuery q(&m_conexao);
-        q.ExecSQL(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"), {NomeGuardado(ARQUIVO)});
+        q.ExecSQL(QStringLiteral("DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"),
+                  {NomeGuardado(ARQUIVO)});
         return true;
     } catch (const std::exception&) {
         return false;
@@ -150,10 +152,12 @@ bool TDMArquivos::VerificaAssinatura(const QString& CodEMP) {
     return MostraDialogo(pedido) != mrYes;
 }
 
-void TDMArquivos::FiltroGrupoEmpresas(const QString& campo, const QString& grupo, QString& descricao, QString& filtro) {
+void TDMArquivos::FiltroGrupoEmpresas(const QString& campo, const QString& grupo, QString& descricao,
+                                      QString& filtro) {
     TFDQuery q(&m_conexao);
-    q.setSQL(QStringLiteral("SELECT EMPRESA,DESCRICAO from TABEMPREL INNER JOIN TABEMPGRUPO ON "
-                            "TABEMPGRUPO.GRUPO=TABEMPREL.GRUPO WHERE TABEMPREL.GRUPO = :GRUPO ORDER BY EMPRESA"));
+    q.setSQL(
+        QStringLiteral("SELECT EMPRESA,DESCRICAO from TABEMPREL INNER JOIN TABEMPGRUPO ON "
+                       "TABEMPGRUPO.GRUPO=TABEMPREL.GRUPO WHERE TABEMPREL.GRUPO = :GRUPO ORDER BY EMPRESA"));
     q.ParamByName("GRUPO").setAsString(grupo.trimmed());
     q.Open();
     if (q.IsEmpty()) {

@@ -26,7 +26,8 @@ const QList<QPair<int, QString>>& TiposEntidadeTCE() {
         {14, QStringLiteral("14 - Fundo/Fundação/Autarquia Municipal de Planejamento Urbano")},
         {15, QStringLiteral("15 - Empresa Pública Municipal")},
         {16, QStringLiteral("16 - Sociedade de Economia Mista Municipal")},
-        {99, QStringLiteral("99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente")},
+        {99, QStringLiteral(
+                 "99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente")},
     };
     return tipos;
 }
@@ -70,8 +71,9 @@ QVariant dataDeTexto(const QString& texto) {
 TDmCadastros::TDmCadastros(TFDConnection& conexao)
     : sqlCabRel(&conexao), SQL_TAB_TRANSP_WEB(&conexao), SqlTravaEntidade(&conexao), sqlEntidade(&conexao),
       m_conexao(conexao), m_qrAux(&conexao), m_qrRetorna(&conexao) {
-    sqlCabRel.setSQL(QStringLiteral("SELECT  A.*,A.ENDERE||'     -     CNPJ:'||A.CGC AS End_CGC,'Exercício de  '||A.Mexer as Ano\n"
-                                    "FROM CADCLI A"));
+    sqlCabRel.setSQL(QStringLiteral(
+        "SELECT  A.*,A.ENDERE||'     -     CNPJ:'||A.CGC AS End_CGC,'Exercício de  '||A.Mexer as Ano\n"
+        "FROM CADCLI A"));
     cdsCabRel.Name = QStringLiteral("cdsCabRel");
     cdsCabRel.setProvider(&sqlCabRel);
     cdsCabRel.UpdateTableName = QStringLiteral("CADCLI");
@@ -117,8 +119,9 @@ QString TDmCadastros::validaEntidades() {
         const QString empresa = cdsEntidade.FieldByName("EMPRESA").AsString();
         TField& cod = cdsEntidade.FieldByName("CODAUDESP");
         if (!cod.IsNull() && cod.AsLargeInt() <= 0)
-            erro = QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
-                       .arg(empresa, cod.AsString());
+            erro =
+                QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
+                    .arg(empresa, cod.AsString());
         TField& tipo = cdsEntidade.FieldByName("TIPO_TCE");
         if (erro.isEmpty() && !tipo.IsNull() && TextoTipoEntidadeTCE(tipo.AsInteger()).isEmpty())
             erro = QStringLiteral("Especificação inválida na entidade %1: %2. Escolha um dos tipos da lista.")
@@ -152,8 +155,9 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
                 travaDiario = m_qrAux.FieldByName("TRAVADIARIO").AsDate();
         }
         m_qrAux.Close();
-        m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = :EMPRESA"),
-                        {empresa});
+        m_qrAux.ExecSQL(
+            QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = :EMPRESA"),
+            {empresa});
 
         if (!m_conexao.InTransaction())
             m_conexao.StartTransaction();
@@ -178,10 +182,12 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
     // The locks go back as they were, whatever happened above.
     try {
         if (travaDiario.isValid())
-            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set travadiario = :DATA where empresa = :EMPRESA"),
-                            {travaDiario, empresa});
+            m_qrAux.ExecSQL(
+                QStringLiteral("update tabempresa set travadiario = :DATA where empresa = :EMPRESA"),
+                {travaDiario, empresa});
         if (trava.isValid())
-            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = :DATA where empresa = :EMPRESA"), {trava, empresa});
+            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = :DATA where empresa = :EMPRESA"),
+                            {trava, empresa});
     } catch (const std::exception& e) {
         if (erro.isEmpty())
             erro = mensagemDe(e);

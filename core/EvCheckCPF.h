@@ -6,7 +6,6 @@
 
 #include <functional>
 
-
 // Checks a Brazilian individual taxpayer number (CPF). The register calls IsValid when a person is
 // confirmed; an associated edit box is also checked each time the user leaves it.
 class TEvCheckCPF : public QObject {

@@ -15,7 +15,8 @@ TFolraConfigSingleton::TFolraConfigSingleton() {
     m_pastaTemporaria = QDir(PastaTrabalho()).filePath(QStringLiteral("cache"));
     QDir().mkpath(m_pastaTemporaria);
     const QString caminho = LeVariavelAmbiente(QStringLiteral("VORM_FOLRA"));
-    const QFileInfo fi(caminho.isEmpty() ? QDir(PastaExecutavel()).filePath(QStringLiteral("Folra.exe")) : caminho);
+    const QFileInfo fi(caminho.isEmpty() ? QDir(PastaExecutavel()).filePath(QStringLiteral("Folra.exe"))
+                                         : caminho);
     m_pastaInstalacao = fi.absolutePath() + QLatin1Char('/');
     m_programa = fi.fileName();
 }
@@ -26,9 +27,11 @@ TFolraConfigSingleton& TFolraConfigSingleton::GetInstance() {
 }
 
 void TFolraConfigSingleton::Create() {
-    throw std::logic_error(QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com %1.GetInstance")
-                               .arg(QStringLiteral("TFolraConfigSingleton"))
-                               .toStdString());
+    throw std::logic_error(
+        QStringLiteral(
+            "Não use o constructor da classe diretamente, recupere a instância ativa com %1.GetInstance")
+            .arg(QStringLiteral("TFolraConfigSingleton"))
+            .toStdString());
 }
 
 QString TclRep::Chave() {
@@ -59,7 +62,8 @@ void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QStri
 
     QString limpa = pasta;
     limpa.remove(QLatin1Char('"'));
-    const QString programa = QDir(limpa).filePath(TFolraConfigSingleton::GetInstance().NomePrograma().trimmed());
+    const QString programa =
+        QDir(limpa).filePath(TFolraConfigSingleton::GetInstance().NomePrograma().trimmed());
     if (!QFileInfo(programa).isFile()) {
         resposta = QStringLiteral("Programa de assinatura não encontrado: ") + programa;
         return;
@@ -74,14 +78,16 @@ void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QStri
     p.setInputChannelMode(QProcess::ForwardedInputChannel);
     p.start(programa, {argumento});
     if (!p.waitForStarted(10000)) {
-        resposta = QStringLiteral("Não foi possível executar o programa de assinatura %1: %2").arg(programa, p.errorString());
+        resposta = QStringLiteral("Não foi possível executar o programa de assinatura %1: %2")
+                       .arg(programa, p.errorString());
         return;
     }
     QByteArray saida;
     if (!p.waitForFinished(limite)) {
         p.kill();
         p.waitForFinished(5000);
-        resposta = QStringLiteral("O programa de assinatura não respondeu em %1 segundos e foi encerrado.").arg(limite / 1000);
+        resposta = QStringLiteral("O programa de assinatura não respondeu em %1 segundos e foi encerrado.")
+                       .arg(limite / 1000);
         return;
     }
     saida = p.readAll();

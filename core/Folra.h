@@ -33,7 +33,8 @@ public:
     // printed. A tool that cannot be started, ends with an error or passes the time limit
     // (setting VORM_FOLRA_TEMPO, seconds, default 300; then it is killed) gives a message that
     // callers, expecting "OK", report as the failure. The wait flag has no effect: it always waits.
-    static void getFolra(const QString& pasta, const QJsonObject& parametros, QString& resposta, bool aguarda = true);
+    static void getFolra(const QString& pasta, const QJsonObject& parametros, QString& resposta,
+                         bool aguarda = true);
     // Each UTF-16 unit of the text xor-ed with the key's unit at the same position (the key
     // repeated), in upper-case hexadecimal of at least two digits.
     static QString Embaralha(const QString& texto, const QString& chave);

@@ -39,7 +39,8 @@ bool PodeSalvarWeb(TFDConnection& conexao) {
         return true;
     try {
         TFDQuery q(&conexao);
-        q.Open(QStringLiteral("SELECT TRANSP_WEB FROM CADCLI ") + FiltroDBCliente(QString(), QStringLiteral("WHERE")));
+        q.Open(QStringLiteral("SELECT TRANSP_WEB FROM CADCLI ") +
+               FiltroDBCliente(QString(), QStringLiteral("WHERE")));
         const bool publica = !q.IsEmpty() && q.FieldByName("TRANSP_WEB").AsString().trimmed() == u"S";
         q.Close();
         return publica && UsuarioPodePublicar(q);
@@ -48,8 +49,9 @@ bool PodeSalvarWeb(TFDConnection& conexao) {
     }
 }
 
-bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const QString& grupo, const QString& item,
-                       TClientDataSet& portal, TFDQuery& consultaPortal, const QString& arquivo, const QString& periodo, const QString& titulo,
+bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const QString& grupo,
+                       const QString& item, TClientDataSet& portal, TFDQuery& consultaPortal,
+                       const QString& arquivo, const QString& periodo, const QString& titulo,
                        const QString& codigoRel, const QString& subgrupo) {
     try {
         QFile f(arquivo);
@@ -60,10 +62,11 @@ bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const 
         portal.Close();
         TFDQuery* consulta = &consultaPortal;
         const QString filtro = FiltroDBCliente(QString(), QStringLiteral("AND"));
-        consulta->setSQL(QStringLiteral("SELECT * FROM TAB_TRANSP_WEB WHERE EXERCICIO=:EXERCICIO AND ENTIDADE=:ENTIDADE "
-                                        "AND GRUPO=:GRUPO AND SUBGRUPO=:SUBGRUPO AND CODIGOREL=:CODIGOREL "
-                                        "AND (PERIODO=:PERIODO OR PERIODO IS NULL) ") +
-                         filtro);
+        consulta->setSQL(
+            QStringLiteral("SELECT * FROM TAB_TRANSP_WEB WHERE EXERCICIO=:EXERCICIO AND ENTIDADE=:ENTIDADE "
+                           "AND GRUPO=:GRUPO AND SUBGRUPO=:SUBGRUPO AND CODIGOREL=:CODIGOREL "
+                           "AND (PERIODO=:PERIODO OR PERIODO IS NULL) ") +
+            filtro);
         consulta->ParamByName("EXERCICIO").setAsString(exercicio);
         consulta->ParamByName("ENTIDADE").setAsString(entidade);
         consulta->ParamByName("GRUPO").setAsString(grupo);
@@ -102,19 +105,21 @@ bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const 
         return true;
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const EDatabaseError*>(&e);
-        Mensagem(QStringLiteral("O seguinte erro ocorreu:") + (db ? db->message() : QString::fromStdString(e.what())),
+        Mensagem(QStringLiteral("O seguinte erro ocorreu:") +
+                     (db ? db->message() : QString::fromStdString(e.what())),
                  TMsgDlgType::mtError);
         return false;
     }
 }
 
-void SALVA_WEB_TCE(const QString& RREO_RGF, const QString& SIGLA, const QString& TITULO, const QString& PERIODO,
-                   const QString& ARQUIVO) {
+void SALVA_WEB_TCE(const QString& RREO_RGF, const QString& SIGLA, const QString& TITULO,
+                   const QString& PERIODO, const QString& ARQUIVO) {
     if (!DM || !DmCadastros || !PodeSalvarWeb(DM->Conexao))
         return;
     TPedidoDialogo pedido;
-    pedido.texto = QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência também no menu "
-                                  "Prestação de Contas?");
+    pedido.texto = QStringLiteral(
+        "Deseja publicar ou republicar esse relatório no Portal da Transparência também no menu "
+        "Prestação de Contas?");
     pedido.titulo = QStringLiteral("PUBLICAR WEB ?");
     pedido.tipo = TMsgDlgType::mtConfirmation;
     pedido.botoes = mbYesNo;
@@ -125,6 +130,6 @@ void SALVA_WEB_TCE(const QString& RREO_RGF, const QString& SIGLA, const QString&
     if (!cab.Active())
         cab.Open();
     SalvaRelatorioWeb(cab.FieldByName("MEXER").AsString(), cab.FieldByName("EMPRESA").AsString(),
-                      QStringLiteral("PRESTACAO"), QString(), DmCadastros->DSTABWEB, DmCadastros->SQL_TAB_TRANSP_WEB, ARQUIVO, PERIODO, TITULO, SIGLA,
-                      RREO_RGF);
+                      QStringLiteral("PRESTACAO"), QString(), DmCadastros->DSTABWEB,
+                      DmCadastros->SQL_TAB_TRANSP_WEB, ARQUIVO, PERIODO, TITULO, SIGLA, RREO_RGF);
 }

@@ -17,12 +17,13 @@ QString FiltroDBCliente(const QString& alias, const QString& palavra);
 bool PodeSalvarWeb(TFDConnection& conexao);
 // The 20th character of the logged-in user's unscrambled rights is "S".
 bool UsuarioPodePublicar(TFDQuery& consulta);
-// Stores the file in the portal's row (`portal` reads through `consultaPortal`) of that report and period (a new row when there is none).
-// An error is shown as "O seguinte erro ocorreu:" + its message and gives false.
-bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const QString& grupo, const QString& item,
-                       TClientDataSet& portal, TFDQuery& consultaPortal, const QString& arquivo, const QString& periodo, const QString& titulo,
+// Stores the file in the portal's row (`portal` reads through `consultaPortal`) of that report and period (a
+// new row when there is none). An error is shown as "O seguinte erro ocorreu:" + its message and gives false.
+bool SalvaRelatorioWeb(const QString& exercicio, const QString& entidade, const QString& grupo,
+                       const QString& item, TClientDataSet& portal, TFDQuery& consultaPortal,
+                       const QString& arquivo, const QString& periodo, const QString& titulo,
                        const QString& codigoRel, const QString& subgrupo);
 // Asks and publishes a report file already made, under the accountability menu of the portal
 // ("PRESTACAO"), for the exercise and entity of the report header.
-void SALVA_WEB_TCE(const QString& RREO_RGF, const QString& SIGLA, const QString& TITULO, const QString& PERIODO,
-                   const QString& ARQUIVO);
+void SALVA_WEB_TCE(const QString& RREO_RGF, const QString& SIGLA, const QString& TITULO,
+                   const QString& PERIODO, const QString& ARQUIVO);

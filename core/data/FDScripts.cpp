@@ -21,8 +21,7 @@ using namespace Firebird;
 namespace {
 
 // Owns one interface of the client library and releases it.
-template <typename T>
-struct Libera {
+template <typename T> struct Libera {
     T* p = nullptr;
     ~Libera() {
         if (p)
@@ -71,8 +70,9 @@ public:
         spb.texto(isc_spb_password, senha);
         const QByteArray b = spb.bytes();
         FbClient::Status st;
-        m_svc = FbClient::provider()->attachServiceManager(st.get(), nome.toUtf8().constData(), unsigned(b.size()),
-                                                           reinterpret_cast<const unsigned char*>(b.constData()));
+        m_svc = FbClient::provider()->attachServiceManager(
+            st.get(), nome.toUtf8().constData(), unsigned(b.size()),
+            reinterpret_cast<const unsigned char*>(b.constData()));
         st.check();
     }
     ~ServiceManager() {
@@ -89,8 +89,9 @@ public:
     QByteArray consulta(const QByteArray& itens) {
         QByteArray buf(16000, '\0');
         FbClient::Status st;
-        m_svc->query(st.get(), 0, nullptr, unsigned(itens.size()), reinterpret_cast<const unsigned char*>(itens.constData()),
-                     unsigned(buf.size()), reinterpret_cast<unsigned char*>(buf.data()));
+        m_svc->query(st.get(), 0, nullptr, unsigned(itens.size()),
+                     reinterpret_cast<const unsigned char*>(itens.constData()), unsigned(buf.size()),
+                     reinterpret_cast<unsigned char*>(buf.data()));
         st.check();
         return buf;
     }
@@ -276,7 +277,8 @@ QString TFDScripts::LinhaProgresso(const QString& linha, bool mostraUsuario) con
     return l;
 }
 
-void TFDScripts::executaServico(Servico tipo, const QByteArray& spbStart, bool mostraUsuario, QStringList* linhas) {
+void TFDScripts::executaServico(Servico tipo, const QByteArray& spbStart, bool mostraUsuario,
+                                QStringList* linhas) {
     QString& erro = tipo == Servico::Backup    ? pErrorBackupExec
                     : tipo == Servico::Restore ? pErrorRestoreExec
                                                : pErrorValidateExec;
@@ -287,7 +289,8 @@ void TFDScripts::executaServico(Servico tipo, const QByteArray& spbStart, bool m
         ServiceManager svc(nomeServiceManager(), _paramsConfig.User_Name, _paramsConfig.Password);
         {
             FbClient::Status st;
-            svc->start(st.get(), unsigned(spbStart.size()), reinterpret_cast<const unsigned char*>(spbStart.constData()));
+            svc->start(st.get(), unsigned(spbStart.size()),
+                       reinterpret_cast<const unsigned char*>(spbStart.constData()));
             st.check();
         }
         const QByteArray item(1, char(isc_info_svc_line));
@@ -309,7 +312,8 @@ void TFDScripts::executaServico(Servico tipo, const QByteArray& spbStart, bool m
     }
 }
 
-bool TFDScripts::execBackup(const QString& pathBackupFile, bool showUserNameMsgProgress, QStringList* vMemoLines) {
+bool TFDScripts::execBackup(const QString& pathBackupFile, bool showUserNameMsgProgress,
+                            QStringList* vMemoLines) {
     pErrorBackupExec.clear();
     if (pathBackupFile.trimmed().isEmpty())
         return false;
@@ -329,9 +333,12 @@ bool TFDScripts::execBackup(const QString& pathBackupFile, bool showUserNameMsgP
         executaServico(Servico::Backup, spb.bytes(), showUserNameMsgProgress, vMemoLines);
         if (local) {
             if (!QFile::exists(parcial))
-                throw EDatabaseError(QStringLiteral("O servidor não gravou a cópia de segurança: ") + destino);
-            if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) != 0)
-                throw EDatabaseError(QStringLiteral("Não foi possível gravar a cópia de segurança: ") + destino);
+                throw EDatabaseError(QStringLiteral("O servidor não gravou a cópia de segurança: ") +
+                                     destino);
+            if (std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(destino).constData()) !=
+                0)
+                throw EDatabaseError(QStringLiteral("Não foi possível gravar a cópia de segurança: ") +
+                                     destino);
         }
     } catch (...) {
         if (local)
@@ -341,7 +348,8 @@ bool TFDScripts::execBackup(const QString& pathBackupFile, bool showUserNameMsgP
     return true;
 }
 
-bool TFDScripts::execRestore(const QString& pathBackupFile, bool showUserNameMsgProgress, QStringList* vMemoLines) {
+bool TFDScripts::execRestore(const QString& pathBackupFile, bool showUserNameMsgProgress,
+                             QStringList* vMemoLines) {
     pErrorRestoreExec.clear();
     if (pathBackupFile.trimmed().isEmpty())
         return false;
@@ -361,8 +369,10 @@ bool TFDScripts::execRestore(const QString& pathBackupFile, bool showUserNameMsg
     m_conexao.Close();
     try {
         executaServico(Servico::Restore, spb.bytes(), showUserNameMsgProgress, vMemoLines);
-        if (local && std::rename(QFile::encodeName(alvo).constData(), QFile::encodeName(vDatabase).constData()) != 0)
-            throw EDatabaseError(QStringLiteral("Não foi possível substituir o banco de dados: ") + vDatabase);
+        if (local &&
+            std::rename(QFile::encodeName(alvo).constData(), QFile::encodeName(vDatabase).constData()) != 0)
+            throw EDatabaseError(QStringLiteral("Não foi possível substituir o banco de dados: ") +
+                                 vDatabase);
     } catch (...) {
         if (local)
             QFile::remove(alvo);
@@ -400,9 +410,14 @@ void TFDScripts::FamiliaServidor(const QString& versao, TGetParams& p) {
     static const struct {
         const char *familia, *sigla, *cliente;
     } familias[] = {
-        {"FireBird 1.0", "FB10", ""}, {"FireBird 1.5", "FB15", ""}, {"FireBird 2.0", "FB20", ""},
-        {"FireBird 2.1", "FB21", ""}, {"FireBird 2.5", "FB25", "2.5.9.27139"}, {"FireBird 3.0", "FB30", ""},
-        {"FireBird 4.0", "FB40", ""}, {"FireBird 5.0", "FB50", "5.0.0.0"},
+        {"FireBird 1.0", "FB10", ""},
+        {"FireBird 1.5", "FB15", ""},
+        {"FireBird 2.0", "FB20", ""},
+        {"FireBird 2.1", "FB21", ""},
+        {"FireBird 2.5", "FB25", "2.5.9.27139"},
+        {"FireBird 3.0", "FB30", ""},
+        {"FireBird 4.0", "FB40", ""},
+        {"FireBird 5.0", "FB50", "5.0.0.0"},
     };
     for (const auto& f : familias) {
         if (!versao.contains(QLatin1String(f.familia), Qt::CaseInsensitive))
@@ -492,14 +507,15 @@ QString TFDScripts::getListaProcessosConectados() {
     QStringList exclusoes;
     QVariantList valores;
     for (const QString& p : programas) {
-        exclusoes << QStringLiteral("POSITION(LOWER(CAST(:P%1 AS VARCHAR(255))) IN LOWER(COALESCE(A.MON$REMOTE_PROCESS, ''))) > 0")
+        exclusoes << QStringLiteral("POSITION(LOWER(CAST(:P%1 AS VARCHAR(255))) IN "
+                                    "LOWER(COALESCE(A.MON$REMOTE_PROCESS, ''))) > 0")
                          .arg(valores.size());
         valores << p;
     }
-    const QString endereco =
-        QStringLiteral("TRIM(CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
-                       "THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
-                       "ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END)");
+    const QString endereco = QStringLiteral(
+        "TRIM(CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
+        "THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
+        "ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END)");
     const QString meuEndereco = QString(endereco).replace(QStringLiteral("A.MON$"), QStringLiteral("M.MON$"));
     const QString sql =
         QStringLiteral("SELECT DISTINCT FIRST 20 ") + endereco +
@@ -553,8 +569,8 @@ bool TFDScripts::verifFD_addUsrDB() {
         nome.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         senha.replace(QLatin1Char('\''), QStringLiteral("''"));
         q.setParamCheck(false);
-        q.ExecSQL(QStringLiteral("CREATE USER \"") + nome.toUpper() + QStringLiteral("\" PASSWORD '") + senha +
-                  QStringLiteral("' FIRSTNAME '' MIDDLENAME '' LASTNAME ''"));
+        q.ExecSQL(QStringLiteral("CREATE USER \"") + nome.toUpper() + QStringLiteral("\" PASSWORD '") +
+                  senha + QStringLiteral("' FIRSTNAME '' MIDDLENAME '' LASTNAME ''"));
     }
     adm.Close();
     return true;

@@ -18,9 +18,15 @@ namespace {
 enum Coluna { cEmpresa, cNome, cCodigo, cTipo };
 }
 
-QColor TFrmEntidades::CorLinhaImpar() { return QColor(218, 218, 197); }
-QColor TFrmEntidades::CorLinhaPar() { return QColor(249, 249, 247); }
-QColor TFrmEntidades::CorSelecao() { return QColor(255, 182, 108); }
+QColor TFrmEntidades::CorLinhaImpar() {
+    return QColor(218, 218, 197);
+}
+QColor TFrmEntidades::CorLinhaPar() {
+    return QColor(249, 249, 247);
+}
+QColor TFrmEntidades::CorSelecao() {
+    return QColor(255, 182, 108);
+}
 
 TFrmEntidades::TFrmEntidades(QWidget* parent, TDmCadastros* dados)
     : TForm(parent), DBGrid1(new QTableWidget(this)), btnOK(new QPushButton(QStringLiteral("&OK"), this)),
@@ -133,15 +139,17 @@ bool TFrmEntidades::copiaGrade(QString& erro) {
         bool ok = texto.isEmpty();
         const qlonglong codigo = ok ? 0 : texto.toLongLong(&ok);
         if (!ok || codigo > std::numeric_limits<int>::max()) {
-            erro = QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
-                       .arg(cds.FieldByName("EMPRESA").AsString(), texto);
+            erro =
+                QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
+                    .arg(cds.FieldByName("EMPRESA").AsString(), texto);
             return false;
         }
         const QVariant novo = texto.isEmpty() ? QVariant() : QVariant(codigo);
         const auto* combo = qobject_cast<QComboBox*>(DBGrid1->cellWidget(linha, cTipo));
         const QString tipo = combo ? combo->currentText() : QString();
         TField& cod = cds.FieldByName("CODAUDESP");
-        const bool mudouCodigo = cod.IsNull() != texto.isEmpty() || (!cod.IsNull() && cod.AsLargeInt() != codigo);
+        const bool mudouCodigo =
+            cod.IsNull() != texto.isEmpty() || (!cod.IsNull() && cod.AsLargeInt() != codigo);
         const bool mudouTipo = tipo != cds.FieldByName("TIPO_TCENOME").AsString();
         if (!mudouCodigo && !mudouTipo)
             continue;
@@ -169,9 +177,11 @@ void TFrmEntidades::btnOKClick() {
         cds.CancelUpdates();
     }
     if (!erro.isEmpty())
-        MensagemBotoes(QStringLiteral("FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: ") +
-                           erro,
-                       TMsgDlgType::mtError, mbOK);
+        MensagemBotoes(
+            QStringLiteral(
+                "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: ") +
+                erro,
+            TMsgDlgType::mtError, mbOK);
     carregaGrade();
 }
 

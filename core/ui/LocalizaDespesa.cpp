@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 TFrmLocalizaDespesa::TFrmLocalizaDespesa(QWidget* parent, TFDConnection* conexao)
-    : TForm(parent), cdsLocaliza(conexao ? conexao : (DM ? &DM->Conexao : nullptr)), grid(new QTableWidget(this)),
-      btnOk(new QPushButton(QStringLiteral("&Ok"), this)), BitBtn1(new QPushButton(QStringLiteral("&Voltar"), this)) {
+    : TForm(parent), cdsLocaliza(conexao ? conexao : (DM ? &DM->Conexao : nullptr)),
+      grid(new QTableWidget(this)), btnOk(new QPushButton(QStringLiteral("&Ok"), this)),
+      BitBtn1(new QPushButton(QStringLiteral("&Voltar"), this)) {
     setObjectName(QStringLiteral("FrmLocalizaDespesa"));
     setWindowTitle(QStringLiteral("Pesquisa de Unidades"));
     resize(575, 265);
@@ -19,8 +20,8 @@ TFrmLocalizaDespesa::TFrmLocalizaDespesa(QWidget* parent, TFDConnection* conexao
     btnOk->setObjectName(QStringLiteral("btnOk"));
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     grid->setColumnCount(4);
-    grid->setHorizontalHeaderLabels(
-        {QStringLiteral("Poder"), QStringLiteral("Orgão"), QStringLiteral("Unidade"), QStringLiteral("Nome")});
+    grid->setHorizontalHeaderLabels({QStringLiteral("Poder"), QStringLiteral("Orgão"),
+                                     QStringLiteral("Unidade"), QStringLiteral("Nome")});
     const int larguras[] = {56, 54, 56, 363};
     for (int c = 0; c < 4; ++c)
         grid->setColumnWidth(c, larguras[c]);
@@ -68,7 +69,8 @@ void TFrmLocalizaDespesa::carrega() {
     grid->setRowCount(cdsLocaliza.RecordCount());
     int linha = 0;
     for (cdsLocaliza.First(); !cdsLocaliza.Eof(); cdsLocaliza.Next(), ++linha) {
-        const QColor fundo = (linha + 1) % 2 ? TFrmPesquisaEmpresa::CorLinhaImpar() : TFrmPesquisaEmpresa::CorLinhaPar();
+        const QColor fundo =
+            (linha + 1) % 2 ? TFrmPesquisaEmpresa::CorLinhaImpar() : TFrmPesquisaEmpresa::CorLinhaPar();
         int coluna = 0;
         for (const char* campo : {"PODER", "ORGAO", "UNIDADE", "NOME"}) {
             auto* it = new QTableWidgetItem(cdsLocaliza.FieldByName(campo).AsString());

@@ -64,7 +64,8 @@ TFalhaResponsavel VerificaResponsavel(TDataSet& ds) {
     const QDate dInicio = inicio.IsNull() ? QDate() : inicio.AsDate();
     const QDate dFim = fim.IsNull() ? QDate() : fim.AsDate();
     if (dInicio.isValid() && (!dFim.isValid() || dFim < dInicio))
-        return {QStringLiteral("Data Inicial não pode ser maior que Data Final!!!"), QStringLiteral("DATA_INICIO")};
+        return {QStringLiteral("Data Inicial não pode ser maior que Data Final!!!"),
+                QStringLiteral("DATA_INICIO")};
     const struct {
         const char* campo;
         const char* mensagem;
@@ -95,7 +96,8 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     : TForm(parent), m_dm(dm ? dm : DM), m_cds(m_dm->cdsResponsavel) {
     setObjectName(QStringLiteral("frmResponsavel"));
     setWindowTitle(QStringLiteral("CidadES"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     resize(710, 634);
 
     auto botao = [this](const QString& texto, const char* nome) {
@@ -134,9 +136,12 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     EdtOrgao = caixa("EdtOrgao", "ORGAO");
     EdtUnidade = caixa("EdtUnidade", "UNIDADE");
     DBEdit1->setMaxLength(14);
-    DBEdit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DBEdit1));
-    DBEdit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), DBEdit3));
-    EdEmpresa->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EdEmpresa));
+    DBEdit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DBEdit1));
+    DBEdit3->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), DBEdit3));
+    EdEmpresa->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EdEmpresa));
     for (QLineEdit* d : {EdtInicio, EdtFim, EvDBDateEdit1})
         d->setInputMask(QStringLiteral("99/99/9999;_"));
     for (QLineEdit* r : {EdtPoder, EdtOrgao, EdtUnidade}) {
@@ -242,8 +247,10 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     linha(QStringLiteral("E-mail"), DBEdit14, QStringLiteral("Tipo de Responsável"), cbTipoResponsavel);
     linha(QStringLiteral("Data Inicial"), EdtInicio, QStringLiteral("Data Final"), EdtFim);
     linha(QStringLiteral("Nº Ato Nomeação"), DBEdit5, QStringLiteral("Ano Ato"), DBEdit3);
-    linha(QStringLiteral("Data do Ato"), EvDBDateEdit1, QStringLiteral("Descrição da Natureza do Cargo"), DBEdit7);
-    linha(QStringLiteral("Tipo de Nomeação"), RzDBComboBox2, QStringLiteral("Tipo do Docum. Ato"), RzDBComboBox3);
+    linha(QStringLiteral("Data do Ato"), EvDBDateEdit1, QStringLiteral("Descrição da Natureza do Cargo"),
+          DBEdit7);
+    linha(QStringLiteral("Tipo de Nomeação"), RzDBComboBox2, QStringLiteral("Tipo do Docum. Ato"),
+          RzDBComboBox3);
     linha(QStringLiteral("Empresa"), wEmpresa, QStringLiteral("Unidade Orçamentária"), wUnidade);
     auto* fim = new QHBoxLayout;
     fim->addStretch();
@@ -301,7 +308,8 @@ void TfrmResponsavel::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     modoEdicao(false);
     if (exercicio() > 2025 && cbTipoResponsavel->findData(QStringLiteral("8")) < 0)
-        cbTipoResponsavel->addItem(QStringLiteral("08 - Chefe de Poder / Dirigente Máximo"), QStringLiteral("8"));
+        cbTipoResponsavel->addItem(QStringLiteral("08 - Chefe de Poder / Dirigente Máximo"),
+                                   QStringLiteral("8"));
     abreDados();
 }
 
@@ -340,8 +348,9 @@ void TfrmResponsavel::mostraRegistro() {
         } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
             int i = 0;
             if (f && !f->IsNull())
-                i = std::max(0, c->findData(f->DataType() == TFieldType::ftString ? QVariant(f->AsString().trimmed())
-                                                                                   : QVariant(f->AsInteger())));
+                i = std::max(0, c->findData(f->DataType() == TFieldType::ftString
+                                                ? QVariant(f->AsString().trimmed())
+                                                : QVariant(f->AsInteger())));
             c->setCurrentIndex(i);
         }
     }
@@ -409,8 +418,8 @@ void TfrmResponsavel::BtnAlterarClick() {
 }
 
 void TfrmResponsavel::BtnExcluirClick() {
-    if (m_cds.IsEmpty() || Pergunta(QStringLiteral("Deseja realmente excluir o registro?"), TMsgDlgType::mtConfirmation,
-                                     mbYesNo) != mrYes)
+    if (m_cds.IsEmpty() || Pergunta(QStringLiteral("Deseja realmente excluir o registro?"),
+                                    TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     m_cds.Delete();
     TFDConnection& c = m_dm->Conexao;
@@ -422,7 +431,8 @@ void TfrmResponsavel::BtnExcluirClick() {
     } catch (const std::exception&) {
         if (c.InTransaction())
             c.Rollback();
-        MostraDialogo({QStringLiteral("Erro ao Excluir!!!"), QStringLiteral("OK"), TMsgDlgType::mtError, mbOK});
+        MostraDialogo(
+            {QStringLiteral("Erro ao Excluir!!!"), QStringLiteral("OK"), TMsgDlgType::mtError, mbOK});
     }
     abreDados();
 }
@@ -471,7 +481,8 @@ void TfrmResponsavel::BtnOkClick() {
     } catch (const std::exception& e) {
         if (c.InTransaction())
             c.Rollback();
-        MostraDialogo({QStringLiteral("Erro ao Gravar!!!\rErro: ") + mensagemDe(e), QString(), TMsgDlgType::mtError, mbOK});
+        MostraDialogo({QStringLiteral("Erro ao Gravar!!!\rErro: ") + mensagemDe(e), QString(),
+                       TMsgDlgType::mtError, mbOK});
         // The row stays being edited, with what the user typed.
         if (m_cds.State() == TDataSetState::dsBrowse && !m_cds.IsEmpty())
             m_cds.Edit();
@@ -507,10 +518,11 @@ void TfrmResponsavel::btnEntidadeClick() {
     if (m_cds.State() != TDataSetState::dsBrowse)
         m_cds.FieldByName("EMPRESA").setValue(EdEmpresa->text());
     if (pesquisa.cdsLocEmpresa.FieldByName("CODAUDESP").AsString().trimmed().isEmpty())
-        MostraDialogo({QStringLiteral("Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade "
-                                      "Gestora\"\rEstão Corretos e de Acordo Com os Códigos do TCE RO!\r\rPara isso "
-                                      "Utilize o Menu:\r   >Relacionamentos\r   >    >Entidades"),
-                       QString(), TMsgDlgType::mtWarning, mbOK});
+        MostraDialogo(
+            {QStringLiteral("Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade "
+                            "Gestora\"\rEstão Corretos e de Acordo Com os Códigos do TCE RO!\r\rPara isso "
+                            "Utilize o Menu:\r   >Relacionamentos\r   >    >Entidades"),
+             QString(), TMsgDlgType::mtWarning, mbOK});
     EdEmpresa->setFocus();
 }
 
@@ -519,7 +531,8 @@ void TfrmResponsavel::btncodloClick() {
     pesquisa.cdsLocaliza.setSQL(QStringLiteral("SELECT * FROM TABUNIDADE WHERE CODLO NOT LIKE '99%' "));
     if (pesquisa.exec() != mrOk || pesquisa.cdsLocaliza.IsEmpty() || m_cds.State() == TDataSetState::dsBrowse)
         return;
-    m_cds.FieldByName("FK_TABUNIDADE").setValue(pesquisa.cdsLocaliza.FieldByName("PK_TABUNIDADE").AsVariant());
+    m_cds.FieldByName("FK_TABUNIDADE")
+        .setValue(pesquisa.cdsLocaliza.FieldByName("PK_TABUNIDADE").AsVariant());
     for (const char* campo : {"PODER", "ORGAO", "UNIDADE"})
         m_cds.FieldByName(campo).setValue(pesquisa.cdsLocaliza.FieldByName(campo).AsVariant());
     EdtPoder->setText(pesquisa.cdsLocaliza.FieldByName("PODER").AsString());
@@ -529,7 +542,8 @@ void TfrmResponsavel::btncodloClick() {
 
 void TfrmResponsavel::keyPressEvent(QKeyEvent* event) {
     const bool emCaixa = m_caixas.values().contains(focusWidget());
-    if (emCaixa && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down)) {
+    if (emCaixa &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down)) {
         focusNextChild();
         return;
     }

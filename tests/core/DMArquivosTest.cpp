@@ -136,9 +136,10 @@ TEST_F(DMArquivosTest, VerificaAssinatura) {
     TDMArquivos arq(conexao);
     EXPECT_TRUE(arq.VerificaAssinatura("0007"));
     ASSERT_EQ(pedidos.size(), 1u);
-    EXPECT_EQ(pedidos[0].texto.toStdString(), "Relatório sem Assinatura definida para a Entidade: \"7\" \rDeseja definir as "
-                                "assinaturas agora?\r\rObs.: Caso escolha \"NÃO\" o relatório será apresentado "
-                                "sem as assinaturas.");
+    EXPECT_EQ(pedidos[0].texto.toStdString(),
+              "Relatório sem Assinatura definida para a Entidade: \"7\" \rDeseja definir as "
+              "assinaturas agora?\r\rObs.: Caso escolha \"NÃO\" o relatório será apresentado "
+              "sem as assinaturas.");
     EXPECT_EQ(pedidos[0].titulo, "Definir Assinaturas?");
     EXPECT_EQ(pedidos[0].padrao, mrNo);
     EXPECT_EQ(valor(base, "SELECT NOMEARQUIVO FROM XMLFORFILES"), "ASSINATURA_RELATORIO.XML");

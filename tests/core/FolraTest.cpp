@@ -74,17 +74,18 @@ protected:
         f.write(m);
     }
     static inline QTemporaryDir* pasta = nullptr;
-    static constexpr const char* kVariaveis[] = {"VORM_WORK_DIR", "VORM_FOLRA", "VORM_CHAVE_FOLRA", "VORM_FOLRA_TEMPO"};
+    static constexpr const char* kVariaveis[] = {"VORM_WORK_DIR", "VORM_FOLRA", "VORM_CHAVE_FOLRA",
+                                                 "VORM_FOLRA_TEMPO"};
     static inline std::vector<QByteArray> antigos;
 };
 
 } // namespace
 
 TEST(Folra, Embaralha) {
-    EXPECT_EQ(TclRep::Embaralha("AB", "ab"), "2020");     // 0x41^0x61, 0x42^0x62
-    EXPECT_EQ(TclRep::Embaralha("[1]", "k"), "305A36");   // the key repeats: 5B^6B, 31^6B, 5D^6B
-    EXPECT_EQ(TclRep::Embaralha("a", "a"), "00");         // at least two digits
-    EXPECT_EQ(TclRep::Embaralha(QString(QChar(0x100)), "a"), "161");  // a unit above 255 keeps its digits
+    EXPECT_EQ(TclRep::Embaralha("AB", "ab"), "2020");                // 0x41^0x61, 0x42^0x62
+    EXPECT_EQ(TclRep::Embaralha("[1]", "k"), "305A36");              // the key repeats: 5B^6B, 31^6B, 5D^6B
+    EXPECT_EQ(TclRep::Embaralha("a", "a"), "00");                    // at least two digits
+    EXPECT_EQ(TclRep::Embaralha(QString(QChar(0x100)), "a"), "161"); // a unit above 255 keeps its digits
     const QString cinquenta(50, QLatin1Char('x'));
     const QString h = TclRep::Embaralha(cinquenta, kChave);
     EXPECT_EQ(h.size(), 100);
@@ -135,7 +136,8 @@ TEST_F(FolraTest, FalhasDaFerramenta) {
     EXPECT_TRUE(grande.trimmed().endsWith("OK"));
 
     modo("erro");
-    EXPECT_EQ(ExecutarFolra({}), "O programa de assinatura terminou com erro (código 2): certificado recusado");
+    EXPECT_EQ(ExecutarFolra({}),
+              "O programa de assinatura terminou com erro (código 2): certificado recusado");
 
     modo("trava");
     EXPECT_EQ(ExecutarFolra({}), "O programa de assinatura não respondeu em 1 segundos e foi encerrado.");

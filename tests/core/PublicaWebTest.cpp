@@ -1,7 +1,7 @@
+#include "core/PublicaWeb.h"
 #include "core/DM.h"
 #include "core/Dialogo.h"
 #include "core/DmCadastros.h"
-#include "core/PublicaWeb.h"
 #include "core/data/EvCriptografa.h"
 #include "support/TempDatabase.h"
 
@@ -48,9 +48,11 @@ protected:
     QString portal() {
         auto c = banco->connect();
         TFDQuery q(c.get());
-        q.Open("SELECT LIST(EXERCICIO || '|' || ENTIDADE || '|' || GRUPO || '|' || SUBGRUPO || '|' || CODIGOREL || '|' "
-               "|| RELATORIO || '|' || PERIODO || '|' || CAST(PDF AS VARCHAR(100)) || '|' || CODIGO, ';') FROM "
-               "TAB_TRANSP_WEB");
+        q.Open(
+            "SELECT LIST(EXERCICIO || '|' || ENTIDADE || '|' || GRUPO || '|' || SUBGRUPO || '|' || CODIGOREL "
+            "|| '|' "
+            "|| RELATORIO || '|' || PERIODO || '|' || CAST(PDF AS VARCHAR(100)) || '|' || CODIGO, ';') FROM "
+            "TAB_TRANSP_WEB");
         return q.Fields(0).AsString();
     }
     QString pdf(const QByteArray& conteudo) {

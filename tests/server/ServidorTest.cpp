@@ -22,9 +22,10 @@ protected:
     static void SetUpTestSuite() {
         servidor = new ServidorFirebird();
         if (servidor->falha().isEmpty())
-            contabil = servidor->criaBanco("bases/ARQ2026/VORM2026.FDB", {"accounting"},
-                                           "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
-                                           "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);");
+            contabil = servidor->criaBanco(
+                "bases/ARQ2026/VORM2026.FDB", {"accounting"},
+                "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);");
     }
     static void TearDownTestSuite() {
         delete servidor;
@@ -62,9 +63,12 @@ TEST_F(ServidorTest, CamadaDeDadosPeloServidor) {
     const QString& base = contabil;
     auto a = servidor->conecta(base);
     auto b = servidor->conecta(base);
-    EXPECT_EQ(texto(*a, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
-              "TCPv4");
-    EXPECT_EQ(texto(*a, "SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE").left(2), "3.");
+    EXPECT_EQ(
+        texto(*a,
+              "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+        "TCPv4");
+    EXPECT_EQ(texto(*a, "SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE").left(2),
+              "3.");
 
     a->StartTransaction();
     TFDQuery q(a.get());
@@ -81,16 +85,19 @@ TEST_F(ServidorTest, CamadaDeDadosPeloServidor) {
 // reported at once with the network error, not after a long wait.
 TEST_F(ServidorTest, SenhaErradaEServidorQueNaoResponde) {
     const QString base = servidor->criaBanco("SENHA.FDB", {});
-    EXPECT_EQ(erroAoConectar(servidor->endereco(base), "errada").toStdString(),
-              "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
-              "login.");
+    EXPECT_EQ(
+        erroAoConectar(servidor->endereco(base), "errada").toStdString(),
+        "Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+        "login.");
     EXPECT_EQ(erroAoConectar(servidor->endereco(base), servidor->senha()), "");
 
     const int fechada = ServidorFirebird::portaLivre();
     QElapsedTimer t;
     t.start();
-    const QString erro = erroAoConectar(QStringLiteral("127.0.0.1/%1:%2").arg(fechada).arg(base), servidor->senha());
-    EXPECT_TRUE(erro.startsWith("Unable to complete network request to host \"127.0.0.1\"")) << erro.toStdString();
+    const QString erro =
+        erroAoConectar(QStringLiteral("127.0.0.1/%1:%2").arg(fechada).arg(base), servidor->senha());
+    EXPECT_TRUE(erro.startsWith("Unable to complete network request to host \"127.0.0.1\""))
+        << erro.toStdString();
     EXPECT_LT(t.elapsed(), 10000);
 }
 
@@ -104,8 +111,9 @@ TEST_F(ServidorTest, InicioDoModuloPeloServidor) {
     qputenv("VORM_CONFIG_DIR", cfg.path().toUtf8());
     QFile ini(cfg.filePath("VORM.INI"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(("[VORM]\r\nano=2026\r\nServidor=" + servidor->servidor() + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
-               pastaBases + "\r\nDiretorio_Servidor=" + cfg.path() + "/ds/\r\n")
+    ini.write(("[VORM]\r\nano=2026\r\nServidor=" + servidor->servidor() +
+               "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + pastaBases +
+               "\r\nDiretorio_Servidor=" + cfg.path() + "/ds/\r\n")
                   .toUtf8());
     ini.close();
     std::vector<QString> mensagens;
@@ -132,14 +140,16 @@ TEST_F(ServidorTest, InicioDoModuloPeloServidor) {
     senha = "errada";
     EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_TRUE(mensagens[0].contains("Your user name and password are not defined")) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("Your user name and password are not defined"))
+        << mensagens[0].toStdString();
     EXPECT_FALSE(mensagens[0].contains("errada"));
 }
 
 // Backup and restore through the server's service manager over the network.
 TEST_F(ServidorTest, CopiaERestauracaoPeloServidor) {
-    const QString base = servidor->criaBanco("COPIA.FDB", {}, "CREATE TABLE T (ID INTEGER); INSERT INTO T VALUES (1);"
-                                                              "INSERT INTO T VALUES (2);");
+    const QString base = servidor->criaBanco("COPIA.FDB", {},
+                                             "CREATE TABLE T (ID INTEGER); INSERT INTO T VALUES (1);"
+                                             "INSERT INTO T VALUES (2);");
     TFDScripts s;
     s._paramsConfig.Server_Port_Database = servidor->endereco(base);
     s._paramsConfig.User_Name = ServidorFirebird::usuario();

@@ -39,7 +39,8 @@ bool aceitaConexao(int porta) {
 
 QString ServidorFirebird::binario() {
     const QString env = qEnvironmentVariable("VORM_FIREBIRD_SERVER");
-    for (const QString& c : {env, QStringLiteral("/usr/sbin/firebird"), QStringLiteral("/usr/local/libexec/vorm-firebird/firebird")})
+    for (const QString& c : {env, QStringLiteral("/usr/sbin/firebird"),
+                             QStringLiteral("/usr/local/libexec/vorm-firebird/firebird")})
         if (!c.isEmpty() && QFileInfo(c).isExecutable())
             return c;
     return {};
@@ -80,12 +81,14 @@ bool ServidorFirebird::isql(const QString& banco, const QString& script, const Q
     env.insert(QStringLiteral("FIREBIRD_LOCK"), m_raiz.filePath(QStringLiteral("lock")));
     env.insert(QStringLiteral("FIREBIRD_TMP"), m_raiz.filePath(QStringLiteral("tmp")));
     p.setProcessEnvironment(env);
-    p.start(programa, QStringList{QStringLiteral("-q")} + extra + (banco.isEmpty() ? QStringList{} : QStringList{banco}));
+    p.start(programa, QStringList{QStringLiteral("-q")} + extra +
+                          (banco.isEmpty() ? QStringList{} : QStringList{banco}));
     p.write(script.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(20000) || p.exitCode() != 0) {
         p.kill();
-        m_falha = QStringLiteral("isql-fb falhou: ") + QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+        m_falha = QStringLiteral("isql-fb falhou: ") +
+                  QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
         return false;
     }
     const QByteArray saida = p.readAllStandardError();
@@ -141,12 +144,14 @@ bool ServidorFirebird::prepara() {
     aliases.close();
     // The security database holds the administrator with this run's password only.
     return isql(QString(), QStringLiteral("create database '%1' user SYSDBA;\n").arg(seguranca)) &&
-           isql(seguranca, QStringLiteral("create user SYSDBA password '%1' using plugin Srp;\ncommit;\n").arg(m_senha),
+           isql(seguranca,
+                QStringLiteral("create user SYSDBA password '%1' using plugin Srp;\ncommit;\n").arg(m_senha),
                 {QStringLiteral("-user"), QStringLiteral("SYSDBA")});
 }
 
 ServidorFirebird::ServidorFirebird() {
-    m_senha = QStringLiteral("t%1").arg(QRandomGenerator::global()->generate() % 100000000u, 8, 10, QLatin1Char('0'));
+    m_senha = QStringLiteral("t%1").arg(QRandomGenerator::global()->generate() % 100000000u, 8, 10,
+                                        QLatin1Char('0'));
     const QString programa = binario();
     if (programa.isEmpty()) {
         m_falha = QStringLiteral("servidor Firebird não encontrado (scripts/install-deps.sh o instala)");
@@ -176,7 +181,9 @@ ServidorFirebird::ServidorFirebird() {
         if (m_processo.state() != QProcess::Running || t.elapsed() > 10000) {
             QFile log(m_raiz.filePath(QStringLiteral("servidor.log")));
             log.open(QIODevice::ReadOnly);
-            m_falha = QStringLiteral("servidor não atendeu na porta %1: %2").arg(m_porta).arg(QString::fromLocal8Bit(log.readAll()));
+            m_falha = QStringLiteral("servidor não atendeu na porta %1: %2")
+                          .arg(m_porta)
+                          .arg(QString::fromLocal8Bit(log.readAll()));
             return;
         }
         QThread::msleep(20);
@@ -200,7 +207,8 @@ std::unique_ptr<TFDConnection> ServidorFirebird::conecta(const QString& caminho)
     return c;
 }
 
-QString ServidorFirebird::criaBanco(const QString& relativo, const QStringList& pastasDdl, const QString& script) const {
+QString ServidorFirebird::criaBanco(const QString& relativo, const QStringList& pastasDdl,
+                                    const QString& script) const {
     const QString caminho = QDir(m_raiz.filePath(QStringLiteral("dados"))).filePath(relativo);
     QDir().mkpath(QFileInfo(caminho).path());
     TFDConnection::CreateDatabase(endereco(caminho), usuario(), m_senha);

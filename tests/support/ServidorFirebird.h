@@ -30,7 +30,8 @@ public:
 
     // A database created through the server in the server's folder, built from the DDL of
     // db/<folders> and the extra script; answers its path on the server.
-    QString criaBanco(const QString& relativo, const QStringList& pastasDdl, const QString& script = {}) const;
+    QString criaBanco(const QString& relativo, const QStringList& pastasDdl,
+                      const QString& script = {}) const;
     std::unique_ptr<TFDConnection> conecta(const QString& caminho) const;
 
     // The server binary: VORM_FIREBIRD_SERVER, the distribution's place, or where the install

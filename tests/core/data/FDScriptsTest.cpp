@@ -129,8 +129,8 @@ TEST_F(FDScriptsBanco, ErroDeScriptDesfazATransacao) {
 // only what follows it is undone when a later statement fails.
 TEST_F(FDScriptsBanco, TextoLiteralECommitProprio) {
     EXPECT_FALSE(s.execScripts("INSERT INTO T VALUES (5, 'A & B !x! :NOME');\nCOMMIT;\n"
-                              "INSERT INTO T VALUES (6, 'seis');\nINSERT INTO T VALUES (6, 'repetido');",
-                              1, true, true, QString()));
+                               "INSERT INTO T VALUES (6, 'seis');\nINSERT INTO T VALUES (6, 'repetido');",
+                               1, true, true, QString()));
     EXPECT_EQ(contagem(db, "SELECT TEXTO FROM T WHERE ID = 5"), "A & B !x! :NOME");
     // Rows 1, 2 and 5: the part before COMMIT stays, the part after it is rolled back.
     EXPECT_EQ(contagem(db, "SELECT COUNT(*) FROM T"), "3");

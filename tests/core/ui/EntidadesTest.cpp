@@ -24,13 +24,15 @@ protected:
     }
     void SetUp() override {
         AppTeste();
-        banco->exec("DELETE FROM TABEMPRESA;"
-                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE, TRAVA) VALUES (1, 'PREFEITURA', 100, 1, "
-                    "'2024-12-31');"
-                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVADIARIO) VALUES (2, 'CAMARA', '2025-03-10');"
-                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA, TRAVADIARIO) VALUES (3, 'FUNDO SAUDE', "
-                    "'2025-01-31', '2025-02-28');"
-                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE) VALUES (4, 'PREVIDENCIA', 100, 7);");
+        banco->exec(
+            "DELETE FROM TABEMPRESA;"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE, TRAVA) VALUES (1, 'PREFEITURA', "
+            "100, 1, "
+            "'2024-12-31');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVADIARIO) VALUES (2, 'CAMARA', '2025-03-10');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA, TRAVADIARIO) VALUES (3, 'FUNDO SAUDE', "
+            "'2025-01-31', '2025-02-28');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE) VALUES (4, 'PREVIDENCIA', 100, 7);");
         conexao = banco->connect();
         dados = std::make_unique<TDmCadastros>(*conexao);
     }
@@ -68,7 +70,9 @@ protected:
 TEST(TiposEntidade, TextoECodigo) {
     EXPECT_EQ(TiposEntidadeTCE().size(), 17);
     EXPECT_EQ(CodigoTipoPorTexto("07 - Fundo/Fundação/Autarquia Municipal de Previdência"), 7);
-    EXPECT_EQ(CodigoTipoPorTexto("99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente"), 99);
+    EXPECT_EQ(CodigoTipoPorTexto(
+                  "99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente"),
+              99);
     EXPECT_EQ(CodigoTipoPorTexto("15 - Empresa Pública Municipal"), 15);
     EXPECT_EQ(CodigoTipoPorTexto("   "), 0);
     EXPECT_EQ(TextoTipoEntidadeTCE(16), "16 - Sociedade de Economia Mista Municipal");
@@ -183,9 +187,10 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
     g->item(3, 2)->setText("12a");
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
     ASSERT_EQ(dialogos.pedidos.size(), 1u);
-    EXPECT_EQ(dialogos.pedidos[0].texto.toStdString(),
-              "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: Código TCE RO "
-              "inválido na entidade 4: 12a. Informe um número maior que zero.");
+    EXPECT_EQ(
+        dialogos.pedidos[0].texto.toStdString(),
+        "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: Código TCE RO "
+        "inválido na entidade 4: 12a. Informe um número maior que zero.");
     EXPECT_EQ(dialogos.pedidos[0].tipo, TMsgDlgType::mtError);
     EXPECT_EQ(linha(4), "100|7|null|null");
     EXPECT_EQ(g->item(3, 2)->text(), "100");

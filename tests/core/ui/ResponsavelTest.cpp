@@ -64,7 +64,10 @@ TEST(VerificaResponsavel, PrimeiraFalhaNaOrdem) {
         {{"FONE", "EMAIL"}, nullptr, "Telefone não pode ser vazio!!!", "FONE"},
         {{"EMAIL"}, nullptr, "Email não pode ser vazio!!!", "EMAIL"},
         {{"TIPO_ATOMOVIMENTACAO"}, nullptr, "Tipo de Nomeação não pode ser vazio!!!", "TIPO_ATOMOVIMENTACAO"},
-        {{"TIPO_DOCMOVIMENTACAO"}, nullptr, "Tipo do Docum. Ato não pode ser vazio!!!", "TIPO_DOCMOVIMENTACAO"},
+        {{"TIPO_DOCMOVIMENTACAO"},
+         nullptr,
+         "Tipo do Docum. Ato não pode ser vazio!!!",
+         "TIPO_DOCMOVIMENTACAO"},
         {{"NRO_ATO"}, nullptr, "Nº Ato Nomeação não pode ser vazio!!!", "NRO_ATO"},
         {{"DATA_ATOMOVIMENTACAO"}, nullptr, "Data do Ato não pode ser vazio!!!", "DATA_ATOMOVIMENTACAO"},
         {{"ANO_ATOMOVIMENTACAO"}, nullptr, "Ano do Ato não pode ser vazio!!!", "ANO_ATOMOVIMENTACAO"},
@@ -108,8 +111,10 @@ protected:
         });
     }
     QString responsaveis(const QString& base) {
-        return valor(base, "SELECT LIST(CODIGO || '|' || EMPRESA || '|' || CPF || '|' || NOME || '|' || TIPO_RESP || "
-                           "'|' || FK_TABUNIDADE || '|' || IIF(PK_RESPONSAVEIS > 0, 'chave', '-'), ';') FROM RESPONSAVEIS");
+        return valor(
+            base,
+            "SELECT LIST(CODIGO || '|' || EMPRESA || '|' || CPF || '|' || NOME || '|' || TIPO_RESP || "
+            "'|' || FK_TABUNIDADE || '|' || IIF(PK_RESPONSAVEIS > 0, 'chave', '-'), ';') FROM RESPONSAVEIS");
     }
 };
 
