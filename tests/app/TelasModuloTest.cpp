@@ -127,7 +127,8 @@ TEST_F(TelasModuloTest, CadastrosAbertosPelaJanelaPrincipal) {
     base("2026");
     TDM dm;
     dm.Conexao.Open();
-    TFDQuery(&dm.Conexao).ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, GERA_AUDESP) VALUES (3, 'FUNDO', 3, 'S')");
+    TFDQuery(&dm.Conexao)
+        .ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, GERA_AUDESP) VALUES (3, 'FUNDO', 3, 'S')");
     TDmCadastros cadastros(dm.Conexao);
     DmCadastros = &cadastros;
     EXPECT_EQ(dm.UG_MESMO_COD_AUDESP(), "(1)");
