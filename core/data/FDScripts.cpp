@@ -501,9 +501,9 @@ QString TFDScripts::getVrsDB() {
 
 QString TFDScripts::getListaProcessosConectados() {
     testCnx(true);
-    // The suite's own programs: the main program, its script tool and this module.
-    const QString proprio = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toLower();
-    const QStringList programas{QStringLiteral("vorm8"), QStringLiteral("vormscript"), proprio};
+    // The suite's own programs: the main program, its script tool and this module. The
+    // engine's own attachments (garbage collector, cache writer) are no processes of anyone.
+    const QStringList programas{QStringLiteral("vorm8"), QStringLiteral("vormscript"), NomeExecutavel()};
     QStringList exclusoes;
     QVariantList valores;
     for (const QString& p : programas) {
@@ -518,9 +518,10 @@ QString TFDScripts::getListaProcessosConectados() {
         "ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END)");
     const QString meuEndereco = QString(endereco).replace(QStringLiteral("A.MON$"), QStringLiteral("M.MON$"));
     const QString sql =
-        QStringLiteral("SELECT DISTINCT FIRST 20 ") + endereco +
-        QStringLiteral(" AS ENDERECO, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO FROM MON$ATTACHMENTS A "
-                       "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND NOT (") +
+        QStringLiteral("SELECT FIRST 20 DISTINCT ") + endereco +
+        QStringLiteral(
+            " AS ENDERECO, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO FROM MON$ATTACHMENTS A "
+            "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 AND NOT (") +
         endereco + QStringLiteral(" = (SELECT ") + meuEndereco +
         QStringLiteral(" FROM MON$ATTACHMENTS M WHERE M.MON$ATTACHMENT_ID = CURRENT_CONNECTION) AND (") +
         exclusoes.join(QStringLiteral(" OR ")) + QStringLiteral(")) ORDER BY 2, 1");

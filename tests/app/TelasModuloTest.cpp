@@ -126,7 +126,8 @@ TEST_F(TelasModuloTest, CadastrosAbertosPelaJanelaPrincipal) {
     RegistraTelasModulo();
     base("2026");
     TDM dm;
-    dm.Conexao.Open();
+    RespondeDialogos dialogos;
+    dm.ConectaConexao();
     TFDQuery(&dm.Conexao)
         .ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, GERA_AUDESP) VALUES (3, 'FUNDO', 3, 'S')");
     TDmCadastros cadastros(dm.Conexao);
@@ -153,5 +154,6 @@ TEST_F(TelasModuloTest, CadastrosAbertosPelaJanelaPrincipal) {
     });
     w.SBResponsavelClick();
     EXPECT_TRUE(abriu);
+    EXPECT_TRUE(dialogos.pedidos.empty());
     DmCadastros = nullptr;
 }

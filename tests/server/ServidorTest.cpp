@@ -15,21 +15,15 @@
 
 namespace {
 
-// One private server and one accounting database for every case of the suite (building the
-// schema is the slow part); the server is stopped after the last case, also when a case fails.
+// One private server for every case of the suite, stopped after the last one, also when a case
+// fails.
 class ServidorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        servidor = new ServidorFirebird();
-        if (servidor->falha().isEmpty())
-            contabil = servidor->criaBanco(
-                "bases/ARQ2026/VORM2026.FDB", {"accounting"},
-                "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
-                "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);");
-    }
+    static void SetUpTestSuite() { servidor = new ServidorFirebird(); }
     static void TearDownTestSuite() {
         delete servidor;
         servidor = nullptr;
+        m_contabil.clear();
     }
     void SetUp() override { ASSERT_TRUE(servidor->falha().isEmpty()) << servidor->falha().toStdString(); }
 
@@ -52,7 +46,16 @@ protected:
     }
 
     static inline ServidorFirebird* servidor = nullptr;
-    static inline QString contabil;
+    // The accounting database, built on first use (the schema is the slow part).
+    static const QString& contabil() {
+        if (m_contabil.isEmpty())
+            m_contabil = servidor->criaBanco(
+                "bases/ARQ2026/VORM2026.FDB", {"accounting"},
+                "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);");
+        return m_contabil;
+    }
+    static inline QString m_contabil;
 };
 
 } // namespace
@@ -60,7 +63,7 @@ protected:
 // The data layer reaches the server by "host/port:path": the server's own engine answers, and work
 // committed on one connection is seen by another while work rolled back is not.
 TEST_F(ServidorTest, CamadaDeDadosPeloServidor) {
-    const QString& base = contabil;
+    const QString& base = contabil();
     auto a = servidor->conecta(base);
     auto b = servidor->conecta(base);
     EXPECT_EQ(
@@ -104,7 +107,7 @@ TEST_F(ServidorTest, SenhaErradaEServidorQueNaoResponde) {
 // The module starts on a server database named by the settings file (server, Linux paths) and
 // reads its client record; with the wrong account it ends with the server's reason.
 TEST_F(ServidorTest, InicioDoModuloPeloServidor) {
-    const QString& base = contabil;
+    const QString& base = contabil();
     const QString pastaBases = QFileInfo(base).path().section('/', 0, -2) + "/";
     QTemporaryDir cfg;
     const QByteArray antigo = qgetenv("VORM_CONFIG_DIR");
@@ -166,4 +169,29 @@ TEST_F(ServidorTest, CopiaERestauracaoPeloServidor) {
     EXPECT_EQ(texto(*c, "SELECT LIST(ID, ',') FROM (SELECT ID FROM T ORDER BY ID)"), "1,2");
     EXPECT_TRUE(s.getVrsFD().contains("Firebird 3.0"));
     EXPECT_EQ(s._getParams.GetSiglaFD, "FB30");
+}
+
+// The module's database user is created on the server when missing (with the administrator's
+// account) and can then connect; attachments of this very program from this address are not
+// listed as other processes.
+TEST_F(ServidorTest, UsuarioDoBancoEProcessosConectados) {
+    TFDScripts s;
+    s._paramsConfig.Server_Port_Database = servidor->endereco(contabil());
+    s._paramsConfig.User_Name = "VORMTESTE";
+    s._paramsConfig.Password = "s'nha1";
+    s._paramsConfig.Default_User_Name = ServidorFirebird::usuario();
+    s._paramsConfig.Default_Password = servidor->senha();
+    s.setParamsConfig();
+    EXPECT_FALSE(s.testCnx(false));
+    EXPECT_TRUE(s.verifFD_addUsrDB());
+    EXPECT_TRUE(s.testCnx(false));
+    EXPECT_TRUE(s.verifFD_addUsrDB()); // already there: nothing to add
+
+    TFDScripts adm;
+    adm._paramsConfig.Server_Port_Database = servidor->endereco(contabil());
+    adm._paramsConfig.User_Name = ServidorFirebird::usuario();
+    adm._paramsConfig.Password = servidor->senha();
+    adm.setParamsConfig();
+    auto outra = servidor->conecta(contabil());
+    EXPECT_EQ(adm.getListaProcessosConectados(), "");
 }
