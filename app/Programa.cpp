@@ -12,6 +12,7 @@
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"
 #include "core/Dialogo.h"
+#include "core/DmCadastros.h"
 #include "core/MensagemSistema.h"
 #include "core/RotinasGerais.h"
 #include "core/data/Interposer.h"
@@ -124,6 +125,8 @@ int ExecutaPrograma(int argc, char** argv) {
         // The connections are attached: whatever handler the library set is replaced by ours.
         sinais.Instala();
         auto principal = std::make_unique<TFrmPrincipal>(usuario);
+        auto cadastros = std::make_unique<TDmCadastros>(dm->Conexao);
+        DmCadastros = cadastros.get();
         // Created after the main window, as the suite always did.
         auto balancete = std::make_unique<TDmBalanceteAUDESP>(dm->Conexao);
         // The computation's stops and questions reach the user through the suite's dialogs.
@@ -139,6 +142,7 @@ int ExecutaPrograma(int argc, char** argv) {
         principal->showMaximized();
         codigo = app.exec();
         principal.reset();
+        cadastros.reset();
         DmBalanceteAUDESP = nullptr;
         balancete.reset();
         // The start-up task may still be building the document-flow client.

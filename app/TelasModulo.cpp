@@ -2,9 +2,11 @@
 
 #include "attachments/geracao/GestorAnexosDireto.h"
 #include "core/Dialogo.h"
+#include "core/ui/FrmEntidades.h"
 #include "core/ui/FrmFundo.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/PesquisaEmpresa.h"
+#include "core/ui/Responsavel.h"
 #include "core/ui/TelasRegistradas.h"
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2024/frmGerador2024.h"
@@ -52,4 +54,8 @@ void RegistraTelasModulo() {
     RegistraTelaGerador(2026, criaTela<TFrmGerador2026, TdmGerador2026>);
     RegistraTelaGerador(2025, criaTela<TFrmGerador2025, TdmGerador2025>);
     RegistraTelaGerador(2024, criaTela<TFrmGerador2024, TdmGerador2024>);
+    RegistraTelaCadastro(TCadastro::Entidades,
+                         [](QWidget* pai) -> QDialog* { return new TFrmEntidades(pai); });
+    RegistraTelaCadastro(TCadastro::Responsaveis,
+                         [](QWidget* pai) -> QDialog* { return new TfrmResponsavel(pai); });
 }

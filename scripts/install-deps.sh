@@ -19,3 +19,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+# The server tests run the distribution's Firebird server binary as a private process of the test.
+# Installing firebird3.0-server would also install and start a system service; only its binary is
+# taken from the package instead, so no service exists and the machine's security database is
+# never touched.
+if [ ! -x /usr/sbin/firebird ] && [ ! -x /usr/local/libexec/vorm-firebird/firebird ]; then
+  tmp=$(mktemp -d)
+  (cd "$tmp" && { apt-get download firebird3.0-server || { apt-get update && apt-get download firebird3.0-server; }; } &&
+    dpkg-deb -x firebird3.0-server_*.deb pacote)
+  install -D -m 0755 "$tmp/pacote/usr/sbin/firebird" /usr/local/libexec/vorm-firebird/firebird
+  rm -rf "$tmp"
+fi

@@ -5,8 +5,11 @@
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "core/DM.h"
+#include "core/DmCadastros.h"
+#include "core/ui/FrmEntidades.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/PesquisaEmpresa.h"
+#include "core/ui/Responsavel.h"
 #include "core/ui/TelasRegistradas.h"
 
 #include <QMdiSubWindow>
@@ -115,4 +118,42 @@ TEST_F(TelasModuloTest, GeradoresRegistradosEProvisorioSemTela) {
         ASSERT_NE(w.Filho(), nullptr) << c.exercicio;
         EXPECT_EQ(w.Filho()->widget()->objectName(), c.tela) << c.exercicio;
     }
+}
+
+// "Entidades" and "Responsáveis" open the two registers. A court code given to an entity in the
+// register makes it one of the entities generated with that code.
+TEST_F(TelasModuloTest, CadastrosAbertosPelaJanelaPrincipal) {
+    RegistraTelasModulo();
+    base("2026");
+    TDM dm;
+    RespondeDialogos dialogos;
+    dm.ConectaConexao();
+    TFDQuery(&dm.Conexao)
+        .ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, GERA_AUDESP) VALUES (3, 'FUNDO', 3, 'S')");
+    TDmCadastros cadastros(dm.Conexao);
+    DmCadastros = &cadastros;
+    EXPECT_EQ(dm.UG_MESMO_COD_AUDESP(), "(1)");
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+
+    quandoAparecer<TFrmEntidades>([](TFrmEntidades* f) {
+        ASSERT_EQ(f->DBGrid1->rowCount(), 3);
+        EXPECT_EQ(f->DBGrid1->item(2, 1)->text(), "FUNDO");
+        f->DBGrid1->item(2, 2)->setText("1234");
+        f->DBGrid1->setCurrentCell(2, 2);
+        QTest::mouseClick(f->btnOK, Qt::LeftButton);
+        QTest::mouseClick(f->btncancelar, Qt::LeftButton);
+    });
+    w.PnEntidadesClick();
+    EXPECT_EQ(dm.UG_MESMO_COD_AUDESP(), "(1,3)");
+
+    bool abriu = false;
+    quandoAparecer<TfrmResponsavel>([&abriu](TfrmResponsavel* f) {
+        abriu = true;
+        QTest::mouseClick(f->BtnSair, Qt::LeftButton);
+    });
+    w.SBResponsavelClick();
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    DmCadastros = nullptr;
 }

@@ -1,0 +1,271 @@
+#include "core/DmCadastros.h"
+
+#include "core/data/DatabaseError.h"
+#include "core/data/FDConnection.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+TDmCadastros* DmCadastros = nullptr;
+
+const QList<QPair<int, QString>>& TiposEntidadeTCE() {
+    static const QList<QPair<int, QString>> tipos = {
+        {1, QStringLiteral("01 - Prefeitura Municipal")},
+        {2, QStringLiteral("02 - Câmara Municipal")},
+        {3, QStringLiteral("03 - Fundo Municipal de Saúde")},
+        {4, QStringLiteral("04 - Fundo Municipal de Assistência Social")},
+        {5, QStringLiteral("05 - Fundo Municipal da Infância e Adolescência/Criança e Adolescência")},
+        {6, QStringLiteral("06 - Fundo Municipal de Educação")},
+        {7, QStringLiteral("07 - Fundo/Fundação/Autarquia Municipal de Previdência")},
+        {8, QStringLiteral("08 - Fundo/Fundação/Autarquia de Assistência ao Servidor Municipal")},
+        {9, QStringLiteral("09 - Fundo/Fundação/Autarquia Municipal de Cultura")},
+        {10, QStringLiteral("10 - Fundo Municipal de Agricultura/Desenvolvimento Rural/Agropecuário")},
+        {11, QStringLiteral("11 - Fundo/Fundação Municipal de Esportes/Desporto")},
+        {12, QStringLiteral("12 - Fundo/Fundação Municipal do Meio Ambiente")},
+        {13, QStringLiteral("13 - Fundo/Fundação/Autarquia Municipal de Saneamento/Água e Esgoto")},
+        {14, QStringLiteral("14 - Fundo/Fundação/Autarquia Municipal de Planejamento Urbano")},
+        {15, QStringLiteral("15 - Empresa Pública Municipal")},
+        {16, QStringLiteral("16 - Sociedade de Economia Mista Municipal")},
+        {99, QStringLiteral(
+                 "99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente")},
+    };
+    return tipos;
+}
+
+QString TextoTipoEntidadeTCE(int codigo) {
+    for (const auto& t : TiposEntidadeTCE())
+        if (t.first == codigo)
+            return t.second;
+    return {};
+}
+
+int CodigoTipoPorTexto(const QString& texto) {
+    bool ok = false;
+    const int codigo = texto.left(2).trimmed().toInt(&ok);
+    return ok ? codigo : 0;
+}
+
+namespace {
+
+// The CASE that names the type in the register's query, built from the one table of types.
+QString casoTipoNome() {
+    QString s = QStringLiteral("CASE tabempresa.tipo_tce\n");
+    for (const auto& t : TiposEntidadeTCE())
+        s += QStringLiteral("  WHEN %1 THEN '%2'\n").arg(t.first).arg(t.second);
+    return s + QStringLiteral("  ELSE ''\nEND AS TIPO_TCENOME\n");
+}
+
+QString mensagemDe(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        return db->message();
+    return QString::fromStdString(e.what());
+}
+
+QVariant dataDeTexto(const QString& texto) {
+    const QDate d = QDate::fromString(texto.trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+TDmCadastros::TDmCadastros(TFDConnection& conexao)
+    : sqlCabRel(&conexao), SQL_TAB_TRANSP_WEB(&conexao), SqlTravaEntidade(&conexao), sqlEntidade(&conexao),
+      m_conexao(conexao), m_qrAux(&conexao), m_qrRetorna(&conexao) {
+    sqlCabRel.setSQL(QStringLiteral(
+        "SELECT  A.*,A.ENDERE||'     -     CNPJ:'||A.CGC AS End_CGC,'Exercício de  '||A.Mexer as Ano\n"
+        "FROM CADCLI A"));
+    cdsCabRel.Name = QStringLiteral("cdsCabRel");
+    cdsCabRel.setProvider(&sqlCabRel);
+    cdsCabRel.UpdateTableName = QStringLiteral("CADCLI");
+
+    DSTABWEB.Name = QStringLiteral("DSTABWEB");
+    DSTABWEB.setProvider(&SQL_TAB_TRANSP_WEB);
+    DSTABWEB.UpdateTableName = QStringLiteral("TAB_TRANSP_WEB");
+
+    SqlTravaEntidade.setSQL(QStringLiteral("SELECT EMPRESA, NOME, TRAVA, TRAVADIARIO,\n"
+                                           "       TIPO, INCORPORADO\n"
+                                           "FROM TABEMPRESA"));
+    CdsTravaEntidade.Name = QStringLiteral("CdsTravaEntidade");
+    CdsTravaEntidade.setProvider(&SqlTravaEntidade);
+    CdsTravaEntidade.UpdateTableName = QStringLiteral("TABEMPRESA");
+
+    // Only the register's own columns: changes are found by their former values, and the locks
+    // this module lifts while saving must not make a row look changed by another user.
+    sqlEntidade.setSQL(QStringLiteral("select tabempresa.EMPRESA, tabempresa.NOME, tabempresa.CODAUDESP,\n"
+                                      "       tabempresa.CODLO_TCE, tabempresa.TIPO_TCE,\n") +
+                       casoTipoNome() + QStringLiteral("from TABEMPRESA\norder by tabempresa.EMPRESA"));
+    cdsEntidade.Name = QStringLiteral("cdsEntidade");
+    cdsEntidade.setProvider(&sqlEntidade);
+    cdsEntidade.UpdateTableName = QStringLiteral("TABEMPRESA");
+}
+
+TDmCadastros::~TDmCadastros() {
+    if (DmCadastros == this)
+        DmCadastros = nullptr;
+}
+
+void TDmCadastros::DefineTipoPorTexto(const QString& texto) {
+    if (cdsEntidade.State() == TDataSetState::dsBrowse)
+        cdsEntidade.Edit();
+    const int codigo = CodigoTipoPorTexto(texto);
+    cdsEntidade.FieldByName("TIPO_TCE").setValue(texto.trimmed().isEmpty() ? QVariant() : QVariant(codigo));
+    cdsEntidade.FieldByName("TIPO_TCENOME").setValue(TextoTipoEntidadeTCE(codigo));
+}
+
+QString TDmCadastros::validaEntidades() {
+    const int atual = cdsEntidade.RecNo();
+    QString erro;
+    for (cdsEntidade.First(); !cdsEntidade.Eof() && erro.isEmpty(); cdsEntidade.Next()) {
+        const QString empresa = cdsEntidade.FieldByName("EMPRESA").AsString();
+        TField& cod = cdsEntidade.FieldByName("CODAUDESP");
+        if (!cod.IsNull() && cod.AsLargeInt() <= 0)
+            erro =
+                QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
+                    .arg(empresa, cod.AsString());
+        TField& tipo = cdsEntidade.FieldByName("TIPO_TCE");
+        if (erro.isEmpty() && !tipo.IsNull() && TextoTipoEntidadeTCE(tipo.AsInteger()).isEmpty())
+            erro = QStringLiteral("Especificação inválida na entidade %1: %2. Escolha um dos tipos da lista.")
+                       .arg(empresa, tipo.AsString());
+    }
+    if (atual > 0)
+        cdsEntidade.setRecNo(atual);
+    return erro;
+}
+
+void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
+    erro.clear();
+    if (!cdsEntidade.Active())
+        return;
+    if (cdsEntidade.State() != TDataSetState::dsBrowse)
+        cdsEntidade.Post();
+    erro = validaEntidades();
+    if (!erro.isEmpty())
+        return;
+    const QVariant empresa = cdsEntidade.FieldByName("EMPRESA").AsVariant();
+
+    QVariant trava, travaDiario;
+    try {
+        m_qrAux.setSQL(QStringLiteral("select trava, travadiario from tabempresa where empresa = :EMPRESA"));
+        m_qrAux.ParamByName("EMPRESA").setValue(empresa);
+        m_qrAux.Open();
+        if (!m_qrAux.IsEmpty()) {
+            if (!m_qrAux.FieldByName("TRAVA").IsNull())
+                trava = m_qrAux.FieldByName("TRAVA").AsDate();
+            if (!m_qrAux.FieldByName("TRAVADIARIO").IsNull())
+                travaDiario = m_qrAux.FieldByName("TRAVADIARIO").AsDate();
+        }
+        m_qrAux.Close();
+        m_qrAux.ExecSQL(
+            QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = :EMPRESA"),
+            {empresa});
+
+        if (!m_conexao.InTransaction())
+            m_conexao.StartTransaction();
+        if (cdsEntidade.ChangeCount() > 0)
+            cdsEntidade.ApplyUpdates(0, &m_conexao);
+        m_conexao.Commit();
+        cdsEntidade.Close();
+        cdsEntidade.Open();
+    } catch (const std::exception& e) {
+        erro = mensagemDe(e);
+        try {
+            if (m_conexao.InTransaction())
+                m_conexao.Rollback();
+            // What stays on screen is what the database holds.
+            cdsEntidade.CancelUpdates();
+            cdsEntidade.Close();
+            cdsEntidade.Open();
+        } catch (const std::exception&) {
+        }
+    }
+
+    // The locks go back as they were, whatever happened above.
+    try {
+        if (travaDiario.isValid())
+            m_qrAux.ExecSQL(
+                QStringLiteral("update tabempresa set travadiario = :DATA where empresa = :EMPRESA"),
+                {travaDiario, empresa});
+        if (trava.isValid())
+            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = :DATA where empresa = :EMPRESA"),
+                            {trava, empresa});
+    } catch (const std::exception& e) {
+        if (erro.isEmpty())
+            erro = mensagemDe(e);
+    }
+}
+
+void TDmCadastros::TIRA_TRAVA(QString& trava) {
+    m_qrAux.Open(QStringLiteral("SELECT TRAVADIARIO FROM CADCLI"));
+    trava = m_qrAux.IsEmpty() || m_qrAux.FieldByName("TRAVADIARIO").IsNull()
+                ? QString()
+                : m_qrAux.FieldByName("TRAVADIARIO").AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+    m_qrAux.Close();
+    if (trava.isEmpty())
+        return;
+    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = NULL"));
+}
+
+void TDmCadastros::POE_TRAVA(const QString& trava) {
+    if (trava.isEmpty())
+        return;
+    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = :DATA"), {dataDeTexto(trava)});
+}
+
+QString TDmCadastros::campoTrava(const QString& Tipo) {
+    if (Tipo == QLatin1String("TDO"))
+        return QStringLiteral("TRAVADIARIO");
+    if (Tipo == QLatin1String("TRA"))
+        return QStringLiteral("TRAVA");
+    return {};
+}
+
+bool TDmCadastros::localizaTrava(const QString& empresa) {
+    if (!CdsTravaEntidade.Active())
+        CdsTravaEntidade.Open();
+    CdsTravaEntidade.setIndexFieldNames(QStringLiteral("EMPRESA"));
+    bool ok = false;
+    const int codigo = empresa.trimmed().toInt(&ok);
+    return ok && CdsTravaEntidade.FindKey({codigo});
+}
+
+void TDmCadastros::TIRA_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa) {
+    const QString campo = campoTrava(Tipo);
+    if (campo.isEmpty() || !localizaTrava(empresa))
+        return;
+    TField& f = CdsTravaEntidade.FieldByName(campo);
+    if (f.IsNull())
+        return;
+    CdsTravaEntidade.Edit();
+    f.Clear();
+    CdsTravaEntidade.Post();
+    CdsTravaEntidade.ApplyUpdates(0);
+    CdsTravaEntidade.Close();
+    CdsTravaEntidade.Open();
+}
+
+void TDmCadastros::POE_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa, const QString& DT) {
+    const QString campo = campoTrava(Tipo);
+    const QVariant nova = dataDeTexto(DT);
+    if (campo.isEmpty() || !nova.isValid() || !localizaTrava(empresa))
+        return;
+    TField& f = CdsTravaEntidade.FieldByName(campo);
+    if (!f.IsNull() && f.AsDate() > nova.toDate())
+        return;
+    CdsTravaEntidade.Edit();
+    f.setValue(nova);
+    CdsTravaEntidade.Post();
+    CdsTravaEntidade.ApplyUpdates(0);
+    CdsTravaEntidade.Close();
+    CdsTravaEntidade.Open();
+}
+
+QString TDmCadastros::RETORNA_TRAVADIARIO_ENTIDADE(const QString& empresa) {
+    if (empresa.trimmed().isEmpty())
+        return {};
+    m_qrRetorna.setSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    m_qrRetorna.ParamByName("EMPRESA").setAsString(empresa.trimmed());
+    m_qrRetorna.Open();
+    const QString v = m_qrRetorna.IsEmpty() ? QString() : m_qrRetorna.FieldByName("TRAVADIARIO").AsString();
+    m_qrRetorna.Close();
+    return v;
+}

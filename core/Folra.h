@@ -1,0 +1,48 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+
+// Where the suite's PDF signing tool ("Folra.exe", a separate program of the suite) is found and
+// what the module tells it. One instance per process, created on first use.
+class TFolraConfigSingleton {
+public:
+    static TFolraConfigSingleton& GetInstance();
+    // Always raises: the instance is reached through GetInstance.
+    [[noreturn]] static void Create();
+
+    QString Sistema() const { return QStringLiteral("VORM8"); }
+    bool Requerido() const { return true; }
+    QString Instalador() const { return QStringLiteral("VORM Auxiliares BPL/DLL (bpl.exe)"); }
+    // "cache" in the module's work folder, created when missing.
+    const QString& PastaTemporaria() const { return m_pastaTemporaria; }
+    // The tool's folder, with a trailing "/": the folder of setting VORM_FOLRA (the tool's full
+    // path), or the executable's folder.
+    const QString& PastaInstalacao() const { return m_pastaInstalacao; }
+    const QString& NomePrograma() const { return m_programa; }
+
+private:
+    TFolraConfigSingleton();
+    QString m_pastaTemporaria;
+    QString m_pastaInstalacao;
+    QString m_programa;
+};
+
+class TclRep {
+public:
+    // Runs the tool in `pasta` with the parameters as one scrambled argument and answers what it
+    // printed. A tool that cannot be started, ends with an error or passes the time limit
+    // (setting VORM_FOLRA_TEMPO, seconds, default 300; then it is killed) gives a message that
+    // callers, expecting "OK", report as the failure. The wait flag has no effect: it always waits.
+    static void getFolra(const QString& pasta, const QJsonObject& parametros, QString& resposta,
+                         bool aguarda = true);
+    // Each UTF-16 unit of the text xor-ed with the key's unit at the same position (the key
+    // repeated), in upper-case hexadecimal of at least two digits.
+    static QString Embaralha(const QString& texto, const QString& chave);
+    // The key shared with the tool: setting VORM_CHAVE_FOLRA.
+    static QString Chave();
+};
+
+// Starts the signing tool with these parameters and answers its output (trimmed "OK" in any case
+// means success). When "debug.enabled" exists in the temporary folder the parameters are also
+// written to "folra-params.json" there, with the certificate password as "*****".
+QString ExecutarFolra(const QJsonObject& parametros);

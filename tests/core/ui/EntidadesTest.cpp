@@ -1,0 +1,199 @@
+#include "UiTeste.h"
+
+#include "core/DmCadastros.h"
+#include "core/ui/FrmEntidades.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Entities 1..4: the town hall with a posting lock only, the chamber with a daily lock only, a
+// fund with both and the pension fund with none.
+class EntidadesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { banco = new TempDatabase(); }
+    static void TearDownTestSuite() {
+        delete banco;
+        banco = nullptr;
+    }
+    void SetUp() override {
+        AppTeste();
+        banco->exec(
+            "DELETE FROM TABEMPRESA;"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE, TRAVA) VALUES (1, 'PREFEITURA', "
+            "100, 1, "
+            "'2024-12-31');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVADIARIO) VALUES (2, 'CAMARA', '2025-03-10');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TRAVA, TRAVADIARIO) VALUES (3, 'FUNDO SAUDE', "
+            "'2025-01-31', '2025-02-28');"
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO_TCE) VALUES (4, 'PREVIDENCIA', 100, 7);");
+        conexao = banco->connect();
+        dados = std::make_unique<TDmCadastros>(*conexao);
+    }
+    void TearDown() override {
+        dados.reset();
+        conexao.reset();
+    }
+    QString linha(int empresa) {
+        auto c = banco->connect();
+        TFDQuery q(c.get());
+        q.setSQL("SELECT CODAUDESP, TIPO_TCE, TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :E");
+        q.ParamByName("E").setValue(empresa);
+        q.Open();
+        QStringList r;
+        for (int i = 0; i < 4; ++i)
+            r << (q.Fields(i).IsNull() ? QStringLiteral("null") : q.Fields(i).AsString());
+        return r.join('|');
+    }
+    void edita(int empresa, const QVariant& codigo, const QString& tipo) {
+        TClientDataSet& cds = dados->cdsEntidade;
+        ASSERT_TRUE(cds.Locate("EMPRESA", empresa));
+        cds.Edit();
+        cds.FieldByName("CODAUDESP").setValue(codigo);
+        dados->DefineTipoPorTexto(tipo);
+        cds.Post();
+    }
+
+    static inline TempDatabase* banco = nullptr;
+    std::unique_ptr<TFDConnection> conexao;
+    std::unique_ptr<TDmCadastros> dados;
+};
+
+} // namespace
+
+TEST(TiposEntidade, TextoECodigo) {
+    EXPECT_EQ(TiposEntidadeTCE().size(), 17);
+    EXPECT_EQ(CodigoTipoPorTexto("07 - Fundo/Fundação/Autarquia Municipal de Previdência"), 7);
+    EXPECT_EQ(CodigoTipoPorTexto(
+                  "99 - Outras Unidades que não se enquadrem em nenhuma das mencionadas anteriormente"),
+              99);
+    EXPECT_EQ(CodigoTipoPorTexto("15 - Empresa Pública Municipal"), 15);
+    EXPECT_EQ(CodigoTipoPorTexto("   "), 0);
+    EXPECT_EQ(TextoTipoEntidadeTCE(16), "16 - Sociedade de Economia Mista Municipal");
+    EXPECT_EQ(TextoTipoEntidadeTCE(17), "");
+    EXPECT_EQ(TextoTipoEntidadeTCE(0), "");
+}
+
+// Each entity's court code and type are saved and read back; the current row's locks are lifted
+// for the save and come back exactly as they were, absent ones staying absent.
+TEST_F(EntidadesTest, SalvaCodigoETipoERestauraTravas) {
+    TClientDataSet& cds = dados->cdsEntidade;
+    cds.Open();
+    ASSERT_EQ(cds.RecordCount(), 4);
+    EXPECT_EQ(cds.FieldByName("TIPO_TCENOME").AsString(), "01 - Prefeitura Municipal");
+    const struct {
+        int empresa;
+        const char* antes;
+        const char* depois;
+    } casos[] = {
+        {1, "100|1|31/12/2024|null", "2001|15|31/12/2024|null"},
+        {2, "null|null|null|10/03/2025", "2001|15|null|10/03/2025"},
+        {3, "null|null|31/01/2025|28/02/2025", "2001|15|31/01/2025|28/02/2025"},
+        {4, "100|7|null|null", "2001|15|null|null"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(linha(c.empresa), c.antes) << c.empresa;
+        edita(c.empresa, 2001, "15 - Empresa Pública Municipal");
+        QString erro = "antigo";
+        dados->SalvarConfiguracoesEntidades(erro);
+        EXPECT_EQ(erro, "") << c.empresa;
+        EXPECT_EQ(linha(c.empresa), c.depois) << c.empresa;
+    }
+    // Clearing the type stores null; rows edited besides the current one are applied too.
+    edita(1, QVariant(), "");
+    edita(4, 300, "02 - Câmara Municipal");
+    QString erro;
+    dados->SalvarConfiguracoesEntidades(erro);
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(linha(1), "null|null|31/12/2024|null");
+    EXPECT_EQ(linha(4), "300|2|null|null");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
+// A court code that is not a positive number or a type outside the classification: the reason is
+// told, nothing is written and the locks are untouched.
+TEST_F(EntidadesTest, ValoresForaDoPermitidoNaoGravam) {
+    TClientDataSet& cds = dados->cdsEntidade;
+    cds.Open();
+    const struct {
+        QVariant codigo;
+        int tipo;
+        const char* inicio;
+    } casos[] = {
+        {0, 1, "Código TCE RO inválido na entidade 1: 0."},
+        {-5, 1, "Código TCE RO inválido na entidade 1: -5."},
+        {200, 42, "Especificação inválida na entidade 1: 42."},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(cds.Locate("EMPRESA", 1));
+        cds.Edit();
+        cds.FieldByName("CODAUDESP").setValue(c.codigo);
+        cds.FieldByName("TIPO_TCE").setValue(c.tipo);
+        cds.Post();
+        QString erro;
+        dados->SalvarConfiguracoesEntidades(erro);
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.inicio))) << erro.toStdString();
+        EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
+        cds.CancelUpdates();
+    }
+}
+
+// The lock helpers: a lock only moves forward, an unknown entity or kind changes nothing.
+TEST_F(EntidadesTest, TravasDasEntidades) {
+    dados->POE_TRAVA_ENTIDADE("TRA", "1", "30/11/2024");
+    EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
+    dados->POE_TRAVA_ENTIDADE("TRA", "1", "15/01/2025");
+    EXPECT_EQ(linha(1), "100|1|15/01/2025|null");
+    dados->POE_TRAVA_ENTIDADE("TDO", "4", "01/02/2025");
+    EXPECT_EQ(linha(4), "100|7|null|01/02/2025");
+    dados->POE_TRAVA_ENTIDADE("TRA", "99", "01/02/2025");
+    dados->POE_TRAVA_ENTIDADE("XXX", "1", "01/02/2030");
+    dados->POE_TRAVA_ENTIDADE("TRA", "1", "");
+    EXPECT_EQ(linha(1), "100|1|15/01/2025|null");
+    dados->TIRA_TRAVA_ENTIDADE("TDO", "3");
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|null");
+    EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE("2"), "10/03/2025");
+    EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE(" "), "");
+}
+
+// The screen: a court code typed in the grid and a type picked from the list land in the table;
+// a code that is not a number is refused with the failure message and the table keeps its value.
+TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
+    RespondeDialogos dialogos;
+    TFrmEntidades tela(nullptr, dados.get());
+    tela.show();
+    QTableWidget* g = tela.DBGrid1;
+    ASSERT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->item(0, 1)->text(), "PREFEITURA");
+    EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g->item(1, 2)->flags() & Qt::ItemIsEditable);
+    auto* tipo = qobject_cast<QComboBox*>(g->cellWidget(1, 3));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_EQ(tipo->count(), 18);
+
+    g->item(1, 2)->setText("5150");
+    tipo->setCurrentText("15 - Empresa Pública Municipal");
+    g->setCurrentCell(1, 2);
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_EQ(linha(2), "5150|15|null|10/03/2025");
+
+    g->item(3, 2)->setText("12a");
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    ASSERT_EQ(dialogos.pedidos.size(), 1u);
+    EXPECT_EQ(
+        dialogos.pedidos[0].texto.toStdString(),
+        "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: Código TCE RO "
+        "inválido na entidade 4: 12a. Informe um número maior que zero.");
+    EXPECT_EQ(dialogos.pedidos[0].tipo, TMsgDlgType::mtError);
+    EXPECT_EQ(linha(4), "100|7|null|null");
+    EXPECT_EQ(g->item(3, 2)->text(), "100");
+    tela.btncancelar->click();
+    EXPECT_FALSE(tela.isVisible());
+}

@@ -1,0 +1,188 @@
+#include "UiTeste.h"
+
+#include "core/DM.h"
+#include "core/DMFixture.h"
+#include "core/ui/LocalizaDespesa.h"
+#include "core/ui/Responsavel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// A row that passes every check; each case then spoils one or more fields.
+void preencheValido(TClientDataSet& cds) {
+    cds.FieldByName("CPF").setAsString("529.982.247-25");
+    cds.FieldByName("NOME").setAsString("MARIA");
+    cds.FieldByName("TIPO_RESP").setAsString("2");
+    cds.FieldByName("DATA_INICIO").setAsDate(QDate(2026, 1, 1));
+    cds.FieldByName("DATA_FIM").setAsDate(QDate(2026, 12, 31));
+    cds.FieldByName("FONE").setAsString("32221100");
+    cds.FieldByName("EMAIL").setAsString("m@x.br");
+    cds.FieldByName("TIPO_ATOMOVIMENTACAO").setAsInteger(1);
+    cds.FieldByName("TIPO_DOCMOVIMENTACAO").setAsInteger(1);
+    cds.FieldByName("NRO_ATO").setAsString("12/2026");
+    cds.FieldByName("DATA_ATOMOVIMENTACAO").setAsDate(QDate(2025, 12, 20));
+    cds.FieldByName("ANO_ATOMOVIMENTACAO").setAsInteger(2025);
+    cds.FieldByName("FK_TABUNIDADE").setAsInteger(10);
+}
+
+} // namespace
+
+TEST(VerificaResponsavel, PrimeiraFalhaNaOrdem) {
+    TClientDataSet cds;
+    for (const char* t : {"CPF", "NOME", "TIPO_RESP", "FONE", "EMAIL", "NRO_ATO"})
+        cds.AddFieldDef(t, TFieldType::ftString, 60);
+    for (const char* d : {"DATA_INICIO", "DATA_FIM", "DATA_ATOMOVIMENTACAO"})
+        cds.AddFieldDef(d, TFieldType::ftDate);
+    for (const char* i : {"TIPO_ATOMOVIMENTACAO", "TIPO_DOCMOVIMENTACAO", "ANO_ATOMOVIMENTACAO"})
+        cds.AddFieldDef(i, TFieldType::ftInteger);
+    cds.AddFieldDef("FK_TABUNIDADE", TFieldType::ftLargeint);
+    cds.CreateDataSet();
+    const struct {
+        std::vector<const char*> vazios;
+        const char* cpf;
+        const char* mensagem;
+        const char* campo;
+    } casos[] = {
+        {{}, nullptr, "", ""},
+        {{"CPF", "NOME"}, nullptr, "CPF não pode ser vazio!!!", "CPF"},
+        {{}, "   .   .   -  ", "CPF não pode ser vazio!!!", "CPF"},
+        {{"NOME"}, "529.982.247-24", "CsPF Inválido!!!", "CPF"},
+        {{"NOME", "FONE"}, "11111111111", "CsPF Inválido!!!", "CPF"},
+        {{"NOME", "FONE"}, nullptr, "Nome não pode ser vazio!!!", "NOME"},
+        {{"TIPO_RESP"}, nullptr, "Tipo de Responsável não pode ser vazio!!!", "TIPO_RESP"},
+        // an end date without a start date: the start is missing
+        {{"DATA_INICIO"}, nullptr, "Data Inicial não pode ser vazio!!!", "DATA_INICIO"},
+        // a start date without an end date: the end counts as the earliest date
+        {{"DATA_FIM"}, nullptr, "Data Inicial não pode ser maior que Data Final!!!", "DATA_INICIO"},
+        {{"FONE", "EMAIL"}, nullptr, "Telefone não pode ser vazio!!!", "FONE"},
+        {{"EMAIL"}, nullptr, "Email não pode ser vazio!!!", "EMAIL"},
+        {{"TIPO_ATOMOVIMENTACAO"}, nullptr, "Tipo de Nomeação não pode ser vazio!!!", "TIPO_ATOMOVIMENTACAO"},
+        {{"TIPO_DOCMOVIMENTACAO"},
+         nullptr,
+         "Tipo do Docum. Ato não pode ser vazio!!!",
+         "TIPO_DOCMOVIMENTACAO"},
+        {{"NRO_ATO"}, nullptr, "Nº Ato Nomeação não pode ser vazio!!!", "NRO_ATO"},
+        {{"DATA_ATOMOVIMENTACAO"}, nullptr, "Data do Ato não pode ser vazio!!!", "DATA_ATOMOVIMENTACAO"},
+        {{"ANO_ATOMOVIMENTACAO"}, nullptr, "Ano do Ato não pode ser vazio!!!", "ANO_ATOMOVIMENTACAO"},
+        {{"FK_TABUNIDADE"}, nullptr, "Unidade Orçamentária não pode ser vazio!!!", ""},
+    };
+    for (const auto& c : casos) {
+        cds.EmptyDataSet();
+        cds.Append();
+        preencheValido(cds);
+        for (const char* v : c.vazios)
+            cds.FieldByName(v).Clear();
+        if (c.cpf)
+            cds.FieldByName("CPF").setAsString(c.cpf);
+        const TFalhaResponsavel f = VerificaResponsavel(cds);
+        EXPECT_EQ(f.mensagem.toStdString(), c.mensagem) << c.mensagem;
+        EXPECT_EQ(f.campo.toStdString(), c.campo) << c.mensagem;
+        cds.Cancel();
+    }
+    // The start date later than the end date.
+    cds.Append();
+    preencheValido(cds);
+    cds.FieldByName("DATA_FIM").setAsDate(QDate(2025, 12, 31));
+    EXPECT_EQ(VerificaResponsavel(cds).mensagem, "Data Inicial não pode ser maior que Data Final!!!");
+}
+
+namespace {
+
+class ResponsavelTela : public DMFixture {
+protected:
+    void SetUp() override {
+        AppTeste();
+        DMFixture::SetUp();
+    }
+    // Accepts the first row of the budget-unit search once it is on screen.
+    static void aceitaUnidade() {
+        QTimer::singleShot(20, [] {
+            if (auto* d = qobject_cast<TFrmLocalizaDespesa*>(QApplication::activeModalWidget()))
+                d->btnOk->click();
+            else
+                aceitaUnidade();
+        });
+    }
+    QString responsaveis(const QString& base) {
+        return valor(
+            base,
+            "SELECT LIST(CODIGO || '|' || EMPRESA || '|' || CPF || '|' || NOME || '|' || TIPO_RESP || "
+            "'|' || FK_TABUNIDADE || '|' || IIF(PK_RESPONSAVEIS > 0, 'chave', '-'), ';') FROM RESPONSAVEIS");
+    }
+};
+
+} // namespace
+
+// Exercise 2026: type 8 is offered; a person is inserted through the screen, checked, given the
+// next code and saved with the chosen entity and budget unit; a missing start date is refused.
+TEST_F(ResponsavelTela, InsereConfereEGrava) {
+    const QString base =
+        criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                             "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
+                             "INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, NOME, CODLO) "
+                             "VALUES (10, '02', '01', '01', 'GABINETE', '0201001');"
+                             "INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, NOME, CODLO) "
+                             "VALUES (11, '99', '99', '99', 'EXTRA', '9999999');");
+    settingsAno("2026");
+    TDM dm;
+    RespondeDialogos dialogos;
+    TfrmResponsavel tela(nullptr, &dm);
+    tela.show();
+    EXPECT_EQ(tela.cbTipoResponsavel->itemText(tela.cbTipoResponsavel->count() - 1),
+              "08 - Chefe de Poder / Dirigente Máximo");
+    EXPECT_FALSE(tela.BtnOk->isEnabled());
+    EXPECT_FALSE(tela.DBEdit1->isEnabled());
+
+    tela.BtnIncluir->click();
+    EXPECT_TRUE(tela.BtnOk->isEnabled());
+    EXPECT_TRUE(tela.DBEdit1->isEnabled());
+    EXPECT_FALSE(tela.BtnIncluir->isEnabled());
+    QTest::keyClicks(tela.DBEdit1, "529a98224725");
+    EXPECT_EQ(tela.DBEdit1->text(), "52998224725"); // only digits can be typed
+    tela.DBEdit2->setText("MARIA");
+    tela.DBEdit12->setText("32221100");
+    tela.DBEdit14->setText("m@x.br");
+    tela.cbTipoResponsavel->setCurrentIndex(8);
+    tela.EdtFim->setText("31/12/2026");
+    tela.DBEdit5->setText("12/2026");
+    tela.DBEdit3->setText("2025");
+    tela.EvDBDateEdit1->setText("20/12/2025");
+    tela.RzDBComboBox2->setCurrentIndex(1);
+    tela.RzDBComboBox3->setCurrentIndex(2);
+    tela.EdEmpresa->setText("1");
+    aceitaUnidade();
+    tela.btncodlo->click();
+    EXPECT_EQ(tela.EdtPoder->text() + tela.EdtOrgao->text() + tela.EdtUnidade->text(), "020101");
+
+    tela.BtnOk->click();
+    ASSERT_EQ(dialogos.pedidos.size(), 1u);
+    EXPECT_EQ(dialogos.pedidos[0].texto, "Data Inicial não pode ser vazio!!!");
+    EXPECT_EQ(dialogos.pedidos[0].titulo, "OK");
+    EXPECT_EQ(responsaveis(base), "");
+    EXPECT_TRUE(tela.BtnOk->isEnabled()); // still editing
+
+    tela.EdtInicio->setText("01/01/2026");
+    tela.BtnOk->click();
+    EXPECT_EQ(dialogos.pedidos.size(), 1u);
+    EXPECT_EQ(responsaveis(base), "1|1|52998224725|MARIA|8|10|chave");
+    EXPECT_FALSE(tela.BtnOk->isEnabled());
+    ASSERT_EQ(tela.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(tela.DBGrid1->item(0, 1)->text(), "MARIA");
+
+    // The next person gets the next code.
+    tela.BtnIncluir->click();
+    tela.DBEdit1->setText("11144477735");
+    tela.DBEdit2->setText("JOSE");
+    tela.BtnOk->click();
+    EXPECT_EQ(dialogos.pedidos.back().texto, "Tipo de Responsável não pode ser vazio!!!");
+    tela.BtnCancel->click();
+    EXPECT_EQ(dm.cdsResponsavel.RecordCount(), 1);
+    tela.close();
+}
