@@ -26,8 +26,16 @@ struct Estado {
 
 // The states with a table of their own; every state on the standard chart arrives as "SP".
 const Estado estados[] = {
-    {"AC", TabelaAC}, {"PR", TabelaPR},   {"RO", TabelaRO},
-    {"SE", TabelaSE}, {"SP", TabelaSPGO}, {"GO", TabelaSPGO},
+    // clang-format off
+    {"AC", TabelaAC},
+    {"PB", TabelaPB},
+    {"PR", TabelaPR},
+    {"PE", TabelaPE},
+    {"RO", TabelaRO},
+    {"SE", TabelaSE},
+    {"SP", TabelaSPGO},
+    {"GO", TabelaSPGO},
+    // clang-format on
 };
 
 } // namespace

@@ -14,6 +14,8 @@ QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, i
 
 // The states' tables, one file each.
 const Tabela& TabelaAC();
+const Tabela& TabelaPB();
+const Tabela& TabelaPE();
 const Tabela& TabelaPR();
 const Tabela& TabelaRO();
 const Tabela& TabelaSE();

@@ -23,14 +23,17 @@ void confere(const Caso& c) {
         const QVariant s = CamposContaCorrente(c.uf, exercicio, c.tipo, "S");
         const QVariant g = CamposContaCorrente(c.uf, exercicio, c.tipo, "G");
         ASSERT_EQ(a.isValid(), c.a != nullptr);
-        if (c.a)
+        if (c.a) {
             EXPECT_EQ(a.toStringList(), QString(c.a).split(", "));
+        }
         ASSERT_EQ(s.isValid(), c.s != nullptr);
-        if (c.s)
+        if (c.s) {
             EXPECT_EQ(s.toString(), c.s);
+        }
         ASSERT_EQ(g.isValid(), c.g != nullptr);
-        if (c.g)
+        if (c.g) {
             EXPECT_EQ(g.toString(), c.g);
+        }
     }
 }
 
