@@ -1,6 +1,7 @@
 #include "chart_of_accounts/PCASP.h"
 
 #include "chart_of_accounts/PCASPUF.h"
+#include "chart_of_accounts/current_account/ContasCorrentes.h"
 #include "core/data/ConvertError.h"
 
 #include <QDate>
@@ -289,6 +290,10 @@ QString TPCASP::ContaPar81322(const QString& conta) {
     return {};
 }
 
+QVariant TPCASP::CamposContaCorrente(int tipoCC, const QString& modo) {
+    return contacorrente::CamposContaCorrente(F_UF_PLANO, FExercicio, tipoCC, modo);
+}
+
 QVariant TPCASP::RetornaArqAux(const QString& nomeArq) {
     const TPCASPDados arq =
         FDataAccess->DadosPCASP(QStringLiteral("select codigo,dados from arq_aux where nomearq = :NOMEARQ"),
@@ -372,6 +377,7 @@ void TPCASP::Assign(std::shared_ptr<IPCASP>& obj) {
     destino->FExercicio = FExercicio;
     destino->FDB = FDB;
     destino->_CdsNMSC = TPCASPDados(); // the cache is not copied
+    destino->_CdsNMSCAberto = false;
     destino->FEstado = FEstado;
     destino->FFiltroFonte = FFiltroFonte;
     destino->FUtilizaPcasp = FUtilizaPcasp;

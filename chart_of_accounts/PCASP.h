@@ -16,6 +16,8 @@ public:
 
     int VersaoEvento() override;
     bool VersaoEventoMinima(int versao) override;
+    std::shared_ptr<IPCASPDespesaResult> RetornaDespesa(const QString& catec) override;
+    std::shared_ptr<IPCASPReceitaResult> RetornaReceita(const QString& codre) override;
     bool UtilizaPCASP() override;
     bool UtilizaSubdesdobro() override;
     bool GetUtilizaPlanoPadrao() override { return FUtilizaPlanoPadrao; }
@@ -28,9 +30,22 @@ public:
     QString MascaraFonte() override;
     int TamanhoSubdesdobro(const QString& uf) override;
     QString ContaPar81322(const QString& conta) override;
+    QVariant CamposContaCorrente(int tipoCC, const QString& modo) override;
     QVariant RetornaArqAux(const QString& nomeArq) override;
     bool ExisteMovimento(quint8 mes, const QString& entidade) override;
     bool UtilizaComplementoFonte() override;
+    bool CatecValida(const QString& catec, bool analitica) override;
+    QString FiltroCatec(const QString& catec, const QString& desdobro) override;
+    TPCASPDados TabelaCatec() override;
+    bool CatecMaterialConsumo(const QString& catec) override;
+    QString FiltroRecursosOrdinarios(const QString& alias) override;
+    QString FiltroFonteTransferencias(const QString& alias, int opcao, QStandardItemModel* lista) override;
+    QString FiltroFonteVinculos(const QString& alias, int opcao, QStandardItemModel* lista) override;
+    QString FiltroFonteRecurso(const QString& alias, const QString& aliasAnterior, int opcao,
+                               QStandardItemModel* lista, const QList<int>* valores = nullptr) override;
+    bool CarregaComplementoFonte(QStandardItemModel* lista, const QString& fonte, const QString& natureza,
+                                 const QString& funcao, const QString& conta, int tipoEntidade) override;
+    bool CarregaComplementoFonteTipo(QStandardItemModel* lista, const QString& fonte, int tipo) override;
     void Assign(std::shared_ptr<IPCASP>& obj) override;
 
     // Funding-source expression of the MG current-account lists; empty for other states.
@@ -47,12 +62,14 @@ private:
     void CarregaPadroesEstado();
     QString FiltraDB(const QString& alias, const QString& clausula) const;
     int Ano() const;
+    void CarregaNMSC();
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;
     QString FExercicio;
     int FDB = 0;
     TPCASPDados _CdsNMSC; // national expense classification of the exercise, loaded on first use
+    bool _CdsNMSCAberto = false;
     QString FEstado;
     QString FFiltroFonte;
     bool FUtilizaPcasp = false;

@@ -1,0 +1,24 @@
+#pragma once
+#include "chart_of_accounts/current_account/TabelaContaCorrente.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace contacorrente {
+
+// The columns of CONDIA_TCE that identify one current account of type `tipo` for the state whose
+// chart applies (`ufPlano`) in the exercise, as a field list ("A"), select text ("S") or grouping
+// text ("G"); an invalid QVariant where the state's table has no value. A state without a table
+// of its own gets the account, the entity and the surplus indicator.
+QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo, const QString& modo);
+
+// The states' tables, one file each.
+const Tabela& TabelaAC();
+const Tabela& TabelaPB();
+const Tabela& TabelaPE();
+const Tabela& TabelaPR();
+const Tabela& TabelaRO();
+const Tabela& TabelaSE();
+const Tabela& TabelaSPGO();
+
+} // namespace contacorrente
