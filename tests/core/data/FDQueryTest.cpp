@@ -350,9 +350,11 @@ TEST_F(FDQueryTest, CommitOnCloseCommitsPendingWorkOfTheConnection) {
 // of the connection's own transaction stays visible to its reads; a selectable procedure that writes
 // still runs and its rows are committed.
 TEST_F(FDQueryTest, ReadsShareOneTransactionYetSeeEveryCommit) {
-    db->exec(QStringLiteral("CREATE PROCEDURE P_GRAVA_K RETURNS (N INTEGER) AS BEGIN "
+    db->exec(QStringLiteral("SET TERM ^ ;\n"
+                            "CREATE PROCEDURE P_GRAVA_K RETURNS (N INTEGER) AS BEGIN "
                             "INSERT INTO K (PK_K, DB, PK_LOWER, NAME) VALUES (9, -1, 9, 'proc'); "
-                            "N = 1; SUSPEND; END"));
+                            "N = 1; SUSPEND; END^\n"
+                            "SET TERM ; ^"));
     auto c = db->connect();
     auto other = db->connect();
     auto scalar = [](TFDConnection* con, const char* sql) {
