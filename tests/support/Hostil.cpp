@@ -1,5 +1,7 @@
 #include "support/Hostil.h"
 
+#include "core/data/FDQuery.h"
+
 #include <QProcess>
 
 QString TextoHostil() {
@@ -15,4 +17,11 @@ QString XmlMalFormado(const QString& arquivo) {
     if (!p.waitForFinished(30000))
         return QStringLiteral("xmllint não terminou");
     return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+}
+
+void ExecutaComTextos(TFDQuery& q, const QString& sql, const QStringList& textos) {
+    q.setSQL(sql);
+    for (int i = 0; i < textos.size(); ++i)
+        q.ParamByName(QStringLiteral("T%1").arg(i).toLatin1()).setAsString(textos[i]);
+    q.ExecSQL();
 }

@@ -366,10 +366,7 @@ TEST(ConciliacaoBancaria, HostileTextsGiveWellFormedFiles) {
     TFDQuery q(c.get());
     const QString h = TextoHostil();
     const auto executa = [&q](const QString& sql, const QStringList& textos) {
-        q.setSQL(sql);
-        for (int i = 0; i < textos.size(); ++i)
-            q.ParamByName(QStringLiteral("T%1").arg(i).toLatin1()).setAsString(textos[i]);
-        q.ExecSQL();
+        ExecutaComTextos(q, sql, textos);
     };
     executa(QStringLiteral("UPDATE CONCILIA_TCE_MOV SET NOME = :T0, CHEQN = :T1"), {h, h.left(20)});
     executa(QStringLiteral("UPDATE DESCON SET BANCO = :T0, AGENCIA = :T1"), {h.left(3), h.mid(3, 10)});

@@ -346,10 +346,7 @@ TEST(Convenios, HostileTextsGiveWellFormedFiles) {
         TFDQuery q(c.get());
         const QString h = TextoHostil();
         const auto executa = [&q](const QString& sql, const QStringList& textos) {
-            q.setSQL(sql);
-            for (int i = 0; i < textos.size(); ++i)
-                q.ParamByName(QStringLiteral("T%1").arg(i).toLatin1()).setAsString(textos[i]);
-            q.ExecSQL();
+            ExecutaComTextos(q, sql, textos);
         };
         executa(QStringLiteral("UPDATE CADCONV SET ESPECIF = :T0, NUMCONV = :T1, NUMCONV_PADRAOTCE = :T2, "
                                "PROCESSO = :T3, LEGISLACAONUM = :T4, CODLO = :T5"),

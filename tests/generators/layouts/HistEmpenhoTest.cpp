@@ -70,7 +70,9 @@ Filhos operator+(Filhos a, const Filhos& b) {
     return a;
 }
 
-QByteArray zeros(int n, const char* fim) { return QByteArray(n - int(qstrlen(fim)), '0') + fim; }
+QByteArray zeros(int n, const char* fim) {
+    return QByteArray(n - int(qstrlen(fim)), '0') + fim;
+}
 
 // The records of the fixture as each exercise writes them, worked out by hand from the rules of
 // each act; the differences between the exercises are the `f` tests.
@@ -184,17 +186,18 @@ QList<QByteArray> esperados(TFaixa f) {
                                       ano, "6") +
                                   Filhos{{"historico", "ATA"}}));
     else
-        r << registroDe(junta(cabeca("00006", "6", "1", "1", "9", ""),
-                              inicial({{"natoadministrativo", "33/2025"},
-                                       {"anoatoadministrativo", d25 ? QByteArray("2025") : ano},
-                                       {"anoprocesso", ano},
-                                       {"numprocesso", zeros(26, "6")},
-                                       {"dataassinaturaatoadministrativo", d25 ? QByteArray("2025-06-30") : ano + "-01-10"},
-                                       {"valortotalatoadministrativo", "9999.99"},
-                                       {"natoadministrativoinicial", "33/2025"},
-                                       {"anoatoadministrativoinicial", d25 ? QByteArray("2025") : ano}},
-                                      ano, zeros(26, "6")) +
-                                  Filhos{{"historico", "ATA"}}));
+        r << registroDe(junta(
+            cabeca("00006", "6", "1", "1", "9", ""),
+            inicial({{"natoadministrativo", "33/2025"},
+                     {"anoatoadministrativo", d25 ? QByteArray("2025") : ano},
+                     {"anoprocesso", ano},
+                     {"numprocesso", zeros(26, "6")},
+                     {"dataassinaturaatoadministrativo", d25 ? QByteArray("2025-06-30") : ano + "-01-10"},
+                     {"valortotalatoadministrativo", "9999.99"},
+                     {"natoadministrativoinicial", "33/2025"},
+                     {"anoatoadministrativoinicial", d25 ? QByteArray("2025") : ano}},
+                    ano, zeros(26, "6")) +
+                Filhos{{"historico", "ATA"}}));
     return r;
 }
 
@@ -232,13 +235,15 @@ template <class TDm> Execucao gera(TempDatabase& db, const QString& exercicio, c
         r.status = l.STATUS;
     TClientDataSet& e = dm.cdsXMLErros.Dados();
     for (e.First(); !e.Eof(); e.Next())
-        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' + e.FieldByName("ERRO").AsString().trimmed();
+        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' +
+                       e.FieldByName("ERRO").AsString().trimmed();
     return r;
 }
 
 std::unique_ptr<TempDatabase> banco(const QString& exercicio) {
     auto db = std::make_unique<TempDatabase>();
-    QString s = clienteRoComTresEntidadesSql().replace(QStringLiteral("'2026'"), QStringLiteral("'%1'").arg(exercicio));
+    QString s = clienteRoComTresEntidadesSql().replace(QStringLiteral("'2026'"),
+                                                       QStringLiteral("'%1'").arg(exercicio));
     s += QString::fromLatin1(kFixture).replace(QStringLiteral("@A@"), exercicio);
     db->exec(s);
     return db;
@@ -278,12 +283,10 @@ TEST(HistEmpenho, HostileTextsGiveWellFormedFiles) {
     TFDQuery q(c.get());
     const QString h = TextoHostil();
     const auto executa = [&q](const QString& sql, const QStringList& textos) {
-        q.setSQL(sql);
-        for (int i = 0; i < textos.size(); ++i)
-            q.ParamByName(QStringLiteral("T%1").arg(i).toLatin1()).setAsString(textos[i]);
-        q.ExecSQL();
+        ExecutaComTextos(q, sql, textos);
     };
-    executa(QStringLiteral("UPDATE DESPES SET PRODU = :T0, PROC = :T1, NEMPG = :T2"), {h, h.left(30), h.left(8)});
+    executa(QStringLiteral("UPDATE DESPES SET PRODU = :T0, PROC = :T1, NEMPG = :T2"),
+            {h, h.left(30), h.left(8)});
     executa(QStringLiteral("UPDATE CONTRATOSADITAMENTO SET TERMO = :T0"), {h.left(10)});
     executa(QStringLiteral("UPDATE CONTRATOS SET SACOP = :T0, NPROLI = :T1"), {h.left(20), h.mid(20, 20)});
     executa(QStringLiteral("UPDATE CADCONV SET NUMCONV = :T0, PROCESSO = :T1"), {h.left(20), h.mid(10, 30)});
