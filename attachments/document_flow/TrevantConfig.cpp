@@ -1,5 +1,7 @@
 #include "attachments/document_flow/TrevantConfig.h"
 
+#include "attachments/document_flow/HttpCliente.h"
+
 #include "core/Caminho.h"
 #include "core/data/IniFile.h"
 
@@ -100,4 +102,21 @@ QString TTrevantConfig::CallbackUrl() const {
 void TTrevantConfig::setCallbackUrl(const QString& v) {
     std::lock_guard lock(m_mutex);
     m_callback = v;
+}
+
+void PreparaPedidoArquivos(THttpPedido& p, const QString& token, long tempoMs) {
+    p.conectaMs = tempoMs;
+    p.leituraMs = tempoMs;
+    DefineCabecalho(p, "Connection", "Keep-Alive");
+    DefineCabecalho(p, "User-Agent",
+                    "User-Agent:Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+                    "Gecko) Chrome/58.0.3029.96 Safari/537.36");
+    DefineCabecalho(p, "Accept-Charset", "utf-8");
+    if (!token.trimmed().isEmpty()) {
+        DefineCabecalho(p, "Authorization", token.toUtf8());
+    } else {
+        const TConfiguracaoFluxo c = ConfiguracaoFluxo();
+        p.usuario = c.usuarioArquivos;
+        p.senha = c.senhaArquivos;
+    }
 }

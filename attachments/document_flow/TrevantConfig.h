@@ -18,6 +18,11 @@ struct TConfiguracaoFluxo {
 void DefineConfiguracaoFluxo(std::function<TConfiguracaoFluxo()> fonte);
 TConfiguracaoFluxo ConfiguracaoFluxo();
 
+struct THttpPedido;
+// What every content transfer of both file stores sends: its time-outs, the common headers and the
+// access token `token`, or the settings' file-store login when there is none.
+void PreparaPedidoArquivos(THttpPedido& pedido, const QString& token, long tempoMs);
+
 // Process-wide addresses and tokens of the document-flow service. Requests read them when they
 // are built. Guarded: the start-up task writes them while the GUI thread may read.
 class TTrevantConfig {

@@ -19,22 +19,8 @@ void DefineTempoLimiteArquivos(long ms) {
 
 THttpPedido NovoPedidoArquivos() {
     THttpPedido p;
-    p.conectaMs = tempoLimite.load();
-    p.leituraMs = tempoLimite.load();
-    DefineCabecalho(p, "Connection", "Keep-Alive");
-    DefineCabecalho(p, "User-Agent",
-                    "User-Agent:Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-                    "Gecko) Chrome/58.0.3029.96 Safari/537.36");
-    DefineCabecalho(p, "Accept-Charset", "utf-8");
+    PreparaPedidoArquivos(p, TFileManagerConfig::GetInstance().AccessToken(), tempoLimite.load());
     DefineCabecalho(p, "Content-Type", "application/json");
-    const QString token = TFileManagerConfig::GetInstance().AccessToken();
-    if (!token.trimmed().isEmpty()) {
-        DefineCabecalho(p, "Authorization", token.toUtf8());
-    } else {
-        const TConfiguracaoFluxo c = ConfiguracaoFluxo();
-        p.usuario = c.usuarioArquivos;
-        p.senha = c.senhaArquivos;
-    }
     return p;
 }
 
