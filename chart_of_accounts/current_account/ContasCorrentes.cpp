@@ -35,13 +35,31 @@ const Estado estados[] = {
     {"SE", TabelaSE},
     {"SP", TabelaSPGO},
     {"GO", TabelaSPGO},
+    {"AM", TabelaAM},
+    {"BA", TabelaBA},
+    {"PA", TabelaPA},
+    {"PI", TabelaPI},
     // clang-format on
+};
+
+struct Construtor {
+    const char* uf;
+    QVariant (*campos)(int tipo, const QString& modo, const QString& exercicio);
+};
+
+const Construtor construtores[] = {
+    {"MS", CamposContaCorrenteMS},
+    {"RR", CamposContaCorrenteRR},
 };
 
 } // namespace
 
 QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo,
                              const QString& modo) {
+    for (const Construtor& construtor : construtores) {
+        if (ufPlano == QLatin1String(construtor.uf))
+            return construtor.campos(tipo, modo, exercicio);
+    }
     for (const Estado& estado : estados) {
         if (ufPlano == QLatin1String(estado.uf))
             return Resolve(estado.tabela(), tipo, modo, exercicio);

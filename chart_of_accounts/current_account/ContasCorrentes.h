@@ -20,5 +20,14 @@ const Tabela& TabelaPR();
 const Tabela& TabelaRO();
 const Tabela& TabelaSE();
 const Tabela& TabelaSPGO();
+const Tabela& TabelaAM();
+const Tabela& TabelaBA();
+const Tabela& TabelaPA();
+const Tabela& TabelaPI();
+const Tabela& TabelaRR();
+
+// The states whose answer takes more than a look at one table.
+QVariant CamposContaCorrenteMS(int tipo, const QString& modo, const QString& exercicio);
+QVariant CamposContaCorrenteRR(int tipo, const QString& modo, const QString& exercicio);
 
 } // namespace contacorrente

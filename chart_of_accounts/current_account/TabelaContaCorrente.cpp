@@ -38,6 +38,31 @@ QString SelectPadrao(const QStringList& campos, const std::vector<const char*>& 
     return expressoes.join(QStringLiteral(", "));
 }
 
+QString SelectDaLista(const char* itens) {
+    // Split at the commas outside parentheses and quotes: the expressions hold commas of their own.
+    static const QRegularExpression nome(QStringLiteral(R"(^\w+$)"));
+    const QString texto = QString::fromUtf8(itens);
+    QStringList expressoes;
+    int nivel = 0;
+    bool aspas = false;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        const QChar c = i < texto.size() ? texto[i] : QLatin1Char(',');
+        if (c == QLatin1Char('\''))
+            aspas = !aspas;
+        else if (!aspas && c == QLatin1Char('('))
+            ++nivel;
+        else if (!aspas && c == QLatin1Char(')'))
+            --nivel;
+        else if (!aspas && nivel == 0 && c == QLatin1Char(',')) {
+            const QString item = texto.mid(inicio, i - inicio).trimmed();
+            expressoes.append(nome.match(item).hasMatch() ? SelectPadrao({item}) : item);
+            inicio = i + 1;
+        }
+    }
+    return expressoes.join(QStringLiteral(", "));
+}
+
 QString SemAlias(const QString& select) {
     // Only an alias that ends a column expression: "CAST(x AS INTEGER)" keeps its AS.
     static const QRegularExpression alias(QStringLiteral(R"((\s+|(?<=\)))AS\s+\w+\s*(?=,|$))"),
@@ -123,6 +148,9 @@ QVariant Resolve(const Tabela& tabela, int tipo, const QString& modo, const QStr
     case Texto::Literal:
         select = QString::fromUtf8(excecao.select.valor);
         break;
+    case Texto::Lista:
+        select = SelectDaLista(excecao.select.valor);
+        break;
     case Texto::SemValor:
         break;
     default:
@@ -154,6 +182,9 @@ QVariant Resolve(const Tabela& tabela, int tipo, const QString& modo, const QStr
     switch (grupo.tipo) {
     case Texto::Literal:
         return QString::fromUtf8(grupo.valor);
+    case Texto::Lista:
+        // a grouping list names its items without aliases
+        return SemAlias(SelectDaLista(grupo.valor));
     case Texto::IgualSelect:
         return select ? QVariant(*select) : QVariant();
     case Texto::SelectSemAlias:

@@ -17,7 +17,7 @@ enum class Agrupamento {
 
 // A select or grouping text of one entry.
 struct Texto {
-    enum Tipo { Padrao, SemValor, IgualSelect, SelectSemAlias, Literal };
+    enum Tipo { Padrao, SemValor, IgualSelect, SelectSemAlias, Literal, Lista };
     Tipo tipo = Padrao;
     const char* valor = nullptr;
 };
@@ -27,6 +27,11 @@ inline constexpr Texto igualSelect{Texto::IgualSelect};
 inline constexpr Texto selectSemAlias{Texto::SelectSemAlias};
 constexpr Texto literal(const char* texto) {
     return Texto{Texto::Literal, texto};
+}
+// A list of select items: a plain column name N reads CONDIA_TCE.N (ISF with its chart
+// fallback), any other item is an expression taken as written.
+constexpr Texto lista(const char* itens) {
+    return Texto{Texto::Lista, itens};
 }
 
 // In a cell of `Linha::campos`: the same list as the band on the left.
@@ -77,9 +82,11 @@ int Ano(const QString& exercicio);
 // Standard select text of a field list: CONDIA_TCE.N for each name, the surplus indicator taken
 // from the chart account when the row has none.
 QString SelectPadrao(const QStringList& campos, const std::vector<const char*>& fora = {});
+// The text of a `lista` entry: its items joined by commas.
+QString SelectDaLista(const char* itens);
 // A select text without its trailing aliases ("x AS Y" becomes "x").
 QString SemAlias(const QString& select);
-// "UG, BALCO" -> {"UG", "BALCO"}
+// "UG, BALCO" -> {"UG", "BALCO"}; "A, , " -> {"A", "", ""}
 QStringList Campos(const char* lista);
 
 } // namespace contacorrente
