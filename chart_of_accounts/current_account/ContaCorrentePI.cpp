@@ -6,7 +6,7 @@ namespace {
 
 // The source group as a number, 0 when the row has none.
 #define FONGRUPO_INTEIRO "CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER) AS FONGRUPO"
-// Up to 2022 the cash accounts under 111110100 are of kind '0' whatever the row says; from 2023 the
+// Up to 2022 the accounts under 111110100 are of kind '0' whatever the row says; from 2023 the
 // kinds 5 and 6 are read as 1 and 2.
 #define CONTA_TIPO_PELA_CONTA                                                                                \
     "CASE   WHEN SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 9) = '111110100' THEN '0'   ELSE "                    \
