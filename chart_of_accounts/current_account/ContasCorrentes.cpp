@@ -40,8 +40,12 @@ const Estado estados[] = {
 
 } // namespace
 
-QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo,
-                             const QString& modo) {
+QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo, const QString& modo,
+                             const QString& filtroFonteMG) {
+    if (ufPlano == QLatin1String("MG"))
+        return CamposContaCorrenteMG(exercicio, filtroFonteMG, tipo, modo);
+    if (ufPlano == QLatin1String("MT"))
+        return CamposContaCorrenteMT(exercicio, tipo, modo);
     for (const Estado& estado : estados) {
         if (ufPlano == QLatin1String(estado.uf))
             return Resolve(estado.tabela(), tipo, modo, exercicio);
