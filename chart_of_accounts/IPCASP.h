@@ -41,6 +41,12 @@ public:
     // chart applies: a QStringList in mode "A", the select text in "S", the grouping text in "G",
     // an invalid QVariant where there is none.
     virtual QVariant CamposContaCorrente(int tipoCC, const QString& modo) = 0;
+    // SQL pieces that add the national balance matrix's information complements of type `tipo`
+    // (0 to 9) to a query over the detail rows A: select ("S"), joins ("L") or grouping ("G")
+    // text, for exercises up to 2021 and in a general form for the others.
+    virtual QVariant SQLComplementoMSC(int tipo, const QString& modo) = 0;
+    // The same for exercises after 2021, and in mode "A" the field list of the type.
+    virtual QVariant CamposContaCorrenteMSC(int tipoCC, const QString& modo) = 0;
     // The stored file of that name, or a null value when there is none.
     virtual QVariant RetornaArqAux(const QString& nomeArq) = 0;
     // Movement of month `mes` (0 = opening, 13 and 14 = closing periods), optionally of one entity.

@@ -1,5 +1,6 @@
 #include "chart_of_accounts/PCASP.h"
 
+#include "chart_of_accounts/ComplementoMSC.h"
 #include "chart_of_accounts/PCASPUF.h"
 #include "chart_of_accounts/current_account/ContasCorrentes.h"
 #include "core/data/ConvertError.h"
@@ -291,7 +292,16 @@ QString TPCASP::ContaPar81322(const QString& conta) {
 }
 
 QVariant TPCASP::CamposContaCorrente(int tipoCC, const QString& modo) {
-    return contacorrente::CamposContaCorrente(F_UF_PLANO, FExercicio, tipoCC, modo);
+    return contacorrente::CamposContaCorrente(F_UF_PLANO, FExercicio, tipoCC, modo, FFiltroFonte);
+}
+
+QVariant TPCASP::SQLComplementoMSC(int tipo, const QString& modo) {
+    return msc::SQLComplementoMSC(FExercicio, {FEstado, F_UF_RECEITA, [this] { return QtdeNiveis(); }}, tipo,
+                                  modo);
+}
+
+QVariant TPCASP::CamposContaCorrenteMSC(int tipoCC, const QString& modo) {
+    return msc::CamposContaCorrenteMSC(FExercicio, tipoCC, modo);
 }
 
 QVariant TPCASP::RetornaArqAux(const QString& nomeArq) {

@@ -31,6 +31,8 @@ public:
     int TamanhoSubdesdobro(const QString& uf) override;
     QString ContaPar81322(const QString& conta) override;
     QVariant CamposContaCorrente(int tipoCC, const QString& modo) override;
+    QVariant SQLComplementoMSC(int tipo, const QString& modo) override;
+    QVariant CamposContaCorrenteMSC(int tipoCC, const QString& modo) override;
     QVariant RetornaArqAux(const QString& nomeArq) override;
     bool ExisteMovimento(quint8 mes, const QString& entidade) override;
     bool UtilizaComplementoFonte() override;

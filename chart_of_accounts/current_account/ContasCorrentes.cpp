@@ -50,12 +50,18 @@ struct Construtor {
 const Construtor construtores[] = {
     {"MS", CamposContaCorrenteMS},
     {"RR", CamposContaCorrenteRR},
+    {"MT", [](int tipo, const QString& modo, const QString& exercicio) {
+         return CamposContaCorrenteMT(exercicio, tipo, modo);
+     }},
 };
 
 } // namespace
 
-QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo,
-                             const QString& modo) {
+QVariant CamposContaCorrente(const QString& ufPlano, const QString& exercicio, int tipo, const QString& modo,
+                             const QString& filtroFonteMG) {
+    // MG's court-layout texts compute their source column with the caller's expression.
+    if (ufPlano == QLatin1String("MG"))
+        return CamposContaCorrenteMG(exercicio, filtroFonteMG, tipo, modo);
     for (const Construtor& construtor : construtores) {
         if (ufPlano == QLatin1String(construtor.uf))
             return construtor.campos(tipo, modo, exercicio);
