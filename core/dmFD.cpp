@@ -52,6 +52,9 @@ TdmFD::TdmFD() : qrAux(&FDCnx), qryAux(&FDCnx), qrAuxAnt(&FDCnxAnt) {
     FDCnxAnt.AutoStop = false;
     FDCnxPCasp.Name = QStringLiteral("FDCnxPCasp");
     FDCnxPCasp.AutoStop = false;
+    // The same databases as the main data module's connections: one attachment serves both.
+    for (TFDConnection* c : {&FDCnx, &FDCnxAnt, &FDCnxPCasp})
+        c->ShareAttachment = true;
     if (!dmFD)
         dmFD = this;
     try {
