@@ -75,6 +75,9 @@ void TdmFD::conta(TFDConnection& c) const {
     const ContaBanco contaBanco = ContaBancoSuite();
     c.UserName = contaBanco.usuario;
     c.Password = contaBanco.senha;
+    // The main data module's role too: with the same account and role these connections share
+    // the main module's attachments instead of attaching again.
+    c.RoleName = QStringLiteral("RoleName");
     c.CharacterSet = QStringLiteral("WIN1252");
 }
 

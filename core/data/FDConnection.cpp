@@ -117,16 +117,19 @@ void TFDConnection::Open() {
         m_att = attach();
     } else {
         const std::string key = shareKey();
-        if (m_shared && m_shared->key() != key)
+        // The attachment kept from the last open, else the one another connection holds.
+        if (m_shared && (m_shared->key() != key || !m_shared->answers()))
             m_shared.reset();
         if (!m_shared) {
-            const std::lock_guard g(sharedLock);
-            const auto it = sharedAttachments().find(key);
-            if (it != sharedAttachments().end())
-                m_shared = it->second.lock();
+            {
+                const std::lock_guard g(sharedLock);
+                const auto it = sharedAttachments().find(key);
+                if (it != sharedAttachments().end())
+                    m_shared = it->second.lock();
+            }
+            if (m_shared && !m_shared->answers())
+                m_shared.reset();
         }
-        if (m_shared && !m_shared->answers())
-            m_shared.reset();
         if (!m_shared) {
             m_shared = std::make_shared<SharedAttachment>(attach(), key);
             const std::lock_guard g(sharedLock);

@@ -72,8 +72,12 @@ qint64 attachmentId(TFDConnection& c) {
     return q.FieldByName(QStringLiteral("ID")).AsLargeInt();
 }
 
+// A connection that shares its attachment, not yet open.
 std::unique_ptr<TFDConnection> shared(const TempDatabase& db) {
-    auto c = db.connect();
+    auto c = std::make_unique<TFDConnection>();
+    c->DatabaseName = db.path();
+    c->UserName = TempDatabase::user();
+    c->Password = TempDatabase::password();
     c->ShareAttachment = true;
     return c;
 }
