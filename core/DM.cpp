@@ -4,6 +4,7 @@
 #include "core/MensagemSistema.h"
 #include "core/data/CadCli.h"
 #include "core/data/ConvertError.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
 #include "core/frmAppException.h"
 #include "core/text/GlobaisDM.h"
@@ -58,6 +59,21 @@ void verificaBiblioteca() {
     FinalizaAplicacao(1);
 }
 
+// The test connection is the connection itself: a database that answers stays attached for the
+// run instead of being attached once for the test and again for the work. Answers the cause when
+// it cannot be opened.
+QString abreComoTeste(TFDConnection& c) {
+    try {
+        c.Close();
+        c.Open();
+        return {};
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 QDate dataBrasileira(const QString& texto) {
     const QString t = texto.trimmed();
     for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy"}) {
@@ -83,6 +99,8 @@ TDM::TDM()
       SqlUG(&Conexao), sqlResponsavel(&Conexao), Crip(chaveCriptografia(ChaveCriptografia::Padrao)) {
     Conexao.Name = QStringLiteral("Conexao");
     ConexaoPCASP.Name = QStringLiteral("ConexaoPCASP");
+    Conexao.ShareAttachment = true;
+    ConexaoPCASP.ShareAttachment = true;
     sqlCliente.setSQL(QStringLiteral("SELECT * FROM CADCLI"));
     qrCliente.Name = QStringLiteral("qrCliente");
     qrCliente.setProvider(&sqlCliente);
@@ -154,14 +172,17 @@ void TDM::ConexaoBeforeConnect() {
     const QString arquivo = QStringLiteral("VORM") + ano + QStringLiteral(".FDB");
     // A reconnection (tag 33) skips the test connection, never the settings: without a database
     // folder the path would come from the current folder.
-    const QString motivo = ConexaoTag == 33 ? ConfiguracaoBancoAusente(QStringLiteral("B"))
-                                            : MotivoFalhaConexao(arquivo, QStringLiteral("D"));
+    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("B"));
+    if (motivo.isEmpty()) {
+        Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
+        contaDoModulo(Conexao);
+        if (ConexaoTag != 33)
+            motivo = abreComoTeste(Conexao);
+    }
     if (!motivo.isEmpty()) {
         ConexaoTag = 0;
         baseNaoEncontrada(arquivo, motivo);
     }
-    Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
-    contaDoModulo(Conexao);
 }
 
 void TDM::ConexaoPCASPBeforeConnect() {
@@ -169,10 +190,14 @@ void TDM::ConexaoPCASPBeforeConnect() {
     const TIniFile ini(ArquivoIni());
     mExercicio = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (const QString motivo = MotivoFalhaConexao(arquivo, QStringLiteral("TD")); !motivo.isEmpty())
+    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("TB"));
+    if (motivo.isEmpty()) {
+        ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
+        contaDoModulo(ConexaoPCASP);
+        motivo = abreComoTeste(ConexaoPCASP);
+    }
+    if (!motivo.isEmpty())
         baseNaoEncontrada(arquivo, motivo);
-    ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
-    contaDoModulo(ConexaoPCASP);
 }
 
 void TDM::ConectaConexao() {

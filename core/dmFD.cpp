@@ -52,6 +52,9 @@ TdmFD::TdmFD() : qrAux(&FDCnx), qryAux(&FDCnx), qrAuxAnt(&FDCnxAnt) {
     FDCnxAnt.AutoStop = false;
     FDCnxPCasp.Name = QStringLiteral("FDCnxPCasp");
     FDCnxPCasp.AutoStop = false;
+    // The same databases as the main data module's connections: one attachment serves both.
+    for (TFDConnection* c : {&FDCnx, &FDCnxAnt, &FDCnxPCasp})
+        c->ShareAttachment = true;
     if (!dmFD)
         dmFD = this;
     try {
@@ -72,6 +75,9 @@ void TdmFD::conta(TFDConnection& c) const {
     const ContaBanco contaBanco = ContaBancoSuite();
     c.UserName = contaBanco.usuario;
     c.Password = contaBanco.senha;
+    // The main data module's role too: with the same account and role these connections share
+    // the main module's attachments instead of attaching again.
+    c.RoleName = QStringLiteral("RoleName");
     c.CharacterSet = QStringLiteral("WIN1252");
 }
 

@@ -3,6 +3,8 @@
 // aggregation of the same postings per entity, account and indicator, read through the data layer.
 // Each measured run is a fresh process (the tool runs itself with --medir); medians of five runs of
 // each. Last line: "ratio: <writer / aggregation>".
+//
+//   bench_balancont [postings]     (1,000,000 unless given, e.g. 5000000 for a large municipality)
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
@@ -14,10 +16,11 @@
 #include <QDate>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kPostings = 1000000;
+int postings = 1000000;
 constexpr int kAccounts = 3100;
 constexpr int kRepeats = 5;
 
@@ -60,7 +63,7 @@ void fill(const TempDatabase& db) {
                 "    I = I + 1;\n"
                 "  END\n"
                 "END^\nSET TERM ; ^")
-                .arg(kPostings)
+                .arg(postings)
                 .arg(kAccounts));
 }
 
@@ -105,11 +108,13 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::atoi(argv[1]) > 0)
+        postings = std::atoi(argv[1]);
     return ExecutaBenchmark(argc, argv,
                             {"bench_balancont", QStringLiteral("escritor"), QStringLiteral("agregado"), kRepeats,
                              [](const TempDatabase& db) {
                                  fill(db);
-                                 return QStringLiteral("database: %1 postings, %2 accounts").arg(kPostings).arg(kAccounts);
+                                 return QStringLiteral("database: %1 postings, %2 accounts").arg(postings).arg(kAccounts);
                              },
                              mede});
 }

@@ -3,6 +3,9 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FbClient.h"
 
+#include <atomic>
+#include <map>
+
 using namespace Firebird;
 
 TFDConnection::TFDConnection() { UpdateActivity(); }
@@ -13,6 +16,7 @@ TFDConnection::~TFDConnection() {
     } catch (...) {
         // A destructor never raises; the engine already reported the failure if anyone listened.
     }
+    m_shared.reset();
 }
 
 QDateTime TFDConnection::LastActivity() const {
@@ -25,11 +29,61 @@ void TFDConnection::UpdateActivity() {
     m_lastActivity = QDateTime::currentDateTime();
 }
 
-void TFDConnection::Open() {
-    if (m_att)
-        return;
-    if (DatabaseName.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("Database name is missing"));
+// One attachment and the connections that share it; the last one to let go detaches it.
+class TFDConnection::SharedAttachment {
+public:
+    SharedAttachment(IAttachment* att, std::string key) : m_att(att), m_key(std::move(key)) {}
+    ~SharedAttachment() {
+        FbClient::Status st;
+        m_att->detach(&st);
+        if (st.failed()) {
+            st.clear();
+            m_att->release();
+        }
+    }
+    SharedAttachment(const SharedAttachment&) = delete;
+    SharedAttachment& operator=(const SharedAttachment&) = delete;
+    IAttachment* attachment() const { return m_att; }
+    const std::string& key() const { return m_key; }
+    // Whether the engine still answers on it (a lost server, a shut-down database do not).
+    bool answers() const {
+        FbClient::Status st;
+        m_att->ping(&st);
+        return !st.failed();
+    }
+
+private:
+    IAttachment* m_att;
+    std::string m_key;
+};
+
+namespace {
+
+std::atomic<long> attachmentsMade{0};
+
+// The attachments in use by shared connections, by what identifies them.
+std::mutex sharedLock;
+std::map<std::string, std::weak_ptr<TFDConnection::SharedAttachment>>& sharedAttachments() {
+    static std::map<std::string, std::weak_ptr<TFDConnection::SharedAttachment>> m;
+    return m;
+}
+
+} // namespace
+
+long TFDConnection::AttachmentsMade() {
+    return attachmentsMade.load();
+}
+
+std::string TFDConnection::shareKey() const {
+    std::string k;
+    for (const QString* s : {&DatabaseName, &UserName, &Password, &CharacterSet, &RoleName}) {
+        k += s->toStdString();
+        k += '\0';
+    }
+    return k;
+}
+
+IAttachment* TFDConnection::attach() const {
     FbClient::Status st;
     IXpbBuilder* dpb = FbClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();
@@ -49,7 +103,43 @@ void TFDConnection::Open() {
                                                             dpb->getBuffer(&st));
     dpb->dispose();
     st.check();
-    m_att = att;
+    ++attachmentsMade;
+    return att;
+}
+
+void TFDConnection::Open() {
+    if (m_att)
+        return;
+    if (DatabaseName.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("Database name is missing"));
+    if (!ShareAttachment) {
+        m_shared.reset();
+        m_att = attach();
+    } else {
+        const std::string key = shareKey();
+        // The attachment kept from the last open, else the one another connection holds.
+        if (m_shared && (m_shared->key() != key || !m_shared->answers()))
+            m_shared.reset();
+        if (!m_shared) {
+            {
+                const std::lock_guard g(sharedLock);
+                const auto it = sharedAttachments().find(key);
+                if (it != sharedAttachments().end())
+                    m_shared = it->second.lock();
+            }
+            if (m_shared && !m_shared->answers())
+                m_shared.reset();
+        }
+        if (!m_shared) {
+            m_shared = std::make_shared<SharedAttachment>(attach(), key);
+            const std::lock_guard g(sharedLock);
+            auto& pool = sharedAttachments();
+            // Forget the entries of attachments nobody holds any more.
+            std::erase_if(pool, [](const auto& e) { return e.second.expired(); });
+            pool[key] = m_shared;
+        }
+        m_att = m_shared->attachment();
+    }
     m_charsetId = FbClient::charsetId(CharacterSet);
     UpdateActivity();
 }
@@ -76,6 +166,11 @@ void TFDConnection::Close() {
         }
         m_tra = nullptr;
         m_explicit = false;
+    }
+    if (m_shared) {
+        // Kept for the next open; the holder detaches when the last connection lets go.
+        m_att = nullptr;
+        return;
     }
     m_att->detach(&st);
     if (st.failed()) {

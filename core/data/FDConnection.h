@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Firebird {
 class IAttachment;
@@ -29,6 +30,13 @@ public:
     // An auto-started transaction is committed after each statement; when false it waits for a
     // commit-on-close query, an explicit commit or the disconnect.
     bool AutoStop = true;
+    // Connections of the data modules set this: those that open the same database with the same
+    // account, character set and role then share one attachment, each with its own transactions, and
+    // a closed one keeps the attachment for its next open while the object lives. Attaching costs
+    // far more than any query the module runs (the embedded engine reads the file's header and
+    // pages again every time), and the original's data modules each held one attachment for the
+    // whole run. An attachment that no longer answers is replaced on the next open.
+    bool ShareAttachment = false;
 
     void Open();
     void Close();
@@ -38,6 +46,8 @@ public:
     // Removes a database file through the engine (it must not be in use).
     static void DropDatabase(const QString& path, const QString& user, const QString& password);
     bool Connected() const { return m_att != nullptr; }
+    // Attachments this process has made so far (shared ones count once).
+    static long AttachmentsMade();
     void setConnected(bool on) { on ? Open() : Close(); }
 
     void StartTransaction();
@@ -62,10 +72,16 @@ public:
     // commit-on-close kind).
     void commitQuietly();
 
+    class SharedAttachment;
+
 private:
     Firebird::ITransaction* startTransaction();
+    Firebird::IAttachment* attach() const;
+    std::string shareKey() const;
 
     Firebird::IAttachment* m_att = nullptr;
+    // The shared attachment this connection holds (also while closed, for the next open).
+    std::shared_ptr<SharedAttachment> m_shared;
     Firebird::ITransaction* m_tra = nullptr;
     Firebird::ITransaction* m_read = nullptr;
     bool m_explicit = false;

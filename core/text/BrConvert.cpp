@@ -83,30 +83,40 @@ int StrToInt(QStringView text) {
     return value;
 }
 
-bool TryStrToDate(QStringView text, QDate& value) {
+bool TryStrToDate(QStringView text, int& year, int& month, int& day) {
     DateScanner scan(text);
     int n1, n2, n3, l1, l2, l3;
     if (!(scan.number(n1, l1) && scan.character(kDateSeparator) && scan.number(n2, l2)))
         return false;
-    int day = n1, month = n2, year;
+    int y;
     if (scan.character(kDateSeparator)) {
         if (!scan.number(n3, l3))
             return false;
-        year = n3;
+        y = n3;
         if (l3 <= 2) {
             const int windowStart = QDate::currentDate().year() - kTwoDigitYearCenturyWindow;
-            year += windowStart / 100 * 100;
-            if (year < windowStart)
-                year += 100;
+            y += windowStart / 100 * 100;
+            if (y < windowStart)
+                y += 100;
         }
     } else {
-        year = QDate::currentDate().year();
+        y = QDate::currentDate().year();
     }
     scan.character(kDateSeparator);
     scan.skipBlanks();
     if (!scan.atEnd())
         return false;
-    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+    if (y < 1 || y > 9999 || !QDate::isValid(y, n2, n1))
+        return false;
+    year = y;
+    month = n2;
+    day = n1;
+    return true;
+}
+
+bool TryStrToDate(QStringView text, QDate& value) {
+    int year, month, day;
+    if (!TryStrToDate(text, year, month, day))
         return false;
     value = QDate(year, month, day);
     return true;

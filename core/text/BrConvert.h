@@ -16,5 +16,7 @@ bool TryStrToInt(QStringView text, int& value);
 // current year when the year is left out.
 QDate StrToDate(QStringView text);
 bool TryStrToDate(QStringView text, QDate& value);
+// The same reading, answering the valid date's parts without building a QDate.
+bool TryStrToDate(QStringView text, int& year, int& month, int& day);
 
 } // namespace BrConvert

@@ -3,7 +3,9 @@
 #include "core/data/ConvertError.h"
 #include "core/text/BrConvert.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -58,8 +60,8 @@ QString formataNumero(const QString& valor, int tamanho) {
     for (qsizetype i = 0; i < valor.size() && kept < tamanho; ++i)
         if (!removed(valor[i].unicode()))
             ++kept;
-    QString result(tamanho, u'0');
-    QChar* out = result.data() + (tamanho - kept);
+    QString result(tamanho, Qt::Uninitialized);
+    QChar* out = std::fill_n(result.data(), tamanho - kept, QChar(u'0'));
     for (qsizetype i = 0; i < valor.size() && kept > 0; ++i)
         if (!removed(valor[i].unicode())) {
             *out++ = valor[i];
@@ -96,9 +98,10 @@ constexpr auto kFoldC = makeFoldC();
 QString formataTexto(const QString& valor, int tamanho) {
     if (tamanho <= 0)
         return {};
-    QString result(tamanho, u' ');
+    QString result(tamanho, Qt::Uninitialized);
     QChar* out = result.data();
     const qsizetype n = qMin<qsizetype>(valor.size(), tamanho);
+    std::fill(out + n, out + tamanho, QChar(u' '));
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = valor[i].unicode();
         char16_t r = c;
@@ -184,9 +187,10 @@ QString formataData(const QString& valor) {
         ++i;
     if (i == valor.size())
         return QStringLiteral("0000-00-00");
-    const QDate d = BrConvert::StrToDate(valor);
+    int y = 0, m = 0, day = 0;
+    if (!BrConvert::TryStrToDate(valor, y, m, day))
+        throw EConvertError::invalidDate(valor);
     char buf[10];
-    int y = d.year(), m = d.month(), day = d.day();
     buf[0] = char('0' + y / 1000);
     buf[1] = char('0' + y / 100 % 10);
     buf[2] = char('0' + y / 10 % 10);
@@ -316,24 +320,31 @@ QString formataValor(const QString& valor) {
         shown.remove(u'.');
         throw EConvertError::invalidFloat(shown);
     }
-    // Ten-thousandths to cents, halves to the even neighbour.
     const bool negative = amount4 < 0;
-    Int128 mag = negative ? -amount4 : amount4;
-    Int128 cents = mag / 100;
-    const int rem = int(mag % 100);
-    if (rem > 50 || (rem == 50 && (cents & 1)))
-        ++cents;
-    const bool minus = negative && cents != 0; // never "-0.00"
-
+    const Int128 mag = negative ? -amount4 : amount4;
     char buf[48];
     int p = sizeof buf;
-    for (int k = 0; k < 3 || cents > 0; ++k) {
-        if (k == 2)
-            buf[--p] = '.';
-        buf[--p] = char('0' + int(cents % 10));
-        cents /= 10;
-    }
-    if (minus)
+    // Ten-thousandths to cents, halves to the even neighbour; then the digits from the right.
+    // Amounts that fit 64 bits (every real one) skip the wide arithmetic.
+    bool zero = true;
+    const auto centavos = [&](auto m) {
+        auto cents = m / 100;
+        const int rem = int(m % 100);
+        if (rem > 50 || (rem == 50 && (cents & 1)))
+            ++cents;
+        zero = cents == 0;
+        for (int k = 0; k < 3 || cents > 0; ++k) {
+            if (k == 2)
+                buf[--p] = '.';
+            buf[--p] = char('0' + int(cents % 10));
+            cents /= 10;
+        }
+    };
+    if (mag <= Int128(UINT64_MAX))
+        centavos(quint64(mag));
+    else
+        centavos(mag);
+    if (negative && !zero) // never "-0.00"
         buf[--p] = '-';
     return QString::fromLatin1(buf + p, int(sizeof buf) - p);
 }

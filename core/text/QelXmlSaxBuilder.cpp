@@ -8,14 +8,17 @@
 #include <mutex>
 
 // How a value is written: as it is (names, text already escaped), as a comment, as element text
-// or attribute value (dropping every '&', or escaping the '&' that begins no reference).
+// or attribute value (dropping every '&', or escaping the '&' that begins no reference, or the
+// value's own rule of the two, found at its first '&').
 enum class QelXmlEscape : int {
     Plain,
     Comment,
     TextDropAmp,
     TextKeepAmp,
+    TextAmpRule,
     AttributeDropAmp,
-    AttributeKeepAmp
+    AttributeKeepAmp,
+    AttributeAmpRule
 };
 
 namespace {
@@ -27,12 +30,14 @@ const char kClassName[] = "TQelXmlSaxBuilder";
 // Worst case of one UTF-16 unit: an entity of 6 bytes ("&quot;").
 constexpr qsizetype kMaxBytesPerUnit = 6;
 
-constexpr bool isText(Mode m) {
-    return m == Mode::TextDropAmp || m == Mode::TextKeepAmp || m == Mode::AttributeDropAmp ||
-           m == Mode::AttributeKeepAmp;
-}
 constexpr bool isAttribute(Mode m) {
-    return m == Mode::AttributeDropAmp || m == Mode::AttributeKeepAmp;
+    return m == Mode::AttributeDropAmp || m == Mode::AttributeKeepAmp || m == Mode::AttributeAmpRule;
+}
+constexpr bool isText(Mode m) {
+    return m == Mode::TextDropAmp || m == Mode::TextKeepAmp || m == Mode::TextAmpRule || isAttribute(m);
+}
+constexpr bool decidesAmp(Mode m) {
+    return m == Mode::TextAmpRule || m == Mode::AttributeAmpRule;
 }
 constexpr bool dropsAmp(Mode m) {
     return m == Mode::TextDropAmp || m == Mode::AttributeDropAmp;
@@ -72,6 +77,16 @@ bool beginsReference(QStringView rest) {
         value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000); // no overflow
     }
     return i > first && i < rest.size() && rest[i] == u';' && isXmlChar(value);
+}
+
+// Whether "&amp;" occurs in s. A plain loop: the general substring search sets up tables on every
+// call, which cost more than the few characters of a field value.
+bool holdsAmpEntity(QStringView s) {
+    const char16_t* p = s.utf16();
+    for (qsizetype i = 0, n = s.size() - 4; i < n; ++i)
+        if (p[i] == u'&' && p[i + 1] == u'a' && p[i + 2] == u'm' && p[i + 3] == u'p' && p[i + 4] == u';')
+            return true;
+    return false;
 }
 
 // Where the characters the encoding could not hold are recorded, with the start of the document
@@ -133,7 +148,15 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, con
                 continue; // not allowed anywhere in an XML 1.0 document
             if constexpr (isText(M)) {
                 if (c == u'&') {
-                    if constexpr (!dropsAmp(M)) {
+                    if constexpr (decidesAmp(M)) {
+                        // Both rules write the same bytes up to the first '&'; a value holding
+                        // "&amp;" (which starts at an '&') keeps its references from here on.
+                        constexpr Mode keep = isAttribute(M) ? Mode::AttributeKeepAmp : Mode::TextKeepAmp;
+                        constexpr Mode drop = isAttribute(M) ? Mode::AttributeDropAmp : Mode::TextDropAmp;
+                        const QStringView rest = s.sliced(i);
+                        return holdsAmpEntity(rest) ? encodeLoop<E, keep>(p, rest, sink)
+                                                    : encodeLoop<E, drop>(p, rest, sink);
+                    } else if constexpr (!dropsAmp(M)) {
                         if (beginsReference(s.sliced(i)))
                             *p++ = '&';
                         else
@@ -231,13 +254,11 @@ void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
 
 void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
     // A value holding "&amp;" counts as escaped already and keeps its references; otherwise every
-    // '&' is dropped.
-    const qsizetype amp = s.indexOf(u'&');
-    const bool keepAmp = amp >= 0 && s.indexOf(u"&amp;", amp) >= 0;
+    // '&' is dropped. The encoding finds out which at the value's first '&', in the same pass.
     if (isAttribute)
-        keepAmp ? append<Mode::AttributeKeepAmp>(s) : append<Mode::AttributeDropAmp>(s);
+        append<Mode::AttributeAmpRule>(s);
     else
-        keepAmp ? append<Mode::TextKeepAmp>(s) : append<Mode::TextDropAmp>(s);
+        append<Mode::TextAmpRule>(s);
 }
 
 void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {

@@ -444,3 +444,66 @@ TEST_F(DMTest, ConexaoDoExercicioAnterior) {
     EXPECT_TRUE(fd.StatusConexaoPPA("VORM2025.FDB", "DA", anterior));
     EXPECT_TRUE(fd.FDCnxAnt.Connected());
 }
+
+namespace {
+
+// What the chart-of-accounts service does with the main data module's connections while it is
+// built: it reads the rule database and the accounting database, then lets both go.
+class FabricaQueLeEFecha : public IFabricaPCASP {
+public:
+    std::shared_ptr<IPCASP> Cria(TDM& dm, const QString&, const QString&) override {
+        TFDQuery(&dm.ConexaoPCASP).Open(QStringLiteral("SELECT NROVERSAO FROM VERSAO"));
+        TFDQuery(&dm.Conexao).Open(QStringLiteral("SELECT EST FROM CADCLI"));
+        dm.Conexao.Close();
+        dm.ConexaoPCASP.Close();
+        return nullptr;
+    }
+    bool UtilizaPlanoPadrao(IPCASP&) override { return false; }
+    void Libera(TDM&) override {}
+};
+
+// Attachments to the database, as the engine counts them (its own workers left out).
+QString anexos(TFDConnection& c) {
+    TFDQuery q(&c);
+    q.Open(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    return q.Fields(0).AsString();
+}
+
+} // namespace
+
+// A run attaches each database once: the start's test connections, the main data module, the
+// chart-of-accounts service closing and reopening the connections, the generators' connections and
+// the rule lookups all work on the same two attachments.
+TEST_F(DMTest, UmaAnexacaoPorBaseNaExecucao) {
+    criaContabil("2026", kCliente);
+    criaBanco("TABDEF/TCE_PCASP.FDB", "pcasp", "INSERT INTO VERSAO (NROVERSAO) VALUES (2700);");
+    settingsAno("2026");
+    TDM::DefineFabricaPCASP(std::make_shared<FabricaQueLeEFecha>());
+    struct Restaura {
+        ~Restaura() { TDM::DefineFabricaPCASP(nullptr); }
+    } restaura;
+
+    const long antes = TFDConnection::AttachmentsMade();
+    {
+        TDM dm;
+        TdmFD fd;
+        // What a generation does next: the client row again, the layouts' statements on the
+        // generators' connection, the rule lookups that close the rule connection after each one.
+        dm.qrCliente.Close();
+        dm.qrCliente.Open();
+        RunSqlScript(fd.FDCnx,
+                     "INSERT INTO CONFIG_VORM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'X', 'S');");
+        fd.FDCnx.Commit();
+        for (int i = 0; i < 3; ++i) {
+            TFDQuery(&dm.ConexaoPCASP).Open(QStringLiteral("SELECT NROVERSAO FROM VERSAO"));
+            dm.ConexaoPCASP.Close();
+        }
+        EXPECT_EQ(dm.RETORNA_PARAMETRO("CONTAS", "X"), "S");
+
+        EXPECT_EQ(TFDConnection::AttachmentsMade() - antes, 2);
+        EXPECT_EQ(anexos(dm.Conexao), "1");
+        EXPECT_EQ(anexos(dm.ConexaoPCASP), "1");
+        EXPECT_TRUE(caixas.empty());
+    }
+    EXPECT_EQ(TFDConnection::AttachmentsMade() - antes, 2);
+}

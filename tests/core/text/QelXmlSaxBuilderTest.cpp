@@ -331,6 +331,9 @@ TEST_F(XmlWriterTest, HostileTextAndAttributeValues) {
         {"&amp; &#1; &#x0; &#xFFFE; &#99999999999; &#9; &#x10FFFF;",
          "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;",
          "&amp; &amp;#1; &amp;#x0; &amp;#xFFFE; &amp;#99999999999; &#9; &#x10FFFF;"},
+        // "&amp;" after a bare '&' counts for the whole value, the part before it too.
+        {"A & B &amp; C &", "A &amp; B &amp; C &amp;", "A &amp; B &amp; C &amp;"},
+        {"<& &am &amp", "&lt; am amp", "&lt; am amp"},
         // Without "&amp;" every '&' goes, as before.
         {"Lopes & Filhos &lt;", "Lopes  Filhos lt;", "Lopes  Filhos lt;"},
         {"a<b>c", "a&lt;b&gt;c", "a&lt;b&gt;c"},
