@@ -591,7 +591,8 @@ TEST_F(BalanceteTest, SecondComputationOfAPeriodWaitsForTheFirst) {
         SCOPED_TRACE(c.nome);
         db->exec(QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 2;"));
         TDmBalanceteAUDESP bal(*conexao);
-        bal.EsperaTravaSegundos = 1;
+        // Long enough that a loaded machine still commits the other inside the wait.
+        bal.EsperaTravaSegundos = c.outraTerminaMs >= 0 ? 5 : 1;
         // The first call makes the lock table; the period starts filled.
         ASSERT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
         ASSERT_EQ(linhas(2, 1).size(), 16u);
@@ -610,9 +611,11 @@ TEST_F(BalanceteTest, SecondComputationOfAPeriodWaitsForTheFirst) {
             q.ExecSQL(QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, MES, UG, BALCO, ISF) "
                                      "VALUES (-1, 2, 1, '999000000000000', '-')"));
         }
-        std::thread termina;
+        // Joins on every way out, so that a failing computation fails the case instead of
+        // aborting the whole test program.
+        std::jthread termina;
         if (c.outraTerminaMs >= 0)
-            termina = std::thread([&] {
+            termina = std::jthread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(c.outraTerminaMs));
                 outra->Commit();
             });
