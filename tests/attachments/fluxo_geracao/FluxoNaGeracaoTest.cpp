@@ -1,6 +1,7 @@
 // A 2026 run whose documents come from the document-flow service: the integration object logs in at
 // a fake service, is published as the program publishes it, and the run's writer takes the works'
 // signed spreadsheet from the service into the run's archive.
+#include "../document_flow/ObjetosDaSuite.h"
 #include "../document_flow/ServicoFalso.h"
 #include "app/Principal.h"
 #include "app/ZylModulo.h"
@@ -21,26 +22,6 @@
 
 namespace {
 
-// What the suite's database holds beside the module's own tables: the staff e-mails and the
-// digits-only procedure the user lookup reads.
-const char* const kObjetosDaSuite = R"(
-ALTER TABLE DESFOR ADD EMAIL VARCHAR(100);
-ALTER TABLE DESFOR ADD EMAIL_PESSOAL VARCHAR(100);
-SET TERM ^ ;
-CREATE PROCEDURE PEGA_NUMERO (TEXTO VARCHAR(1000)) RETURNS (NUMERO VARCHAR(1000)) AS
-DECLARE I INTEGER = 1;
-BEGIN
-  NUMERO = '';
-  WHILE (I <= CHAR_LENGTH(COALESCE(TEXTO, ''))) DO
-  BEGIN
-    IF (SUBSTRING(TEXTO FROM I FOR 1) BETWEEN '0' AND '9') THEN NUMERO = NUMERO || SUBSTRING(TEXTO FROM I FOR 1);
-    I = I + 1;
-  END
-  SUSPEND;
-END^
-SET TERM ; ^
-)";
-
 // Works 7 of the town hall, registered in March, signed through the service: its bid spreadsheet is
 // document 21 of the file store.
 const char* const kDados = R"(
@@ -54,7 +35,7 @@ INSERT INTO INTEGRACAO (SISTEMA, CAMPO, VALOR) VALUES ('FLUXO', 'URLBASE', 'http
 )";
 
 // The stored spreadsheet: binary bytes, a NUL among them, that must arrive unchanged.
-const std::string kPlanilha("PK\x03\x04planilha\0\xff\x80fim", 17);
+const std::string kPlanilha = std::string("PK\x03\x04planilha\0\xff\x80", 15) + "fim";
 const char* const kChavePassagem = "Pz4!";
 
 class FluxoNaGeracao : public DMFixture {
@@ -65,7 +46,7 @@ protected:
         guarda("VORM_CHAVE_PASSAGEM", kChavePassagem);
         guarda("VORM_WORK_DIR", (tmp.path() + "/trabalho/").toUtf8());
         QDir().mkpath(tmp.path() + "/trabalho");
-        contabil = criaContabil("2026", QString::fromLatin1(kObjetosDaSuite) + QString::fromUtf8(kDados) +
+        contabil = criaContabil("2026", QString::fromLatin1(ObjetosDaSuite) + QString::fromUtf8(kDados) +
                                             "INSERT INTO INTEGRACAO (SISTEMA, CAMPO, VALOR) VALUES ('FLUXO', "
                                             "'URLAPI', '" +
                                             QString::fromStdString(s.url()) + "');");
