@@ -159,14 +159,18 @@ TEST_F(Instantaneo, TablesAreAppendedToAndTakenOnlyWhenTheLayoutRuns) {
 }
 
 TEST_F(Instantaneo, SituationNamesAreCutAtAThousandCharacters) {
-    db.exec(QStringLiteral("UPDATE ORDCAI SET HISTORICO = LPAD('', 600, 'X') WHERE REG = 7;"
-                           "UPDATE ORDCAI SET HISTORICO = LPAD('', 600, 'Y') WHERE REG = 3;"));
+    // Three pending debits of 400 characters each: 400 + 2 + 400 + 2 + the first 196 of the third.
+    db.exec(QStringLiteral(
+        "UPDATE ORDCAI SET HISTORICO = LPAD('', 400, 'X') WHERE REG = 7;"
+        "UPDATE ORDCAI SET HISTORICO = LPAD('', 400, 'Y') WHERE REG = 3;"
+        "INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) VALUES (14, '12345-6', 1, "
+        "'2025-03-21', 0.75, 0, LPAD('', 400, 'Z'));"));
     gera(3);
     ASSERT_EQ(dm->CdsConciban.RecordCount(), 2);
     dm->CdsConciban.First();
     EXPECT_EQ(dm->CdsConciban.FieldByName("DESCRICAOSITUACAO2").AsString(),
-              QString(600, u'X') + "; " + QString(398, u'Y'));
-    EXPECT_EQ(dm->CdsConciban.FieldByName("VALORSITUACAO2").AsString(), "180,25");
+              QString(400, u'X') + "; " + QString(400, u'Y') + "; " + QString(196, u'Z'));
+    EXPECT_EQ(dm->CdsConciban.FieldByName("VALORSITUACAO2").AsString(), "181");
 }
 
 } // namespace
