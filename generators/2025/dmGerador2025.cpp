@@ -1,5 +1,8 @@
 #include "generators/2025/dmGerador2025.h"
 
+#include "generators/layouts/CONCIBAN.h"
+#include "generators/layouts/Layouts.h"
+
 namespace {
 
 TPerfilExercicio criaPerfil() {
@@ -14,6 +17,15 @@ TPerfilExercicio criaPerfil() {
          "RolObras", "AcompanhamentoObras", "RespTecnico"},
         true);
     p.chavesFechamento = {QStringLiteral("balancont"), QStringLiteral("balancorr")};
+    // The bank reconciliation also fills the module's snapshot tables.
+    for (TEntradaLayout& e : p.layouts)
+        if (e.chave == QLatin1String("conciban"))
+            e.escritor = [](TGeradorBase& g) {
+                if (auto* dm = dynamic_cast<TdmGerador2025*>(&g))
+                    dm->GeraCONCIBAN();
+                else
+                    g.ExecutaLayout(LayoutCONCIBAN());
+            };
     // The screen lists the layouts only, counts the selected ones on the overall bar and opens on
     // the layout tab.
     p.telaPeloPerfil = true;
@@ -41,6 +53,19 @@ std::optional<TAnexoLei> anexo(const QString& tabela, const QString& campoChave,
 } // namespace
 
 TdmGerador2025::TdmGerador2025(TFDConnection* conexao) : TGeradorBase(perfil(), conexao) {}
+
+void TdmGerador2025::GeraCONCIBAN() {
+    TDefinicaoLayout d = LayoutCONCIBAN();
+    // Taken once the layout is known to run; an entity that is not a number has no accounts.
+    d.precondicao = [this](const TContextoLayout& c) {
+        bool ok = false;
+        const int empresa = c.entidade().trimmed().toInt(&ok);
+        if (ok)
+            MontaInstantaneoConciban(*c.conexao(), empresa, c.dtFim(), CdsConciban, CdsConcibanFR);
+        return true;
+    };
+    ExecutaLayout(d);
+}
 
 const TPerfilExercicio& TdmGerador2025::Perfil2025() {
     return perfil();

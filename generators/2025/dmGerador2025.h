@@ -1,4 +1,5 @@
 #pragma once
+#include "core/data/ClientDataSet.h"
 #include "generators/common/GeradorBase.h"
 
 #include <QStringList>
@@ -21,6 +22,13 @@ struct TAnexoLei {
 class TdmGerador2025 : public TGeradorBase {
 public:
     explicit TdmGerador2025(TFDConnection* conexao);
+
+    // Month-end snapshot of the chosen entity's bank accounts, appended by every run of CONCIBAN
+    // (fields: MontaInstantaneoConciban). Kept while the module lives.
+    TClientDataSet CdsConciban;
+    TClientDataSet CdsConcibanFR;
+    // CONCIBAN.xml: the snapshot, then the file from the work table as the database holds it.
+    void GeraCONCIBAN();
 
     static const TPerfilExercicio& Perfil2025();
     // Keys of the selection table the screen builds: the 44 layouts, no extra rows.

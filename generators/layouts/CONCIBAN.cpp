@@ -7,11 +7,13 @@
 // - 2026 first rebuilds the court code's items up to the period's end from the bank movements of
 //   the database (classes 2 and 3 of account, 1 too in the closing period), in one transaction: a
 //   rebuild that fails leaves the previous items as they were.
+#include "generators/layouts/CONCIBAN.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
 #include "core/Dialogo.h"
 #include "core/RotinasGerais.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/Currency.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
@@ -332,7 +334,197 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
     return true;
 }
 
+// ---- the 2025 month-end snapshot of the bank accounts ----
+
+// A sub-account the snapshot takes: not a cash account, of the kind asked, open on the day or still
+// carrying a ledger or statement balance up to it.
+const QString kSubconta = QStringLiteral(
+    "COALESCE(DD.BALCO_TCE, '') NOT STARTING WITH '1111101'\n"
+    "  AND (CASE WHEN DD.BALCO_TCE STARTING WITH '1144' OR DD.BALCO_TCE STARTING WITH '1213' THEN 2 ELSE 1 "
+    "END) = :TIPO\n"
+    "  AND (DD.DATA_ENCERRA IS NULL OR DD.DATA_ENCERRA > :DIA\n"
+    "    OR (SELECT COALESCE(SUM(COALESCE(O2.CREDI, 0) - COALESCE(O2.DEBIT, 0)), 0) FROM ORDCAI O2\n"
+    "        WHERE O2.CONTA = DD.CONTA AND O2.CONTAD = DD.CONTAD AND O2.DTLAN <= :DIA) <> 0\n"
+    "    OR (SELECT COALESCE(SUM(COALESCE(B2.CREDI, 0) - COALESCE(B2.DEBIT, 0)), 0) FROM ORDCAIBANCO B2\n"
+    "        WHERE B2.CONTA = DD.CONTA AND B2.CONTAD = DD.CONTAD AND B2.DTLAN <= :DIA) <> 0)");
+
+QString contasDoTipo() {
+    return QStringLiteral(
+               "SELECT DC.CONTA, MIN(DC.BANCO) AS BANCO, MIN(DC.AGENCIA) AS AGENCIA FROM DESCON DC\n"
+               "WHERE DC.EMPRESA = :EMPRESA AND EXISTS (SELECT 1 FROM DESCON_DETALHE DD\n"
+               "  WHERE DD.CONTA = DC.CONTA AND %1)\n"
+               "GROUP BY DC.CONTA ORDER BY DC.CONTA")
+        .arg(kSubconta);
+}
+
+// The ledger entries (or statement lines) of an account's sub-accounts of the kind, up to the day,
+// with whether each was still open on it. Tested with EXISTS so that no entry counts twice.
+QString itens(const char* tabela, const char* chave, const char* fechadoEm) {
+    return QStringLiteral(
+               "SELECT COALESCE(M.CREDI, 0) AS CREDI, COALESCE(M.DEBIT, 0) AS DEBIT, M.HISTORICO,\n"
+               "  CASE WHEN M.%3 IS NULL OR M.%3 > :DIA THEN 1 ELSE 0 END AS PENDENTE\n"
+               "FROM %1 M\n"
+               "WHERE M.CONTA = :CONTA AND M.DTLAN <= :DIA AND EXISTS (SELECT 1 FROM DESCON_DETALHE DD\n"
+               "  WHERE DD.CONTA = M.CONTA AND DD.CONTAD = M.CONTAD AND %4)\n"
+               "ORDER BY M.DTLAN, M.%2")
+        .arg(QLatin1String(tabela), QLatin1String(chave), QLatin1String(fechadoEm), kSubconta);
+}
+
+QString fontesDoTipo() {
+    return QStringLiteral("SELECT DISTINCT DD.BALCO_TCE, DD.FONGRUPO, DD.FONCODIGO, DD.FONINDUSO, DD.FONRO\n"
+                          "FROM DESCON_DETALHE DD WHERE DD.CONTA = :CONTA AND %1\n"
+                          "ORDER BY 1, 2, 3, 4, 5")
+        .arg(kSubconta);
+}
+
+// Pending items of one side (credits or debits) of a ledger or statement.
+struct TSituacao {
+    Currency total;
+    QStringList nomes;
+    void soma(const Currency& valor, const QString& nome) {
+        total += valor;
+        if (!nome.trimmed().isEmpty())
+            nomes << nome.trimmed();
+    }
+    QString descricao() const { return nomes.join(QStringLiteral("; ")).left(1000); }
+};
+
+void defineCampos(TClientDataSet& t, std::initializer_list<std::pair<const char*, TFieldType>> campos) {
+    if (t.Active())
+        return;
+    t.ClearFieldDefs();
+    for (const auto& [nome, tipo] : campos) {
+        const int tamanho = tipo == TFieldType::ftBCD                                    ? 2
+                            : QLatin1String(nome).startsWith(QLatin1String("DESCRICAO")) ? 1000
+                            : tipo == TFieldType::ftString                               ? 30
+                                                                                         : 0;
+        t.AddFieldDef(QString::fromLatin1(nome), tipo, tamanho);
+    }
+    t.CreateDataSet();
+}
+
+void ligaTipo(TFDQuery& q, int empresa, int tipo, const QDate& dia) {
+    if (q.SQL().contains(QLatin1String(":EMPRESA")))
+        q.ParamByName("EMPRESA").setAsInteger(empresa);
+    q.ParamByName("TIPO").setAsInteger(tipo);
+    q.ParamByName("DIA").setAsDate(dia);
+}
+
 } // namespace
+
+void MontaInstantaneoConciban(TFDConnection& conexao, int empresa, const QDate& dia, TClientDataSet& conciban,
+                              TClientDataSet& fontes) {
+    using F = TFieldType;
+    defineCampos(conciban, {{"EMPRESA", F::ftInteger},
+                            {"TIPO", F::ftInteger},
+                            {"DATA", F::ftDate},
+                            {"CONTA", F::ftString},
+                            {"BANCO", F::ftString},
+                            {"AGENCIA", F::ftString},
+                            {"DIGITOAGENCIA", F::ftString},
+                            {"NUMEROCONTA", F::ftString},
+                            {"DIGITOCONTA", F::ftString},
+                            {"SALDOCONTABIL", F::ftBCD},
+                            {"DESCRICAOSITUACAO1", F::ftString},
+                            {"VALORSITUACAO1", F::ftBCD},
+                            {"DESCRICAOSITUACAO2", F::ftString},
+                            {"VALORSITUACAO2", F::ftBCD},
+                            {"DESCRICAOSITUACAO3", F::ftString},
+                            {"VALORSITUACAO3", F::ftBCD},
+                            {"DESCRICAOSITUACAO4", F::ftString},
+                            {"VALORSITUACAO4", F::ftBCD},
+                            {"SALDOBANCARIO", F::ftBCD}});
+    defineCampos(fontes, {{"EMPRESA", F::ftInteger},
+                          {"TIPO", F::ftInteger},
+                          {"CONTA", F::ftString},
+                          {"CODIGOCONTABIL", F::ftString},
+                          {"FONGRUPO", F::ftString},
+                          {"FONCODIGO", F::ftString},
+                          {"FONINDUSO", F::ftString},
+                          {"FONRO", F::ftString}});
+
+    // "number-check digit": the text before the first "-" and the one character after it.
+    const auto parte = [](const QString& texto, bool digito) {
+        const qsizetype traco = texto.indexOf(u'-');
+        if (traco < 0)
+            return digito ? QString() : texto;
+        return digito ? texto.mid(traco + 1, 1) : texto.left(traco);
+    };
+
+    TFDQuery CDSDescon(&conexao);
+    TFDQuery CdsDesconDetalhe(&conexao);
+    TFDQuery razao(&conexao);
+    TFDQuery extrato(&conexao);
+    CDSDescon.setSQL(contasDoTipo());
+    CdsDesconDetalhe.setSQL(fontesDoTipo());
+    razao.setSQL(itens("ORDCAI", "REG", "DTCONCILIACAO"));
+    extrato.setSQL(itens("ORDCAIBANCO", "PK_ORDCAIBANCO", "DTLANCAMENTO"));
+    for (const int tipo : {1, 2}) {
+        ligaTipo(CDSDescon, empresa, tipo, dia);
+        CDSDescon.Open();
+        for (CDSDescon.First(); !CDSDescon.Eof(); CDSDescon.Next()) {
+            const QString conta = CDSDescon.FieldByName("CONTA").AsString();
+            // Situations 1 and 2 from the ledger, 3 and 4 from the statement.
+            TSituacao s[4];
+            Currency contabil;
+            for (TFDQuery* q : {&razao, &extrato}) {
+                const bool ehRazao = q == &razao;
+                ligaTipo(*q, empresa, tipo, dia);
+                q->ParamByName("CONTA").setAsString(conta);
+                for (q->Open(); !q->Eof(); q->Next()) {
+                    const Currency credito = q->FieldByName("CREDI").AsCurrency();
+                    const Currency debito = q->FieldByName("DEBIT").AsCurrency();
+                    if (ehRazao)
+                        contabil += credito - debito;
+                    if (q->FieldByName("PENDENTE").AsInteger() != 1)
+                        continue;
+                    const QString nome = q->FieldByName("HISTORICO").AsString();
+                    TSituacao* lado = ehRazao ? s : s + 2;
+                    if (credito != Currency())
+                        lado[0].soma(credito, nome);
+                    if (debito != Currency())
+                        lado[1].soma(debito, nome);
+                }
+                q->Close();
+            }
+            const QString agencia = CDSDescon.FieldByName("AGENCIA").AsString();
+            conciban.Append();
+            conciban.FieldByName("EMPRESA").setAsInteger(empresa);
+            conciban.FieldByName("TIPO").setAsInteger(tipo);
+            conciban.FieldByName("DATA").setAsDate(dia);
+            conciban.FieldByName("CONTA").setAsString(conta);
+            conciban.FieldByName("BANCO").setAsString(CDSDescon.FieldByName("BANCO").AsString());
+            conciban.FieldByName("AGENCIA").setAsString(parte(agencia, false));
+            conciban.FieldByName("DIGITOAGENCIA").setAsString(parte(agencia, true));
+            conciban.FieldByName("NUMEROCONTA").setAsString(parte(conta, false));
+            conciban.FieldByName("DIGITOCONTA").setAsString(parte(conta, true));
+            conciban.FieldByName("SALDOCONTABIL").setAsCurrency(contabil);
+            for (int i = 0; i < 4; ++i) {
+                conciban.FieldByName(QStringLiteral("DESCRICAOSITUACAO%1").arg(i + 1))
+                    .setAsString(s[i].descricao());
+                conciban.FieldByName(QStringLiteral("VALORSITUACAO%1").arg(i + 1)).setAsCurrency(s[i].total);
+            }
+            conciban.FieldByName("SALDOBANCARIO")
+                .setAsCurrency(contabil - s[0].total + s[1].total + s[2].total - s[3].total);
+            conciban.Post();
+
+            ligaTipo(CdsDesconDetalhe, empresa, tipo, dia);
+            CdsDesconDetalhe.ParamByName("CONTA").setAsString(conta);
+            for (CdsDesconDetalhe.Open(); !CdsDesconDetalhe.Eof(); CdsDesconDetalhe.Next()) {
+                fontes.Append();
+                fontes.FieldByName("EMPRESA").setAsInteger(empresa);
+                fontes.FieldByName("TIPO").setAsInteger(tipo);
+                fontes.FieldByName("CONTA").setAsString(conta);
+                int i = 0;
+                for (const char* campo : {"CODIGOCONTABIL", "FONGRUPO", "FONCODIGO", "FONINDUSO", "FONRO"})
+                    fontes.FieldByName(campo).setValue(CdsDesconDetalhe.Fields(i++).AsVariant());
+                fontes.Post();
+            }
+            CdsDesconDetalhe.Close();
+        }
+        CDSDescon.Close();
+    }
+}
 
 const TDefinicaoLayout& LayoutCONCIBAN() {
     static const TDefinicaoLayout d = [] {

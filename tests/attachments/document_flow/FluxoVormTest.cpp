@@ -1,6 +1,7 @@
 // The integration object against an accounting database and a fake document-flow service: the
 // settings, the login, the cancellation-log bootstrap, the flags and the downloads.
 #include "attachments/document_flow/FluxoVorm.h"
+#include "ObjetosDaSuite.h"
 #include "ServicoFalso.h"
 #include "attachments/document_flow/IntegraFluxo.h"
 #include "attachments/document_flow/TrevantRequest.h"
@@ -13,27 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Objects of the suite's database that the module reads but does not create.
-const char* const ObjetosDaSuite = R"(
-ALTER TABLE DESFOR ADD EMAIL VARCHAR(100);
-ALTER TABLE DESFOR ADD EMAIL_PESSOAL VARCHAR(100);
-SET TERM ^ ;
-CREATE PROCEDURE PEGA_NUMERO (TEXTO VARCHAR(1000)) RETURNS (NUMERO VARCHAR(1000)) AS
-DECLARE I INTEGER = 1;
-DECLARE C CHAR(1);
-BEGIN
-  NUMERO = '';
-  WHILE (I <= CHAR_LENGTH(COALESCE(TEXTO, ''))) DO
-  BEGIN
-    C = SUBSTRING(TEXTO FROM I FOR 1);
-    IF (C BETWEEN '0' AND '9') THEN NUMERO = NUMERO || C;
-    I = I + 1;
-  END
-  SUSPEND;
-END^
-SET TERM ; ^
-)";
 
 class FluxoVorm : public ::testing::Test {
 protected:

@@ -1,0 +1,32 @@
+-- The cash ledger of the bank accounts and the bank statements imported against it, as the 2025
+-- generator's month-end snapshot of the accounts reads them: a ledger entry is reconciled on the
+-- day the statement matched it, a statement line is posted on the day the ledger received it.
+CREATE TABLE ORDCAI (
+    REG INTEGER NOT NULL,
+    CONTA VARCHAR(20),
+    CONTAD INTEGER,
+    DTLAN DATE,
+    DEBIT NUMERIC(15,2),
+    CREDI NUMERIC(15,2),
+    FK_DESCON_DETALHE BIGINT,
+    HISTORICO VARCHAR(500),
+    DTCONCILIACAO DATE,
+    DB INTEGER DEFAULT -1,
+    CONSTRAINT PK_ORDCAI PRIMARY KEY (REG)
+);
+
+CREATE TABLE ORDCAIBANCO (
+    PK_ORDCAIBANCO BIGINT NOT NULL,
+    CONTA VARCHAR(20),
+    CONTAD INTEGER,
+    DTLAN DATE,
+    DEBIT NUMERIC(15,2),
+    CREDI NUMERIC(15,2),
+    HISTORICO VARCHAR(500),
+    DTLANCAMENTO DATE,
+    DB INTEGER DEFAULT -1,
+    CONSTRAINT PK_ORDCAIBANCO PRIMARY KEY (PK_ORDCAIBANCO)
+);
+
+CREATE INDEX IX_ORDCAI_CONTA ON ORDCAI (CONTA, CONTAD, DTLAN);
+CREATE INDEX IX_ORDCAIBANCO_CONTA ON ORDCAIBANCO (CONTA, CONTAD, DTLAN);
