@@ -3,6 +3,7 @@
 #include "core/Dialogo.h"
 #include "core/data/CadCli.h"
 #include "core/data/FDConnection.h"
+#include "core/text/SistemaTCE.h"
 #include "support/ContabilSql.h"
 #include "support/TempDatabase.h"
 
@@ -11,6 +12,19 @@
 #include <memory>
 
 namespace visao {
+
+// What the court-system checks read: the client's state and exercise.
+class ContextoEstado : public IContextoTCE {
+public:
+    QString estado = QStringLiteral("RO");
+    QString exercicio = QStringLiteral("2026");
+    TClienteTCE Cliente() override { return {estado, exercicio, QStringLiteral("S")}; }
+    bool UtilizaPlanoPadrao() override { return false; }
+    QString EstadoCadCli() override { return estado; }
+    QString ExercicioCadCli() override { return exercicio; }
+    TFDConnection* Conexao() override { return nullptr; }
+    QString FiltraDB(const QString&, const QString&) override { return {}; }
+};
 
 inline const QString k100 = QStringLiteral("100000000000000");
 inline const QString k111 = QStringLiteral("111000000000000");
@@ -41,6 +55,10 @@ protected:
     void TearDown() override { DefineRespondeDialogo({}); }
 
     void cria(const QString& exercicio, const QString& extra = {}) {
+        // What reads the former database goes first.
+        arquivos.reset();
+        cadCli.reset();
+        conexao.reset();
         db = std::make_unique<TempDatabase>();
         QString s = clienteRoComTresEntidadesSql();
         s.replace(QStringLiteral("'2026'"), QLatin1Char('\'') + exercicio + QLatin1Char('\''));
