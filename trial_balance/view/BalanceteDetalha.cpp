@@ -1,9 +1,9 @@
 #include "trial_balance/view/BalanceteDetalha.h"
+#include "trial_balance/view/SlotProtegido.h"
 #include "trial_balance/view/VormPrevidencia.h"
 
 #include "core/Dialogo.h"
 #include "core/data/CadCli.h"
-#include "core/frmAppException.h"
 #include "core/text/SistemaTCE.h"
 
 #include <QComboBox>
@@ -28,15 +28,6 @@ bool confirma(const QString& texto) {
     p.botoes = mbYesNo;
     p.padrao = mrNo;
     return MostraDialogo(p) == mrYes;
-}
-
-// Qt cannot carry an exception out of a slot: the error goes to the application's handler here.
-template <typename F> void protegido(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        TfrmAppException::Instancia().AppException(e);
-    }
 }
 
 } // namespace
@@ -129,7 +120,7 @@ TFrmBalanceteDetalha::TFrmBalanceteDetalha(TFDConnection& conexao, TCadCli& cadC
         auto* b = new QPushButton(QString::fromLatin1(d.texto), this);
         b->setObjectName(QString::fromLatin1(d.nome));
         auto acao = d.acao;
-        connect(b, &QPushButton::clicked, this, [this, acao] { protegido([&] { (this->*acao)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, acao] { SlotProtegido([&] { (this->*acao)(); }); });
         botoes->addWidget(b);
     }
     botoes->addStretch();
@@ -163,7 +154,7 @@ void TFrmBalanceteDetalha::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     if (!m_mostrado) {
         m_mostrado = true;
-        protegido([this] { FormShow(); });
+        SlotProtegido([this] { FormShow(); });
     }
 }
 

@@ -21,13 +21,6 @@ const QString kColunasSaldos =
     QStringLiteral("SELECT 1, SUM(CTM.SALDO_INICIAL) AS SALDO_INICIAL, SUM(CTM.CREDI) AS CREDI, "
                    "SUM(CTM.DEBIT) AS DEBIT, SUM(CTM.SALDO_FINAL) AS SALDO_FINAL");
 
-// Entity numbers are typed on the screen: anything but an integer matches no entity.
-int numeroEntidade(const QString& entidade) {
-    bool ok = false;
-    const int n = entidade.trimmed().toInt(&ok);
-    return ok ? n : -1;
-}
-
 const QString kMesmoCodigo = QStringLiteral(
     " EXISTS (SELECT 1 FROM TABEMPRESA TE WHERE TE.EMPRESA = CTM.UG AND TE.CODAUDESP = :CODAUDESP) ");
 
@@ -49,6 +42,12 @@ TBalanceteVisao::TBalanceteVisao(TFDConnection& conexao, TCadCli& cadCli, TDMArq
     cdsCredorSaldoInicial.setProvider(&SQLCredorSaldoInicial);
     CDSCREDORMOV.setProvider(&SQLCREDORMOV);
     CdsCredorSaldo.setProvider(&sqlCredorSaldo);
+}
+
+int TBalanceteVisao::numeroEntidade(const QString& entidade) {
+    bool ok = false;
+    const int n = entidade.trimmed().toInt(&ok);
+    return ok ? n : -1;
 }
 
 QString TBalanceteVisao::MsgGrupoSemEntidades() {

@@ -84,6 +84,8 @@ public:
     static QString MsgRecalcular();
 
 private:
+    // Entity numbers are typed on the screen: anything but an integer matches no entity (-1).
+    static int numeroEntidade(const QString& entidade);
     // " AND (CTM.UG=1 OR ...)" for the group, "" without a group (its message shown when empty).
     QString filtroGrupo(bool PAINELGRUPOVISIBLE, const QString& EDGRUPOTEXT, const QString& coluna);
     void carregaVisao(TFDQuery& consulta);

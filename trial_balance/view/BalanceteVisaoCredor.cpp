@@ -5,6 +5,7 @@
 // described, depend on the state's court system.
 #include "trial_balance/DmBalanceteAUDESP.h"
 #include "trial_balance/view/BalanceteVisao.h"
+#include "trial_balance/view/EscapaLike.h"
 #include "trial_balance/view/VormPrevidencia.h"
 
 #include "core/RotinasGerais.h"
@@ -427,20 +428,10 @@ void TBalanceteVisao::CARREGA_SQL_CREDOR(const QString& ENTIDADE, int RzMesITEMI
             p->setAsDate(fim);
         if (auto* p = q.FindParam(u"CODAUDESP"))
             p->setAsInteger(CODAUDESP);
-        if (auto* p = q.FindParam(u"UG")) {
-            bool ok = false;
-            const int ug = ENTIDADE.trimmed().toInt(&ok);
-            p->setAsInteger(entidadeUnica && ok ? ug : -1);
-        }
-        if (auto* p = q.FindParam(u"CONTA")) {
-            QString prefixo;
-            for (QChar c : EDFILTRACONTATEXT) {
-                if (c == u'%' || c == u'_' || c == u'\\')
-                    prefixo += u'\\';
-                prefixo += c;
-            }
-            p->setAsString(prefixo + u'%');
-        }
+        if (auto* p = q.FindParam(u"UG"))
+            p->setAsInteger(entidadeUnica ? numeroEntidade(ENTIDADE) : -1);
+        if (auto* p = q.FindParam(u"CONTA"))
+            p->setAsString(EscapaLike(EDFILTRACONTATEXT) + u'%');
     };
     prepara(SqlCredor, textoLista);
     prepara(SQLCredorSaldoInicial, textoInicial);

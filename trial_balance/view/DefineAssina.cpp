@@ -1,11 +1,11 @@
 #include "trial_balance/view/DefineAssina.h"
+#include "trial_balance/view/SlotProtegido.h"
 
 #include "core/Caminho.h"
 #include "core/DMArquivos.h"
 #include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
 #include "core/data/FDQuery.h"
-#include "core/frmAppException.h"
 #include "core/text/TextHelpers.h"
 
 #include <QCheckBox>
@@ -92,7 +92,7 @@ TFDefineAssina::TFDefineAssina(TFDConnection& conexao, TDMArquivos& arquivos, TC
         const QString codigo = l.codigo;
         QComboBox* lista = l.cargo;
         connect(l.cargo, &QComboBox::activated, this, [this, codigo, lista] {
-            protegido([&] { RedefineAssinatura(codigo, lista->currentText()); });
+            SlotProtegido([&] { RedefineAssinatura(codigo, lista->currentText()); });
         });
     }
     raiz->addLayout(paineis);
@@ -107,24 +107,16 @@ TFDefineAssina::TFDefineAssina(TFDConnection& conexao, TDMArquivos& arquivos, TC
     botoes->addWidget(fecha);
     raiz->addLayout(botoes);
 
-    connect(cboEmp, &QComboBox::activated, this, [this] { protegido([this] { cboEmpChange(); }); });
-    connect(cboUnidade, &QComboBox::activated, this, [this] { protegido([this] { cboUnidadeChange(); }); });
+    connect(cboEmp, &QComboBox::activated, this, [this] { SlotProtegido([this] { cboEmpChange(); }); });
+    connect(cboUnidade, &QComboBox::activated, this,
+            [this] { SlotProtegido([this] { cboUnidadeChange(); }); });
     connect(checkUnidade, &QCheckBox::clicked, this, [this] { checkUnidadeClick(); });
-    connect(confirma, &QPushButton::clicked, this, [this] { protegido([this] { BtnConfirmaClick(); }); });
+    connect(confirma, &QPushButton::clicked, this, [this] { SlotProtegido([this] { BtnConfirmaClick(); }); });
     connect(fecha, &QPushButton::clicked, this, &QDialog::close);
 }
 
 TFDefineAssina::~TFDefineAssina() {
     m_arquivos.CdsAssinatura.Close();
-}
-
-template <typename F> void TFDefineAssina::protegido(F&& f) {
-    // Qt cannot carry an exception out of a slot: the error goes to the application's handler here.
-    try {
-        f();
-    } catch (const std::exception& e) {
-        TfrmAppException::Instancia().AppException(e);
-    }
 }
 
 const QStringList& TFDefineAssina::Cargos() {
@@ -194,7 +186,7 @@ void TFDefineAssina::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     if (!m_mostrado) {
         m_mostrado = true;
-        protegido([this] { FormShow(); });
+        SlotProtegido([this] { FormShow(); });
     }
 }
 

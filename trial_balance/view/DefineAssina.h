@@ -63,8 +63,6 @@ private:
     // Stored before units existed: rewritten with the unit column.
     void converteSemUnidade();
     bool localizaLinha();
-    // Runs a handler; an error is shown as the application shows unexpected errors.
-    template <typename F> void protegido(F&& f);
 
     TFDConnection& m_conexao;
     TDMArquivos& m_arquivos;

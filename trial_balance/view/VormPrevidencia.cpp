@@ -1,4 +1,5 @@
 #include "trial_balance/view/VormPrevidencia.h"
+#include "trial_balance/view/EscapaLike.h"
 
 #include "core/data/CadCli.h"
 #include "core/data/FDQuery.h"
@@ -20,17 +21,6 @@ TCadCli* g_cadCli = nullptr;
 
 QString comTabela(QString texto, const QString& tabela) {
     return texto.replace(kMarcador, tabela + QLatin1Char('.'));
-}
-
-// A typed code may hold LIKE wildcards; they match themselves.
-QString escapaLike(const QString& texto) {
-    QString r;
-    for (QChar c : texto) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            r += u'\\';
-        r += c;
-    }
-    return r;
 }
 
 } // namespace
@@ -156,7 +146,7 @@ bool TVormPrevidencia::ContaRPPSIsValid(std::initializer_list<TRPPSContas> ATipo
     q.setSQL(sql + g_cadCli->FiltraDB(QStringLiteral("CONPLA_TCE"), QStringLiteral("AND")) +
              QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QStringLiteral(") "));
     q.ParamByName(u"CONTA").setAsString(ANivel <= 0 ? conta
-                                                    : escapaLike(conta.left(TamanhoNivel(ANivel))) + u'%');
+                                                    : EscapaLike(conta.left(TamanhoNivel(ANivel))) + u'%');
     q.Open();
     const bool valida = !q.IsEmpty();
     q.Close();
