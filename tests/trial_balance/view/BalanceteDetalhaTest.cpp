@@ -127,6 +127,7 @@ TEST_F(BalanceteDetalhaTest, BulkMovesTakeTheRowsFromTheCurrentOneAsFiltered) {
         SCOPED_TRACE(std::string(c.filtroConta) + " " + std::to_string(c.linha));
         TearDown();
         SetUp();
+        caixas.clear();
         respondeCom(c.resposta);
         QTest::keyClicks(dialogo->findChild<QLineEdit*>("EdConta1"), c.filtroConta);
         grade(1)->setCurrentCell(c.linha, 0);

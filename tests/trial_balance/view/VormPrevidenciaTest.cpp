@@ -29,8 +29,8 @@ TEST(VormPrevidenciaTextos, ConditionTexts) {
 }
 
 TEST(VormPrevidenciaTextos, LengthOfACodeByLevel) {
-    const std::pair<int, int> casos[] = {{1, 1},   {5, 5},   {6, 7},  {7, 9},
-                                         {12, 17}, {13, 21}, {0, 21}, {-1, 21}};
+    const std::pair<int, int> casos[] = {{1, 1},   {5, 5},   {6, 7},  {7, 9},  {11, 17},
+                                         {12, 19}, {13, 21}, {0, 21}, {-1, 21}};
     for (const auto& [nivel, tamanho] : casos)
         EXPECT_EQ(TVormPrevidencia::TamanhoNivel(nivel), tamanho) << nivel;
 }
