@@ -141,6 +141,7 @@ void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
         conexao.Open();
         TExecucaoAnalise e(conexao, m_cliente, args);
         e.escreve = escreve;
+        e.aoConsultar = AoConsultar;
         e.achado = [this](const TAchado& a) { registra(a); };
         e.insereErro = [this](const QString& n, const QString& l, const QString& t, const QString& c) { insereErro(n, l, t, c); };
 

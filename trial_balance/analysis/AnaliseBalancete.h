@@ -61,9 +61,10 @@ public:
     std::function<void(const QString& estado)> AtualizaInconsistencias;
     // Information box on the GUI thread.
     std::function<void(const QString& texto)> OnMensagem;
+    // Each statement the analysis runs, on its thread (measurements).
+    std::function<void(const QString& sql)> AoConsultar;
 
 private:
-    friend class TExecucaoAnalise;
     void tarefa(TArgumentosAnalise args);
     void noGui(std::function<void()> f);
     void defineEstado(const QString& estado);

@@ -121,6 +121,8 @@ TFDQuery& TExecucaoAnalise::abre(const QString& sql, int slot) const {
     // ":" of a text never names a parameter here.
     q.setParamCheck(false);
     q.setSQL(sql);
+    if (aoConsultar)
+        aoConsultar(sql);
     q.Open();
     return q;
 }

@@ -109,6 +109,7 @@ public:
     bool vInscricaoRestosMes12 = false;
     bool ERRO_SALDO_RESTOS = false;
 
+    std::function<void(const QString&)> aoConsultar;    // each statement, before it runs
     std::function<void(const QString&)> escreve;        // one memo line
     std::function<void(const TAchado&)> achado;         // a finding
     std::function<void(const QString&, const QString&, const QString&, const QString&)> insereErro;
