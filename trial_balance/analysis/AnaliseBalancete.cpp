@@ -142,6 +142,12 @@ void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
         TExecucaoAnalise e(conexao, m_cliente, args);
         e.escreve = escreve;
         e.aoConsultar = AoConsultar;
+        e.mensagem = [this](const QString& t) {
+            noGui([this, t] {
+                if (OnMensagem)
+                    OnMensagem(t);
+            });
+        };
         e.achado = [this](const TAchado& a) { registra(a); };
         e.insereErro = [this](const QString& n, const QString& l, const QString& t, const QString& c) { insereErro(n, l, t, c); };
 

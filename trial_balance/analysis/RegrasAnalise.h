@@ -111,6 +111,7 @@ public:
 
     std::function<void(const QString&)> aoConsultar;    // each statement, before it runs
     std::function<void(const QString&)> escreve;        // one memo line
+    std::function<void(const QString&)> mensagem;       // error box
     std::function<void(const TAchado&)> achado;         // a finding
     std::function<void(const QString&, const QString&, const QString&, const QString&)> insereErro;
 

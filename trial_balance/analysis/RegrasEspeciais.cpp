@@ -629,6 +629,49 @@ void VerificaParDeClasses(TExecucaoAnalise& e, const QString& x, const QString& 
                          QString(), QString(), QStringLiteral("IMPEDITIVO"));
 }
 
+namespace {
+
+// The commitments liquidated in the month whose obligation did not reach the liabilities. Deposits
+// to the court (1135) count as liabilities when no bank detail carries their account; the test is
+// written with NOT EXISTS throughout, so a detail without a court account does not hide them all.
+void listaEmpenhosSemObrigacao(TExecucaoAnalise& e, const QString& mesDiario) {
+    const bool sp = e.sistema("SP");
+    const QString deposito = QStringLiteral("(A.balco like '1135%'  AND NOT EXISTS (SELECT BALCO_TCE FROM DESCON_DETALHE WHERE BALCO_TCE=A.BALCO))");
+    const QString extra = sp && e.ex > 2022 ? QStringLiteral(" A.balco like '63180%' or")
+                          : sp && e.ex == 2022 ? QStringLiteral(" A.balco like '63150%' or")
+                                               : QString();
+    TFDQuery& q = e.abre(
+        QStringLiteral("select ug,datae,ndoc,ano_doc,sum(case when (A.balco like '2%' or ") + deposito +
+            QStringLiteral(") then  coalesce(A.credi,0)- coalesce(A.debit,0) else  coalesce(A.debit,0)-coalesce(A.credi,0) end) SALDO_FINAL "
+                           "from CONDIA_TCE A  inner join CONPLA_TCE B on B.balco=A.balco  where coalesce(A.evento,'')<>'3.R.060' AND "
+                           "coalesce(A.evento,'')<>'3.R.061' AND  B.TIPO='A' AND ( A.balco like '6221302%' or A.balco like '6221303%' or "
+                           "A.balco like '6312%' or A.balco like '63130%' or") +
+            extra + QStringLiteral(" A.balco like '63210%' or ((A.balco like '2%' or ") + deposito +
+            QStringLiteral(") and A.balco not like '2188%' and coalesce(A.isf,B.identificador_sup_finan)='F')) AND IE=4 AND extract(month "
+                           "from A.datae)=") +
+            mesDiario + QLatin1Char(' ') + e.vFiltroUGDiario +
+            QStringLiteral(" group by 1,2,3,4 having cast(sum(case when (A.balco like '2%' or A.balco like '1135%') then "
+                           "coalesce(A.credi,0)- coalesce(A.debit,0) else coalesce(A.debit,0)-coalesce(A.credi,0) end) as numeric(14,2))<>0 "),
+        2);
+    if (q.IsEmpty())
+        return;
+    e.linha(QStringLiteral("****************************** (ERRO: REGRA PCASP DE CONFERENCIA DE OBRIGAÇÃO NA LIQUIDAÇÃO) ****************************"));
+    e.linha(QStringLiteral("OS EMPENHOS ABAIXO LISTADOS ESTÃO LIQUIDADOS OU EM LIQUIDAÇÃO E NÃO ESTÃO GERANDO A OBRIGAÇÃO FINANCEIRA NAS CONTAS DO "
+                           "PASSIVO GRUPO 2XXXX "));
+    const QString contas = sp && e.ex > 2022 ? QStringLiteral("6221302+6221303+6312000+63130+63180+63210+2188XXX(\"F\")")
+                           : sp && e.ex == 2022 ? QStringLiteral("6221302+6221303+6312000+63130+63150+63210+2188XXX(\"F\")")
+                                                : QStringLiteral("6221302+6221303+6312000+63130+63210+2188XXX(\"F\")");
+    e.linha(QStringLiteral("->CONTAS DO PASSIVO(GRUPO 2XXXXX) COM \"INDICADOR DE SUP. FINANCEIRO\"=\"F\" DEDUZIDOS OS DEPÓSITOS AO TJ(1135xxxx) DEVEM "
+                           "POSSUIR SEUS SALDOS IGUAIS AS CONTAS(") +
+            contas + QStringLiteral(")! "));
+    for (q.First(); !q.Eof(); q.Next())
+        e.linha(QStringLiteral("UG:") + txt(q, "UG") + QStringLiteral(" EMPENHO:") + txt(q, "NDOC") + QLatin1Char('/') + txt(q, "ANO_DOC") +
+                QStringLiteral(" DATA:") + txt(q, "DATAE") + QStringLiteral(" DIFERENÇA:") + FormataValor(val(q, "SALDO_FINAL")));
+    e.linha(Estrelas(72));
+}
+
+} // namespace
+
 void VerificaObrigacaoFinanceira(TExecucaoAnalise& e, const TRegra& r) {
     const QString mesDiario = e.m == 0 ? QStringLiteral("0") : e.m <= 12 ? mes(e) : QStringLiteral("12");
     const bool mt0 = e.m == 0 && e.sistema("MT");
@@ -703,6 +746,7 @@ void VerificaObrigacaoFinanceira(TExecucaoAnalise& e, const TRegra& r) {
         e.linha(QStringLiteral("DIFERENÇA = ") + FormataValor(controleSF - passivoSF - ajuste));
         e.linha(Estrelas(72));
         e.linha(QStringLiteral(" "));
+        listaEmpenhosSemObrigacao(e, mesDiario);
     }
 
     if (e.vInscricaoRestosMes12 && ro) {
@@ -1189,5 +1233,123 @@ void VerificaDetalhamentosBancarios(TExecucaoAnalise& e, const TRegra&) {
         e.vazia();
         e.linha(QStringLiteral("OBSERVAÇÃO: ESTE AVISO NÃO GERA SITUAÇÃO IMPEDITIVA PARA ARMAZENAMENTO NO AUDESP"));
         e.linha(Estrelas(67));
+    }
+}
+
+void VerificaRestosPorEmpenho(TExecucaoAnalise& e, const TRegra& r) {
+    const QString data = QStringLiteral("01.01.") + exercicio(e);
+    e.refazFiltrosPainel(QStringLiteral("DESDIS.EMPRESA"));
+    const bool ate2009 = e.ex <= 2009;
+    const QString procS = QStringLiteral(" AND DESDIS.RPROC = 'S' ");
+    const QString procN = ate2009 ? QString() : QStringLiteral(" AND DESDIS.RPROC = 'N' ");
+    const QString credMenosDeb = QStringLiteral("A.CREDI-A.DEBIT");
+    const QString debMenosCred = QStringLiteral("A.DEBIT-A.CREDI");
+    const QString ndoc = QStringLiteral("CAST(") + e.vCampoNDOC + QStringLiteral(" AS bigint)");
+    const QString doModulo = QStringLiteral("FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE DESDIS.FICHA>0  AND "
+                                            "DESDIS.BALCO LIKE '3211%' ") +
+                             e.vFiltroEmpresa + QLatin1Char(' ');
+    auto contasDiario = [](std::initializer_list<const char*> prefixos) {
+        QStringList p;
+        for (const char* x : prefixos)
+            p << QStringLiteral("A.BALCO LIKE '") + QLatin1String(x) + QStringLiteral("%'");
+        return QLatin1Char('(') + p.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    };
+    // Commitments of the module whose amount the diary does not carry.
+    auto moduloParaDiario = [&](const QString& alias, const QString& contas, const QString& contasHaving, const QString& valor,
+                                const QString& proc, const QString& colunas) {
+        auto diario = [&](const QString& c) {
+            return QStringLiteral("COALESCE((SELECT CAST(SUM(") + valor + QStringLiteral(") AS NUMERIC(14,2)) FROM CONDIA_TCE A WHERE ") +
+                   ndoc + QStringLiteral("=CAST(DESPES.NEMPG AS bigint) AND A.ANO_DOC=DESPES.ANO_RESTO AND ") + c +
+                   QStringLiteral(" AND A.DATAE<='") + data + QStringLiteral("' ") + e.vFiltroUG + QStringLiteral("),0)");
+        };
+        return QStringLiteral("SELECT ") + colunas + QStringLiteral(",CAST(SUM(DESPES.VADEM) AS NUMERIC(14,2)) ") + alias +
+               QLatin1Char(',') + diario(contas) + QStringLiteral(" DIARIO ") + doModulo + proc + QStringLiteral("AND DESPES.DATAE<='") +
+               data + QStringLiteral("' GROUP BY DESPES.NEMPG,DESPES.ANO_RESTO having CAST(SUM(DESPES.VADEM) AS NUMERIC(14,2))<>") +
+               diario(contasHaving);
+    };
+    // Diary entries whose commitment the module does not carry with that amount.
+    auto diarioParaModulo = [&](const QString& contas, const QString& valor, const QString& procSelecao, const QString& procHaving) {
+        auto modulo = [&](const QString& proc) {
+            return QStringLiteral("COALESCE((SELECT CAST(SUM(DESPES.VADEM) AS NUMERIC(14,2)) ") + doModulo + proc +
+                   QStringLiteral("AND DESPES.DATAE<='") + data + QStringLiteral("' AND CAST(DESPES.NEMPG AS bigint)=") + ndoc +
+                   QStringLiteral(" AND DESPES.ANO_RESTO=A.ANO_DOC),0)");
+        };
+        return QStringLiteral("SELECT A.NDOC,A.ANO_DOC,CAST(SUM(") + valor + QStringLiteral(") AS NUMERIC(14,2)) DIARIO,") +
+               modulo(procSelecao) + QStringLiteral(" PCONTAS FROM CONDIA_TCE A WHERE ") + contas + QStringLiteral(" AND A.DATAE<='") +
+               data + QStringLiteral("' ") + e.vFiltroUG + QStringLiteral(" GROUP BY A.NDOC,A.ANO_DOC having CAST(SUM(") + valor +
+               QStringLiteral(") AS NUMERIC(14,2))<>") + modulo(procHaving);
+    };
+    const QString c6321 = contasDiario({"6321"});
+    const QString c631 = contasDiario({"6311", "6312", "6313"});
+    const QString c6317 = contasDiario({"6311", "6312", "6313", "6317"});
+    const QString c53 = contasDiario({"5312", "5317", "5322", "5327"});
+    const QString empenho = QStringLiteral("DESPES.NEMPG NDOC,DESPES.ANO_RESTO ANO_DOC");
+
+    struct Lista {
+        bool roda;
+        QString sql;
+        int estrelas;
+        bool vazias;
+        QString titulo, conta, rotuloConta, rotuloValor, colunaContas;
+        int tracos;
+    };
+    const QString alertaProc = QStringLiteral("*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR PROCESSADO EM ") + data;
+    const QString alertaNProc = QStringLiteral("*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR NÃO PROCESSADO EM ") + data;
+    const QString alertaTotal = QStringLiteral("*ALERTA: OS SEGUINTES EMPENHOS POSSUEM SEU SALDO A PAGAR TOTAL EM ") + data;
+    const QString diferente = QStringLiteral("DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO NA CONTA ");
+    const QString proc = QStringLiteral("-RESTOS A PAGAR PROCESSADO\" EMPENHO:");
+    const QString nproc = QStringLiteral("-RESTOS A PAGAR NÃO PROCESSADO\" EMPENHO:");
+    const Lista listas[] = {
+        {true, moduloParaDiario(QStringLiteral("PCONTAS"), c6321, c6321, credMenosDeb, procS, empenho), 67, true,
+         diferente + QStringLiteral("63210000!*"), QStringLiteral("->CONTA \"") + CompletaConta(QStringLiteral("63210000\"")) + proc,
+         QStringLiteral("  SALDO A PAGAR PROCESSADO NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> PROC: "), QStringLiteral("PCONTAS"), 74},
+        {!ate2009, diarioParaModulo(c6321, credMenosDeb, procS, procS), 67, false,
+         diferente + CompletaConta(QStringLiteral("63210000!")) + QLatin1Char('*'), QStringLiteral("->CONTA \"63210000\"") + proc,
+         QStringLiteral("  SALDO A PAGAR PROCESSADO NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> PROC: "), QStringLiteral("PCONTAS"), 74},
+        {true, moduloParaDiario(QStringLiteral("NPCONTAS"), c631, c6317, credMenosDeb, procN, empenho), 94, true,
+         diferente + QStringLiteral("63110000/63120000/63130000/63170000!*"),
+         QStringLiteral("->CONTA \"") + CompletaConta(QStringLiteral("63130000/63110000/63170000\"")) + nproc,
+         QStringLiteral("  SALDO A PAGAR NÃO PROCESSADO NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> NÃO PROC: "),
+         QStringLiteral("NPCONTAS"), 94},
+        {!ate2009, diarioParaModulo(c6317, credMenosDeb, procN, procN), 67, false,
+         diferente + QStringLiteral("63110000/63120000/63130000!*"),
+         QStringLiteral("->CONTA \"") + CompletaConta(QStringLiteral("63110000")) + QLatin1Char('/') +
+             CompletaConta(QStringLiteral("63130000\"")) + QLatin1Char('/') + CompletaConta(QStringLiteral("63170000\"")) + nproc,
+         QStringLiteral("  SALDO A PAGAR NÃO PROCESSADO NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> PROC: "), QStringLiteral("PCONTAS"), 74},
+        {true, diarioParaModulo(c53, debMenosCred, procN, QString()), 67, false,
+         QStringLiteral("DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO !*"), QStringLiteral("->RESTOS A PAGAR EMPENHO:"),
+         QStringLiteral("  SALDO A PAGAR NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> : "), QStringLiteral("PCONTAS"), 74},
+        {true, moduloParaDiario(QStringLiteral("PCONTAS"), c53, c53, debMenosCred, QString(), empenho), 67, false,
+         QStringLiteral("DIFERENTE ENTRE O MÓDULO CONTAS E O MÓDULO DIÁRIO !*"), QStringLiteral("->RESTOS A PAGAR EMPENHO:"),
+         QStringLiteral("  SALDO A PAGAR NO \"DIARIO\": "), QStringLiteral(" NO \"CONTAS\"-> : "), QStringLiteral("PCONTAS"), 74},
+    };
+    const QString alertas[] = {alertaProc, alertaProc, alertaNProc, alertaNProc, alertaTotal, alertaTotal};
+    for (int i = 0; i < 6; ++i) {
+        const Lista& l = listas[i];
+        if (!l.roda)
+            continue;
+        TFDQuery* q = nullptr;
+        try {
+            q = &e.abre(l.sql);
+        } catch (const std::exception& ex) {
+            if (e.mensagem)
+                e.mensagem(QStringLiteral("O seguinte erro ocorreu:") + QString::fromUtf8(ex.what()));
+            throw;
+        }
+        if (q->IsEmpty())
+            continue;
+        e.marca(QString(), r.classe, alertas[i]);
+        if (l.vazias)
+            duasVazias(e);
+        e.linha(Estrelas(l.estrelas));
+        e.linha(alertas[i]);
+        e.linha(l.titulo);
+        e.linha(Estrelas(l.estrelas));
+        for (q->First(); !q->Eof(); q->Next()) {
+            e.linha(l.conta + txt(*q, "NDOC") + QLatin1Char('/') + txt(*q, "ANO_DOC"));
+            e.linha(l.rotuloConta + FormataValor(val(*q, "DIARIO"), true) + l.rotuloValor +
+                    FormataValor(val(*q, l.colunaContas.toLatin1().constData()), true));
+            e.linha(Tracos(l.tracos));
+        }
     }
 }

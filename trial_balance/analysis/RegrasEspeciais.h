@@ -22,6 +22,7 @@ void VerificaObrigacaoFinanceira(TExecucaoAnalise& e, const TRegra& r);
 void VerificaAtivoFinanceiro(TExecucaoAnalise& e, const TRegra& r);
 void VerificaDisponibilidade(TExecucaoAnalise& e, const TRegra& r);
 void VerificaMovimentoFinalizacao(TExecucaoAnalise& e, const TRegra& r);
+void VerificaRestosPorEmpenho(TExecucaoAnalise& e, const TRegra& r);
 void VerificaDotacaoCronograma(TExecucaoAnalise& e, const TRegra& r);
 void VerificaExtrasAbertura(TExecucaoAnalise& e, const TRegra& r);
 void VerificaRepasseDecendial(TExecucaoAnalise& e, const TRegra& r);

@@ -315,6 +315,9 @@ std::vector<TRegra> montaTabela() {
     t.push_back(especial(25, QStringLiteral("9.5.35"), kImp,
                          {.perMin = 14, .perMax = 14, .extra = [](const TExecucaoAnalise& e) { return !e.sistema("PI"); }},
                          VerificaMovimentoFinalizacao));
+    t.push_back(especial(26, QString(), kImp,
+                         {.estados = {"SP"}, .perMax = 1, .extra = [](const TExecucaoAnalise& e) { return e.ERRO_SALDO_RESTOS; }},
+                         VerificaRestosPorEmpenho));
     // 27 to 31: budget, extra-budgetary and bank-detail alerts.
     t.push_back(especial(27, QString(), kImp, {.padrao = true, .exMin = 2017, .exMax = 2021, .perMin = 1, .perMax = 12},
                          VerificaDotacaoCronograma));
