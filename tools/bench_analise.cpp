@@ -9,7 +9,6 @@
 #include "core/text/GlobaisDM.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/analysis/AnaliseBalancete.h"
-#include "trial_balance/analysis/SaidaAnalise.h"
 #include "MedeEmProcessos.h"
 
 #include <QFile>
@@ -36,7 +35,7 @@ TClienteAnalise cliente() {
 }
 
 // The memo of a screen: keeps the lines.
-class Memo : public ISaidaAnalise {
+class Memo : public IEscritorMemo {
 public:
     void WriteMemo(const QString& linha) override {
         std::lock_guard<std::mutex> g(m);
@@ -128,6 +127,8 @@ void analisa(TFDConnection& conexao, const std::function<void(const QString&)>& 
     a.AoConsultar = aoConsultar;
     a.INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false);
     a.Aguarda();
+    // The memo lines reach the screen as queued calls.
+    QCoreApplication::processEvents();
 }
 
 void mede(const QString& oQue, TFDConnection& conexao, const QString&) {

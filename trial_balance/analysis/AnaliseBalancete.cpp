@@ -2,7 +2,6 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "trial_balance/analysis/SaidaAnalise.h"
 
 #include <QMetaObject>
 
@@ -16,7 +15,7 @@ TAparenciaInconsistencias AparenciaInconsistencias(const QString& estado) {
     return {};
 }
 
-TAnaliseBalancete::TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente, ISaidaAnalise* saida)
+TAnaliseBalancete::TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente, IEscritorMemo* saida)
     : m_dados{modelo.DatabaseName, modelo.UserName, modelo.Password, modelo.CharacterSet, modelo.RoleName},
       m_cliente(std::move(cliente)), m_saida(saida), m_gui(std::make_unique<QObject>()) {}
 
@@ -38,6 +37,13 @@ bool TAnaliseBalancete::INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntid
     TArgumentosAnalise args{ENTIDADE, panelEntidadeVisible, RzMesITEMINDEX, COMBOTIPOITEMINDEX, AnaliseOrigemExtra};
     m_thread = std::thread([this, args] { tarefa(args); });
     return true;
+}
+
+bool TAnaliseBalancete::Inicia(const TParametrosInconsistencias& p, IEscritorMemo& memo) {
+    if (m_executando.load())
+        return false;
+    m_saida = &memo;
+    return INCONSISTENCIAS(p.ENTIDADE, p.panelEntidadeVisible, p.RzMesITEMINDEX, p.COMBOTIPOITEMINDEX, p.AnaliseOrigemExtra);
 }
 
 void TAnaliseBalancete::Aguarda() {
@@ -116,11 +122,15 @@ void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
         m_achados.clear();
     }
     auto escreve = [this](const QString& t) {
-        if (m_saida)
-            m_saida->WriteMemo(t);
+        noGui([this, t] {
+            if (m_saida)
+                m_saida->WriteMemo(t);
+        });
     };
-    if (m_saida)
-        m_saida->ClearMemo();
+    noGui([this] {
+        if (m_saida)
+            m_saida->ClearMemo();
+    });
     bool naoExecutou = false;
     bool inconsistente = false;
     auto naoPode = [&](const QString& oque, const QString& motivo) {

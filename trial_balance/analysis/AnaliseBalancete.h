@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/ClientDataSet.h"
 #include "trial_balance/analysis/RegrasAnalise.h"
+#include "trial_balance/view/EscritorMemo.h"
 
 #include <QObject>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-class ISaidaAnalise;
 class TFDConnection;
 
 // What the status controls of the hosting screen show for a run state.
@@ -24,15 +24,17 @@ TAparenciaInconsistencias AparenciaInconsistencias(const QString& estado);
 
 // Consistency analysis of one trial-balance period: runs the rule table on a thread of its own,
 // over a connection of its own to the same database, so the screen stays responsive and the
-// screen's own queries are never shared with it. The report goes to the memo sink line by line; the
-// run state, the status controls and message boxes reach the GUI thread as queued calls only.
+// screen's own queries are never shared with it. Everything that reaches the screen (memo lines in
+// their order, the run state, the status controls, message boxes) goes to the GUI thread as queued
+// calls: the analysis thread never waits for the GUI, so closing the screen cannot deadlock it.
 //
 // Create and destroy it on the GUI thread. Destroying it (the view closing) stops a running
 // analysis between two rules and waits for it; nothing queued by it runs afterwards.
 class TAnaliseBalancete {
 public:
-    // `modelo`: the screen's connection; the analysis opens its own with the same settings.
-    TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente, ISaidaAnalise* saida);
+    // `modelo`: the screen's connection; the analysis opens its own with the same settings. `memo`
+    // receives the report on the GUI thread; may be null.
+    TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente, IEscritorMemo* memo = nullptr);
     ~TAnaliseBalancete();
     TAnaliseBalancete(const TAnaliseBalancete&) = delete;
     TAnaliseBalancete& operator=(const TAnaliseBalancete&) = delete;
@@ -41,6 +43,9 @@ public:
     // 2 consolidated. Ignored while an analysis runs (the host keeps its controls disabled then).
     bool INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntidadeVisible, int RzMesITEMINDEX,
                          int COMBOTIPOITEMINDEX, bool AnaliseOrigemExtra);
+
+    // What the view calls once its balance query has rows: the report goes to `memo`.
+    bool Inicia(const TParametrosInconsistencias& p, IEscritorMemo& memo);
 
     bool EmExecucao() const { return m_executando.load(); }
     // Waits for the running analysis to end (tools and tests without an event loop).
@@ -75,7 +80,7 @@ private:
         QString banco, usuario, senha, charset, papel;
     } m_dados;
     TClienteAnalise m_cliente;
-    ISaidaAnalise* m_saida;
+    IEscritorMemo* m_saida;
     std::unique_ptr<QObject> m_gui; // context of the queued calls; dies with the analysis
     std::thread m_thread;
     std::atomic<bool> m_executando{false};

@@ -4,7 +4,6 @@
 #include "core/text/GlobaisDM.h"
 #include "support/QtApp.h"
 #include "support/TempDatabase.h"
-#include "trial_balance/analysis/SaidaAnalise.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -16,7 +15,7 @@ namespace {
 // Nine-digit court codes, as in SP.
 const QString kMascara = QStringLiteral("!9.9.9.9.9.99.99;0;_");
 
-class MemoTeste : public ISaidaAnalise {
+class MemoTeste : public IEscritorMemo {
 public:
     void WriteMemo(const QString& linha) override {
         std::lock_guard<std::mutex> g(m);
@@ -295,7 +294,12 @@ TEST_F(AnaliseTest, TelaContinuaRespondendoDuranteAAnalise) {
             ++tiquesDuranteAnalise;
     });
     timer.start(1);
-    ASSERT_TRUE(a->INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false));
+    // Started the way the view starts it once its balance query has rows.
+    TParametrosInconsistencias p;
+    p.ENTIDADE = QStringLiteral("1");
+    p.panelEntidadeVisible = true;
+    p.RzMesITEMINDEX = 12;
+    ASSERT_TRUE(a->Inicia(p, memo));
     EXPECT_FALSE(a->INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false)) << "a second run while one runs";
     QElapsedTimer relogio;
     relogio.start();
