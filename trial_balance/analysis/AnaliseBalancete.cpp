@@ -15,7 +15,8 @@ TAparenciaInconsistencias AparenciaInconsistencias(const QString& estado) {
     return {};
 }
 
-TAnaliseBalancete::TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente, IEscritorMemo* saida)
+TAnaliseBalancete::TAnaliseBalancete(const TFDConnection& modelo, TClienteAnalise cliente,
+                                     IEscritorMemo* saida)
     : m_dados{modelo.DatabaseName, modelo.UserName, modelo.Password, modelo.CharacterSet, modelo.RoleName},
       m_cliente(std::move(cliente)), m_saida(saida), m_gui(std::make_unique<QObject>()) {}
 
@@ -25,8 +26,8 @@ TAnaliseBalancete::~TAnaliseBalancete() {
         m_thread.join();
 }
 
-bool TAnaliseBalancete::INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntidadeVisible, int RzMesITEMINDEX,
-                                        int COMBOTIPOITEMINDEX, bool AnaliseOrigemExtra) {
+bool TAnaliseBalancete::INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntidadeVisible,
+                                        int RzMesITEMINDEX, int COMBOTIPOITEMINDEX, bool AnaliseOrigemExtra) {
     if (m_executando.load())
         return false;
     if (m_thread.joinable())
@@ -34,7 +35,8 @@ bool TAnaliseBalancete::INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntid
     m_parar = false;
     m_executando = true;
     defineEstado(QStringLiteral("C"));
-    TArgumentosAnalise args{ENTIDADE, panelEntidadeVisible, RzMesITEMINDEX, COMBOTIPOITEMINDEX, AnaliseOrigemExtra};
+    TArgumentosAnalise args{ENTIDADE, panelEntidadeVisible, RzMesITEMINDEX, COMBOTIPOITEMINDEX,
+                            AnaliseOrigemExtra};
     m_thread = std::thread([this, args] { tarefa(args); });
     return true;
 }
@@ -43,7 +45,8 @@ bool TAnaliseBalancete::Inicia(const TParametrosInconsistencias& p, IEscritorMem
     if (m_executando.load())
         return false;
     m_saida = &memo;
-    return INCONSISTENCIAS(p.ENTIDADE, p.panelEntidadeVisible, p.RzMesITEMINDEX, p.COMBOTIPOITEMINDEX, p.AnaliseOrigemExtra);
+    return INCONSISTENCIAS(p.ENTIDADE, p.panelEntidadeVisible, p.RzMesITEMINDEX, p.COMBOTIPOITEMINDEX,
+                           p.AnaliseOrigemExtra);
 }
 
 void TAnaliseBalancete::Aguarda() {
@@ -80,7 +83,8 @@ void TAnaliseBalancete::defineEstado(const QString& estado) {
     });
 }
 
-void TAnaliseBalancete::insereErro(const QString& nerro, const QString& lerro, const QString& erro, const QString& tipo) {
+void TAnaliseBalancete::insereErro(const QString& nerro, const QString& lerro, const QString& erro,
+                                   const QString& tipo) {
     std::lock_guard<std::mutex> g(m_lock);
     if (!m_cdsErros.Active()) {
         m_cdsErros.ClearFieldDefs();
@@ -159,16 +163,20 @@ void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
             });
         };
         e.achado = [this](const TAchado& a) { registra(a); };
-        e.insereErro = [this](const QString& n, const QString& l, const QString& t, const QString& c) { insereErro(n, l, t, c); };
+        e.insereErro = [this](const QString& n, const QString& l, const QString& t, const QString& c) {
+            insereErro(n, l, t, c);
+        };
 
         // Commitment numbers carry a letter suffix in some databases; the diary's number is then cut.
         const char* controle = e.ex < 2018 ? "8912%" : "8962%";
-        e.vCampoNDOC = e.abre(QStringLiteral("SELECT DISTINCT A.NDOC FROM CONDIA_TCE A WHERE A.IE = 1 AND SUBSTRING(NDOC FROM 7 FOR 1) IN "
-                                             "('A', 'B', 'C', 'D', 'E') AND (A.BALCO LIKE '53%' OR A.BALCO LIKE '") +
-                              QLatin1String(controle) + QStringLiteral("')"))
-                               .IsEmpty()
-                           ? QStringLiteral(" A.NDOC ")
-                           : QStringLiteral(" SUBSTRING(A.NDOC FROM 1 FOR 6) ");
+        e.vCampoNDOC =
+            e.abre(QStringLiteral("SELECT DISTINCT A.NDOC FROM CONDIA_TCE A WHERE A.IE = 1 AND "
+                                  "SUBSTRING(NDOC FROM 7 FOR 1) IN "
+                                  "('A', 'B', 'C', 'D', 'E') AND (A.BALCO LIKE '53%' OR A.BALCO LIKE '") +
+                   QLatin1String(controle) + QStringLiteral("')"))
+                    .IsEmpty()
+                ? QStringLiteral(" A.NDOC ")
+                : QStringLiteral(" SUBSTRING(A.NDOC FROM 1 FOR 6) ");
 
         if (args.tipo == 0 && args.ENTIDADE.trimmed().isEmpty())
             informeEntidade = true;
@@ -177,10 +185,12 @@ void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
             e.vInscricaoRestosMes12 =
                 args.periodo == 12 && ((e.sistema("GO") && e.ex > 2022) || (e.sistema("RO") && e.ex > 2023));
             // A period that was never computed has nothing to check: say so instead of passing it.
-            if (e.abre(QStringLiteral("SELECT FIRST 1 A.BALCO FROM CONPLA_TCE_MES A WHERE A.MES=") + QString::number(e.m) + e.vFiltroUG)
+            if (e.abre(QStringLiteral("SELECT FIRST 1 A.BALCO FROM CONPLA_TCE_MES A WHERE A.MES=") +
+                       QString::number(e.m) + e.vFiltroUG)
                     .IsEmpty())
-                naoPode(QStringLiteral("A ANÁLISE"),
-                        QStringLiteral("Clique em recalcular! Pois nada foi encontrado para o mês escolhido!"));
+                naoPode(
+                    QStringLiteral("A ANÁLISE"),
+                    QStringLiteral("Clique em recalcular! Pois nada foi encontrado para o mês escolhido!"));
             else
                 for (const TRegra& r : TabelaRegras()) {
                     if (m_parar.load())

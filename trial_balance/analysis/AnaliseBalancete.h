@@ -16,9 +16,9 @@ class TFDConnection;
 
 // What the status controls of the hosting screen show for a run state.
 struct TAparenciaInconsistencias {
-    QString texto;     // label text
-    quint32 cor = 0;   // label font colour, 0xRRGGBB
-    int icone = -1;    // 0 checking, 1 sound, 2 inconsistencies; -1 nothing to show
+    QString texto;   // label text
+    quint32 cor = 0; // label font colour, 0xRRGGBB
+    int icone = -1;  // 0 checking, 1 sound, 2 inconsistencies; -1 nothing to show
 };
 TAparenciaInconsistencias AparenciaInconsistencias(const QString& estado);
 

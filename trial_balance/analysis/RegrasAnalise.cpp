@@ -77,8 +77,12 @@ QString FormataValor(Currency v, bool espaco) {
     return t;
 }
 
-QString Estrelas(int n) { return QString(n, QLatin1Char('*')); }
-QString Tracos(int n) { return QString(n, QLatin1Char('-')); }
+QString Estrelas(int n) {
+    return QString(n, QLatin1Char('*'));
+}
+QString Tracos(int n) {
+    return QString(n, QLatin1Char('-'));
+}
 
 QString ListaContas(const QStringList& contas, bool literal) {
     if (literal)
@@ -198,8 +202,8 @@ void VerificaSaldosIguais(TExecucaoAnalise& e, const QString& contas, const QStr
         falhou = falhou || ValorAbsoluto(R2(valor(q, QStringLiteral("SALDO_FINAL")))) != referencia;
     if (!falhou)
         return;
-    const QString mensagem =
-        QStringLiteral("-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS ") + contas + QStringLiteral(" DEVEM SER IDÊNTICOS");
+    const QString mensagem = QStringLiteral("-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS ") + contas +
+                             QStringLiteral(" DEVEM SER IDÊNTICOS");
     e.marca(numero, classe, mensagem);
     e.linha(QStringLiteral("************ VALIDAÇÃO: ") + titulo + QStringLiteral(" **************"));
     e.linha(mensagem);
@@ -223,7 +227,8 @@ void blocoZeradas(TExecucaoAnalise& e, TFDQuery& q, const QString& contas, const
     e.linha(mensagem);
     for (q.First(); !q.Eof(); q.Next())
         e.linha(q.FieldByName(u"BALCO").AsString() + QStringLiteral("  =>") + coluna + QStringLiteral("= ") +
-                FormataValor(ValorAbsoluto(valor(q, coluna))) + QLatin1Char(' ') + q.FieldByName(u"TITCO").AsString());
+                FormataValor(ValorAbsoluto(valor(q, coluna))) + QLatin1Char(' ') +
+                q.FieldByName(u"TITCO").AsString());
     e.linha(QStringLiteral(" "));
 }
 
@@ -278,14 +283,17 @@ void ComparaSomasContas(TExecucaoAnalise& e, const QString& listaA, const QStrin
                         const QString& colunaB, const QString& colunaA, const QString& numero,
                         const QString& classe) {
     auto consulta = [&](const QString& lista) {
-        return QStringLiteral("SELECT SUM(A.SALDO_INICIAL) SALDO_INICIAL,SUM(A.CREDI) CREDITO,SUM(A.DEBIT) "
-                              "DEBITO,SUM(A.SALDO_FINAL) SALDO_FINAL,CAST(SUM(A.CREDI)-SUM(A.DEBIT) AS "
-                              "NUMERIC(14,2)) SALDO_FINAL2  FROM CONPLA_TCE_MES A  INNER JOIN CONPLA_TCE B ON "
-                              "A.BALCO=B.BALCO  WHERE B.BALCO IN (") +
+        return QStringLiteral(
+                   "SELECT SUM(A.SALDO_INICIAL) SALDO_INICIAL,SUM(A.CREDI) CREDITO,SUM(A.DEBIT) "
+                   "DEBITO,SUM(A.SALDO_FINAL) SALDO_FINAL,CAST(SUM(A.CREDI)-SUM(A.DEBIT) AS "
+                   "NUMERIC(14,2)) SALDO_FINAL2  FROM CONPLA_TCE_MES A  INNER JOIN CONPLA_TCE B ON "
+                   "A.BALCO=B.BALCO  WHERE B.BALCO IN (") +
                lista + QStringLiteral(") AND A.MES=") + QString::number(e.m) + e.vFiltroUG;
     };
-    const bool temOposta = colunaA != QLatin1String("SALDO_FINAL") && colunaA != QLatin1String("SALDO_INICIAL");
-    const QString oposta = colunaA != QLatin1String("CREDITO") ? QStringLiteral("CREDITO") : QStringLiteral("DEBITO");
+    const bool temOposta =
+        colunaA != QLatin1String("SALDO_FINAL") && colunaA != QLatin1String("SALDO_INICIAL");
+    const QString oposta =
+        colunaA != QLatin1String("CREDITO") ? QStringLiteral("CREDITO") : QStringLiteral("DEBITO");
     TFDQuery& qa = e.abre(consulta(listaA));
     Currency a = valor(qa, colunaA);
     Currency valorOposta = temOposta ? valor(qa, oposta) : Currency();
@@ -302,10 +310,14 @@ void ComparaSomasContas(TExecucaoAnalise& e, const QString& listaA, const QStrin
 
     const bool retencao = titulo.contains(QLatin1String("47.4.52"));
     const QString mensagem =
-        retencao ? (e.ex < 2023 ? QStringLiteral("O saldo final dos Códigos Contábeis 2188_01xx e 895510000 devem ser iguais.")
-                                : QStringLiteral("O saldo final dos Códigos Contábeis 2188_01xx e 899510000 devem ser iguais."))
-                 : QStringLiteral("-> MOVIMENTO DE ") + colunaA + QStringLiteral(" DAS SEGUINTES CONTAS ") + listaA +
-                       QStringLiteral(" DEVEM SER IGUAIS AO ") + colunaB + QStringLiteral(" DAS SEGUINTES CONTAS ") + listaB;
+        retencao ? (e.ex < 2023
+                        ? QStringLiteral(
+                              "O saldo final dos Códigos Contábeis 2188_01xx e 895510000 devem ser iguais.")
+                        : QStringLiteral(
+                              "O saldo final dos Códigos Contábeis 2188_01xx e 899510000 devem ser iguais."))
+                 : QStringLiteral("-> MOVIMENTO DE ") + colunaA + QStringLiteral(" DAS SEGUINTES CONTAS ") +
+                       listaA + QStringLiteral(" DEVEM SER IGUAIS AO ") + colunaB +
+                       QStringLiteral(" DAS SEGUINTES CONTAS ") + listaB;
     e.marca(numero, classe, mensagem);
     e.linha(titulo);
     e.linha(mensagem);
@@ -316,37 +328,46 @@ void ComparaSomasContas(TExecucaoAnalise& e, const QString& listaA, const QStrin
     };
     lado(listaA, deducaoA, colunaA, a);
     lado(listaB, deducaoB, colunaB, b);
-    e.linha(QStringLiteral("->DIFERENÇA = ") + FormataValor(ValorAbsoluto(ValorAbsoluto(a) - ValorAbsoluto(b))));
-    const QString totalOposta = QStringLiteral("Total de ") + oposta + QLatin1Char('=') +
-                                FormataValor(ValorAbsoluto(valorOposta)) + QStringLiteral(" imprima um razão da conta ") +
-                                listaA + QStringLiteral(" e comprove a situação.");
+    e.linha(QStringLiteral("->DIFERENÇA = ") +
+            FormataValor(ValorAbsoluto(ValorAbsoluto(a) - ValorAbsoluto(b))));
+    const QString totalOposta =
+        QStringLiteral("Total de ") + oposta + QLatin1Char('=') + FormataValor(ValorAbsoluto(valorOposta)) +
+        QStringLiteral(" imprima um razão da conta ") + listaA + QStringLiteral(" e comprove a situação.");
     if (retencao)
-        e.linha(e.ex < 2023 ? QStringLiteral("OBS: Verifique se a movimentação contábil das contas 2188_01xx se são "
-                                             "correspondentes a movimentação da 8955xx.")
-                            : QStringLiteral("OBS: Verifique se a movimentação contábil das contas 2188_01xx se são "
-                                             "correspondentes a movimentação da 8995xx."));
+        e.linha(e.ex < 2023
+                    ? QStringLiteral("OBS: Verifique se a movimentação contábil das contas 2188_01xx se são "
+                                     "correspondentes a movimentação da 8955xx.")
+                    : QStringLiteral("OBS: Verifique se a movimentação contábil das contas 2188_01xx se são "
+                                     "correspondentes a movimentação da 8995xx."));
     else if (titulo.contains(QLatin1String("47.4.9")) || titulo.contains(QLatin1String("47.4.11")))
-        e.linha(QStringLiteral("OBS: O fato de não passar nessa validação pode ser explicado pela existência de "
-                               "anulação de liquidação no periodo ou uma simples transferência entre contas correntes "
-                               "que compõem as contas contábeis! Fatos geradores que alteram o saldo final e são "
-                               "lançados a ") +
+        e.linha(QStringLiteral(
+                    "OBS: O fato de não passar nessa validação pode ser explicado pela existência de "
+                    "anulação de liquidação no periodo ou uma simples transferência entre contas correntes "
+                    "que compõem as contas contábeis! Fatos geradores que alteram o saldo final e são "
+                    "lançados a ") +
                 oposta + QStringLiteral(" ao invés de ") + colunaA +
-                QStringLiteral("! E essa validação não leva em consideração os valores lançados a ") + oposta +
-                QStringLiteral(" e que também interferem no saldo final. ") + totalOposta);
+                QStringLiteral("! E essa validação não leva em consideração os valores lançados a ") +
+                oposta + QStringLiteral(" e que também interferem no saldo final. ") + totalOposta);
     else if (titulo.contains(QLatin1String("47.4.8")) || titulo.contains(QLatin1String("47.4.10")))
-        e.linha(QStringLiteral("OBS: O fato de não passar nessa validação pode ser explicado pela existência de  "
-                               "transferências entre contas correntes dentro da mesma conta contábil ou lançamentos a ") +
-                oposta + QStringLiteral(" para transferências entre contas contábeis ! Fatos geradores que movimentam a conta a ") +
-                oposta + QStringLiteral(" ao invés de ") + colunaA +
-                QStringLiteral("! O que pode justificar essa validação que não leva em consideração os valores lançados a ") +
-                oposta + QStringLiteral(" mas deveria ser subtraídos do movimento de ") + colunaA +
-                QStringLiteral(" para comparar com o saldo final.") + totalOposta);
+        e.linha(
+            QStringLiteral(
+                "OBS: O fato de não passar nessa validação pode ser explicado pela existência de  "
+                "transferências entre contas correntes dentro da mesma conta contábil ou lançamentos a ") +
+            oposta +
+            QStringLiteral(
+                " para transferências entre contas contábeis ! Fatos geradores que movimentam a conta a ") +
+            oposta + QStringLiteral(" ao invés de ") + colunaA +
+            QStringLiteral("! O que pode justificar essa validação que não leva em consideração os valores "
+                           "lançados a ") +
+            oposta + QStringLiteral(" mas deveria ser subtraídos do movimento de ") + colunaA +
+            QStringLiteral(" para comparar com o saldo final.") + totalOposta);
     e.linha(QStringLiteral(" "));
 }
 
 void ExecutaRegra(TExecucaoAnalise& e, const TRegra& r) {
     const QString a = ListaContas(r.contasA, r.literal);
-    const QString titulo = r.titulo.isEmpty() ? r.numero + QStringLiteral(" (") + r.classe + QLatin1Char(')') : r.titulo;
+    const QString titulo =
+        r.titulo.isEmpty() ? r.numero + QStringLiteral(" (") + r.classe + QLatin1Char(')') : r.titulo;
     switch (r.comparacao) {
     case TComparacao::SaldosIguais:
         VerificaSaldosIguais(e, a, titulo, r.descricao, r.numero, r.classe);
@@ -359,7 +380,8 @@ void ExecutaRegra(TExecucaoAnalise& e, const TRegra& r) {
         break;
     case TComparacao::ComparaSomas:
         ComparaSomasContas(e, a, ListaContas(r.contasB, r.literal), ListaContas(r.deducaoB, r.literal),
-                           ListaContas(r.deducaoA, r.literal), titulo, r.colunaB, r.colunaA, r.numero, r.classe);
+                           ListaContas(r.deducaoA, r.literal), titulo, r.colunaB, r.colunaA, r.numero,
+                           r.classe);
         break;
     case TComparacao::Especial:
         if (r.rotina)

@@ -13,12 +13,12 @@ class TDataSet;
 
 // The client as the rules' conditions read it, taken once when an analysis starts.
 struct TClienteAnalise {
-    QString estado;        // "SP", "RO", "MT" ...
-    int exercicio = 0;     // exercise year
+    QString estado;           // "SP", "RO", "MT" ...
+    int exercicio = 0;        // exercise year
     bool planoPadrao = false; // the state uses the standard public-sector chart
-    QString tipoBalanc;    // ADP_TIPOBALANC of the client row: "G" keeps one balance per court code
-    QString pagRetExtra;   // setting CONTAS / PAG_RET_EXTRA
-    QString rppsGP;        // setting CONTAS / RPPS_G_P
+    QString tipoBalanc;       // ADP_TIPOBALANC of the client row: "G" keeps one balance per court code
+    QString pagRetExtra;      // setting CONTAS / PAG_RET_EXTRA
+    QString rppsGP;           // setting CONTAS / RPPS_G_P
 
     // The court system of `uf` applies (SP only from 2006, as the court's system began then).
     bool sistema(const QString& uf) const;
@@ -38,8 +38,8 @@ TClienteAnalise LeClienteAnalise(TFDConnection& conexao, bool planoPadrao);
 struct TArgumentosAnalise {
     QString ENTIDADE;
     bool panelEntidadeVisible = true;
-    int periodo = 0;  // 0 opening, 1..12 months, 13 closing, 14 finalisation, 15 accumulated
-    int tipo = 0;     // selection kind: 0 one entity, 1 every entity, 2 consolidated
+    int periodo = 0; // 0 opening, 1..12 months, 13 closing, 14 finalisation, 15 accumulated
+    int tipo = 0;    // selection kind: 0 one entity, 1 every entity, 2 consolidated
     bool origemExtra = false;
 };
 
@@ -56,11 +56,11 @@ class TExecucaoAnalise;
 
 // Conditions under which a rule runs. Exercise and period bounds are inclusive.
 struct TCondicao {
-    QStringList estados;        // empty: every state
-    bool padrao = false;        // only with the standard chart
+    QStringList estados; // empty: every state
+    bool padrao = false; // only with the standard chart
     int exMin = 0, exMax = 9999;
     int perMin = 0, perMax = 15;
-    int tipos = 7;              // bit n: selection kind n
+    int tipos = 7;                                      // bit n: selection kind n
     std::function<bool(const TExecucaoAnalise&)> extra; // rare extra test
 };
 
@@ -77,8 +77,8 @@ enum class TComparacao {
 // `literal`) SQL list texts used as written.
 struct TRegra {
     int grupo = 0;
-    QString numero;           // validation number
-    QString classe;           // "IMPEDITIVO", "INDICATIVO" or "ALERTA"
+    QString numero; // validation number
+    QString classe; // "IMPEDITIVO", "INDICATIVO" or "ALERTA"
     TCondicao condicao;
     TComparacao comparacao = TComparacao::Especial;
     QStringList contasA, contasB, deducaoA, deducaoB;
@@ -109,10 +109,10 @@ public:
     bool vInscricaoRestosMes12 = false;
     bool ERRO_SALDO_RESTOS = false;
 
-    std::function<void(const QString&)> aoConsultar;    // each statement, before it runs
-    std::function<void(const QString&)> escreve;        // one memo line
-    std::function<void(const QString&)> mensagem;       // error box
-    std::function<void(const TAchado&)> achado;         // a finding
+    std::function<void(const QString&)> aoConsultar; // each statement, before it runs
+    std::function<void(const QString&)> escreve;     // one memo line
+    std::function<void(const QString&)> mensagem;    // error box
+    std::function<void(const TAchado&)> achado;      // a finding
     std::function<void(const QString&, const QString&, const QString&, const QString&)> insereErro;
 
     bool sistema(const char* uf) const { return cliente.sistema(QLatin1String(uf)); }
@@ -143,8 +143,12 @@ private:
 // trailing blank of the masks that have one.
 QString FormataValor(Currency v, bool espaco = false);
 // R2 of the rules: two decimals, halves away from zero.
-inline Currency R2(Currency v) { return v.rounded(2); }
-inline Currency ValorAbsoluto(Currency v) { return v < Currency() ? -v : v; }
+inline Currency R2(Currency v) {
+    return v.rounded(2);
+}
+inline Currency ValorAbsoluto(Currency v) {
+    return v < Currency() ? -v : v;
+}
 QString Estrelas(int n);
 QString Tracos(int n);
 // "'a','b'" of the zero-filled codes, or the codes as written with `literal`.

@@ -35,16 +35,21 @@ private:
     QStringList linhas;
 };
 
-QString conta(const char* balco, const char* titulo, const char* tipo, const char* dc, const char* grupo = nullptr) {
-    auto q = [](const char* v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); };
-    return QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, D_C, GRUPO, IDENTIFICADOR_SUP_FINAN, DB) "
-                          "VALUES ('%1', '%2', '%3', %4, %5, 'P', -1);\n")
+QString conta(const char* balco, const char* titulo, const char* tipo, const char* dc,
+              const char* grupo = nullptr) {
+    auto q = [](const char* v) {
+        return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL");
+    };
+    return QStringLiteral(
+               "INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, D_C, GRUPO, IDENTIFICADOR_SUP_FINAN, DB) "
+               "VALUES ('%1', '%2', '%3', %4, %5, 'P', -1);\n")
         .arg(QLatin1String(balco), QLatin1String(titulo), QLatin1String(tipo), q(dc), q(grupo));
 }
 
 // Balance of entity 1 in `mes`: initial, debits, credits, final.
 QString saldo(int mes, const char* balco, const char* si, const char* d, const char* c, const char* sf) {
-    return QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, "
+    return QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, SALDO_INICIAL, "
+                          "DEBIT, CREDI, "
                           "SALDO_FINAL, ISF) VALUES (-1, -1, %1, 1, '%2', %3, %4, %5, %6, 'P');\n")
         .arg(mes)
         .arg(QLatin1String(balco), QLatin1String(si), QLatin1String(d), QLatin1String(c), QLatin1String(sf));
@@ -54,9 +59,11 @@ QString saldo(int mes, const char* balco, const char* si, const char* d, const c
 // holding (1+3 = 2+4 in the month and at the end).
 QString base() {
     return QStringLiteral("INSERT INTO CADCLI (EST, MEXER, EMPRESA, DB) VALUES ('SP', '2026', 1, -1);\n"
-                          "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, DB) VALUES (1, 'PREFEITURA', 1001, -1);\n") +
+                          "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, DB) VALUES (1, 'PREFEITURA', "
+                          "1001, -1);\n") +
            conta("111000000", "CAIXA", "A", "D", "P") + conta("211000000", "FORNECEDORES", "A", "C", "P") +
-           saldo(12, "111000000", "1000", "500", "200", "1300") + saldo(12, "211000000", "-1000", "200", "500", "-1300");
+           saldo(12, "111000000", "1000", "500", "200", "1300") +
+           saldo(12, "211000000", "-1000", "200", "500", "-1300");
 }
 
 TClienteAnalise clienteSP2026() {
@@ -83,7 +90,8 @@ protected:
     }
 
     // Runs one analysis to its end and delivers the queued calls.
-    Execucao roda(TAnaliseBalancete& a, int periodo = 12, int tipo = 0, const QString& entidade = QStringLiteral("1")) {
+    Execucao roda(TAnaliseBalancete& a, int periodo = 12, int tipo = 0,
+                  const QString& entidade = QStringLiteral("1")) {
         estados.clear();
         EXPECT_TRUE(a.INCONSISTENCIAS(entidade, true, periodo, tipo, false));
         a.Aguarda();
@@ -110,7 +118,9 @@ struct CasoFalha {
     int linhasErros; // rows in CDSERROS
 };
 
-void PrintTo(const CasoFalha& c, std::ostream* os) { *os << c.nome; }
+void PrintTo(const CasoFalha& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class FalhaPorGrupo : public AnaliseTest, public ::testing::WithParamInterface<CasoFalha> {};
 
@@ -142,74 +152,97 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFalha{"debitos_diferentes_de_creditos",
                   conta("999000000", "OUTRA", "A", nullptr) + saldo(12, "999000000", "0", "100", "0", "100"),
                   {{QString(), QStringLiteral("IMPEDITIVO"),
-                    QStringLiteral("SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR ATUAL É: C->700,00 D->800,00")},
-                   {QString(), QStringLiteral("IMPEDITIVO"), QStringLiteral("SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:100,00")}},
+                    QStringLiteral("SOMATÓRIA DOS MOVIMENTOS DE CRÉDITOS E DÉBITO DEVEM SER IGUAIS VALOR "
+                                   "ATUAL É: C->700,00 D->800,00")},
+                   {QString(), QStringLiteral("IMPEDITIVO"),
+                    QStringLiteral("SOMATÓRIA DOS SALDOS FINAIS DEVEM SER ZERO O VALOR ATUAL É:100,00")}},
                   "E",
                   0},
         // Planned commitments 500 against a schedule of 400.
-        CasoFalha{"par_que_diverge",
-                  conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
-                      saldo(12, "822110100", "0", "0", "500", "-500") + saldo(12, "722110100", "0", "400", "0", "400"),
-                  {{QStringLiteral("47.4.3"), QStringLiteral("IMPEDITIVO"),
-                    QStringLiteral("-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS '822110100','722110100' DEVEM SER IDÊNTICOS")}},
-                  "E",
-                  0},
+        CasoFalha{
+            "par_que_diverge",
+            conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
+                saldo(12, "822110100", "0", "0", "500", "-500") +
+                saldo(12, "722110100", "0", "400", "0", "400"),
+            {{QStringLiteral("47.4.3"), QStringLiteral("IMPEDITIVO"),
+              QStringLiteral(
+                  "-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS '822110100','722110100' DEVEM SER IDÊNTICOS")}},
+            "E",
+            0},
         // Not-processed commitments of earlier years still open in December; the other controls of
         // the same balance agree (inscription, budget record of 250 still to pay).
-        CasoFalha{"nao_zerada_em_dezembro",
-                  conta("531100000", "RP NAO PROCESSADOS INSCRITOS", "S", "D") + conta("631100000", "RP A LIQUIDAR", "S", "C") +
-                      conta("821120000", "DDR COMPROMETIDA", "S", "D") + saldo(12, "531100000", "250", "0", "0", "250") +
-                      saldo(12, "631100000", "-250", "0", "0", "-250") + saldo(12, "821120000", "250", "0", "0", "250") +
-                      QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, FICHA, EXTRA, BALCO, RPROC, EMPRESA) VALUES (1, 1, 'S', "
-                                     "'321100000', 'N', 1);\n"
-                                     "INSERT INTO DESPES (PK_DESPES, FICHA, FK_DESDIS, NEMPG, ANO_RESTO, VADEM, DATAE) VALUES (1, 1, 1, "
-                                     "'100', 2025, 250, '2025-05-10');\n"),
-                  {{QStringLiteral("47.4.45"), QStringLiteral("IMPEDITIVO"),
-                    QStringLiteral("->O SALDO FINAL DAS SEGUINTES CONTAS DEVE SER ZERO NO MES DE DEZEMBRO CONTAS='531100000','532100000'")}},
-                  "E",
-                  0},
+        CasoFalha{
+            "nao_zerada_em_dezembro",
+            conta("531100000", "RP NAO PROCESSADOS INSCRITOS", "S", "D") +
+                conta("631100000", "RP A LIQUIDAR", "S", "C") +
+                conta("821120000", "DDR COMPROMETIDA", "S", "D") +
+                saldo(12, "531100000", "250", "0", "0", "250") +
+                saldo(12, "631100000", "-250", "0", "0", "-250") +
+                saldo(12, "821120000", "250", "0", "0", "250") +
+                QStringLiteral(
+                    "INSERT INTO DESDIS (PK_DESDIS, FICHA, EXTRA, BALCO, RPROC, EMPRESA) VALUES (1, 1, 'S', "
+                    "'321100000', 'N', 1);\n"
+                    "INSERT INTO DESPES (PK_DESPES, FICHA, FK_DESDIS, NEMPG, ANO_RESTO, VADEM, DATAE) VALUES "
+                    "(1, 1, 1, "
+                    "'100', 2025, 250, '2025-05-10');\n"),
+            {{QStringLiteral("47.4.45"), QStringLiteral("IMPEDITIVO"),
+              QStringLiteral("->O SALDO FINAL DAS SEGUINTES CONTAS DEVE SER ZERO NO MES DE DEZEMBRO "
+                             "CONTAS='531100000','532100000'")}},
+            "E",
+            0},
         // Land-tax receivable credited beyond what was recognised; cash took the other side.
-        CasoFalha{"saldo_invertido",
-                  conta("112200000", "IPTU A RECEBER", "A", "D") + conta("113000000", "DEMAIS CREDITOS", "A", "D") +
-                      saldo(12, "112200000", "0", "0", "80", "-80") + saldo(12, "113000000", "0", "80", "0", "80"),
-                  {{QStringLiteral("47.4.1"), QStringLiteral("INDICATIVO"),
-                    QStringLiteral("->CONTA \"112200000-IPTU A RECEBER\" NATUREZA ->D SALDO FINAL:-80,00")}},
-                  "E",
-                  1},
+        CasoFalha{
+            "saldo_invertido",
+            conta("112200000", "IPTU A RECEBER", "A", "D") + conta("113000000", "DEMAIS CREDITOS", "A", "D") +
+                saldo(12, "112200000", "0", "0", "80", "-80") + saldo(12, "113000000", "0", "80", "0", "80"),
+            {{QStringLiteral("47.4.1"), QStringLiteral("INDICATIVO"),
+              QStringLiteral("->CONTA \"112200000-IPTU A RECEBER\" NATUREZA ->D SALDO FINAL:-80,00")}},
+            "E",
+            1},
         // A processed commitment of 2025 (300 to pay) the diary does not carry.
         CasoFalha{"restos_a_pagar_divergentes",
-                  QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, FICHA, EXTRA, BALCO, RPROC, EMPRESA) VALUES (2, 2, 'S', '321100000', "
+                  QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, FICHA, EXTRA, BALCO, RPROC, EMPRESA) VALUES "
+                                 "(2, 2, 'S', '321100000', "
                                  "'S', 1);\n"
-                                 "INSERT INTO DESPES (PK_DESPES, FICHA, FK_DESDIS, NEMPG, ANO_RESTO, VADEM, DATAE) VALUES (2, 2, 2, "
+                                 "INSERT INTO DESPES (PK_DESPES, FICHA, FK_DESDIS, NEMPG, ANO_RESTO, VADEM, "
+                                 "DATAE) VALUES (2, 2, 2, "
                                  "'200', 2025, 300, '2025-06-01');\n"),
                   {{QString(), QStringLiteral("IMPEDITIVO"), kCabecalhoRestos}},
                   "E",
                   0},
         // A withholding (extra record on 2188) received on a bank detail booked to 1111: an alert,
         // which does not make the balance inconsistent.
-        CasoFalha{"alerta_de_detalhamento_bancario",
-                  QStringLiteral("INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO_TCE) VALUES (9, 1, '218810100');\n"
-                                 "INSERT INTO RECDIS (PK_RECDIS, FICHA, EXTRA, FICHA_EXTRA, EMPRESA) VALUES (5, 5, 'S', 9, 1);\n"
-                                 "INSERT INTO RECEIT (PK_RECEIT, FICHA, NLANC, DTLAN, VAREC, CONTA, CONTAD) VALUES (5, 5, 77, "
-                                 "'2026-12-10', 40, '001', 1);\n"
-                                 "INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA) VALUES (1, '001', 1);\n"
-                                 "INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, CONTADNUM, FONGRUPO, "
-                                 "VINGRUPO, VINCODIGO, BALCO_TCE) VALUES (1, 1, '001', 1, '12345', '1', '190', '0001', '111110100');\n"),
-                  {{QString(), QStringLiteral("ALERTA"),
-                    QStringLiteral("Contas Bancárias com Fonte de Recurso Extra com Lançamentos de Receita e Despesa Extra (2188x) e "
-                                   "Conta Contábil diferente de \"1113x\"")}},
-                  "OK",
-                  0}),
+        CasoFalha{
+            "alerta_de_detalhamento_bancario",
+            QStringLiteral(
+                "INSERT INTO EXTRA (EXTRA, EMPRESA, BALCO_TCE) VALUES (9, 1, '218810100');\n"
+                "INSERT INTO RECDIS (PK_RECDIS, FICHA, EXTRA, FICHA_EXTRA, EMPRESA) VALUES (5, 5, 'S', 9, "
+                "1);\n"
+                "INSERT INTO RECEIT (PK_RECEIT, FICHA, NLANC, DTLAN, VAREC, CONTA, CONTAD) VALUES (5, 5, 77, "
+                "'2026-12-10', 40, '001', 1);\n"
+                "INSERT INTO DESCON (PK_DESCON, CONTA, EMPRESA) VALUES (1, '001', 1);\n"
+                "INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, CONTADNUM, "
+                "FONGRUPO, "
+                "VINGRUPO, VINCODIGO, BALCO_TCE) VALUES (1, 1, '001', 1, '12345', '1', '190', '0001', "
+                "'111110100');\n"),
+            {{QString(), QStringLiteral("ALERTA"),
+              QStringLiteral("Contas Bancárias com Fonte de Recurso Extra com Lançamentos de Receita e "
+                             "Despesa Extra (2188x) e "
+                             "Conta Contábil diferente de \"1113x\"")}},
+            "OK",
+            0}),
     [](const ::testing::TestParamInfo<CasoFalha>& i) { return std::string(i.param.nome); });
 
 TEST_F(AnaliseTest, BlocoDoParQueDivergeListaAsContas) {
-    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
-             saldo(12, "822110100", "0", "0", "500", "-500") + saldo(12, "722110100", "0", "400", "0", "400"));
+    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") +
+             conta("722110100", "CONTROLE", "S", "D") + saldo(12, "822110100", "0", "0", "500", "-500") +
+             saldo(12, "722110100", "0", "400", "0", "400"));
     auto a = nova();
     const Execucao r = roda(*a);
     const QStringList esperado = {
         QStringLiteral("************ VALIDAÇÃO: 47.4.3 (IMPEDITIVO) **************"),
-        QStringLiteral("-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS '822110100','722110100' DEVEM SER IDÊNTICOS"),
+        QStringLiteral(
+            "-> SOMATÓRIA DOS SALDOS FINAIS DAS CONTAS '822110100','722110100' DEVEM SER IDÊNTICOS"),
         QStringLiteral("722110100  =>SALDO FINAL= 400,00 CONTROLE"),
         QStringLiteral("822110100  =>SALDO FINAL= 500,00 DISPONIBILIDADE"),
         QString(),
@@ -218,12 +251,14 @@ TEST_F(AnaliseTest, BlocoDoParQueDivergeListaAsContas) {
 }
 
 TEST_F(AnaliseTest, SaldoInvertidoExplicaACausaEAcumulaNosErros) {
-    db->exec(base() + conta("112200000", "IPTU A RECEBER", "A", "D") + conta("113000000", "DEMAIS CREDITOS", "A", "D") +
-             saldo(12, "112200000", "0", "0", "80", "-80") + saldo(12, "113000000", "0", "80", "0", "80"));
+    db->exec(base() + conta("112200000", "IPTU A RECEBER", "A", "D") +
+             conta("113000000", "DEMAIS CREDITOS", "A", "D") + saldo(12, "112200000", "0", "0", "80", "-80") +
+             saldo(12, "113000000", "0", "80", "0", "80"));
     auto a = nova();
     roda(*a);
     const Execucao r = roda(*a);
-    EXPECT_TRUE(r.memo.contains(QStringLiteral("       ---RECONHECER SALDOS INICIAIS DE IPTU A RECEBER-------")));
+    EXPECT_TRUE(
+        r.memo.contains(QStringLiteral("       ---RECONHECER SALDOS INICIAIS DE IPTU A RECEBER-------")));
     // Two analyses: the error dataset keeps the rows of both, numbered on.
     TClientDataSet& erros = a->CDSERROS();
     ASSERT_EQ(erros.RecordCount(), 2);
@@ -249,21 +284,24 @@ TEST_F(AnaliseTest, PeriodoNaoCalculadoNaoPassaPorSao) {
 }
 
 TEST_F(AnaliseTest, ProcedimentoAusenteNaoImpedeAsOutrasRegras) {
-    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
-             saldo(12, "822110100", "0", "0", "500", "-500") + saldo(12, "722110100", "0", "400", "0", "400") +
+    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") +
+             conta("722110100", "CONTROLE", "S", "D") + saldo(12, "822110100", "0", "0", "500", "-500") +
+             saldo(12, "722110100", "0", "400", "0", "400") +
              QStringLiteral("DROP PROCEDURE CALCULA_APAGAR;\n"));
     auto a = nova();
     const Execucao r = roda(*a);
     ASSERT_EQ(r.achados.size(), 2u) << r.memo.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.achados[0].numero, QStringLiteral("47.4.3"));
     EXPECT_EQ(r.achados[1].classe, QStringLiteral("ERRO"));
-    EXPECT_TRUE(r.achados[1].mensagem.startsWith(QStringLiteral("NÃO FOI POSSÍVEL EXECUTAR UMA VALIDAÇÃO DO GRUPO 13: ")));
+    EXPECT_TRUE(r.achados[1].mensagem.startsWith(
+        QStringLiteral("NÃO FOI POSSÍVEL EXECUTAR UMA VALIDAÇÃO DO GRUPO 13: ")));
     EXPECT_EQ(r.estado, QStringLiteral("E"));
 }
 
 TEST_F(AnaliseTest, ValoresNulosContamComoZero) {
-    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
-             saldo(12, "822110100", "NULL", "NULL", "NULL", "NULL") + saldo(12, "722110100", "0", "0", "0", "0"));
+    db->exec(
+        base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
+        saldo(12, "822110100", "NULL", "NULL", "NULL", "NULL") + saldo(12, "722110100", "0", "0", "0", "0"));
     auto a = nova();
     const Execucao r = roda(*a);
     EXPECT_TRUE(r.achados.empty());
@@ -286,7 +324,9 @@ TEST_F(AnaliseTest, TelaContinuaRespondendoDuranteAAnalise) {
     db->exec(base());
     auto a = nova();
     QStringList bloqueio;
-    a->_BloquearFunc = [&](bool b) { bloqueio << (b ? QStringLiteral("libera") : QStringLiteral("bloqueia")); };
+    a->_BloquearFunc = [&](bool b) {
+        bloqueio << (b ? QStringLiteral("libera") : QStringLiteral("bloqueia"));
+    };
     int tiquesDuranteAnalise = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -300,7 +340,8 @@ TEST_F(AnaliseTest, TelaContinuaRespondendoDuranteAAnalise) {
     p.panelEntidadeVisible = true;
     p.RzMesITEMINDEX = 12;
     ASSERT_TRUE(a->Inicia(p, memo));
-    EXPECT_FALSE(a->INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false)) << "a second run while one runs";
+    EXPECT_FALSE(a->INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false))
+        << "a second run while one runs";
     QElapsedTimer relogio;
     relogio.start();
     while ((a->EmExecucao() || estados.size() < 2) && relogio.elapsed() < 60000)
@@ -337,12 +378,18 @@ TEST(FormataValor, MascaraBrasileira) {
         const char* texto;
     };
     const Caso casos[] = {
-        {"0", false, "0,00"},          {"1234567.891", false, "1.234.567,89"}, {"-1000", false, "-1.000,00"},
-        {"0.005", false, "0,01"},      {"-0.004", false, "0,00"},              {"999.99", true, "999,99 "},
+        {"0", false, "0,00"},
+        {"1234567.891", false, "1.234.567,89"},
+        {"-1000", false, "-1.000,00"},
+        {"0.005", false, "0,01"},
+        {"-0.004", false, "0,00"},
+        {"999.99", true, "999,99 "},
         {"100000", false, "100.000,00"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormataValor(Currency::parse(QString::fromLatin1(c.valor)), c.espaco), QLatin1String(c.texto)) << c.valor;
+        EXPECT_EQ(FormataValor(Currency::parse(QString::fromLatin1(c.valor)), c.espaco),
+                  QLatin1String(c.texto))
+            << c.valor;
 }
 
 } // namespace
