@@ -388,7 +388,8 @@ std::vector<TRegra> montaTabela() {
     t.push_back(especial(27, QString(), kImp,
                          {.padrao = true, .exMin = 2017, .exMax = 2021, .perMin = 1, .perMax = 12},
                          VerificaDotacaoCronograma));
-    t.push_back(especial(27, QString(), QString(), todos, [](TExecucaoAnalise& e, const TRegra&) {
+    // Groups 28 to 31 filter by the entity of the panel.
+    t.push_back(especial(28, QString(), QString(), todos, [](TExecucaoAnalise& e, const TRegra&) {
         e.refazFiltrosPainel(QStringLiteral("A.EMPRESA"));
     }));
     t.push_back(especial(28, QString(), kImp, {.perMax = 0}, VerificaExtrasAbertura));

@@ -1,11 +1,14 @@
 #include "trial_balance/analysis/AnaliseBalancete.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "support/QtApp.h"
 #include "support/TempDatabase.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -80,13 +83,34 @@ struct Execucao {
     QStringList memo;
 };
 
+// Building the schema takes most of a test's time: it is built once and each test works on a copy.
 class AnaliseTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_esquema = new TempDatabase(); }
+    static void TearDownTestSuite() {
+        delete s_esquema;
+        s_esquema = nullptr;
+    }
+
     void SetUp() override {
         AppTeste();
         AplicaMascaraConta(kMascara);
-        db = std::make_unique<TempDatabase>();
-        modelo = db->connect();
+        ASSERT_TRUE(m_pasta.isValid());
+        m_banco = m_pasta.filePath(QStringLiteral("TEST.FDB"));
+        ASSERT_TRUE(QFile::copy(s_esquema->path(), m_banco));
+        modelo = std::make_unique<TFDConnection>();
+        modelo->DatabaseName = m_banco;
+        modelo->UserName = TempDatabase::user();
+        modelo->Password = TempDatabase::password();
+    }
+
+    void exec(const QString& script) {
+        TFDConnection c;
+        c.DatabaseName = m_banco;
+        c.UserName = TempDatabase::user();
+        c.Password = TempDatabase::password();
+        c.Open();
+        RunSqlScript(c, script);
     }
 
     // Runs one analysis to its end and delivers the queued calls.
@@ -104,11 +128,15 @@ protected:
         return a;
     }
 
-    std::unique_ptr<TempDatabase> db;
+    static TempDatabase* s_esquema;
+    QTemporaryDir m_pasta;
+    QString m_banco;
     std::unique_ptr<TFDConnection> modelo;
     MemoTeste memo;
     QStringList estados;
 };
+
+TempDatabase* AnaliseTest::s_esquema = nullptr;
 
 struct CasoFalha {
     const char* nome;
@@ -125,7 +153,7 @@ void PrintTo(const CasoFalha& c, std::ostream* os) {
 class FalhaPorGrupo : public AnaliseTest, public ::testing::WithParamInterface<CasoFalha> {};
 
 TEST_P(FalhaPorGrupo, DaExatamenteSeuAchado) {
-    db->exec(base() + GetParam().fixture);
+    exec(base() + GetParam().fixture);
     auto a = nova();
     const Execucao r = roda(*a);
     ASSERT_EQ(r.achados.size(), GetParam().esperados.size()) << r.memo.join(QLatin1Char('\n')).toStdString();
@@ -234,9 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoFalha>& i) { return std::string(i.param.nome); });
 
 TEST_F(AnaliseTest, BlocoDoParQueDivergeListaAsContas) {
-    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") +
-             conta("722110100", "CONTROLE", "S", "D") + saldo(12, "822110100", "0", "0", "500", "-500") +
-             saldo(12, "722110100", "0", "400", "0", "400"));
+    exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
+         saldo(12, "822110100", "0", "0", "500", "-500") + saldo(12, "722110100", "0", "400", "0", "400"));
     auto a = nova();
     const Execucao r = roda(*a);
     const QStringList esperado = {
@@ -251,9 +278,9 @@ TEST_F(AnaliseTest, BlocoDoParQueDivergeListaAsContas) {
 }
 
 TEST_F(AnaliseTest, SaldoInvertidoExplicaACausaEAcumulaNosErros) {
-    db->exec(base() + conta("112200000", "IPTU A RECEBER", "A", "D") +
-             conta("113000000", "DEMAIS CREDITOS", "A", "D") + saldo(12, "112200000", "0", "0", "80", "-80") +
-             saldo(12, "113000000", "0", "80", "0", "80"));
+    exec(base() + conta("112200000", "IPTU A RECEBER", "A", "D") +
+         conta("113000000", "DEMAIS CREDITOS", "A", "D") + saldo(12, "112200000", "0", "0", "80", "-80") +
+         saldo(12, "113000000", "0", "80", "0", "80"));
     auto a = nova();
     roda(*a);
     const Execucao r = roda(*a);
@@ -274,7 +301,7 @@ TEST_F(AnaliseTest, SaldoInvertidoExplicaACausaEAcumulaNosErros) {
 // Faults of the input: each check that cannot run says so, the others go on, and the state is not
 // "OK" when something was not checked.
 TEST_F(AnaliseTest, PeriodoNaoCalculadoNaoPassaPorSao) {
-    db->exec(base());
+    exec(base());
     auto a = nova();
     const Execucao r = roda(*a, 11);
     ASSERT_EQ(r.achados.size(), 1u);
@@ -284,10 +311,9 @@ TEST_F(AnaliseTest, PeriodoNaoCalculadoNaoPassaPorSao) {
 }
 
 TEST_F(AnaliseTest, ProcedimentoAusenteNaoImpedeAsOutrasRegras) {
-    db->exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") +
-             conta("722110100", "CONTROLE", "S", "D") + saldo(12, "822110100", "0", "0", "500", "-500") +
-             saldo(12, "722110100", "0", "400", "0", "400") +
-             QStringLiteral("DROP PROCEDURE CALCULA_APAGAR;\n"));
+    exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
+         saldo(12, "822110100", "0", "0", "500", "-500") + saldo(12, "722110100", "0", "400", "0", "400") +
+         QStringLiteral("DROP PROCEDURE CALCULA_APAGAR;\n"));
     auto a = nova();
     const Execucao r = roda(*a);
     ASSERT_EQ(r.achados.size(), 2u) << r.memo.join(QLatin1Char('\n')).toStdString();
@@ -299,9 +325,8 @@ TEST_F(AnaliseTest, ProcedimentoAusenteNaoImpedeAsOutrasRegras) {
 }
 
 TEST_F(AnaliseTest, ValoresNulosContamComoZero) {
-    db->exec(
-        base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
-        saldo(12, "822110100", "NULL", "NULL", "NULL", "NULL") + saldo(12, "722110100", "0", "0", "0", "0"));
+    exec(base() + conta("822110100", "DISPONIBILIDADE", "S", "C") + conta("722110100", "CONTROLE", "S", "D") +
+         saldo(12, "822110100", "NULL", "NULL", "NULL", "NULL") + saldo(12, "722110100", "0", "0", "0", "0"));
     auto a = nova();
     const Execucao r = roda(*a);
     EXPECT_TRUE(r.achados.empty());
@@ -309,7 +334,7 @@ TEST_F(AnaliseTest, ValoresNulosContamComoZero) {
 }
 
 TEST_F(AnaliseTest, EntidadeVaziaPedeAEntidadeESemRegras) {
-    db->exec(base());
+    exec(base());
     auto a = nova();
     QStringList mensagens;
     a->OnMensagem = [&](const QString& t) { mensagens << t; };
@@ -321,7 +346,7 @@ TEST_F(AnaliseTest, EntidadeVaziaPedeAEntidadeESemRegras) {
 
 // The GUI thread keeps handling its events while the rules run, and hears of start and end.
 TEST_F(AnaliseTest, TelaContinuaRespondendoDuranteAAnalise) {
-    db->exec(base());
+    exec(base());
     auto a = nova();
     QStringList bloqueio;
     a->_BloquearFunc = [&](bool b) {
@@ -353,7 +378,7 @@ TEST_F(AnaliseTest, TelaContinuaRespondendoDuranteAAnalise) {
 
 // Closing the view mid-run stops the analysis and nothing of it reaches the screen afterwards.
 TEST_F(AnaliseTest, FecharATelaNoMeioEncerraAAnalise) {
-    db->exec(base());
+    exec(base());
     auto a = nova();
     int chamadasDepois = 0;
     bool destruida = false;
