@@ -418,3 +418,75 @@ TEST(FormataValor, MascaraBrasileira) {
 }
 
 } // namespace
+
+namespace {
+
+// The comparison routines at their edges, run directly on one entity's December.
+class RotinasTest : public AnaliseTest {
+protected:
+    void SetUp() override {
+        AnaliseTest::SetUp();
+        exec(base() + conta("500100000", "A", "S", "D") + conta("500200000", "B", "S", "C") +
+             conta("500300000", "C", "S", "C") + saldo(12, "500100000", "0", "1000", "0", "1000") +
+             saldo(12, "500200000", "0", "0", "1000", "-1000") +
+             saldo(12, "500300000", "0", "0", "999.99", "-999.99"));
+        conexao.DatabaseName = m_banco;
+        conexao.UserName = TempDatabase::user();
+        conexao.Password = TempDatabase::password();
+        conexao.Open();
+        args.ENTIDADE = QStringLiteral("1");
+        args.periodo = 12;
+        e = std::make_unique<TExecucaoAnalise>(conexao, cliente, args);
+        e->escreve = [this](const QString& l) { linhas << l; };
+        e->achado = [this](const TAchado& a) { achados.push_back(a); };
+        e->montaFiltros();
+    }
+
+    TFDConnection conexao;
+    TClienteAnalise cliente = clienteSP2026();
+    TArgumentosAnalise args;
+    std::unique_ptr<TExecucaoAnalise> e;
+    QStringList linhas;
+    std::vector<TAchado> achados;
+};
+
+TEST_F(RotinasTest, ComparacoesNasBordas) {
+    const QString sf = QStringLiteral("SALDO_FINAL");
+    // Absolute values: 1,000.00 against -1,000.00 agree.
+    ComparaSomasContas(*e, QStringLiteral("'500100000'"), QStringLiteral("'500200000'"), QString(), QString(),
+                       QStringLiteral("T"), sf, sf, QStringLiteral("X"), QStringLiteral("IMPEDITIVO"));
+    VerificaSaldosIguais(*e, QStringLiteral("'500100000','500200000'"), QStringLiteral("T"), QString(),
+                         QStringLiteral("X"), QStringLiteral("IMPEDITIVO"));
+    // Only one of the two accounts in the period.
+    VerificaSaldosIguais(*e, QStringLiteral("'500100000','500900000'"), QStringLiteral("T"), QString(),
+                         QStringLiteral("X"), QStringLiteral("IMPEDITIVO"));
+    // Every listed account at zero in the column.
+    VerificaContasZeradas(*e, QStringLiteral("'500100000','500200000'"), QStringLiteral("T"),
+                          QStringLiteral("SALDO_INICIAL"), QStringLiteral("D"), QStringLiteral("X"),
+                          QStringLiteral("IMPEDITIVO"));
+    // No budget records: an account that should not be zero never fails.
+    VerificaContasNaoZeradas(*e, QStringLiteral("'500400000'"), QStringLiteral("T"), sf, QStringLiteral("D"),
+                             QStringLiteral("X"), QStringLiteral("IMPEDITIVO"));
+    EXPECT_TRUE(achados.empty());
+    EXPECT_TRUE(linhas.isEmpty());
+    EXPECT_FALSE(e->vInconsistente);
+
+    // 1,000.00 against 999.99: the difference line shows the cent.
+    ComparaSomasContas(*e, QStringLiteral("'500100000'"), QStringLiteral("'500300000'"), QString(), QString(),
+                       QStringLiteral("T"), sf, sf, QStringLiteral("X"), QStringLiteral("IMPEDITIVO"));
+    ASSERT_EQ(achados.size(), 1u);
+    EXPECT_EQ(linhas.value(linhas.size() - 2), QStringLiteral("->DIFERENÇA = 0,01"));
+    EXPECT_TRUE(e->vInconsistente);
+}
+
+TEST_F(RotinasTest, ContaQueNaoPodeZerarComOrcamentoSemContaNoPeriodo) {
+    exec(QStringLiteral("INSERT INTO DESORC (FICHA, EMPRESA) VALUES (1, 1);"));
+    VerificaContasNaoZeradas(*e, QStringLiteral("'500400000'"), QStringLiteral("TITULO"),
+                             QStringLiteral("SALDO_FINAL"), QStringLiteral("DESCRICAO"), QStringLiteral("X"),
+                             QStringLiteral("IMPEDITIVO"));
+    // The block lists no account: none has a row in the period.
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("TITULO"), QStringLiteral("->DESCRICAO CONTAS='500400000'"),
+                                   QStringLiteral(" ")}));
+}
+
+} // namespace
