@@ -1445,8 +1445,7 @@ void VerificaDetalhamentosBancarios(TExecucaoAnalise& e, const TRegra&) {
         QStringLiteral("AND EXTRACT(MONTH FROM A.DTLAN) = '") + doisDigitos(e.m) + QStringLiteral("' ");
     const QString inicio =
         QStringLiteral("ALERTA DO VORM: Conforme os roteiros contábeis essenciais 2022 do audesp (") +
-        QStringLiteral("https://www.tce.sp.gov.br/sites/default/files/portal/"
-                       "Roteiros%20Cont%C3%A1beis%20Essenciais%202022.xlsx");
+        QStringLiteral("https://www.tce.sp.gov.br");
     const QString colunas = QStringLiteral(" A.CONTA, DT.CONTADNUM, DT.DESCRICAO, D.EMPRESA, DT.FONGRUPO, "
                                            "DT.vingrupo,  DT.VINCODIGO, DT.BALCO_TCE ");
     const QString juntaDetalhe = QStringLiteral(
