@@ -1,0 +1,54 @@
+-- What the trial-balance consistency checks read besides the balances: the court account and
+-- balance of the extra-budgetary records, the revenue records' link to them, the bank details'
+-- number, title and resource binding, revenue codes, the cash ledger and the payment splits.
+ALTER TABLE EXTRA
+    ADD BALCO_TCE VARCHAR(21),
+    ADD SALDO NUMERIC(15,2);
+
+ALTER TABLE RECDIS
+    ADD FICHA_EXTRA INTEGER,
+    ADD FK_RECTAB BIGINT;
+
+ALTER TABLE RECEIT
+    ADD NLANC INTEGER,
+    ADD FK_FICHA BIGINT;
+
+ALTER TABLE DESCON_DETALHE
+    ADD CONTADNUM VARCHAR(20),
+    ADD DESCRICAO VARCHAR(100),
+    ADD VINGRUPO VARCHAR(3),
+    ADD VINCODIGO VARCHAR(4);
+
+CREATE TABLE RECTAB (
+    PK_RECTAB BIGINT,
+    CODRE VARCHAR(20),
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE ORDCAI (
+    REG INTEGER,
+    CONTA VARCHAR(20),
+    CONTAD INTEGER,
+    DTLAN DATE,
+    DEBIT NUMERIC(15,2),
+    CREDI NUMERIC(15,2),
+    FK_DESCON_DETALHE BIGINT,
+    EMPRESA INTEGER,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE RATEIO_PAGAMENTO (
+    ORDPGSEQ INTEGER,
+    PKEMP INTEGER,
+    CONTA VARCHAR(20),
+    CONTAD INTEGER,
+    DTLAN DATE,
+    DB INTEGER DEFAULT -1
+);
+
+CREATE TABLE SALDO_EXTRA (
+    EMPRESA INTEGER,
+    EXTRA INTEGER,
+    SALDO NUMERIC(15,2),
+    DB INTEGER DEFAULT -1
+);

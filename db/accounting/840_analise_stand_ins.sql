@@ -1,0 +1,77 @@
+-- Stand-ins for the accounting database's own objects that the consistency checks call: the
+-- liquidation and payment views, the unpaid-commitments procedure, and the extra-budgetary balance
+-- procedures. Each reads a small table of its own so that a test states what it returns.
+CREATE TABLE LIQUIDACAO_EMPENHO (
+    PKEMP INTEGER,
+    FK_DESPES BIGINT,
+    VADEM NUMERIC(15,2),
+    DATAE DATE
+);
+
+CREATE TABLE PAGAMENTO_EMPENHO (
+    FK_DESPES BIGINT,
+    VAPAG NUMERIC(15,2),
+    DTPAG DATE
+);
+
+-- Withheld amounts per extra-budgetary record and date (origin of its balance).
+CREATE TABLE RETENCAO_EXTRA (
+    EXTRA INTEGER,
+    EMPRESA INTEGER,
+    DATAE DATE,
+    SALDO NUMERIC(15,2)
+);
+
+CREATE VIEW VIEWLIQ (PKEMP, FK_DESPES, VADEM, DATAE) AS
+    SELECT PKEMP, FK_DESPES, VADEM, DATAE FROM LIQUIDACAO_EMPENHO;
+
+CREATE VIEW VIEWVAPAG (FK_DESPES, VAPAG, DTPAG) AS
+    SELECT FK_DESPES, VAPAG, DTPAG FROM PAGAMENTO_EMPENHO;
+
+SET TERM ^ ;
+-- Per budget record, at the date: still to pay (committed less paid), processed (liquidated less
+-- paid) and not processed (committed less liquidated).
+CREATE PROCEDURE CALCULA_APAGAR (P_DATA VARCHAR(10))
+RETURNS (FICHA INTEGER, APAGAR NUMERIC(15,2), PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE EMP NUMERIC(15,2);
+DECLARE VARIABLE LIQ NUMERIC(15,2);
+DECLARE VARIABLE PAG NUMERIC(15,2);
+BEGIN
+    D = CAST(P_DATA AS DATE);
+    FOR SELECT E.FICHA, COALESCE(SUM(E.VADEM), 0) FROM DESPES E WHERE E.DATAE <= :D GROUP BY E.FICHA
+        INTO :FICHA, :EMP DO
+    BEGIN
+        SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L INNER JOIN DESPES E ON E.PK_DESPES = L.FK_DESPES
+            WHERE E.FICHA = :FICHA AND L.DATAE <= :D INTO :LIQ;
+        SELECT COALESCE(SUM(P.VAPAG), 0) FROM VIEWVAPAG P INNER JOIN DESPES E ON E.PK_DESPES = P.FK_DESPES
+            WHERE E.FICHA = :FICHA AND P.DTPAG <= :D INTO :PAG;
+        APAGAR = EMP - PAG;
+        PROCESSADO = LIQ - PAG;
+        NPROCESSADO = EMP - LIQ;
+        SUSPEND;
+    END
+END^
+
+-- Balance of every extra-budgetary record between the two dates: its opening balance.
+CREATE PROCEDURE SALDO_EXTRA_DATA (DATA_INICIAL VARCHAR(10), DATA_FINAL VARCHAR(10))
+RETURNS (EXTRA INTEGER, EMPRESA INTEGER, SALDO NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT S.EXTRA, S.EMPRESA, COALESCE(S.SALDO, 0) FROM SALDO_EXTRA S
+        INTO :EXTRA, :EMPRESA, :SALDO DO
+        SUSPEND;
+END^
+
+-- Withheld amounts of one extra-budgetary record up to the date, one row per withholding date.
+CREATE PROCEDURE DESPES_SALDO_RETENCAO_EXTRA_F (P_DATA VARCHAR(10), P_EXTRA INTEGER, P_EMPRESA INTEGER)
+RETURNS (SALDO NUMERIC(15,2))
+AS
+BEGIN
+    FOR SELECT R.SALDO FROM RETENCAO_EXTRA R
+        WHERE R.EXTRA = :P_EXTRA AND R.EMPRESA = :P_EMPRESA AND R.DATAE <= CAST(:P_DATA AS DATE)
+        INTO :SALDO DO
+        SUSPEND;
+END^
+SET TERM ; ^
