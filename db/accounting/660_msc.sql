@@ -7,7 +7,8 @@ CREATE TABLE RECTAB (
     CODRENUMERO VARCHAR(20),
     CODRE_ORIGEM VARCHAR(20),
     VALIDO VARCHAR(1),
-    CONTA_MATRIZ VARCHAR(21)
+    CONTA_MATRIZ VARCHAR(21),
+    DB INTEGER DEFAULT -1
 );
 
 -- Functions and subfunctions with their account of the balance matrix.

@@ -3,12 +3,7 @@ CREATE TABLE BALANCETE_DETALHA (
     BALCO VARCHAR(21) NOT NULL
 );
 
--- Revenue codes, funding-source groups and sources named in that detail.
-CREATE TABLE RECTAB (
-    CODRE VARCHAR(20),
-    NOMRE VARCHAR(200),
-    DB INTEGER DEFAULT -1
-);
+-- Funding-source groups and sources named in that detail (revenue codes: RECTAB).
 CREATE TABLE FONGRUPO (
     FONGRUPO VARCHAR(1),
     FONGRUPODESC VARCHAR(100)

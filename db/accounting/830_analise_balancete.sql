@@ -1,8 +1,8 @@
 -- What the trial-balance consistency checks read besides the balances: the court account and
 -- balance of the extra-budgetary records, the revenue records' link to them, the bank details'
--- number, title and resource binding, revenue codes, the cash ledger and the payment splits.
+-- number, title and resource binding, and the payment splits (revenue codes and the cash ledger
+-- are defined with their other readers).
 ALTER TABLE EXTRA
-    ADD BALCO_TCE VARCHAR(21),
     ADD SALDO NUMERIC(15,2);
 
 ALTER TABLE RECDIS
@@ -18,24 +18,6 @@ ALTER TABLE DESCON_DETALHE
     ADD DESCRICAO VARCHAR(100),
     ADD VINGRUPO VARCHAR(3),
     ADD VINCODIGO VARCHAR(4);
-
-CREATE TABLE RECTAB (
-    PK_RECTAB BIGINT,
-    CODRE VARCHAR(20),
-    DB INTEGER DEFAULT -1
-);
-
-CREATE TABLE ORDCAI (
-    REG INTEGER,
-    CONTA VARCHAR(20),
-    CONTAD INTEGER,
-    DTLAN DATE,
-    DEBIT NUMERIC(15,2),
-    CREDI NUMERIC(15,2),
-    FK_DESCON_DETALHE BIGINT,
-    EMPRESA INTEGER,
-    DB INTEGER DEFAULT -1
-);
 
 CREATE TABLE RATEIO_PAGAMENTO (
     ORDPGSEQ INTEGER,

@@ -53,7 +53,7 @@ protected:
                 "INSERT INTO DESFOR (CODIF, AUDESP_TIPO, AUDESP_NUMERO, NOME) VALUES (9, 2, '789', 'GAMA');\n"
                 "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, NOME_COMPLETO) "
                 "VALUES ('77', '001', '1234', '5678-9', 'MOVIMENTO');\n"
-                "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1.1.1.0', 'IPTU');\n")
+                "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (1, '1.1.1.0', 'IPTU');\n")
                 .arg(k111, k211, k621);
         s += diario(1, "2026-01-01", 1, k111, "500.00", "0", ", CONTA", ", '77'");
         s += diario(1, "2026-03-05", 4, k111, "0", "60.00", ", CONTA", ", '77'");
