@@ -227,6 +227,46 @@ TEST_F(RelatorioPdfTest, MemoriaNaoCresceComAsPaginas) {
     EXPECT_LT(maximo - aPagina10, 256) << "KB grown after page 10";
 }
 
+// A file name prints to that PDF; no file name (or blanks) goes to the preview; a file that cannot be
+// written raises and no PDF is claimed.
+TEST_F(RelatorioPdfTest, ImprimirExportarOuPrevia) {
+    TClientDataSet ds;
+    linhas(ds, {{"A", 3}});
+    TRelatorio r;
+    monta(r, ds);
+    int previas = 0;
+    DefineMostraPrevia([&](TRelatorio& rel) {
+        EXPECT_EQ(&rel, &r);
+        ++previas;
+    });
+    struct Caso {
+        std::function<void()> chamada;
+        int previas;
+        bool arquivo;
+    } casos[] = {
+        {[&] { ImprimeRelatorio(r, arquivo, "titulo", "texto", true); }, 0, true},
+        {[&] { ImprimeRelatorio(r, "   "); }, 1, false},
+        {[&] { ExportaRelatorio(r, "PDF", arquivo, false); }, 0, true},
+        {[&] { ExportaRelatorio(r, "Screen", arquivo, false); }, 1, false},
+        {[&] { ExportaRelatorio(r, "Screen", arquivo, true); }, 1, true},
+    };
+    for (const Caso& c : casos) {
+        previas = 0;
+        QFile::remove(arquivo);
+        c.chamada();
+        EXPECT_EQ(previas, c.previas);
+        ASSERT_EQ(QFile::exists(arquivo), c.arquivo);
+        if (c.arquivo)
+            EXPECT_TRUE(LinhasPdf(TextoPdf(arquivo)).contains("Linha 3"));
+    }
+    DefineMostraPrevia({});
+
+    QFile bloqueio(pasta.filePath("nao_e_pasta"));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    EXPECT_THROW(GravaPDF(r, pasta.filePath("nao_e_pasta/r.pdf")), std::runtime_error);
+}
+
 // A stored layout changes what it names; a bad one changes nothing and says why.
 TEST(LayoutTest, AplicaTudoOuNada) {
     TClientDataSet ds;

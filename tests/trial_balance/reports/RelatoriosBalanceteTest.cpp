@@ -451,6 +451,36 @@ TEST_F(RelatoriosBalanceteTest, PiauiAnexo16) {
     EXPECT_FALSE(t.contains("DEMONSTRATIVO ANALÍTICO"));
 }
 
+// Account codes of 13 digits or more take the compact detail line: entity before the title, smaller
+// code, no current-account mark; the title is indented more for analytic rows; rows are shaded in turn.
+TEST_F(RelatoriosBalanceteTest, LinhaCompactaParaContasLongas) {
+    struct Caso {
+        const char* mascara;
+        int linha; // 1 ATIVO (synthetic), 2 ATIVO CIRCULANTE (synthetic), 3 CAIXA (analytic)
+        double titulo, entidade, tamanhoConta;
+        bool negrito, marca, sombra;
+    } casos[] = {
+        {"!9.9.9.9.9.99.99.99.99.99;0;_", 1, 31.75, 27.94, 6, true, false, true},
+        {"!9.9.9.9.9.99.99.99.99.99;0;_", 3, 33.02, 27.94, 6, false, false, true},
+        {"!9.9.9.99.99;0;_", 2, 29.21, 182, 6.5, true, true, false},
+        {"!9.9.9.99.99;0;_", 3, 31.75, 182, 6.5, false, true, true},
+    };
+    for (const Caso& c : casos) {
+        AplicaMascaraConta(c.mascara);
+        vista.setRecNo(c.linha);
+        TBanda* det = rel->RELATORIO.Banda("Detalhe");
+        det->AntesDeImprimir(*det);
+        TRelatorio& r = rel->RELATORIO;
+        EXPECT_EQ(r.Elemento("pptit")->X, c.titulo) << c.mascara << " " << c.linha;
+        EXPECT_EQ(r.Elemento("pptit")->Negrito, c.negrito) << c.linha;
+        EXPECT_EQ(r.Elemento("pptit")->Tamanho, 6);
+        EXPECT_EQ(r.Elemento("PPENT")->X, c.entidade) << c.linha;
+        EXPECT_EQ(r.Elemento("ppbalco")->Tamanho, c.tamanhoConta) << c.linha;
+        EXPECT_EQ(r.Elemento("ppcc")->Visivel, c.marca) << c.linha;
+        EXPECT_EQ(r.Elemento("ppShape1")->Visivel, c.sombra) << c.linha;
+    }
+}
+
 TEST(ResolucaoPITest, PorExercicio) {
     const std::pair<int, const char*> casos[] = {
         {2009, "Anexos - Resolução nº 1.804/2008"},        {2012, "Anexos - Resolução nº 905/2009"},
