@@ -169,8 +169,17 @@ void TRelatorio::RestauraPadrao() {
     Orientacao = m_orientacaoPadrao;
 }
 
-bool TRelatorio::SemDados() const {
-    return !Dados || !Dados->Active() || Dados->IsEmpty();
+bool TRelatorio::SemDados() {
+    if (!Dados || !Dados->Active() || Dados->IsEmpty())
+        return true;
+    if (!FiltroLinha)
+        return false;
+    const int volta = Dados->RecNo();
+    bool vazio = true;
+    for (Dados->First(); vazio && !Dados->Eof(); Dados->Next())
+        vazio = !FiltroLinha();
+    Dados->setRecNo(volta);
+    return vazio;
 }
 
 // One walk over the data. Without a painter it only moves the page breaks, which is how the page
@@ -347,7 +356,7 @@ struct TRelatorio::Motor {
         abrePagina();
         const double topoConteudo = y;
         TBanda* detalhe = r.BandaDoTipo(TTipoBanda::Detalhe);
-        if (!r.SemDados()) {
+        if (r.Dados && r.Dados->Active() && !r.Dados->IsEmpty()) {
             TDataSet& d = *r.Dados;
             d.First();
             std::vector<QString> anteriores;

@@ -115,8 +115,8 @@ public:
     int Imprime(QPagedPaintDevice& dispositivo);
     // Pages the report takes, without drawing.
     int ContaPaginas();
-    // True when the dataset has no row (nothing but headers would print).
-    bool SemDados() const;
+    // True when the dataset has no row to print (none at all, or none that FiltroLinha lets through).
+    bool SemDados();
 
 private:
     struct Motor;

@@ -750,6 +750,11 @@ void TRelatoriosBalancete::IMPRIMIR_BALANCETE_PE_ANX7(const QString& EDITEMPRESA
         r.FiltroLinha = [this] { return texto(qryBalancete, "UG").trimmed() == u"0"; };
     else
         r.FiltroLinha = nullptr;
+    if (r.SemDados()) {
+        r.FiltroLinha = nullptr;
+        mensagem(MsgSemLinhas());
+        return;
+    }
     abreCliente(1, QString());
     const int exercicio = cdscliente.IsEmpty() ? 0 : cdscliente.FieldByName("MEXER").AsInteger();
     r.DefineTexto(QStringLiteral("ppAnexoTC"), TextoAnexoTC(exercicio, 0));

@@ -6,7 +6,10 @@
 #include "support/QtApp.h"
 
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +268,27 @@ TEST_F(RelatorioPdfTest, ImprimirExportarOuPrevia) {
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
     EXPECT_THROW(GravaPDF(r, pasta.filePath("nao_e_pasta/r.pdf")), std::runtime_error);
+}
+
+// Without a handler, printing without a file opens the print preview with the report's pages.
+TEST_F(RelatorioPdfTest, PreviaMostraAsPaginas) {
+    TClientDataSet ds;
+    linhas(ds, {{"A", 100}});
+    TRelatorio r;
+    monta(r, ds);
+    int paginas = -1, tentativas = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* w = d ? d->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (w && (w->pageCount() > 0 || ++tentativas > 50)) {
+            paginas = w->pageCount();
+            d->reject();
+        }
+    });
+    relogio.start(20);
+    ImprimeRelatorio(r, QString());
+    EXPECT_EQ(paginas, 3);
 }
 
 // A stored layout changes what it names; a bad one changes nothing and says why.

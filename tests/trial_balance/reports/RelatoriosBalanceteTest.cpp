@@ -220,6 +220,26 @@ TEST_F(RelatoriosBalanceteTest, BalanceteAnaliticoDoPeriodo) {
     // With an account filter the totals of the whole period would mislead: they are left out.
     imprime("1", 0, "111");
     EXPECT_FALSE(linhas().contains(esperadas[12]));
+
+    // A consolidated balance names no entity in the header and lists the entities after the totals.
+    TClientDataSet legenda;
+    legenda.AddFieldDef("EMPRESA", TFieldType::ftString, 13);
+    legenda.AddFieldDef("NOME", TFieldType::ftString, 80);
+    legenda.CreateDataSet();
+    for (const auto& [e, n] : {std::pair{"01", "PREFEITURA"}, std::pair{"02", "CAMARA MUNICIPAL"}}) {
+        legenda.Append();
+        legenda.FieldByName("EMPRESA").setAsString(e);
+        legenda.FieldByName("NOME").setAsString(n);
+        legenda.Post();
+    }
+    rel->cdsLegenda = &legenda;
+    imprime("", 2);
+    const QStringList c = linhas();
+    const int total = c.indexOf(esperadas[12]);
+    ASSERT_GE(total, 0) << c.join("\n").toStdString();
+    EXPECT_EQ(c.mid(total + 1, 3),
+              QStringList({"* ENT. (Lista de Entidades)", "01 PREFEITURA", "02 CAMARA MUNICIPAL"}));
+    EXPECT_FALSE(c.join("\n").contains("(UG:"));
 }
 
 // The signatures of the entity printed, at the foot of its report, and never those of another.
@@ -367,6 +387,23 @@ TEST_F(RelatoriosBalanceteTest, BalanceteAnualPE) {
     };
     for (const QString& e : esperadas)
         EXPECT_TRUE(l.contains(e)) << e.toStdString() << "\n" << l.join("\n").toStdString();
+
+    // Without the entity panel only the consolidated rows (entity 0) print; a view without them
+    // prints nothing.
+    rel->IMPRIMIR_BALANCETE_PE_ANX7("", 15, "Acumulado do Ano", 2, "", false, "", "", false, "");
+    EXPECT_EQ(impressos, 1);
+    ASSERT_FALSE(pedidos.empty());
+    EXPECT_EQ(pedidos.back().texto, TRelatoriosBalancete::MsgSemLinhas());
+    std::vector<Conta> contas = kPeriodo2;
+    contas.push_back({0, "111000000000000", "F", "A", "CAIXA CONSOLIDADO", 1507, 0, 100.25, 1406.75});
+    enche(vista, contas);
+    rel->IMPRIMIR_BALANCETE_PE_ANX7("", 15, "Acumulado do Ano", 2, "", false, "", "", false, "");
+    EXPECT_EQ(impressos, 2);
+    const QString t = linhas().join("\n");
+    EXPECT_TRUE(
+        t.contains("1.1.1.0.0.00.00.00.00.00 CAIXA CONSOLIDADO 1.507,00 0,00 0,00 100,25 1.406,75 0,00"));
+    EXPECT_FALSE(t.contains("OBRIGACOES"));
+    EXPECT_TRUE(t.contains("TOTAL 1.507,00 0,00 0,00 100,25 1.406,75 0,00"));
 }
 
 // Annex 35 lines: accounts with any amount, numbered from 1 in account order, balances split by sign
