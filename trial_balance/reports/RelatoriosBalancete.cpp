@@ -10,6 +10,9 @@
 #include "core/text/SistemaTCE.h"
 #include "core/text/TextHelpers.h"
 #include "trial_balance/FuncoesBalancete.h"
+#include "trial_balance/view/BalanceteDetalha.h"
+#include "trial_balance/view/BalanceteVisao.h"
+#include "trial_balance/view/DefineAssina.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +110,39 @@ TRelatoriosBalancete::TRelatoriosBalancete(TFDConnection& conexao, TDMArquivos& 
     montaRELATORIO();
     montaRELPEANX7();
     montarelANX35();
+}
+
+void TRelatoriosBalancete::UsaVisao(TBalanceteVisao& visao, TCadCli& cadCli) {
+    m_visao = &visao;
+    qryBalancete = &visao.qryBalancete;
+    cds_saldos = &visao.cds_saldos;
+    cdsLegenda = &visao.cdsLegenda;
+    cdsCredor = &visao.cdsCredor;
+    VISUALIZAR = [&visao](const QString& entidade, int mes, int tipo) {
+        visao.VISUALIZAR(entidade, mes, tipo, false, false, QString(), false, {}, false);
+    };
+    CARREGA_SQL_CREDOR = [&visao](const QString& e, int mes, int tipo, bool grupoVisivel,
+                                  const QString& grupo, const QString& filtroConta) {
+        visao.CARREGA_SQL_CREDOR(e, mes, tipo, grupoVisivel, grupo, filtroConta);
+    };
+    DefineAssinaturas = [this, &cadCli] {
+        TFDefineAssina f(m_conexao, m_arquivos, cadCli);
+        f.exec();
+    };
+    ConfiguraDetalhe = [this, &cadCli] {
+        TFrmBalanceteDetalha f(m_conexao, cadCli);
+        f.exec();
+    };
+}
+
+QString TRelatoriosBalancete::ultimaUG() const {
+    return m_visao ? m_visao->UltimaUGVisualizada : UltimaUGVisualizada;
+}
+
+void TRelatoriosBalancete::filtraDetalhe(bool filtra) {
+    FILTRAR_DETALHE = filtra;
+    if (m_visao)
+        m_visao->FILTRAR_DETALHE = filtra;
 }
 
 QString TRelatoriosBalancete::MsgVisualizarAntes() {
@@ -531,10 +567,17 @@ void TRelatoriosBalancete::CarregaAssinaturas(TRelatorio& r, const QString& esq,
     if (!EDITEMPRESA.trimmed().isEmpty() && PAINELEMPRESAVISIBLE)
         entidade = QString::number(ZerosEsquerda(EDITEMPRESA.trimmed(), 4).toInt());
     if (m_arquivos.VerificaAssinatura(entidade)) {
+        // The entity's own row: rows of its budget units (CODLO filled) sign the units' reports.
         TClientDataSet& a = m_arquivos.CdsAssinatura;
-        const bool tem = a.Active() && !a.IsEmpty();
-        if (tem)
-            a.First();
+        bool tem = false;
+        if (a.Active())
+            for (a.First(); !a.Eof(); a.Next()) {
+                const TField* unidade = a.FindField("CODLO");
+                if (!unidade || unidade->AsString().trimmed().isEmpty()) {
+                    tem = true;
+                    break;
+                }
+            }
         r.DefineVisivel(esq, tem && a.FieldByName("FAZ_ESQUERDA").AsBoolean());
         r.DefineVisivel(cen, tem && a.FieldByName("FAZ_CENTRO").AsBoolean());
         r.DefineVisivel(dir, tem && a.FieldByName("FAZ_DIREITA").AsBoolean());
@@ -652,20 +695,20 @@ void TRelatoriosBalancete::IMPRIMIR_BALANCETE(const QString& EDITEMPRESA, int Rz
                        QStringLiteral("ppRegionDIR"), EDITEMPRESA, PAINELEMPRESAVISIBLE);
     if (!vistaPronta(MsgVisualizarAntes()))
         return;
-    if (PAINELEMPRESAVISIBLE && EDITEMPRESA.trimmed() != UltimaUGVisualizada) {
+    if (PAINELEMPRESAVISIBLE && EDITEMPRESA.trimmed() != ultimaUG()) {
         mensagem(MsgTrocaEntidade(), true);
         return;
     }
     if (ExisteContaCorrente()) {
         const int resposta = PerguntaDetalhe ? PerguntaDetalhe() : perguntaDetalhePadrao();
         if (resposta == 2) {
-            FILTRAR_DETALHE = true;
+            filtraDetalhe(true);
             if (ConfiguraDetalhe)
                 ConfiguraDetalhe();
             return;
         }
         r.DefineVisivel(QStringLiteral("PPSUBDETALHE"), resposta == 0);
-        FILTRAR_DETALHE = resposta == 0;
+        filtraDetalhe(resposta == 0);
         if (CARREGA_SQL_CREDOR)
             CARREGA_SQL_CREDOR(EDITEMPRESA, RzMesITEMINDEX, COMBOTIPOITEMINDEX, PAINELGRUPOVISIBLE,
                                EDGRUPOTEXT, EDFILTRACONTATEXT);
@@ -690,6 +733,9 @@ void TRelatoriosBalancete::IMPRIMIR_BALANCETE(const QString& EDITEMPRESA, int Rz
     r.DefineVisivel(QStringLiteral("ppRegionPI"), false);
 
     ImprimeRelatorio(r, QString(), QStringLiteral("DEMONSTRATIVO ANALITICO (BALANCETE MENSAL)"));
+    // The detail was filtered row by row while printing; the view gets all of it back.
+    if (cdsCredor)
+        cdsCredor->setFiltered(false);
 
     if (ContextoTCE() && ContextoTCE()->EstadoCadCli() == u"MS" && RZMESTEXT == u"Acumulado do Ano")
         GeraAnexo35BG(EDITEMPRESA);

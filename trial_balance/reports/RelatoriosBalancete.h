@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class TBalanceteVisao;
+class TCadCli;
 class TDMArquivos;
 class TFDConnection;
 class TdmRelatorios;
@@ -22,6 +24,10 @@ class TdmRelatorios;
 class TRelatoriosBalancete {
 public:
     TRelatoriosBalancete(TFDConnection& conexao, TDMArquivos& arquivos);
+
+    // Prints what the view loads: its datasets, its loading routines, the entity it last showed and
+    // its detail switch; the signatures and detailed-accounts dialogs open over the client record.
+    void UsaVisao(TBalanceteVisao& visao, TCadCli& cadCli);
 
     TDataSet* qryBalancete = nullptr;
     TDataSet* cds_saldos = nullptr;
@@ -87,8 +93,12 @@ private:
     void mensagem(const QString& texto, bool aviso = false);
     void somaAnaliticas(TRelatorio& r);
 
+    QString ultimaUG() const;
+    void filtraDetalhe(bool filtra);
+
     TFDConnection& m_conexao;
     TDMArquivos& m_arquivos;
+    TBalanceteVisao* m_visao = nullptr;
     // Totals of the analytic rows for the annual balance.
     Currency m_somas[6];
 };

@@ -7,6 +7,7 @@
 #include "core/text/GlobaisDM.h"
 #include "core/text/SistemaTCE.h"
 #include "support/QtApp.h"
+#include "trial_balance/view/DefineAssina.h"
 
 namespace {
 
@@ -153,12 +154,18 @@ protected:
     // Signatures of entities 1 (left and right) and 2 (centre), stored as the signatures dialog does.
     void assinaturas() {
         TClientDataSet a;
-        TDMArquivos::CriaAssinaturas(a);
+        TFDefineAssina::CriaAssinaturas(a);
         auto lado = [&](const char* l, const QString& nome, const QString& cargo) {
             a.FieldByName(QString("FAZ_") + l).setValue(true);
             a.FieldByName(QString("NOME_") + l).setAsString(nome);
             a.FieldByName(QString("CARGO_") + l).setAsString(cargo);
         };
+        // A budget unit of entity 1 signs its own reports, not the entity's.
+        a.Append();
+        a.FieldByName("COD_EMPRESA").setAsString("1");
+        a.FieldByName("CODLO").setAsString("020101");
+        lado("CENTRO", "ANTONIO SECRETARIO", "Secretario de Saude");
+        a.Post();
         a.Append();
         a.FieldByName("COD_EMPRESA").setAsString("1");
         lado("ESQUERDA", "MARIA DA SILVA", "Prefeita Municipal");
@@ -249,7 +256,9 @@ TEST_F(RelatoriosBalanceteTest, AssinaturasDaEntidade) {
         QString entidade;
         QStringList presentes, ausentes;
     } casos[] = {
-        {"1", {"MARIA DA SILVA JOSE CONTADOR", "Prefeita Municipal Contador CRC 1234"}, {"PEDRO DE SOUZA"}},
+        {"1",
+         {"MARIA DA SILVA JOSE CONTADOR", "Prefeita Municipal Contador CRC 1234"},
+         {"PEDRO DE SOUZA", "ANTONIO SECRETARIO"}},
         {"0002", {"PEDRO DE SOUZA", "Presidente da Camara"}, {"MARIA DA SILVA", "JOSE CONTADOR"}},
     };
     for (const Caso& c : casos) {
