@@ -259,8 +259,9 @@ TEST_F(RelatorioPdfTest, ImprimirExportarOuPrevia) {
         c.chamada();
         EXPECT_EQ(previas, c.previas);
         ASSERT_EQ(QFile::exists(arquivo), c.arquivo);
-        if (c.arquivo)
+        if (c.arquivo) {
             EXPECT_TRUE(LinhasPdf(TextoPdf(arquivo)).contains("Linha 3"));
+        }
     }
     DefineMostraPrevia({});
 
