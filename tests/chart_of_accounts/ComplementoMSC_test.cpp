@@ -3,6 +3,7 @@
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "core/data/ConvertError.h"
 #include "core/data/FDConnection.h"
+#include "support/PegaNumero.h"
 #include "support/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
 
@@ -28,27 +29,13 @@ class ComplementoMSCBanco : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         banco = new TempDatabase({"accounting"}, "MSC.FDB");
+        banco->exec(QString::fromUtf8(PegaNumeroSql));
         banco->exec(R"(
 CREATE TABLE DETALHE (ID INTEGER NOT NULL PRIMARY KEY, UG INTEGER, BALCO VARCHAR(21), ISF VARCHAR(1),
   CODRE VARCHAR(20), CDCATEC VARCHAR(20), CDFUNCAO VARCHAR(2), CDSUBFUNCAO VARCHAR(3), FONTE_STN VARCHAR(10),
   COMPFR_STN VARCHAR(4), CDCATEC_STN VARCHAR(20), TIPO_MSC VARCHAR(2), ANO_DOC INTEGER, FONRO VARCHAR(8),
   NDOC VARCHAR(20), VALOR NUMERIC(15,2));
 CREATE TABLE TABCATEC (CATEC VARCHAR(20), CONTA_MATRIZ VARCHAR(21));
-SET TERM ^ ;
-CREATE PROCEDURE PEGA_NUMERO (TEXTO VARCHAR(200)) RETURNS (NUMERO VARCHAR(200)) AS
-DECLARE I INTEGER = 1;
-DECLARE C CHAR(1);
-BEGIN
-  NUMERO = '';
-  WHILE (I <= CHAR_LENGTH(COALESCE(TEXTO, ''))) DO
-  BEGIN
-    C = SUBSTRING(TEXTO FROM I FOR 1);
-    IF (C BETWEEN '0' AND '9') THEN NUMERO = NUMERO || C;
-    I = I + 1;
-  END
-  SUSPEND;
-END^
-SET TERM ; ^
 INSERT INTO CADCLI (EST, MEXER) VALUES ('RO', '2024');
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CONTA_MATRIZ) VALUES (1, 'PREFEITURA', 1, '10131');
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CONTA_MATRIZ) VALUES (2, 'CAMARA', 2, '20231');
