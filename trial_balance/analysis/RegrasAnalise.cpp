@@ -383,7 +383,7 @@ void ExecutaRegra(TExecucaoAnalise& e, const TRegra& r) {
                            ListaContas(r.deducaoA, r.literal), titulo, r.colunaB, r.colunaA, r.numero,
                            r.classe);
         break;
-    case TComparacao::Especial:
+    case TComparacao::Propria:
         if (r.rotina)
             r.rotina(e, r);
         break;

@@ -70,7 +70,7 @@ enum class TComparacao {
     ContasZeradas,    // a column of the accounts is zero
     ContasNaoZeradas, // a column is not zero (when the entities have budget records)
     ComparaSomas,     // sum of a column over list A (less deductions) = over list B
-    Especial,         // its own routine
+    Propria,          // its own routine
 };
 
 // One rule definition. Lists: codes that are zero-filled to the account width and quoted, or (with
@@ -80,13 +80,13 @@ struct TRegra {
     QString numero; // validation number
     QString classe; // "IMPEDITIVO", "INDICATIVO" or "ALERTA"
     TCondicao condicao;
-    TComparacao comparacao = TComparacao::Especial;
+    TComparacao comparacao = TComparacao::Propria;
     QStringList contasA, contasB, deducaoA, deducaoB;
     bool literal = false;
     QString colunaA, colunaB; // "SALDO_INICIAL", "CREDITO", "DEBITO", "SALDO_FINAL"
     QString titulo;           // block title as written
     QString descricao;        // description or solution line
-    std::function<void(TExecucaoAnalise&, const TRegra&)> rotina; // Especial
+    std::function<void(TExecucaoAnalise&, const TRegra&)> rotina; // Propria
 };
 
 // The rule table in the order the analysis runs it.

@@ -1,9 +1,9 @@
 #include "trial_balance/analysis/RegrasAnalise.h"
-#include "trial_balance/analysis/RegrasEspeciais.h"
+#include "trial_balance/analysis/RotinasProprias.h"
 
 // The rule table: which check runs, in which order, for which clients and periods, over which
 // accounts. Rules that only differ in their accounts share the four comparison routines; the rest
-// name their own routine (RegrasEspeciais.cpp).
+// name their own routine (RotinasProprias.cpp).
 
 // Conditions are written with designated initializers that name only what differs from the
 // defaults; g++ 12 warns about the members left to their default initializers all the same.
@@ -79,7 +79,7 @@ TRegra somas(int grupo, const QString& numero, const QString& classe, const TCon
     return r;
 }
 
-TRegra especial(int grupo, const QString& numero, const QString& classe, const TCondicao& c,
+TRegra propria(int grupo, const QString& numero, const QString& classe, const TCondicao& c,
                 std::function<void(TExecucaoAnalise&, const TRegra&)> rotina) {
     TRegra r;
     r.grupo = grupo;
@@ -105,7 +105,7 @@ std::vector<TRegra> montaTabela() {
     const TCondicao padrao{.padrao = true};
 
     // Opening sums of the viewed balance.
-    t.push_back(especial(0, QString(), kImp, todos, VerificaSomasAbertura));
+    t.push_back(propria(0, QString(), kImp, todos, VerificaSomasAbertura));
 
     // 1: pairs whose final balances must agree.
     t.push_back(iguais(1, QStringLiteral("47.4.3"), padrao, {"822110100", "722110100"}));
@@ -190,7 +190,7 @@ std::vector<TRegra> montaTabela() {
         QStringLiteral("O MOVIMENTO DE CREDITO DAS SEGUINTES CONTAS DEVE ZER ZERO DE FEVEREIRO AO 14º")));
 
     // 5: commitments of another exercise.
-    t.push_back(especial(5, QStringLiteral("47.4.21"), kImp, padrao, VerificaEmpenhosOutroExercicio));
+    t.push_back(propria(5, QStringLiteral("47.4.21"), kImp, padrao, VerificaEmpenhosOutroExercicio));
 
     // 6: cash against the control accounts.
     t.push_back(somas(6, QStringLiteral("47.4.23"), kInd,
@@ -350,57 +350,57 @@ std::vector<TRegra> montaTabela() {
     s12("47.4.59", sp(0, 9999, 13, 13), "531700000", "622130100,622130200");
 
     // 13: unpaid commitments, revenue, liquidations and payments against the accounts module.
-    t.push_back(especial(13, QString(), kImp, {.perMax = 12, .tipos = 1}, VerificaRestosAPagar));
+    t.push_back(propria(13, QString(), kImp, {.perMax = 12, .tipos = 1}, VerificaRestosAPagar));
     // 14 to 19: system sums, opening and closing balances, inverted balances, advances.
-    t.push_back(especial(14, QStringLiteral("9.5.5"), kImp, todos, VerificaSomasSistemas));
+    t.push_back(propria(14, QStringLiteral("9.5.5"), kImp, todos, VerificaSomasSistemas));
     t.push_back(
-        especial(15, QStringLiteral("9.5.17"), kInd, {.perMin = 1, .perMax = 1}, VerificaSaldosIniciais));
-    t.push_back(especial(16, QStringLiteral("9.5.14"), kImp,
+        propria(15, QStringLiteral("9.5.17"), kInd, {.perMin = 1, .perMax = 1}, VerificaSaldosIniciais));
+    t.push_back(propria(16, QStringLiteral("9.5.14"), kImp,
                          {.estados = {"SP"}, .padrao = true, .perMin = 14, .perMax = 14},
                          VerificaSaldosEncerramento));
-    t.push_back(especial(17, QStringLiteral("47.4.1"), kImp, {.estados = {"SP"}, .exMin = 2012},
+    t.push_back(propria(17, QStringLiteral("47.4.1"), kImp, {.estados = {"SP"}, .exMin = 2012},
                          VerificaRestosInvertidos));
-    t.push_back(especial(18, QStringLiteral("47.4.1"), kInd, todos, VerificaSaldosInvertidos));
-    t.push_back(especial(19, QString(), kAlerta, {.padrao = true, .perMin = 12}, VerificaAdiantamentos));
+    t.push_back(propria(18, QStringLiteral("47.4.1"), kInd, todos, VerificaSaldosInvertidos));
+    t.push_back(propria(19, QString(), kAlerta, {.padrao = true, .perMin = 12}, VerificaAdiantamentos));
     // 20 to 24: financial reconciliations.
-    t.push_back(especial(20, QString(), kImp, todos, VerificaEquacaoPatrimonial));
+    t.push_back(propria(20, QString(), kImp, todos, VerificaEquacaoPatrimonial));
     for (auto par : {QStringList{"510000000", "610000000"}, QStringList{"520000000", "620000000"},
                      QStringList{"521000000", "621000000"}, QStringList{"522000000", "622000000"},
                      QStringList{"530000000", "630000000"}, QStringList{"531000000", "631000000"},
                      QStringList{"532000000", "632000000"}, QStringList{"710000000", "810000000"},
                      QStringList{"720000000", "820000000"}})
-        t.push_back(especial(21, QString(), kImp, todos, [par](TExecucaoAnalise& e, const TRegra&) {
+        t.push_back(propria(21, QString(), kImp, todos, [par](TExecucaoAnalise& e, const TRegra&) {
             VerificaParDeClasses(e, par.at(0), par.at(1));
         }));
-    t.push_back(especial(22, QString(), kImp, {.extra = naoFecha}, VerificaObrigacaoFinanceira));
-    t.push_back(especial(23, QString(), kImp, {.estados = {"MT", "TO"}}, VerificaAtivoFinanceiro));
-    t.push_back(especial(24, QString(), kAlerta, todos, VerificaDisponibilidade));
-    t.push_back(especial(
+    t.push_back(propria(22, QString(), kImp, {.extra = naoFecha}, VerificaObrigacaoFinanceira));
+    t.push_back(propria(23, QString(), kImp, {.estados = {"MT", "TO"}}, VerificaAtivoFinanceiro));
+    t.push_back(propria(24, QString(), kAlerta, todos, VerificaDisponibilidade));
+    t.push_back(propria(
         25, QStringLiteral("9.5.35"), kImp,
         {.perMin = 14, .perMax = 14, .extra = [](const TExecucaoAnalise& e) { return !e.sistema("PI"); }},
         VerificaMovimentoFinalizacao));
-    t.push_back(especial(26, QString(), kImp,
+    t.push_back(propria(26, QString(), kImp,
                          {.estados = {"SP"},
                           .perMax = 1,
                           .extra = [](const TExecucaoAnalise& e) { return e.ERRO_SALDO_RESTOS; }},
                          VerificaRestosPorEmpenho));
     // 27 to 31: budget, extra-budgetary and bank-detail alerts.
-    t.push_back(especial(27, QString(), kImp,
+    t.push_back(propria(27, QString(), kImp,
                          {.padrao = true, .exMin = 2017, .exMax = 2021, .perMin = 1, .perMax = 12},
                          VerificaDotacaoCronograma));
     // Groups 28 to 31 filter by the entity of the panel.
-    t.push_back(especial(28, QString(), QString(), todos, [](TExecucaoAnalise& e, const TRegra&) {
+    t.push_back(propria(28, QString(), QString(), todos, [](TExecucaoAnalise& e, const TRegra&) {
         e.refazFiltrosPainel(QStringLiteral("A.EMPRESA"));
     }));
-    t.push_back(especial(28, QString(), kImp, {.perMax = 0}, VerificaExtrasAbertura));
-    t.push_back(especial(29, QString(), kAlerta,
+    t.push_back(propria(28, QString(), kImp, {.perMax = 0}, VerificaExtrasAbertura));
+    t.push_back(propria(29, QString(), kAlerta,
                          {.estados = {"SP"}, .exMin = 2022, .perMin = 1, .perMax = 12, .tipos = 1},
                          VerificaRepasseDecendial));
     t.push_back(
-        especial(30, QString(), kImp,
+        propria(30, QString(), kImp,
                  {.estados = {"SP"}, .extra = [](const TExecucaoAnalise& e) { return e.args.origemExtra; }},
                  VerificaFichasExtras));
-    t.push_back(especial(31, QString(), kAlerta,
+    t.push_back(propria(31, QString(), kAlerta,
                          {.estados = {"SP"}, .exMin = 2022, .perMin = 1, .perMax = 12},
                          VerificaDetalhamentosBancarios));
     return t;

@@ -1,4 +1,4 @@
-#include "trial_balance/analysis/RegrasEspeciais.h"
+#include "trial_balance/analysis/RotinasProprias.h"
 #include "core/data/FDQuery.h"
 #include "core/text/TextHelpers.h"
 #include "trial_balance/FuncoesBalancete.h"
