@@ -88,6 +88,15 @@ void regiaoAssinatura(std::vector<TElemento>& el, const QString& regiao, const Q
               TFormatoCampo::Texto, kCentro, assinaturas));
 }
 
+// The signature row: left, centre and right regions ("ppRegionESQ<sufixo>" ...), `passo` apart.
+void regioesAssinatura(std::vector<TElemento>& el, const QString& sufixo, double y, double w, double passo,
+                       TDataSet* assinaturas) {
+    const char* const lados[][2] = {{"ESQ", "ESQUERDA"}, {"CEN", "CENTRO"}, {"DIR", "DIREITA"}};
+    for (int i = 0; i < 3; ++i)
+        regiaoAssinatura(el, QStringLiteral("ppRegion") + QLatin1String(lados[i][0]) + sufixo,
+                         QLatin1String(lados[i][1]), passo * i, y, w, assinaturas);
+}
+
 Currency valor(TDataSet* ds, const char* nome) {
     TField* f = ds ? ds->FindField(nome) : nullptr;
     return f && !f->IsNull() ? f->AsCurrency() : Currency();
@@ -379,9 +388,7 @@ void TRelatoriosBalancete::montaRELATORIO() {
 
     TBanda& ass = r.AdicionaBanda(TTipoBanda::Assinaturas, QStringLiteral("Assinaturas"), 16);
     TDataSet* a = &m_arquivos.CdsAssinatura;
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionESQ"), QStringLiteral("ESQUERDA"), 0, 4, 62, a);
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionCEN"), QStringLiteral("CENTRO"), 64, 4, 62, a);
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionDIR"), QStringLiteral("DIREITA"), 128, 4, 62, a);
+    regioesAssinatura(ass.Elementos, QString(), 4, 62, 64, a);
 
     TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 6);
     rod.Elementos = {rotulo(QStringLiteral("ppPagina"), 130, 1, 60, 4,
@@ -478,12 +485,7 @@ void TRelatoriosBalancete::montaRELPEANX7() {
                                           4, 6.5, [this, i] { return FormataMoeda(m_somas[i]); }));
     TBanda& ass = r.AdicionaBanda(TTipoBanda::Assinaturas, QStringLiteral("Assinaturas"), 16);
     TDataSet* a = &m_arquivos.CdsAssinatura;
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionESQANX7"), QStringLiteral("ESQUERDA"), 0, 4, 80,
-                     a);
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionCENANX7"), QStringLiteral("CENTRO"), 98, 4, 80,
-                     a);
-    regiaoAssinatura(ass.Elementos, QStringLiteral("ppRegionDIRANX7"), QStringLiteral("DIREITA"), 196, 4, 80,
-                     a);
+    regioesAssinatura(ass.Elementos, QStringLiteral("ANX7"), 4, 80, 98, a);
     TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 6);
     rod.Elementos = {rotulo(QStringLiteral("ppPagina"), 197, 1, 80, 4,
                             QStringLiteral("Página {pagina} de {paginas}"), 7, false, kDireita)};
@@ -546,12 +548,7 @@ void TRelatoriosBalancete::montarelANX35() {
                                       QString::fromLatin1(valores[i]), col(i), 0, 30, 3.6, 6.5));
     TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 20);
     TDataSet* a = &m_arquivos.CdsAssinatura;
-    regiaoAssinatura(rod.Elementos, QStringLiteral("ppRegionESQANX35"), QStringLiteral("ESQUERDA"), 0, 3, 80,
-                     a);
-    regiaoAssinatura(rod.Elementos, QStringLiteral("ppRegionCENANX35"), QStringLiteral("CENTRO"), 98, 3, 80,
-                     a);
-    regiaoAssinatura(rod.Elementos, QStringLiteral("ppRegionDIRANX35"), QStringLiteral("DIREITA"), 196, 3, 80,
-                     a);
+    regioesAssinatura(rod.Elementos, QStringLiteral("ANX35"), 3, 80, 98, a);
     rod.Elementos.push_back(rotulo(QStringLiteral("ppPagina"), 197, 15, 80, 4,
                                    QStringLiteral("Página {pagina} de {paginas}"), 7, false, kDireita));
     r.GuardaPadrao();
