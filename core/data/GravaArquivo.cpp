@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,73 @@ bool escreveTudo(int fd, const char* p, qsizetype n, int& erro) {
         n -= w;
     }
     return true;
+}
+
+#if defined(__linux__)
+// A large buffer reaches the file through a pipe: its pages are lent to the kernel (vmsplice) and
+// copied from the kernel's own mapping of them (splice), instead of being read by write() through
+// the process's addresses. The bytes are the same. On virtual machines with shadow page tables the
+// kernel's first read of freshly written memory through the process's addresses costs about as
+// much again as writing it did, and a generated document of 100 MB paid that on its save.
+// Answers the bytes written (all of them, or fewer when this way is not available for the file:
+// the caller writes the rest), or -1 with `erro` set when the file refused them.
+constexpr qsizetype kMinPipe = qsizetype(1) << 20;
+
+qsizetype escrevePorPipe(int fd, const char* p, qsizetype n, int& erro) {
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0)
+        return 0;
+    // A larger pipe takes more at a time; the default size works too.
+    ::fcntl(tubo[1], F_SETPIPE_SZ, int(kMinPipe));
+    qsizetype feito = 0;
+    bool falhou = false;
+    while (feito < n && !falhou) {
+        iovec iov{const_cast<char*>(p + feito), size_t(n - feito)};
+        const ssize_t emprestado = ::vmsplice(tubo[1], &iov, 1, 0);
+        if (emprestado < 0) {
+            if (errno == EINTR)
+                continue;
+            break; // not available: write() takes the rest
+        }
+        // Whatever entered the pipe must reach the file before anything else is written.
+        for (ssize_t falta = emprestado; falta > 0;) {
+            const ssize_t s = ::splice(tubo[0], nullptr, fd, nullptr, size_t(falta), 0);
+            if (s > 0) {
+                falta -= s;
+                feito += s;
+            } else if (s < 0 && errno == EINTR) {
+                continue;
+            } else {
+                erro = s == 0 ? EIO : errno;
+                falhou = true;
+                break;
+            }
+        }
+    }
+    ::close(tubo[0]);
+    ::close(tubo[1]);
+    if (falhou) {
+        // A file that takes no splice at all, before any byte: write() takes it all.
+        if (feito == 0 && (erro == EINVAL || erro == ENOSYS || erro == EOPNOTSUPP))
+            return 0;
+        return -1;
+    }
+    return feito;
+}
+#endif
+
+// The n bytes at p, whole, to the file.
+bool escreveParte(int fd, const char* p, qsizetype n, int& erro) {
+#if defined(__linux__)
+    if (n >= kMinPipe) {
+        const qsizetype feito = escrevePorPipe(fd, p, n, erro);
+        if (feito < 0)
+            return false;
+        p += feito;
+        n -= feito;
+    }
+#endif
+    return escreveTudo(fd, p, n, erro);
 }
 
 mode_t modoNovo() {
@@ -156,7 +224,7 @@ void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArra
     for (const QByteArrayView& parte : partes) {
         if (!ok)
             break;
-        ok = escreveTudo(tmp.fd, parte.constData(), parte.size(), erro);
+        ok = escreveParte(tmp.fd, parte.constData(), parte.size(), erro);
     }
     if (!ok)
         throw EGravaArquivo(caminho, motivoSistema(erro));

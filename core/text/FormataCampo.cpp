@@ -50,24 +50,38 @@ bool isTrimmed(QChar c) {
     return c.unicode() <= 32;
 }
 
-QString formataNumero(const QString& valor, int tamanho) {
-    if (tamanho <= 0)
-        return {};
-    const auto removed = [](char16_t c) {
-        return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
+// `out` made n characters long; no allocation once it has held as many.
+QChar* comprimento(QString& out, qsizetype n) {
+    out.resize(n);
+    return out.data();
+}
+
+void formataNumero(const QString& valor, int tamanho, QString& out) {
+    if (tamanho <= 0) {
+        out.truncate(0);
+        return;
+    }
+    // Blank, '-', '.', '/', 'X' and 'x', as bits of the ASCII table.
+    constexpr quint64 kLow = (1ull << ' ') | (1ull << '-') | (1ull << '.') | (1ull << '/');
+    constexpr quint64 kHigh = (1ull << ('X' - 64)) | (1ull << ('x' - 64));
+    const auto keptChar = [](char16_t c) -> qsizetype {
+        const quint64 bits = c < 64 ? kLow : kHigh;
+        return !(c < 128 && ((bits >> (c & 63)) & 1));
     };
+    // Without branches on the characters: separators and digits alternate unpredictably.
+    const char16_t* const u = QStringView(valor).utf16();
     qsizetype kept = 0;
     for (qsizetype i = 0; i < valor.size() && kept < tamanho; ++i)
-        if (!removed(valor[i].unicode()))
-            ++kept;
-    QString result(tamanho, Qt::Uninitialized);
-    QChar* out = std::fill_n(result.data(), tamanho - kept, QChar(u'0'));
-    for (qsizetype i = 0; i < valor.size() && kept > 0; ++i)
-        if (!removed(valor[i].unicode())) {
-            *out++ = valor[i];
-            --kept;
-        }
-    return result;
+        kept += keptChar(u[i]);
+    QChar* p = std::fill_n(comprimento(out, tamanho), tamanho - kept, QChar(u'0'));
+    // Every character is stored and the kept ones advance: a dropped one is overwritten by the next
+    // kept one, which always follows while some are left.
+    for (qsizetype i = 0; kept > 0; ++i) {
+        const qsizetype k = keptChar(u[i]);
+        *p = QChar(u[i]);
+        p += k;
+        kept -= k;
+    }
 }
 
 // Accented Latin-1 letters and their base letter for "C"; 0 keeps the character.
@@ -95,11 +109,12 @@ constexpr std::array<char16_t, 64> makeFoldC() {
 }
 constexpr auto kFoldC = makeFoldC();
 
-QString formataTexto(const QString& valor, int tamanho) {
-    if (tamanho <= 0)
-        return {};
-    QString result(tamanho, Qt::Uninitialized);
-    QChar* out = result.data();
+void formataTexto(const QString& valor, int tamanho, QString& result) {
+    if (tamanho <= 0) {
+        result.truncate(0);
+        return;
+    }
+    QChar* out = comprimento(result, tamanho);
     const qsizetype n = qMin<qsizetype>(valor.size(), tamanho);
     std::fill(out + n, out + tamanho, QChar(u' '));
     for (qsizetype i = 0; i < n; ++i) {
@@ -113,7 +128,6 @@ QString formataTexto(const QString& valor, int tamanho) {
             r = kFoldC[c - 192];
         out[i] = QChar(r);
     }
-    return result;
 }
 
 QString formataNdir(const QString& valor, int tamanho) {
@@ -155,38 +169,49 @@ constexpr std::array<bool, 256> makeAllowedS() {
 }
 constexpr auto kAllowedS = makeAllowedS();
 
-QString formataLivre(const QString& valor, int tamanho) {
-    if (tamanho <= 0)
-        return {};
+void formataLivre(const QString& valor, int tamanho, QString& result) {
+    if (tamanho <= 0) {
+        result.truncate(0);
+        return;
+    }
     const qsizetype n = qMin<qsizetype>(valor.size(), tamanho);
-    QString result(n, Qt::Uninitialized);
-    QChar* out = result.data();
+    QChar* out = comprimento(result, n);
     qsizetype len = 0;
     qsizetype lastNonBlank = 0; // length up to the last character that is not a blank
+    // Without branches on the characters, as for numbers: each is stored and the allowed ones
+    // advance (len never passes i, so the store stays inside the text).
+    const char16_t* const u = QStringView(valor).utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = valor[i].unicode();
+        char16_t c = u[i];
         if (c == u'\n' || c == u'\r')
             c = u' ';
-        if (c < 256 && kAllowedS[c]) {
-            out[len++] = QChar(c);
-            if (c != u' ')
-                lastNonBlank = len;
-        }
+        const bool allowed = c < 256 && kAllowedS[c];
+        out[len] = QChar(c);
+        len += allowed;
+        lastNonBlank = allowed && c != u' ' ? len : lastNonBlank;
     }
     // The padding blanks count too: a text of blanks keeps one of them.
     const bool anyLeft = len > 0 || valor.size() < tamanho;
-    if (lastNonBlank == 0)
-        return anyLeft ? QStringLiteral(" ") : QString();
-    result.truncate(lastNonBlank);
-    return result;
+    if (lastNonBlank == 0 && anyLeft)
+        *comprimento(result, 1) = u' ';
+    else
+        result.truncate(lastNonBlank);
 }
 
-QString formataData(const QString& valor) {
+void escreveLatin1(const char* s, qsizetype n, QString& out) {
+    QChar* p = comprimento(out, n);
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = QLatin1Char(s[i]);
+}
+
+void formataData(const QString& valor, QString& out) {
     qsizetype i = 0;
     while (i < valor.size() && isTrimmed(valor[i]))
         ++i;
-    if (i == valor.size())
-        return QStringLiteral("0000-00-00");
+    if (i == valor.size()) {
+        escreveLatin1("0000-00-00", 10, out);
+        return;
+    }
     int y = 0, m = 0, day = 0;
     if (!BrConvert::TryStrToDate(valor, y, m, day))
         throw EConvertError::invalidDate(valor);
@@ -201,7 +226,7 @@ QString formataData(const QString& valor) {
     buf[7] = '-';
     buf[8] = char('0' + day / 10);
     buf[9] = char('0' + day % 10);
-    return QString::fromLatin1(buf, 10);
+    escreveLatin1(buf, 10, out);
 }
 
 using Int128 = __int128;
@@ -295,8 +320,13 @@ bool leValor4(QStringView s, Int128& amount) {
     const int intDigits = decExp + 4;
     if (intDigits > 34)
         return false;
-    Int128 q = 0;
-    for (int k = 0; k < intDigits; ++k)
+    // Up to 19 digits (every real amount) in 64 bits, the rest in the wide type.
+    quint64 q64 = 0;
+    int k = 0;
+    for (; k < intDigits && k < 19; ++k)
+        q64 = q64 * 10 + quint64(k < stored ? digits[k] : 0);
+    Int128 q = q64;
+    for (; k < intDigits; ++k)
         q = q * 10 + (k < stored ? digits[k] : 0);
     int roundDigit = 0;
     bool rest = sticky;
@@ -313,7 +343,7 @@ bool leValor4(QStringView s, Int128& amount) {
     return true;
 }
 
-QString formataValor(const QString& valor) {
+void formataValor(const QString& valor, QString& out) {
     Int128 amount4 = 0;
     if (!valor.isEmpty() && !leValor4(valor, amount4)) {
         QString shown = valor;
@@ -346,7 +376,7 @@ QString formataValor(const QString& valor) {
         centavos(mag);
     if (negative && !zero) // never "-0.00"
         buf[--p] = '-';
-    return QString::fromLatin1(buf + p, int(sizeof buf) - p);
+    escreveLatin1(buf + p, qsizetype(sizeof buf) - p, out);
 }
 
 QString formataDecimal5(const QString& valor) {
@@ -379,35 +409,64 @@ QString formataDecimal5(const QString& valor) {
     return result;
 }
 
-QString formata(Codigo codigo, const QString& valor, int tamanho) {
+void formata(Codigo codigo, const QString& valor, int tamanho, QString& out) {
     switch (codigo) {
     case Codigo::I:
     case Codigo::N:
-        return formataNumero(valor, tamanho);
+        return formataNumero(valor, tamanho, out);
     case Codigo::D:
-        return formataData(valor);
+        return formataData(valor, out);
     case Codigo::C:
-        return formataTexto(valor, tamanho);
+        return formataTexto(valor, tamanho, out);
     case Codigo::NDIR:
-        return formataNdir(valor, tamanho);
+        out = formataNdir(valor, tamanho);
+        return;
     case Codigo::S:
-        return formataLivre(valor, tamanho);
+        return formataLivre(valor, tamanho, out);
     case Codigo::V:
-        return formataValor(valor);
+        return formataValor(valor, out);
     case Codigo::V5:
-        return formataDecimal5(valor);
+        out = formataDecimal5(valor);
+        return;
     case Codigo::Outro:
         break;
     }
-    return valor;
+    out = valor;
+}
+
+// The codes are at most four letters: no need to measure a longer text to the end.
+Codigo classifica(const char* tipo) {
+    qsizetype n = 0;
+    while (n < 5 && tipo[n])
+        ++n;
+    return classify(tipo, n);
+}
+
+// Formats into `out`, which may be `valor` itself.
+void formataEm(Codigo codigo, const QString& valor, int tamanho, QString& out) {
+    if (&out == &valor) {
+        const QString copia = valor;
+        formata(codigo, copia, tamanho, out);
+    } else {
+        formata(codigo, valor, tamanho, out);
+    }
 }
 
 } // namespace
 
 QString FormataCampo(QStringView tipo, const QString& valor, int tamanho) {
-    return formata(classify(tipo.utf16(), tipo.size()), valor, tamanho);
+    QString out;
+    formata(classify(tipo.utf16(), tipo.size()), valor, tamanho, out);
+    return out;
 }
 
 QString FormataCampo(const char* tipo, const QString& valor, int tamanho) {
-    return formata(classify(tipo, qsizetype(std::char_traits<char>::length(tipo))), valor, tamanho);
+    QString out;
+    formata(classifica(tipo), valor, tamanho, out);
+    return out;
+}
+
+const QString& FormataCampo(QString& destino, const char* tipo, const QString& valor, int tamanho) {
+    formataEm(classifica(tipo), valor, tamanho, destino);
+    return destino;
 }

@@ -13,3 +13,7 @@ QString FormataCampo(QStringView tipo, const QString& valor, int tamanho);
 
 // For literal type codes, without building a QString for the code.
 QString FormataCampo(const char* tipo, const QString& valor, int tamanho);
+
+// The same into `destino` (which may be `valor`), reusing its memory: a caller that formats value
+// after value into one string allocates only while that string grows. Returns `destino`.
+const QString& FormataCampo(QString& destino, const char* tipo, const QString& valor, int tamanho);

@@ -4,8 +4,13 @@
 #include "core/data/Win1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // How a value is written: as it is (names, text already escaped), as a comment, as element text
 // or attribute value (dropping every '&', or escaping the '&' that begins no reference, or the
@@ -134,16 +139,59 @@ inline char* putLiteral(char* p, const char* s, size_t n) {
     return p + n;
 }
 
+// Characters below 64 that some mode writes otherwise than as themselves: the control characters
+// other than tab, line feed and return, and the markup characters. One look-up instead of a chain of
+// comparisons for the digits and punctuation that fill numbers, dates and amounts.
+constexpr std::array<bool, 64> makeSpecial() {
+    std::array<bool, 64> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = c != '\t' && c != '\n' && c != '\r';
+    t['&'] = t['<'] = t['>'] = t['"'] = t['-'] = true;
+    return t;
+}
+constexpr auto kSpecial = makeSpecial();
+
+#if defined(__SSE2__)
+// Whether the eight units at u are printable ASCII that mode M writes as they stand; if so, writes
+// them to p as bytes. Most field text is such runs, and a run costs here what one unit costs below.
+template <Mode M> inline bool copyPlainEight(char* p, const char16_t* u) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+    // From 0x20 up to 0x7F, compared as signed after moving the range to the bottom.
+    const __m128i shifted = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
+    __m128i bad = _mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5F - 0x8000));
+    const auto is = [&v](char16_t c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c))); };
+    if constexpr (isText(M)) {
+        bad = _mm_or_si128(bad, _mm_or_si128(is(u'&'), _mm_or_si128(is(u'<'), is(u'>'))));
+        if constexpr (isAttribute(M))
+            bad = _mm_or_si128(bad, is(u'"'));
+    } else if constexpr (M == Mode::Comment) {
+        bad = _mm_or_si128(bad, is(u'-'));
+    }
+    if (_mm_movemask_epi8(bad) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+    return true;
+}
+#endif
+
 // The caller has reserved kMaxBytesPerUnit bytes per unit of s.
 template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, const Sink& sink) {
+    const char16_t* const u = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
+#if defined(__SSE2__)
+        while (i + 8 <= s.size() && copyPlainEight<M>(p, u + i)) {
+            i += 8;
+            p += 8;
+        }
+        if (i == s.size())
+            break;
+#endif
+        const char16_t c = u[i];
         if (c >= 0x80) {
             p = putNonAscii<E>(p, s, i, sink);
             continue;
         }
-        // Every character handled here lies at or below '>'.
-        if (c <= u'>') {
+        if (c < 64 && kSpecial[c]) {
             if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
                 continue; // not allowed anywhere in an XML 1.0 document
             if constexpr (isText(M)) {
@@ -235,10 +283,14 @@ std::shared_ptr<IQelXmlSaxBuilder> TQelXmlSaxBuilder::Create(const QString& file
     return std::make_shared<TQelXmlSaxBuilder>(fileName);
 }
 
-char* TQelXmlSaxBuilder::reserve(qsizetype extra) {
-    if (len + extra > buf.capacity())
-        buf.grow(len + extra, len);
+inline char* TQelXmlSaxBuilder::reserve(qsizetype extra) {
+    if (len + extra > buf.capacity()) [[unlikely]]
+        grow(extra);
     return buf.data() + len;
+}
+
+void TQelXmlSaxBuilder::grow(qsizetype extra) {
+    buf.grow(len + extra, len);
 }
 
 template <QelXmlEscape M> void TQelXmlSaxBuilder::append(QStringView s) {
@@ -250,6 +302,15 @@ void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
     char* p = reserve(n);
     std::memcpy(p, s, static_cast<size_t>(n));
     len += n;
+}
+
+void TQelXmlSaxBuilder::copyLostChars(qsizetype from, qsizetype n, qsizetype to) {
+    auto first = std::lower_bound(FLost.cbegin(), FLost.cend(), from,
+                                  [](const QelXmlLostChar& l, qsizetype at) { return l.at < at; });
+    std::vector<QelXmlLostChar> copied;
+    for (; first != FLost.cend() && first->at < from + n; ++first)
+        copied.push_back({first->at - from + to, first->ch});
+    FLost.insert(FLost.end(), copied.begin(), copied.end());
 }
 
 void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
@@ -266,36 +327,57 @@ void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
         FEncoding = to;
         return;
     }
-    // Only when something was written before the declaration; rare, so the simple way. The
-    // characters the old encoding wrote as '?' come back from the list of lost ones.
+    // Only when something was written before the declaration; rare, so the simple way: the
+    // document back to text and written again. It is cut where the names of the open elements start
+    // and end, so that their end tags find the names in the new bytes. The characters the old
+    // encoding wrote as '?' come back from the list of lost ones.
+    std::vector<qsizetype> cuts;
+    cuts.reserve(FTagStack.size() * 2 + 1);
+    for (const TagStackItem& item : FTagStack) {
+        cuts.push_back(item.nameAt);
+        cuts.push_back(item.nameAt + item.nameBytes);
+    }
+    cuts.push_back(len);
+
     QString all;
-    switch (FEncoding) {
-    case QelXmlEncoding::Utf8:
-        all = QString::fromUtf8(buf.data(), len);
-        break;
-    case QelXmlEncoding::Ansi:
-    case QelXmlEncoding::Ascii: {
-        // One byte per character, so a byte offset finds its character.
-        all.reserve(len);
-        auto lost = FLost.cbegin();
-        for (qsizetype i = 0; i < len; ++i) {
-            if (lost != FLost.cend() && lost->at == i) {
-                const char32_t ch[] = {lost->ch};
-                all += QString::fromUcs4(ch, 1);
-                ++lost;
-            } else {
-                all += QChar(Win1252::toUnicode(static_cast<unsigned char>(buf.data()[i])));
+    std::vector<qsizetype> cutChars; // the cuts as offsets in `all`
+    cutChars.reserve(cuts.size());
+    auto lost = FLost.cbegin();
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        if (FEncoding == QelXmlEncoding::Utf8) {
+            all += QString::fromUtf8(buf.data() + from, cut - from);
+        } else {
+            // One byte per character, so a byte offset finds its character.
+            for (qsizetype i = from; i < cut; ++i) {
+                if (lost != FLost.cend() && lost->at == i) {
+                    const char32_t ch[] = {lost->ch};
+                    all += QString::fromUcs4(ch, 1);
+                    ++lost;
+                } else {
+                    all += QChar(Win1252::toUnicode(static_cast<unsigned char>(buf.data()[i])));
+                }
             }
         }
-        break;
+        cutChars.push_back(all.size());
+        from = cut;
     }
-    }
+
     len = 0;
     FLost.clear();
     FEncoding = to;
-    append<Mode::Plain>(all);
-    for (TagStackItem& item : FTagStack)
-        item.nameBytes = -1;
+    std::vector<qsizetype> cutBytes;
+    cutBytes.reserve(cuts.size());
+    qsizetype at = 0;
+    for (const qsizetype c : cutChars) {
+        append<Mode::Plain>(QStringView(all).sliced(at, c - at));
+        cutBytes.push_back(len);
+        at = c;
+    }
+    for (size_t k = 0; k < FTagStack.size(); ++k) {
+        FTagStack[k].nameAt = cutBytes[2 * k];
+        FTagStack[k].nameBytes = cutBytes[2 * k + 1] - cutBytes[2 * k];
+    }
 }
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::declaration(QelXmlEncoding encoding) {
@@ -355,7 +437,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
     const qsizetype nameBytes = p - nameAt;
     *p++ = '>';
     len = p - buf.data();
-    FTagStack.push_back({name, nameAt - buf.data(), nameBytes, false, false});
+    FTagStack.push_back({nameAt - buf.data(), nameBytes, false, false});
     return *this;
 }
 
@@ -389,20 +471,19 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
             QStringLiteral("%1: Não foi possível identificar a última tag aberta.").arg(kClassName));
     const TagStackItem& item = FTagStack.back();
     if (item.comConteudo) {
-        const qsizetype nameMax = item.nameBytes >= 0 ? item.nameBytes : item.name.size() * kMaxBytesPerUnit;
-        char* p = reserve(2 + tabs + 3 + nameMax);
+        char* p = reserve(2 + tabs + 3 + item.nameBytes);
         if (!item.tagValue && indentOn) {
             p = putLiteral(p, "\r\n", 2);
             std::memset(p, '\t', static_cast<size_t>(tabs));
             p += tabs;
         }
         p = putLiteral(p, "</", 2);
-        if (item.nameBytes >= 0)
-            p = putLiteral(p, buf.data() + item.nameAt, static_cast<size_t>(item.nameBytes));
-        else
-            p = encodeAs<Mode::Plain>(p, item.name, FEncoding, Sink{buf.data(), &FLost});
+        const qsizetype nameAt = p - buf.data();
+        p = putLiteral(p, buf.data() + item.nameAt, static_cast<size_t>(item.nameBytes));
         *p++ = '>';
         len = p - buf.data();
+        if (!FLost.empty() && FLost.back().at >= item.nameAt) [[unlikely]]
+            copyLostChars(item.nameAt, item.nameBytes, nameAt);
     } else {
         // Empty-element form: "/" goes before the '>' of its own start tag (after any attributes).
         char* p = reserve(1);

@@ -76,22 +76,24 @@ public:
 
 private:
     struct TagStackItem {
-        QString name;
-        // Where the start tag's name bytes lie in the document, so the end tag copies them;
-        // nameBytes < 0 after the document was re-encoded.
+        // Where the start tag's name bytes lie in the document: the end tag copies them.
         qsizetype nameAt = 0;
-        qsizetype nameBytes = -1;
+        qsizetype nameBytes = 0;
         bool comConteudo = false; // received a child element, text or comment
         bool tagValue = false;    // received text
     };
 
     // Room for extra more bytes; returns where the next byte goes.
     char* reserve(qsizetype extra);
+    void grow(qsizetype extra);
     void appendAscii(const char* s, qsizetype n);
     template <QelXmlEscape M> void append(QStringView s);
     // Element text or attribute value: the '&' rule, markup characters as entities, no control
     // characters.
     void appendEscaped(QStringView s, bool isAttribute);
+    // The characters lost in the n bytes at `from` are lost again in their copy at `to` (only names
+    // outside the encoding lose characters).
+    void copyLostChars(qsizetype from, qsizetype n, qsizetype to);
     // Writes the document so far in another encoding.
     void reencode(QelXmlEncoding to);
 

@@ -309,7 +309,7 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
     return m_gestor.gestor.get();
 }
 
-void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
+void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const ElementosDoArquivo& lidos,
                                     IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida) {
     x.beginTag(layout.registro);
     for (size_t k = 0; k < layout.elementos.size(); ++k) {
@@ -334,12 +334,12 @@ void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q,
             valor = e.daLinha(q);
             break;
         case TOrigem::Coluna:
-            if (e.omiteNulo && q.Fields(colunas[k]).IsNull())
+            if (e.omiteNulo && q.Fields(lidos.colunas[k]).IsNull())
                 continue;
-            valor = q.Fields(colunas[k]).AsString();
+            valor = q.Fields(lidos.colunas[k]).AsString();
             break;
         }
-        x.beginTag(QString::fromLatin1(e.nome)).text(TextoElemento(e, valor)).endTag();
+        x.beginTag(lidos.nomes[k]).text(TextoElemento(e, valor, m_texto)).endTag();
     }
     x.endTag();
 }
@@ -392,11 +392,14 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
     q.First();
     const int total = q.RecordCount();
     if (total > 0) {
-        // Columns of the element table, looked up once per file.
-        std::vector<int> colunas;
-        for (const TElemento& e : layout.elementos)
-            colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas) ? -1
-                                                                            : q.FieldByName(e.colunaLida()).Index());
+        // Columns and names of the element table, looked up once per file.
+        ElementosDoArquivo lidos;
+        for (const TElemento& e : layout.elementos) {
+            lidos.colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas)
+                                        ? -1
+                                        : q.FieldByName(e.colunaLida()).Index());
+            lidos.nomes.push_back(QString::fromLatin1(e.nome));
+        }
         std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
         xml->declaration(QelXmlEncoding::Ansi);
         xml->indent();
@@ -425,7 +428,7 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
                     escritos = detalhe(ctx, q, saida);
                     numeros = saida.numeros(escritos);
                 } else {
-                    escreveElementos(layout, q, colunas, *xml, seq, saida);
+                    escreveElementos(layout, q, lidos, *xml, seq, saida);
                     escritos = numeros = 1;
                 }
                 if (escritos > 0 && layout.valida && !layout.valida(ctx, q))

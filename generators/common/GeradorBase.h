@@ -117,7 +117,13 @@ private:
     // The end of a layout that ran: a step of the overall bar, its status row, the stop test.
     void concluiLayout(const QString& chave, const QString& status, int registros);
     void verificaTagVazia(TFDQuery& q);
-    void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const std::vector<int>& colunas,
+    // The element table of a layout as one file reads it: each element's column (-1 when it reads
+    // none) and name.
+    struct ElementosDoArquivo {
+        std::vector<int> colunas;
+        std::vector<QString> nomes;
+    };
+    void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const ElementosDoArquivo& lidos,
                           IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida);
     // The records of the main query; answers the status ("1", "3", or "0" after a failed check).
     QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
@@ -140,4 +146,5 @@ private:
     TFDQuery m_consulta;  // main query of the layout running
     TFDQuery m_auxiliar;  // second query of a detail writer
     GestorAtual m_gestor;
+    QString m_texto; // an element's text, formatted into the same memory value after value
 };

@@ -27,12 +27,20 @@ const char* CodigoFormato(TFormato f) {
     return "";
 }
 
+QStringView TextoElemento(const TElemento& e, const QString& valor, QString& area) {
+    const QString& v = e.mapeia ? (area = e.mapeia(valor)) : valor;
+    if (e.formato == TFormato::Livre)
+        area = v;
+    else
+        FormataCampo(area, CodigoFormato(e.formato), v, e.largura);
+    const QStringView texto = area;
+    return e.apara ? texto.trimmed() : texto;
+}
+
 QString TextoElemento(const TElemento& e, const QString& valor) {
-    const QString v = e.mapeia ? e.mapeia(valor) : valor;
-    QString texto = e.formato == TFormato::Livre ? v : FormataCampo(CodigoFormato(e.formato), v, e.largura);
-    if (e.apara)
-        texto = texto.trimmed();
-    return texto;
+    QString area;
+    const QStringView texto = TextoElemento(e, valor, area);
+    return texto.size() == area.size() ? area : texto.toString();
 }
 
 TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro) {

@@ -55,6 +55,8 @@ struct TElemento {
 
 // The text an element writes for its source value: mapped, formatted, trimmed.
 QString TextoElemento(const TElemento& e, const QString& valor);
+// The same formatted into `area`, reused from value to value; the answer lies in `area`.
+QStringView TextoElemento(const TElemento& e, const QString& valor, QString& area);
 
 // Records written for one row of the main query by a detail writer.
 class TSaidaRegistros {

@@ -1,9 +1,12 @@
+#include "DiscoCheio.h"
 #include "core/data/GravaArquivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
+#include <random>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -68,4 +71,61 @@ TEST(GravaArquivo, SubstituidoMantemSuasPermissoes) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+namespace {
+QByteArray aleatorio(qsizetype n, unsigned semente) {
+    std::mt19937 gerador(semente);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = char(gerador());
+    return b;
+}
+} // namespace
+
+// Large parts (a generated document) take another way to the file than small ones: the bytes and
+// their order must come out the same at every size around the boundary.
+TEST(GravaArquivo, PartesGrandesChegamIguais) {
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath("EMPENHO.XML");
+    const qsizetype mib = qsizetype(1) << 20;
+    const QList<QList<qsizetype>> casos = {
+        {mib}, {mib - 1}, {mib + 1}, {3 * mib + 7}, {0, 5 * mib / 2, 1, 2 * mib - 3, 11}};
+    unsigned semente = 1;
+    for (const QList<qsizetype>& tamanhos : casos) {
+        QList<QByteArray> partes;
+        QByteArray esperado;
+        for (const qsizetype n : tamanhos) {
+            partes.append(aleatorio(n, semente++));
+            esperado += partes.last();
+        }
+        std::vector<QByteArrayView> vistas(partes.cbegin(), partes.cend());
+        switch (vistas.size()) {
+        case 1:
+            GravaArquivoInteiro(alvo, {vistas[0]});
+            break;
+        default:
+            GravaArquivoInteiro(alvo, {vistas[0], vistas[1], vistas[2], vistas[3], vistas[4]});
+            break;
+        }
+        EXPECT_TRUE(le(alvo) == esperado) << "partes de " << tamanhos.size();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EMPENHO.XML"});
+}
+
+// A real full disk in the middle of a large part: the error names the reason, the old file stays.
+TEST(GravaArquivoDiscoCheio, ParteGrandeNoDiscoCheioMantemOArquivoAntigo) {
+    DiscoCheio disco("1m");
+    if (!disco.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString alvo = disco.pasta() + QStringLiteral("/EMPENHO.XML");
+    grava(alvo, "antigo");
+    try {
+        GravaArquivoInteiro(alvo, aleatorio(qsizetype(3) << 20, 7));
+        FAIL() << "a gravação falha";
+    } catch (const EGravaArquivo& e) {
+        EXPECT_EQ(e.motivo(), QString::fromLocal8Bit(strerror(ENOSPC)));
+    }
+    EXPECT_EQ(le(alvo), "antigo");
+    EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{"EMPENHO.XML"});
 }

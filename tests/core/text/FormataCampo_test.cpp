@@ -23,6 +23,11 @@ TEST_P(FormataCampoCasos, FormataComoOLayoutPede) {
     EXPECT_EQ(FormataCampo(c.tipo, c.valor, c.tamanho), c.esperado);
     // The view overload must agree with the literal one.
     EXPECT_EQ(FormataCampo(QString::fromLatin1(c.tipo), c.valor, c.tamanho), c.esperado);
+    // Into a string that held a longer text before, and into the value's own string.
+    QString area(300, u'#');
+    EXPECT_EQ(FormataCampo(area, c.tipo, c.valor, c.tamanho), c.esperado);
+    QString proprio = c.valor;
+    EXPECT_EQ(FormataCampo(proprio, c.tipo, proprio, c.tamanho), c.esperado);
 }
 
 const QString kSemBase = QStringLiteral("ÅÆÐØÝÞßåæðøýþÿ€\t<>");
@@ -125,6 +130,8 @@ TEST_P(FormataCampoInvalido, LevantaErroDeConversao) {
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.message(), c.mensagem);
     }
+    QString area;
+    EXPECT_THROW(FormataCampo(area, c.tipo, c.valor, 10), EConvertError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,6 +175,24 @@ TEST(FormataCampo, SemRegraDevolveOMesmoTexto) {
     const QString valor = QString::fromLatin1("qualquer & coisa");
     const QString r = FormataCampo("T", valor, 3);
     EXPECT_TRUE(r.isSharedWith(valor)); // no copy for the codes that pass values through
+}
+
+// A writer formats value after value into one string: once it has grown, no value reallocates it.
+TEST(FormataCampo, AreaReaproveitadaNaoRealoca) {
+    QString area;
+    FormataCampo(area, "C", QString(64, u'x'), 64);
+    const QChar* memoria = area.constData();
+    const struct {
+        const char* tipo;
+        const char* valor;
+        int tamanho;
+    } valores[] = {{"N", "12.345.678/0001-90", 14}, {"I", "7", 6},       {"C", "Ação", 16},
+                   {"S", "Lopes & Filhos", 255},    {"S", "   ", 10},    {"D", "31/01/2026", 10},
+                   {"D", "", 10},                   {"V", "1.234,5", 17}, {"N", "", 0}};
+    for (const auto& v : valores) {
+        FormataCampo(area, v.tipo, QString::fromUtf8(v.valor), v.tamanho);
+        EXPECT_EQ(area.constData(), memoria) << v.tipo << " " << v.valor;
+    }
 }
 
 } // namespace

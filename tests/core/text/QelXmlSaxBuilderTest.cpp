@@ -353,6 +353,35 @@ TEST_F(XmlWriterTest, HostileTextAndAttributeValues) {
     }
 }
 
+// Long runs of plain text are copied several characters at a time: a character that needs care must
+// be found wherever it falls in the value, as text, attribute value and comment.
+TEST_F(XmlWriterTest, EveryCharacterNeedingCareAtEveryPosition) {
+    struct Case {
+        QChar ch;
+        QByteArray text, attribute, comment; // what the character becomes in each
+    };
+    const Case cases[] = {
+        {u'&', "", "", "&"},          {u'<', "&lt;", "&lt;", "<"},    {u'>', "&gt;", "&gt;", ">"},
+        {u'"', "\"", "&quot;", "\""}, {u'-', "-", "-", "-"},          {QChar(0x01), "", "", ""},
+        {u'\t', "\t", "\t", "\t"},   {QChar(0xE9), "\xE9", "\xE9", "\xE9"}, {QChar(0x416), "?", "?", "?"},
+    };
+    const QString base = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    for (const Case& c : cases)
+        for (qsizetype at = 0; at < base.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << int(c.ch.unicode()) << std::dec << " at " << at);
+            QString v = base;
+            v[at] = c.ch;
+            const QByteArray before = base.left(at).toLatin1(), after = base.mid(at + 1).toLatin1();
+            // A '-' that ends a comment is kept apart from the comment's end.
+            const QByteArray comment = c.ch == u'-' && at + 1 == base.size() ? QByteArray("- ") : c.comment;
+            const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+                w.declaration(QelXmlEncoding::Ansi).beginTag("A").attribute(u"v", v).text(v).comment(v).endTag();
+            });
+            EXPECT_EQ(got, kAnsiDecl + "<A v=\"" + before + c.attribute + after + "\">" + before + c.text + after +
+                               "\r\n<!--" + before + comment + after + "--></A>");
+        }
+}
+
 // The formatted values reach the writer with whatever the format code left in them.
 TEST_F(XmlWriterTest, FormattedValuesOfEveryCodeAreWellFormed) {
     struct Case {
@@ -472,6 +501,15 @@ TEST_F(XmlWriterTest, LateDeclarationLosesNoCharacter) {
                  .endTag();
          },
          kBom + kAnsiDecl + "<\xD0\x96>x" + kUtf8Decl + "</\xD0\x96>"},
+        {"closed element named outside the code page",
+         [&](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi)
+                 .beginTag(u8("Ж"))
+                 .text(u"x")
+                 .endTag()
+                 .declaration(QelXmlEncoding::Utf8);
+         },
+         kBom + kAnsiDecl + "<\xD0\x96>x</\xD0\x96>" + kUtf8Decl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
