@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -68,19 +73,21 @@ void formataNumero(const QString& valor, int tamanho, QString& out) {
         const quint64 bits = c < 64 ? kLow : kHigh;
         return !(c < 128 && ((bits >> (c & 63)) & 1));
     };
-    // Without branches on the characters: separators and digits alternate unpredictably.
+    // The first `tamanho` kept characters go to the front in one pass, then move behind the zeros.
+    // Without branches on the characters (separators and digits alternate unpredictably): every
+    // character is stored and only the kept ones advance, so a dropped one is overwritten by the
+    // next; the store stays inside the text because it happens only while fewer than `tamanho` are
+    // kept.
     const char16_t* const u = QStringView(valor).utf16();
+    QChar* const p = comprimento(out, tamanho);
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < valor.size() && kept < tamanho; ++i)
+    for (qsizetype i = 0; i < valor.size() && kept < tamanho; ++i) {
+        p[kept] = QChar(u[i]);
         kept += keptChar(u[i]);
-    QChar* p = std::fill_n(comprimento(out, tamanho), tamanho - kept, QChar(u'0'));
-    // Every character is stored and the kept ones advance: a dropped one is overwritten by the next
-    // kept one, which always follows while some are left.
-    for (qsizetype i = 0; kept > 0; ++i) {
-        const qsizetype k = keptChar(u[i]);
-        *p = QChar(u[i]);
-        p += k;
-        kept -= k;
+    }
+    if (kept < tamanho) {
+        std::memmove(p + (tamanho - kept), p, size_t(kept) * sizeof(QChar));
+        std::fill_n(p, tamanho - kept, QChar(u'0'));
     }
 }
 
@@ -182,6 +189,26 @@ void formataLivre(const QString& valor, int tamanho, QString& result) {
     // advance (len never passes i, so the store stays inside the text).
     const char16_t* const u = QStringView(valor).utf16();
     for (qsizetype i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Runs of printable ASCII, all allowed and kept as they are, eight at a time.
+        while (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            // From 0x20 up to 0x7E, compared as signed after moving the range to the bottom.
+            const __m128i shifted =
+                _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
+            if (_mm_movemask_epi8(_mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5E - 0x8000))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
+            // Two mask bits per character: the highest one not a blank ends the text so far.
+            const int notBlank = ~_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(' '))) & 0xFFFF;
+            if (notBlank != 0)
+                lastNonBlank = len + (31 - __builtin_clz(unsigned(notBlank))) / 2 + 1;
+            len += 8;
+            i += 8;
+        }
+        if (i == n)
+            break;
+#endif
         char16_t c = u[i];
         if (c == u'\n' || c == u'\r')
             c = u' ';
@@ -204,6 +231,25 @@ void escreveLatin1(const char* s, qsizetype n, QString& out) {
         p[i] = QLatin1Char(s[i]);
 }
 
+// The usual form "dd/mm/yyyy" of a valid date, read without the general date reader; anything else
+// (other forms, invalid dates) is left to it.
+bool leDataComum(QStringView s, int& y, int& m, int& day) {
+    if (s.size() != 10 || s[2] != u'/' || s[5] != u'/')
+        return false;
+    const auto digit = [&s](qsizetype i) { return int(s[i].unicode()) - '0'; };
+    for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (unsigned(digit(i)) > 9)
+            return false;
+    day = digit(0) * 10 + digit(1);
+    m = digit(3) * 10 + digit(4);
+    y = digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9);
+    if (y < 1 || m < 1 || m > 12 || day < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return day <= kDays[m - 1] + (m == 2 && leap);
+}
+
 void formataData(const QString& valor, QString& out) {
     qsizetype i = 0;
     while (i < valor.size() && isTrimmed(valor[i]))
@@ -213,7 +259,7 @@ void formataData(const QString& valor, QString& out) {
         return;
     }
     int y = 0, m = 0, day = 0;
-    if (!BrConvert::TryStrToDate(valor, y, m, day))
+    if (!leDataComum(valor, y, m, day) && !BrConvert::TryStrToDate(valor, y, m, day))
         throw EConvertError::invalidDate(valor);
     char buf[10];
     buf[0] = char('0' + y / 1000);
@@ -343,9 +389,44 @@ bool leValor4(QStringView s, Int128& amount) {
     return true;
 }
 
+// The usual amounts ("1.234,56", "-0,5", "1234"): a sign, digits and dots, one comma with at most
+// four decimals, and at most 19 digits once in ten-thousandths (so that they fit 64 bits); exact, so
+// no rounding. Anything else is left to the full reading.
+bool leValorComum(QStringView s, Int128& amount) {
+    const char16_t* const u = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (u[i] == u'-' || u[i] == u'+')) {
+        negative = u[i] == u'-';
+        ++i;
+    }
+    quint64 v = 0;
+    int digits = 0;
+    int decimals = -1; // before the comma
+    for (; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 19 || (decimals >= 0 && ++decimals > 4))
+                return false;
+            v = v * 10 + quint64(c - u'0');
+        } else if (c == u',' && decimals < 0) {
+            decimals = 0;
+        } else if (c != u'.') {
+            return false;
+        }
+    }
+    if (digits == 0 || digits + 4 - std::max(decimals, 0) > 19)
+        return false;
+    for (int k = std::max(decimals, 0); k < 4; ++k)
+        v *= 10;
+    amount = negative ? -Int128(v) : Int128(v);
+    return true;
+}
+
 void formataValor(const QString& valor, QString& out) {
     Int128 amount4 = 0;
-    if (!valor.isEmpty() && !leValor4(valor, amount4)) {
+    if (!valor.isEmpty() && !leValorComum(valor, amount4) && !leValor4(valor, amount4)) {
         QString shown = valor;
         shown.remove(u'.');
         throw EConvertError::invalidFloat(shown);

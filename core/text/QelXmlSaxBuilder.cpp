@@ -139,6 +139,13 @@ inline char* putLiteral(char* p, const char* s, size_t n) {
     return p + n;
 }
 
+// An element's indentation: a tab or two as a rule, not worth a library call.
+inline char* putTabs(char* p, int tabs) {
+    for (int t = 0; t < tabs; ++t)
+        *p++ = '\t';
+    return p;
+}
+
 // Characters below 64 that some mode writes otherwise than as themselves: the control characters
 // other than tab, line feed and return, and the markup characters. One look-up instead of a chain of
 // comparisons for the digits and punctuation that fill numbers, dates and amounts.
@@ -185,6 +192,13 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, con
         }
         if (i == s.size())
             break;
+        // The last few: the value's last eight, when all plain, end the value. Those before i among
+        // them are plain too, so they are the last bytes written and are written again the same.
+        if (const qsizetype rest = s.size() - i; i + 8 > s.size() && s.size() >= 8 &&
+                                                 copyPlainEight<M>(p - (8 - rest), u + s.size() - 8)) {
+            p += rest;
+            break;
+        }
 #endif
         const char16_t c = u[i];
         if (c >= 0x80) {
@@ -323,6 +337,8 @@ void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
 }
 
 void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
+    if (FEncoding != to)
+        FNames = {};
     if (FEncoding == to || len == 0) {
         FEncoding = to;
         return;
@@ -423,17 +439,30 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
         if (indentOn)
             ++tabs;
     }
-    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit);
+    // Room for a remembered name copied whole (see below) as well.
+    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit + kNameBytes);
     if (indentOn) {
         p = putLiteral(p, "\r\n", 2);
-        if (nested) {
-            std::memset(p, '\t', static_cast<size_t>(tabs));
-            p += tabs;
-        }
+        if (nested)
+            p = putTabs(p, tabs);
     }
     *p++ = '<';
     char* const nameAt = p;
-    p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost});
+    NameEntry& known = nameEntry(name);
+    if (known.bytes > 0 && known.name.constData() == name.constData() && known.name.size() == name.size()) {
+        // The whole entry in one fixed-size copy; only its name's bytes count.
+        std::memcpy(p, known.encoded, kNameBytes);
+        p += known.bytes;
+    } else {
+        const size_t lost = FLost.size();
+        p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost});
+        // Names that lost characters to the encoding are written the long way each time.
+        if (FLost.size() == lost && p - nameAt <= kNameBytes) {
+            known.name = name;
+            known.bytes = p - nameAt;
+            std::memcpy(known.encoded, nameAt, size_t(known.bytes));
+        }
+    }
     const qsizetype nameBytes = p - nameAt;
     *p++ = '>';
     len = p - buf.data();
@@ -474,8 +503,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
         char* p = reserve(2 + tabs + 3 + item.nameBytes);
         if (!item.tagValue && indentOn) {
             p = putLiteral(p, "\r\n", 2);
-            std::memset(p, '\t', static_cast<size_t>(tabs));
-            p += tabs;
+            p = putTabs(p, tabs);
         }
         p = putLiteral(p, "</", 2);
         const qsizetype nameAt = p - buf.data();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -97,6 +98,21 @@ private:
     // Writes the document so far in another encoding.
     void reencode(QelXmlEncoding to);
 
+    // Start-tag names met lately, with their bytes in the current encoding: a layout writes the same
+    // few names over and over. A name is found by the address of its characters; the entry holds the
+    // name, so that the address cannot pass to another text while it is here.
+    static constexpr qsizetype kNameBytes = 48;
+    struct NameEntry {
+        QString name;
+        qsizetype bytes = 0;
+        char encoded[kNameBytes];
+    };
+    NameEntry& nameEntry(const QString& name) {
+        // The high bits of a multiplicative hash: names lie side by side in memory.
+        const quint64 key = (quint64(quintptr(name.constData())) ^ quint64(name.size())) * 0x9E3779B97F4A7C15ull;
+        return FNames[key >> 59];
+    }
+
     QString FFilename;
     QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
     // The document already in the bytes of FEncoding; len is the used part of buf.
@@ -106,6 +122,7 @@ private:
     // another encoding writes them again, so no character is lost because the encoding came late.
     std::vector<QelXmlLostChar> FLost;
     std::vector<TagStackItem> FTagStack;
+    std::array<NameEntry, 32> FNames;
     bool indentOn = false; // the tab stack exists
     int tabs = 0;          // its depth
 };

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
+#include <random>
+
 namespace {
 
 struct Caso {
@@ -192,6 +196,119 @@ TEST(FormataCampo, AreaReaproveitadaNaoRealoca) {
     for (const auto& v : valores) {
         FormataCampo(area, v.tipo, QString::fromUtf8(v.valor), v.tamanho);
         EXPECT_EQ(area.constData(), memoria) << v.tipo << " " << v.valor;
+    }
+}
+
+// Free text and numbers are read several characters at a time where they are plain: generated values
+// with the characters that matter at every position and widths around them, against the rules
+// written out one character at a time.
+TEST(FormataCampo, TextoLivreENumeroEmQualquerPosicao) {
+    // Free text: line breaks become blanks; '\t', U+0001, DEL and the euro sign are dropped.
+    const auto livre = [](const QString& valor, int tamanho) {
+        if (tamanho <= 0)
+            return QString();
+        QString r;
+        for (QChar c : valor.left(tamanho)) {
+            if (c == u'\n' || c == u'\r')
+                c = u' ';
+            if (c != u'\t' && c != QChar(0x01) && c != QChar(0x7F) && c != QChar(0x20AC))
+                r += c;
+        }
+        const bool algo = !r.isEmpty() || valor.size() < tamanho;
+        while (r.endsWith(u' '))
+            r.chop(1);
+        return r.isEmpty() && algo ? QStringLiteral(" ") : r;
+    };
+    // Numbers: blanks, '.', '/', '-', 'x' and 'X' dropped, the first `tamanho` kept behind zeros.
+    const auto numero = [](const QString& valor, int tamanho) {
+        if (tamanho <= 0)
+            return QString();
+        QString r;
+        for (QChar c : valor)
+            if (!QStringLiteral(" ./-xX").contains(c) && r.size() < tamanho)
+                r += c;
+        return QString(tamanho - r.size(), u'0') + r;
+    };
+    const QString livres = QString::fromUtf8("aZ~ é\n\r\t\x01\x7F€");
+    const QString numeros = QStringLiteral("0123456789./- xXa");
+    std::mt19937 gerador(31);
+    for (int caso = 0; caso < 3000; ++caso) {
+        const int n = int(gerador() % 40);
+        QString s, d;
+        for (int i = 0; i < n; ++i) {
+            // Mostly plain runs, so that the runs are long enough to be taken together.
+            s += gerador() % 4 ? QChar(char16_t(u'a' + gerador() % 3)) : livres[gerador() % livres.size()];
+            d += gerador() % 3 ? QChar(char16_t(u'0' + gerador() % 10)) : numeros[gerador() % numeros.size()];
+        }
+        const int tamanho = int(gerador() % 45);
+        SCOPED_TRACE(testing::Message() << '"' << s.toStdString() << "\" / \"" << d.toStdString() << "\" "
+                                        << tamanho);
+        EXPECT_EQ(FormataCampo("S", s, tamanho), livre(s, tamanho));
+        EXPECT_EQ(FormataCampo("N", d, tamanho), numero(d, tamanho));
+    }
+}
+
+// Dates and amounts in their usual forms are read by a short way: every day of years around the leap
+// rules, valid or not, and generated amounts, against the calendar and the amount written out in cents.
+TEST(FormataCampo, DatasEValoresComunsComoOsDemais) {
+    for (const int ano : {0, 1, 1900, 2000, 2023, 2024, 2100, 9999})
+        for (int mes = 0; mes <= 13; ++mes)
+            for (int dia = 0; dia <= 32; ++dia) {
+                const QString texto = QStringLiteral("%1/%2/%3")
+                                          .arg(dia, 2, 10, QLatin1Char('0'))
+                                          .arg(mes, 2, 10, QLatin1Char('0'))
+                                          .arg(ano, 4, 10, QLatin1Char('0'));
+                SCOPED_TRACE(texto.toStdString());
+                if (ano >= 1 && QDate::isValid(ano, mes, dia))
+                    EXPECT_EQ(FormataCampo("D", texto, 10), QDate(ano, mes, dia).toString(u"yyyy-MM-dd"));
+                else
+                    EXPECT_THROW(FormataCampo("D", texto, 10), EConvertError);
+            }
+
+    std::mt19937_64 gerador(5);
+    for (int caso = 0; caso < 5000; ++caso) {
+        const int inteiros = 1 + int(gerador() % 20), decimais = int(gerador() % 7);
+        QString texto = gerador() % 4 == 0 ? QStringLiteral("-") : QString();
+        __int128 numero = 0;
+        for (int i = 0; i < inteiros; ++i) {
+            const int d = int(gerador() % 10);
+            numero = numero * 10 + d;
+            texto += QChar(char16_t(u'0' + d));
+            if ((inteiros - 1 - i) % 3 == 0 && i + 1 < inteiros && gerador() % 2)
+                texto += u'.';
+        }
+        if (decimais > 0 || gerador() % 5 == 0)
+            texto += u',';
+        for (int i = 0; i < decimais; ++i) {
+            const int d = int(gerador() % 10);
+            numero = numero * 10 + d;
+            texto += QChar(char16_t(u'0' + d));
+        }
+        // As the amount type holds it, in ten-thousandths, then in cents; halves to the even
+        // neighbour each time.
+        const auto arredonda = [](__int128 n, __int128 por) {
+            __int128 q = n / por;
+            const __int128 resto = n % por;
+            if (2 * resto > por || (2 * resto == por && (q & 1)))
+                ++q;
+            return q;
+        };
+        __int128 escala = 1;
+        for (int i = 0; i < decimais; ++i)
+            escala *= 10;
+        const __int128 dezMilesimos = decimais > 4 ? arredonda(numero, escala / 10000) : numero * (10000 / escala);
+        __int128 centavos = arredonda(dezMilesimos, 100);
+        QString esperado;
+        for (int k = 0; k < 3 || centavos > 0; ++k) {
+            if (k == 2)
+                esperado.prepend(u'.');
+            esperado.prepend(QChar(char16_t(u'0' + int(centavos % 10))));
+            centavos /= 10;
+        }
+        if (texto.startsWith(u'-') && esperado != QLatin1String("0.00"))
+            esperado.prepend(u'-');
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_EQ(FormataCampo("V", texto, 17), esperado);
     }
 }
 

@@ -194,6 +194,34 @@ TEST_F(XmlWriterTest, NonAsciiElementNamesAndOneWriterAfterAnother) {
     EXPECT_EQ(got, kAnsiDecl + "<Descri\xE7\xE3o>x</Descri\xE7\xE3o>");
 }
 
+// The writer remembers the bytes of names it met lately; a name must never come out as another one,
+// nor in the bytes of an encoding left behind.
+TEST_F(XmlWriterTest, RepeatedNamesComeOutAsTheyAreNow) {
+    // Names built anew for every element, of one length: their memory is freed and taken again.
+    QByteArray want = kAnsiDecl;
+    const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi);
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray name = "N" + QByteArray::number(100 + i % 7 * 13 + i % 5);
+            w.beginTag(QString::fromLatin1(name)).endTag();
+            want += "<" + name + "/>";
+        }
+    });
+    EXPECT_EQ(got, want);
+
+    // One string changed in place between two tags, and one met again after the encoding changed.
+    QString changed = QStringLiteral("AB");
+    const QString accented = u8("Ação");
+    const QByteArray mixed = write([&](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).beginTag("R").beginTag(changed).endTag();
+        changed[0] = u'X';
+        w.beginTag(changed).endTag().beginTag(accented).endTag();
+        w.declaration(QelXmlEncoding::Utf8).beginTag(accented).endTag().endTag();
+    });
+    // The late declaration writes what came before in the new encoding as well.
+    EXPECT_EQ(mixed, kBom + kAnsiDecl + "<R><AB/><XB/><A\xC3\xA7\xC3\xA3o/>" + kUtf8Decl + "<A\xC3\xA7\xC3\xA3o/></R>");
+}
+
 TEST_F(XmlWriterTest, StateErrorsRaiseAndLeaveTheTextUnchanged) {
     struct Case {
         const char* name;
