@@ -191,20 +191,26 @@ void formataLivre(const QString& valor, int tamanho, QString& result) {
     for (qsizetype i = 0; i < n; ++i) {
 #if defined(__SSE2__)
         // Runs of printable ASCII, all allowed and kept as they are, eight at a time.
+        // The eight are stored every time (len never passes i, so they fit) and those before the
+        // first that is not plain are kept.
         while (i + 8 <= n) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
-            // From 0x20 up to 0x7E, compared as signed after moving the range to the bottom.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
+            // From 0x20 up to 0x7E, compared as signed after moving the range to the bottom; two
+            // mask bits per character.
             const __m128i shifted =
                 _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
-            if (_mm_movemask_epi8(_mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5E - 0x8000))) != 0)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
-            // Two mask bits per character: the highest one not a blank ends the text so far.
-            const int notBlank = ~_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(' '))) & 0xFFFF;
+            const int bad = _mm_movemask_epi8(_mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5E - 0x8000)));
+            const int plain = bad == 0 ? 8 : __builtin_ctz(unsigned(bad)) / 2;
+            // The last of them that is not a blank ends the text so far.
+            const int notBlank = ~_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(' '))) &
+                                 int((1u << (2 * plain)) - 1);
             if (notBlank != 0)
                 lastNonBlank = len + (31 - __builtin_clz(unsigned(notBlank))) / 2 + 1;
-            len += 8;
-            i += 8;
+            len += plain;
+            i += plain;
+            if (plain < 8)
+                break;
         }
         if (i == n)
             break;

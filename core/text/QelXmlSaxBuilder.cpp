@@ -159,10 +159,9 @@ constexpr std::array<bool, 64> makeSpecial() {
 constexpr auto kSpecial = makeSpecial();
 
 #if defined(__SSE2__)
-// Whether the eight units at u are printable ASCII that mode M writes as they stand; if so, writes
-// them to p as bytes. Most field text is such runs, and a run costs here what one unit costs below.
-template <Mode M> inline bool copyPlainEight(char* p, const char16_t* u) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+// How many of the eight units in v, from the first, are printable ASCII that mode M writes as they
+// stand. Most field text is such runs, and a run costs here what one unit costs below.
+template <Mode M> inline int plainUnits(__m128i v) {
     // From 0x20 up to 0x7F, compared as signed after moving the range to the bottom.
     const __m128i shifted = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
     __m128i bad = _mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5F - 0x8000));
@@ -174,10 +173,17 @@ template <Mode M> inline bool copyPlainEight(char* p, const char16_t* u) {
     } else if constexpr (M == Mode::Comment) {
         bad = _mm_or_si128(bad, is(u'-'));
     }
-    if (_mm_movemask_epi8(bad) != 0)
-        return false;
+    const int mask = _mm_movemask_epi8(bad); // two bits per unit
+    return mask == 0 ? 8 : __builtin_ctz(unsigned(mask)) / 2;
+}
+
+inline __m128i loadEight(const char16_t* u) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+}
+
+// The eight units as bytes (those above 0xFF come out as nonsense: only plain ones are kept).
+inline void storeEight(char* p, __m128i v) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
-    return true;
 }
 #endif
 
@@ -186,18 +192,28 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, con
     const char16_t* const u = s.utf16();
     for (qsizetype i = 0; i < s.size(); ++i) {
 #if defined(__SSE2__)
-        while (i + 8 <= s.size() && copyPlainEight<M>(p, u + i)) {
-            i += 8;
-            p += 8;
+        // Eight at a time while they are plain; the plain ones before the first that is not are kept
+        // (the room reserved for the value holds the eight bytes written every time).
+        while (i + 8 <= s.size()) {
+            const __m128i v = loadEight(u + i);
+            storeEight(p, v);
+            const int plain = plainUnits<M>(v);
+            i += plain;
+            p += plain;
+            if (plain < 8)
+                break;
         }
         if (i == s.size())
             break;
         // The last few: the value's last eight, when all plain, end the value. Those before i among
         // them are plain too, so they are the last bytes written and are written again the same.
-        if (const qsizetype rest = s.size() - i; i + 8 > s.size() && s.size() >= 8 &&
-                                                 copyPlainEight<M>(p - (8 - rest), u + s.size() - 8)) {
-            p += rest;
-            break;
+        if (const qsizetype rest = s.size() - i; i + 8 > s.size() && s.size() >= 8) {
+            const __m128i v = loadEight(u + s.size() - 8);
+            if (plainUnits<M>(v) == 8) {
+                storeEight(p - (8 - rest), v);
+                p += rest;
+                break;
+            }
         }
 #endif
         const char16_t c = u[i];

@@ -13,7 +13,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -408,6 +410,52 @@ TEST_F(XmlWriterTest, EveryCharacterNeedingCareAtEveryPosition) {
             EXPECT_EQ(got, kAnsiDecl + "<A v=\"" + before + c.attribute + after + "\">" + before + c.text + after +
                                "\r\n<!--" + before + comment + after + "--></A>");
         }
+}
+
+// Generated values with several such characters among plain runs, against the text rule written out
+// one character at a time (no "&amp;" in them, so every '&' goes).
+TEST_F(XmlWriterTest, GeneratedTextAgainstTheRuleCharacterByCharacter) {
+    const QString special = u8("&<>\x01\téЖ\"-");
+    const auto rule = [](QChar c) -> QByteArray {
+        switch (c.unicode()) {
+        case u'&':
+        case 0x01:
+            return "";
+        case u'<':
+            return "&lt;";
+        case u'>':
+            return "&gt;";
+        case 0xE9:
+            return "\xE9";
+        case 0x416:
+            return "?";
+        default:
+            return QByteArray(1, char(c.unicode()));
+        }
+    };
+    std::mt19937 gerador(17);
+    QByteArray want = kAnsiDecl + "<R>";
+    QList<QString> values;
+    for (int k = 0; k < 2000; ++k) {
+        QString v;
+        const int n = int(gerador() % 40);
+        for (int i = 0; i < n; ++i)
+            v += gerador() % 6 ? QChar(char16_t(u'a' + gerador() % 26)) : special[gerador() % special.size()];
+        values.append(v);
+        want += "<v>";
+        for (const QChar c : v)
+            want += rule(c);
+        want += "</v>";
+    }
+    want += "</R>";
+    const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).beginTag("R");
+        for (const QString& v : values)
+            w.beginTag("v").text(v).endTag();
+        w.endTag();
+    });
+    EXPECT_TRUE(got == want) << "first difference at byte "
+                             << std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin();
 }
 
 // The formatted values reach the writer with whatever the format code left in them.
