@@ -139,11 +139,35 @@ inline char* putLiteral(char* p, const char* s, size_t n) {
     return p + n;
 }
 
-// An element's indentation: a tab or two as a rule, not worth a library call.
+// Room the two helpers below may write beyond what they add.
+constexpr qsizetype kSpareRoom = 48;
+
+// An element's indentation: a tab or two as a rule; eight are written in one store and the depth
+// kept (the caller reserved kSpareRoom more).
 inline char* putTabs(char* p, int tabs) {
-    for (int t = 0; t < tabs; ++t)
-        *p++ = '\t';
-    return p;
+    if (tabs > 8) {
+        std::memset(p, '\t', size_t(tabs));
+        return p + tabs;
+    }
+    std::memcpy(p, "\t\t\t\t\t\t\t\t", 8);
+    return p + tabs;
+}
+
+// A name's n bytes copied from earlier in the document (the two may overlap): short names in a few
+// whole loads and stores instead of a library call (the caller reserved kSpareRoom more).
+inline char* putName(char* p, const char* from, qsizetype n) {
+    if (n <= 16) {
+        char bytes[16];
+        std::memcpy(bytes, from, 16);
+        std::memcpy(p, bytes, 16);
+    } else if (n <= kSpareRoom) {
+        char bytes[kSpareRoom];
+        std::memcpy(bytes, from, kSpareRoom);
+        std::memcpy(p, bytes, kSpareRoom);
+    } else {
+        std::memmove(p, from, size_t(n));
+    }
+    return p + n;
 }
 
 // Characters below 64 that some mode writes otherwise than as themselves: the control characters
@@ -456,7 +480,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
             ++tabs;
     }
     // Room for a remembered name copied whole (see below) as well.
-    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit + kNameBytes);
+    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit + std::max(kNameBytes, kSpareRoom));
     if (indentOn) {
         p = putLiteral(p, "\r\n", 2);
         if (nested)
@@ -516,14 +540,14 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
             QStringLiteral("%1: Não foi possível identificar a última tag aberta.").arg(kClassName));
     const TagStackItem& item = FTagStack.back();
     if (item.comConteudo) {
-        char* p = reserve(2 + tabs + 3 + item.nameBytes);
+        char* p = reserve(2 + tabs + 3 + item.nameBytes + kSpareRoom);
         if (!item.tagValue && indentOn) {
             p = putLiteral(p, "\r\n", 2);
             p = putTabs(p, tabs);
         }
         p = putLiteral(p, "</", 2);
         const qsizetype nameAt = p - buf.data();
-        p = putLiteral(p, buf.data() + item.nameAt, static_cast<size_t>(item.nameBytes));
+        p = putName(p, buf.data() + item.nameAt, item.nameBytes);
         *p++ = '>';
         len = p - buf.data();
         if (!FLost.empty() && FLost.back().at >= item.nameAt) [[unlikely]]

@@ -224,6 +224,30 @@ TEST_F(XmlWriterTest, RepeatedNamesComeOutAsTheyAreNow) {
     EXPECT_EQ(mixed, kBom + kAnsiDecl + "<R><AB/><XB/><A\xC3\xA7\xC3\xA3o/>" + kUtf8Decl + "<A\xC3\xA7\xC3\xA3o/></R>");
 }
 
+// Indentation of any depth and end tags of names of any length (short ones take another way).
+TEST_F(XmlWriterTest, DeepNestingAndLongNamesKeepTheirBytes) {
+    const QList<int> sizes = {1, 15, 16, 17, 47, 48, 49, 100};
+    QByteArray want = kAnsiDecl;
+    const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
+        w.declaration(QelXmlEncoding::Ansi).indent();
+        for (int depth = 0; depth < 12; ++depth) {
+            const QByteArray name = QByteArray(sizes[depth % sizes.size()], char('a' + depth));
+            w.beginTag(QString::fromLatin1(name));
+            want += "\r\n" + QByteArray(depth, '\t') + "<" + name + ">";
+        }
+        w.text(u"x");
+        want += "x";
+        for (int depth = 11; depth >= 0; --depth) {
+            const QByteArray name = QByteArray(sizes[depth % sizes.size()], char('a' + depth));
+            w.endTag();
+            if (depth < 11)
+                want += "\r\n" + QByteArray(depth, '\t');
+            want += "</" + name + ">";
+        }
+    });
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(XmlWriterTest, StateErrorsRaiseAndLeaveTheTextUnchanged) {
     struct Case {
         const char* name;
