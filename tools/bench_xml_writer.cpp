@@ -79,8 +79,12 @@ int runWriter(const QString& path) {
     double built = 0;
     const auto start = Clock::now();
     {
-        // Each value formatted into the same string, as the generators do.
+        // Each value formatted into the same string, with the element's type read once, as the
+        // generators do.
         QString texto;
+        std::array<TipoCampo, 7> tipos;
+        for (size_t e = 0; e < elements.size(); ++e)
+            tipos[e] = TipoDoCampo(elements[e].tipo);
         TQelXmlSaxBuilder w(path);
         w.declaration(QelXmlEncoding::Ansi).indent().beginTag(raiz);
         w.beginTag(mesAno).text(FormataCampo("D", QStringLiteral("31/01/2026"), 10)).endTag();
@@ -88,7 +92,7 @@ int runWriter(const QString& path) {
             w.beginTag(registro);
             for (size_t e = 0; e < elements.size(); ++e)
                 w.beginTag(elements[e].name)
-                    .text(FormataCampo(texto, elements[e].tipo, row[e], elements[e].tamanho))
+                    .text(FormataCampo(texto, tipos[e], row[e], elements[e].tamanho))
                     .endTag();
             w.endTag();
         }

@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class Codigo { I, N, D, C, NDIR, S, V, V5, Outro };
+using Codigo = TipoCampo;
 
 template <typename Char> Codigo classify(const Char* s, qsizetype n) {
     const auto at = [s](qsizetype i) {
@@ -555,5 +555,14 @@ QString FormataCampo(const char* tipo, const QString& valor, int tamanho) {
 
 const QString& FormataCampo(QString& destino, const char* tipo, const QString& valor, int tamanho) {
     formataEm(classifica(tipo), valor, tamanho, destino);
+    return destino;
+}
+
+TipoCampo TipoDoCampo(const char* tipo) {
+    return classifica(tipo);
+}
+
+const QString& FormataCampo(QString& destino, TipoCampo tipo, const QString& valor, int tamanho) {
+    formataEm(tipo, valor, tamanho, destino);
     return destino;
 }

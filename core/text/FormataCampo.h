@@ -17,3 +17,9 @@ QString FormataCampo(const char* tipo, const QString& valor, int tamanho);
 // The same into `destino` (which may be `valor`), reusing its memory: a caller that formats value
 // after value into one string allocates only while that string grows. Returns `destino`.
 const QString& FormataCampo(QString& destino, const char* tipo, const QString& valor, int tamanho);
+
+// A type code read once, for a caller that formats many values of the same kinds: Outro for any
+// code without a rule.
+enum class TipoCampo : unsigned char { I, N, D, C, NDIR, S, V, V5, Outro };
+TipoCampo TipoDoCampo(const char* tipo);
+const QString& FormataCampo(QString& destino, TipoCampo tipo, const QString& valor, int tamanho);

@@ -528,7 +528,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::text(QStringView value) {
     if (FTagStack.empty())
         throw EQelXmlSaxBuilder(
             QStringLiteral("%1: Não há tag aberta para receber o texto.").arg(kClassName));
-    appendEscaped(value, false);
+    append<Mode::TextAmpRule>(value); // the '&' rule as in appendEscaped
     FTagStack.back().comConteudo = true;
     FTagStack.back().tagValue = true;
     return *this;

@@ -27,12 +27,29 @@ const char* CodigoFormato(TFormato f) {
     return "";
 }
 
+// The formatter's rule of each format, without reading its code again for every value.
+static TipoCampo TipoDoFormato(TFormato f) {
+    switch (f) {
+    case TFormato::N: return TipoCampo::N;
+    case TFormato::S: return TipoCampo::S;
+    case TFormato::V: return TipoCampo::V;
+    case TFormato::V5: return TipoCampo::V5;
+    case TFormato::D: return TipoCampo::D;
+    case TFormato::C: return TipoCampo::C;
+    case TFormato::I: return TipoCampo::I;
+    case TFormato::NDIR: return TipoCampo::NDIR;
+    case TFormato::T:
+    case TFormato::Livre: return TipoCampo::Outro;
+    }
+    return TipoCampo::Outro;
+}
+
 QStringView TextoElemento(const TElemento& e, const QString& valor, QString& area) {
     const QString& v = e.mapeia ? (area = e.mapeia(valor)) : valor;
     if (e.formato == TFormato::Livre)
         area = v;
     else
-        FormataCampo(area, CodigoFormato(e.formato), v, e.largura);
+        FormataCampo(area, TipoDoFormato(e.formato), v, e.largura);
     const QStringView texto = area;
     return e.apara ? texto.trimmed() : texto;
 }

@@ -32,6 +32,8 @@ TEST_P(FormataCampoCasos, FormataComoOLayoutPede) {
     EXPECT_EQ(FormataCampo(area, c.tipo, c.valor, c.tamanho), c.esperado);
     QString proprio = c.valor;
     EXPECT_EQ(FormataCampo(proprio, c.tipo, proprio, c.tamanho), c.esperado);
+    // With the type code read beforehand.
+    EXPECT_EQ(FormataCampo(area, TipoDoCampo(c.tipo), c.valor, c.tamanho), c.esperado);
 }
 
 const QString kSemBase = QStringLiteral("ÅÆÐØÝÞßåæðøýþÿ€\t<>");
