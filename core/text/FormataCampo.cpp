@@ -2,6 +2,7 @@
 
 #include "core/data/ConvertError.h"
 #include "core/text/BrConvert.h"
+#include "core/text/OitoUnidades.h"
 
 #include <algorithm>
 #include <array>
@@ -10,15 +11,10 @@
 #include <string>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-using Codigo = TipoCampo;
-
-template <typename Char> Codigo classify(const Char* s, qsizetype n) {
+template <typename Char> TipoCampo classify(const Char* s, qsizetype n) {
     const auto at = [s](qsizetype i) {
         return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(s[i]));
     };
@@ -26,27 +22,27 @@ template <typename Char> Codigo classify(const Char* s, qsizetype n) {
     case 1:
         switch (at(0)) {
         case u'I':
-            return Codigo::I;
+            return TipoCampo::I;
         case u'N':
-            return Codigo::N;
+            return TipoCampo::N;
         case u'D':
-            return Codigo::D;
+            return TipoCampo::D;
         case u'C':
-            return Codigo::C;
+            return TipoCampo::C;
         case u'S':
-            return Codigo::S;
+            return TipoCampo::S;
         case u'V':
-            return Codigo::V;
+            return TipoCampo::V;
         default:
-            return Codigo::Outro;
+            return TipoCampo::Outro;
         }
     case 2:
-        return at(0) == u'V' && at(1) == u'5' ? Codigo::V5 : Codigo::Outro;
+        return at(0) == u'V' && at(1) == u'5' ? TipoCampo::V5 : TipoCampo::Outro;
     case 4:
-        return at(0) == u'N' && at(1) == u'D' && at(2) == u'I' && at(3) == u'R' ? Codigo::NDIR
-                                                                                : Codigo::Outro;
+        return at(0) == u'N' && at(1) == u'D' && at(2) == u'I' && at(3) == u'R' ? TipoCampo::NDIR
+                                                                                : TipoCampo::Outro;
     default:
-        return Codigo::Outro;
+        return TipoCampo::Outro;
     }
 }
 
@@ -194,17 +190,12 @@ void formataLivre(const QString& valor, int tamanho, QString& result) {
         // The eight are stored every time (len never passes i, so they fit) and those before the
         // first that is not plain are kept.
         while (i + 8 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+            using namespace OitoUnidades;
+            const __m128i v = le(u + i);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
-            // From 0x20 up to 0x7E, compared as signed after moving the range to the bottom; two
-            // mask bits per character.
-            const __m128i shifted =
-                _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
-            const int bad = _mm_movemask_epi8(_mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5E - 0x8000)));
-            const int plain = bad == 0 ? 8 : __builtin_ctz(unsigned(bad)) / 2;
-            // The last of them that is not a blank ends the text so far.
-            const int notBlank = ~_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(' '))) &
-                                 int((1u << (2 * plain)) - 1);
+            const int plain = antesDoPrimeiro(mascara(fora(v, 0x20, 0x7E)));
+            // The last of them that is not a blank ends the text so far (two mask bits per unit).
+            const int notBlank = ~mascara(iguais(v, u' ')) & int((1u << (2 * plain)) - 1);
             if (notBlank != 0)
                 lastNonBlank = len + (31 - __builtin_clz(unsigned(notBlank))) / 2 + 1;
             len += plain;
@@ -496,47 +487,29 @@ QString formataDecimal5(const QString& valor) {
     return result;
 }
 
-void formata(Codigo codigo, const QString& valor, int tamanho, QString& out) {
+void formata(TipoCampo codigo, const QString& valor, int tamanho, QString& out) {
     switch (codigo) {
-    case Codigo::I:
-    case Codigo::N:
+    case TipoCampo::I:
+    case TipoCampo::N:
         return formataNumero(valor, tamanho, out);
-    case Codigo::D:
+    case TipoCampo::D:
         return formataData(valor, out);
-    case Codigo::C:
+    case TipoCampo::C:
         return formataTexto(valor, tamanho, out);
-    case Codigo::NDIR:
+    case TipoCampo::NDIR:
         out = formataNdir(valor, tamanho);
         return;
-    case Codigo::S:
+    case TipoCampo::S:
         return formataLivre(valor, tamanho, out);
-    case Codigo::V:
+    case TipoCampo::V:
         return formataValor(valor, out);
-    case Codigo::V5:
+    case TipoCampo::V5:
         out = formataDecimal5(valor);
         return;
-    case Codigo::Outro:
+    case TipoCampo::Outro:
         break;
     }
     out = valor;
-}
-
-// The codes are at most four letters: no need to measure a longer text to the end.
-Codigo classifica(const char* tipo) {
-    qsizetype n = 0;
-    while (n < 5 && tipo[n])
-        ++n;
-    return classify(tipo, n);
-}
-
-// Formats into `out`, which may be `valor` itself.
-void formataEm(Codigo codigo, const QString& valor, int tamanho, QString& out) {
-    if (&out == &valor) {
-        const QString copia = valor;
-        formata(codigo, copia, tamanho, out);
-    } else {
-        formata(codigo, valor, tamanho, out);
-    }
 }
 
 } // namespace
@@ -549,20 +522,28 @@ QString FormataCampo(QStringView tipo, const QString& valor, int tamanho) {
 
 QString FormataCampo(const char* tipo, const QString& valor, int tamanho) {
     QString out;
-    formata(classifica(tipo), valor, tamanho, out);
+    formata(TipoDoCampo(tipo), valor, tamanho, out);
     return out;
 }
 
 const QString& FormataCampo(QString& destino, const char* tipo, const QString& valor, int tamanho) {
-    formataEm(classifica(tipo), valor, tamanho, destino);
-    return destino;
+    return FormataCampo(destino, TipoDoCampo(tipo), valor, tamanho);
 }
 
 TipoCampo TipoDoCampo(const char* tipo) {
-    return classifica(tipo);
+    // The codes are at most four letters: no need to measure a longer text to the end.
+    qsizetype n = 0;
+    while (n < 5 && tipo[n])
+        ++n;
+    return classify(tipo, n);
 }
 
 const QString& FormataCampo(QString& destino, TipoCampo tipo, const QString& valor, int tamanho) {
-    formataEm(tipo, valor, tamanho, destino);
+    if (&destino == &valor) {
+        const QString copia = valor; // the text is read while `destino` is written
+        formata(tipo, copia, tamanho, destino);
+    } else {
+        formata(tipo, valor, tamanho, destino);
+    }
     return destino;
 }

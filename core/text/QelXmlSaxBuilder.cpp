@@ -2,15 +2,13 @@
 
 #include "core/data/GravaArquivo.h"
 #include "core/data/Win1252.h"
+#include "core/text/OitoUnidades.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // How a value is written: as it is (names, text already escaped), as a comment, as element text
 // or attribute value (dropping every '&', or escaping the '&' that begins no reference, or the
@@ -139,8 +137,8 @@ inline char* putLiteral(char* p, const char* s, size_t n) {
     return p + n;
 }
 
-// Room the two helpers below may write beyond what they add.
-constexpr qsizetype kSpareRoom = 48;
+// Room the two helpers below may write beyond what they add: as much as a remembered name's bytes.
+constexpr qsizetype kSpareRoom = QelXmlDetail::kNameBytes;
 
 // An element's indentation: a tab or two as a rule; eight are written in one store and the depth
 // kept (the caller reserved kSpareRoom more).
@@ -184,25 +182,18 @@ constexpr auto kSpecial = makeSpecial();
 
 #if defined(__SSE2__)
 // How many of the eight units in v, from the first, are printable ASCII that mode M writes as they
-// stand. Most field text is such runs, and a run costs here what one unit costs below.
+// stand.
 template <Mode M> inline int plainUnits(__m128i v) {
-    // From 0x20 up to 0x7F, compared as signed after moving the range to the bottom.
-    const __m128i shifted = _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(-0x8000));
-    __m128i bad = _mm_cmpgt_epi16(shifted, _mm_set1_epi16(0x5F - 0x8000));
-    const auto is = [&v](char16_t c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c))); };
+    using namespace OitoUnidades;
+    __m128i bad = fora(v, 0x20, 0x7F);
     if constexpr (isText(M)) {
-        bad = _mm_or_si128(bad, _mm_or_si128(is(u'&'), _mm_or_si128(is(u'<'), is(u'>'))));
+        bad = _mm_or_si128(bad, _mm_or_si128(iguais(v, u'&'), _mm_or_si128(iguais(v, u'<'), iguais(v, u'>'))));
         if constexpr (isAttribute(M))
-            bad = _mm_or_si128(bad, is(u'"'));
+            bad = _mm_or_si128(bad, iguais(v, u'"'));
     } else if constexpr (M == Mode::Comment) {
-        bad = _mm_or_si128(bad, is(u'-'));
+        bad = _mm_or_si128(bad, iguais(v, u'-'));
     }
-    const int mask = _mm_movemask_epi8(bad); // two bits per unit
-    return mask == 0 ? 8 : __builtin_ctz(unsigned(mask)) / 2;
-}
-
-inline __m128i loadEight(const char16_t* u) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+    return antesDoPrimeiro(mascara(bad));
 }
 
 // The eight units as bytes (those above 0xFF come out as nonsense: only plain ones are kept).
@@ -219,7 +210,7 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, con
         // Eight at a time while they are plain; the plain ones before the first that is not are kept
         // (the room reserved for the value holds the eight bytes written every time).
         while (i + 8 <= s.size()) {
-            const __m128i v = loadEight(u + i);
+            const __m128i v = OitoUnidades::le(u + i);
             storeEight(p, v);
             const int plain = plainUnits<M>(v);
             i += plain;
@@ -232,7 +223,7 @@ template <QelXmlEncoding E, Mode M> char* encodeLoop(char* p, QStringView s, con
         // The last few: the value's last eight, when all plain, end the value. Those before i among
         // them are plain too, so they are the last bytes written and are written again the same.
         if (const qsizetype rest = s.size() - i; i + 8 > s.size() && s.size() >= 8) {
-            const __m128i v = loadEight(u + s.size() - 8);
+            const __m128i v = OitoUnidades::le(u + s.size() - 8);
             if (plainUnits<M>(v) == 8) {
                 storeEight(p - (8 - rest), v);
                 p += rest;
@@ -479,8 +470,8 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
         if (indentOn)
             ++tabs;
     }
-    // Room for a remembered name copied whole (see below) as well.
-    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit + std::max(kNameBytes, kSpareRoom));
+    // Room for the tabs and for a remembered name copied whole (see below) as well.
+    char* p = reserve(2 + tabs + 2 + name.size() * kMaxBytesPerUnit + kSpareRoom);
     if (indentOn) {
         p = putLiteral(p, "\r\n", 2);
         if (nested)

@@ -43,6 +43,11 @@ public:
     virtual void save() = 0;
 };
 
+namespace QelXmlDetail {
+// The longest start-tag name kept with its bytes; also the room the writer keeps for whole copies.
+inline constexpr qsizetype kNameBytes = 48;
+} // namespace QelXmlDetail
+
 // How a value is escaped on its way into the document (defined with the writer).
 enum class QelXmlEscape : int;
 
@@ -101,7 +106,7 @@ private:
     // Start-tag names met lately, with their bytes in the current encoding: a layout writes the same
     // few names over and over. A name is found by the address of its characters; the entry holds the
     // name, so that the address cannot pass to another text while it is here.
-    static constexpr qsizetype kNameBytes = 48;
+    static constexpr qsizetype kNameBytes = QelXmlDetail::kNameBytes;
     struct NameEntry {
         QString name;
         qsizetype bytes = 0;

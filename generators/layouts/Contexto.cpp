@@ -5,6 +5,8 @@
 #include "core/data/FDQuery.h"
 #include "core/text/FormataCampo.h"
 
+#include <array>
+
 TFaixa FaixaDoAno(int ano) {
     if (ano >= 2026)
         return Desde2026;
@@ -27,21 +29,15 @@ const char* CodigoFormato(TFormato f) {
     return "";
 }
 
-// The formatter's rule of each format, without reading its code again for every value.
+// The formatter's rule of each format, read from its code once instead of for every value.
 static TipoCampo TipoDoFormato(TFormato f) {
-    switch (f) {
-    case TFormato::N: return TipoCampo::N;
-    case TFormato::S: return TipoCampo::S;
-    case TFormato::V: return TipoCampo::V;
-    case TFormato::V5: return TipoCampo::V5;
-    case TFormato::D: return TipoCampo::D;
-    case TFormato::C: return TipoCampo::C;
-    case TFormato::I: return TipoCampo::I;
-    case TFormato::NDIR: return TipoCampo::NDIR;
-    case TFormato::T:
-    case TFormato::Livre: return TipoCampo::Outro;
-    }
-    return TipoCampo::Outro;
+    static const auto tipos = [] {
+        std::array<TipoCampo, size_t(TFormato::Livre) + 1> t{};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = TipoDoCampo(CodigoFormato(TFormato(i)));
+        return t;
+    }();
+    return tipos[size_t(f)];
 }
 
 QStringView TextoElemento(const TElemento& e, const QString& valor, QString& area) {
