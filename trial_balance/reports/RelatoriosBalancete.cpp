@@ -97,6 +97,23 @@ void regioesAssinatura(std::vector<TElemento>& el, const QString& sufixo, double
                          QLatin1String(lados[i][1]), passo * i, y, w, assinaturas);
 }
 
+// The page count at the right of the page footer.
+TElemento paginaDePaginas(double x, double y, double w) {
+    return rotulo(QStringLiteral("ppPagina"), x, y, w, 4, QStringLiteral("Página {pagina} de {paginas}"), 7, false,
+                  kDireita);
+}
+
+// The last bands of a report with a signature band: the signature row, then the page footer with
+// the page count; the layout built so far becomes the report's built-in one.
+void fechaComAssinaturas(TRelatorio& r, TDataSet* assinaturas, const QString& sufixo, double w, double passo,
+                         double xPagina, double wPagina) {
+    TBanda& ass = r.AdicionaBanda(TTipoBanda::Assinaturas, QStringLiteral("Assinaturas"), 16);
+    regioesAssinatura(ass.Elementos, sufixo, 4, w, passo, assinaturas);
+    TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 6);
+    rod.Elementos = {paginaDePaginas(xPagina, 1, wPagina)};
+    r.GuardaPadrao();
+}
+
 Currency valor(TDataSet* ds, const char* nome) {
     TField* f = ds ? ds->FindField(nome) : nullptr;
     return f && !f->IsNull() ? f->AsCurrency() : Currency();
@@ -386,14 +403,7 @@ void TRelatoriosBalancete::montaRELATORIO() {
                      campo(QStringLiteral("ppLegNOME"), QStringLiteral("NOME"), 12, 0, 150, 3.5, 7)};
     sum.Subrelatorios.push_back(leg);
 
-    TBanda& ass = r.AdicionaBanda(TTipoBanda::Assinaturas, QStringLiteral("Assinaturas"), 16);
-    TDataSet* a = &m_arquivos.CdsAssinatura;
-    regioesAssinatura(ass.Elementos, QString(), 4, 62, 64, a);
-
-    TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 6);
-    rod.Elementos = {rotulo(QStringLiteral("ppPagina"), 130, 1, 60, 4,
-                            QStringLiteral("Página {pagina} de {paginas}"), 7, false, kDireita)};
-    r.GuardaPadrao();
+    fechaComAssinaturas(r, &m_arquivos.CdsAssinatura, QString(), 62, 64, 130, 60);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,13 +493,7 @@ void TRelatoriosBalancete::montaRELPEANX7() {
     for (int i = 0; i < 6; ++i)
         sum.Elementos.push_back(calculado(QStringLiteral("pp") + QString::fromLatin1(nomes[i]), col(i), 1, 30,
                                           4, 6.5, [this, i] { return FormataMoeda(m_somas[i]); }));
-    TBanda& ass = r.AdicionaBanda(TTipoBanda::Assinaturas, QStringLiteral("Assinaturas"), 16);
-    TDataSet* a = &m_arquivos.CdsAssinatura;
-    regioesAssinatura(ass.Elementos, QStringLiteral("ANX7"), 4, 80, 98, a);
-    TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 6);
-    rod.Elementos = {rotulo(QStringLiteral("ppPagina"), 197, 1, 80, 4,
-                            QStringLiteral("Página {pagina} de {paginas}"), 7, false, kDireita)};
-    r.GuardaPadrao();
+    fechaComAssinaturas(r, &m_arquivos.CdsAssinatura, QStringLiteral("ANX7"), 80, 98, 197, 80);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,8 +553,7 @@ void TRelatoriosBalancete::montarelANX35() {
     TBanda& rod = r.AdicionaBanda(TTipoBanda::Rodape, QStringLiteral("Rodape"), 20);
     TDataSet* a = &m_arquivos.CdsAssinatura;
     regioesAssinatura(rod.Elementos, QStringLiteral("ANX35"), 3, 80, 98, a);
-    rod.Elementos.push_back(rotulo(QStringLiteral("ppPagina"), 197, 15, 80, 4,
-                                   QStringLiteral("Página {pagina} de {paginas}"), 7, false, kDireita));
+    rod.Elementos.push_back(paginaDePaginas(197, 15, 80));
     r.GuardaPadrao();
 }
 
