@@ -156,6 +156,8 @@ int executa(const QCommandLineParser& p) {
         throw Falha(QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(f.CbMes), 2);
 
     dm.CriaCDSErros();
+    // Without a window the run's messages go where the program's messages go (standard error).
+    dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
     f.ComErro = false;
     bool cancelado = false;
     try {

@@ -1,12 +1,11 @@
 #include "generators/common/GeradorBase.h"
 
 #include "core/data/ClientDataSet.h"
-#include "core/MensagemSistema.h"
-#include "core/RotinasGerais.h"
-#include "generators/common/PastasAnexos.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
+#include "generators/common/EscritorRegistros.h"
+#include "generators/common/PastasAnexos.h"
 
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -110,6 +109,10 @@ void TGeradorBase::montaContexto() {
         AdicionaErro(seq, tipo, id, erro, solucao);
     };
     s.registraSQL = [this](const QString& nome, const QString& sql) { RegistraSQL(nome, sql); };
+    s.mensagem = [this](const QString& texto) {
+        if (OnMensagem)
+            OnMensagem(texto);
+    };
     if (CalculaBalancete)
         s.calculaBalancete = CalculaBalancete;
     else
@@ -122,8 +125,11 @@ TResultadoBalancete TGeradorBase::calculaPeloModulo(int mes, int tipo, const QSt
     if (!modulo) {
         if (!m_balancete) {
             m_balancete = std::make_unique<TDmBalanceteAUDESP>(*m_conexao);
-            // Its stops (a chart that needs updating) must still be seen.
-            m_balancete->OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
+            // Its stops (a chart that needs updating) must still be seen, through the run.
+            m_balancete->OnMensagem = [this](const QString& texto) {
+                if (OnMensagem)
+                    OnMensagem(texto);
+            };
         }
         modulo = m_balancete.get();
     }
@@ -302,46 +308,13 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
     try {
         m_gestor.gestor = CriaGestorAnexos(r);
     } catch (const std::exception& e) {
-        MensagemBotoes(QString::fromStdString(e.what()), TMsgDlgType::mtInformation, mbOK);
+        // The user hears the store's own words; the error still ends the run.
+        if (OnMensagem)
+            OnMensagem(QString::fromStdString(e.what()));
         throw;
     }
     m_gestor.registro = r;
     return m_gestor.gestor.get();
-}
-
-void TGeradorBase::escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const ElementosDoArquivo& lidos,
-                                    IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida) {
-    x.beginTag(layout.registro);
-    for (size_t k = 0; k < layout.elementos.size(); ++k) {
-        const TElemento& e = layout.elementos[k];
-        if (!m_contexto->em(e.faixas))
-            continue;
-        QString valor;
-        switch (e.origem) {
-        case TOrigem::SEQ:
-            valor = QString::number(seq);
-            break;
-        case TOrigem::Tela:
-            valor = m_contexto->cnpj();
-            break;
-        case TOrigem::Anexo:
-            // Only documents of the direct manager are named in the record.
-            if (!m_contexto->anexosDiretos() || !layout.documento)
-                continue;
-            valor = saida.exportaDireto(layout.documento(*m_contexto, q));
-            break;
-        case TOrigem::Linha:
-            valor = e.daLinha(q);
-            break;
-        case TOrigem::Coluna:
-            if (e.omiteNulo && q.Fields(lidos.colunas[k]).IsNull())
-                continue;
-            valor = q.Fields(lidos.colunas[k]).AsString();
-            break;
-        }
-        x.beginTag(lidos.nomes[k]).text(TextoElemento(e, valor, m_texto)).endTag();
-    }
-    x.endTag();
 }
 
 void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
@@ -392,14 +365,6 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
     q.First();
     const int total = q.RecordCount();
     if (total > 0) {
-        // Columns and names of the element table, looked up once per file.
-        ElementosDoArquivo lidos;
-        for (const TElemento& e : layout.elementos) {
-            lidos.colunas.push_back(e.origem != TOrigem::Coluna || !ctx.em(e.faixas)
-                                        ? -1
-                                        : q.FieldByName(e.colunaLida()).Index());
-            lidos.nomes.push_back(QString::fromLatin1(e.nome));
-        }
         std::shared_ptr<IQelXmlSaxBuilder> xml = TQelXmlSaxBuilder::Create(arquivo);
         xml->declaration(QelXmlEncoding::Ansi);
         xml->indent();
@@ -411,6 +376,9 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
             OnProgresso1(false, false, total);
         Saida saida(*this, *xml, pastas, seq);
         const TDetalheLinha detalhe = layout.criaDetalhe ? layout.criaDetalhe(ctx) : layout.detalhe;
+        TEscritorRegistros escritor(layout, ctx, q, *xml, saida);
+        bool falhou = false;
+        bool encerrado = false;
         int linha = 0;
         while (!q.Eof()) {
             ++linha;
@@ -420,6 +388,11 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
                              QStringLiteral("EXISTEM TAGS VAZIAS :") + FiltroTela.LblStatusCaption +
                                  QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
+            // A row that ends the layout leaves no file behind, whatever came before it.
+            if (layout.encerraEm && layout.encerraEm(ctx, q)) {
+                encerrado = true;
+                break;
+            }
             int escritos = 0;
             int numeros = 0;
             saida.proximo(seq);
@@ -428,8 +401,10 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
                     escritos = detalhe(ctx, q, saida);
                     numeros = saida.numeros(escritos);
                 } else {
-                    escreveElementos(layout, q, lidos, *xml, seq, saida);
-                    escritos = numeros = 1;
+                    const TEscritorRegistros::TResultado r = escritor.escreve(seq);
+                    escritos = r.registros;
+                    numeros = r.numeros;
+                    falhou = falhou || r.falhou || r.recusado;
                 }
                 if (escritos > 0 && layout.valida && !layout.valida(ctx, q))
                     saida.falhou();
@@ -441,10 +416,15 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
                     OnProgresso1(false, true, 0);
             q.Next();
         }
-        xml->endTag();
-        xml->save();
-        if (saida.falhouAlguma())
+        if (encerrado) {
             status = QStringLiteral("0");
+            registros = 0;
+        } else {
+            xml->endTag();
+            xml->save();
+            if (falhou || saida.falhouAlguma())
+                status = QStringLiteral("0");
+        }
     } else {
         status = QStringLiteral("3");
         if (layout.semRegistros)

@@ -62,6 +62,10 @@ public:
     TProgresso OnProgresso2; // overall bar: one step per layout that ran
     TEventLabel EventLabel;  // kept, never called
     TEventMemo EventMemo;    // SQL trace
+    // Messages of the run for the user (a failing attachments store, a stopped balance
+    // computation): the screen shows them, a run without screen prints them; unset, none is shown.
+    // The engine and the writers show no dialog themselves.
+    TEventMemo OnMensagem;
 
     // Stop flag ("Cancelar"); reset at the start of every run.
     bool Parar() const { return m_parar.load(std::memory_order_relaxed); }
@@ -117,14 +121,6 @@ private:
     // The end of a layout that ran: a step of the overall bar, its status row, the stop test.
     void concluiLayout(const QString& chave, const QString& status, int registros);
     void verificaTagVazia(TFDQuery& q);
-    // The element table of a layout as one file reads it: each element's column (-1 when it reads
-    // none) and name.
-    struct ElementosDoArquivo {
-        std::vector<int> colunas;
-        std::vector<QString> nomes;
-    };
-    void escreveElementos(const TDefinicaoLayout& layout, TFDQuery& q, const ElementosDoArquivo& lidos,
-                          IQelXmlSaxBuilder& x, int seq, TSaidaRegistros& saida);
     // The records of the main query; answers the status ("1", "3", or "0" after a failed check).
     QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
 
@@ -146,5 +142,4 @@ private:
     TFDQuery m_consulta;  // main query of the layout running
     TFDQuery m_auxiliar;  // second query of a detail writer
     GestorAtual m_gestor;
-    QString m_texto; // an element's text, formatted into the same memory value after value
 };

@@ -782,6 +782,8 @@ void TFrmGerador::BtnGerarClick() {
         dm.OnProgresso2 = [this](bool a, bool i, int t) { ProgressoTodos(a, i, t); };
         dm.EventLabel = [this](const QString& v) { EventoLabel(v); };
         dm.EventMemo = [this](const QString& v) { EventoMemo(v); };
+        // The run's messages are shown here, never by the engine.
+        dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
         dm.FiltroTela.ComErro = false;
         PreencheFiltro();
         MontaListaArquivos();

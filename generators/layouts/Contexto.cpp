@@ -56,6 +56,10 @@ QString TextoElemento(const TElemento& e, const QString& valor) {
     return texto.size() == area.size() ? area : texto.toString();
 }
 
+QString TRegistroAtual::texto(const char* coluna) const {
+    return linha.FieldByName(coluna).AsString();
+}
+
 TDefinicaoLayout NovaDefinicao(const QString& chave, const QString& arquivo, const QString& registro) {
     TDefinicaoLayout l;
     l.chave = l.legenda = chave;
@@ -90,6 +94,11 @@ void TContextoLayout::registraSQL(const QString& nome, const QString& sql) const
         m_s.registraSQL(nome, sql);
 }
 
+void TContextoLayout::mensagem(const QString& texto) const {
+    if (m_s.mensagem)
+        m_s.mensagem(texto);
+}
+
 TResultadoBalancete TContextoLayout::calculaBalancete(int mes, int tipo, const QString& entidade) const {
     if (!m_s.calculaBalancete)
         return {};
@@ -98,6 +107,10 @@ TResultadoBalancete TContextoLayout::calculaBalancete(int mes, int tipo, const Q
 
 void PreparaConsulta(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q) {
     q.setSQL(def.consulta(ctx));
+    LigaParametros(def, ctx, q);
+}
+
+void LigaParametros(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q) {
     if (TParam* p = q.FindParam("CODAUDESP"))
         p->setAsString(ctx.codAudesp());
     if (TParam* p = q.FindParam("DTINI"))

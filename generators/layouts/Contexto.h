@@ -56,6 +56,8 @@ public:
             erro;
         std::function<void(const QString& nome, const QString& sql)> registraSQL;
         TCalculaBalancete calculaBalancete;
+        // The run's message to the user (the screen shows it; a run without screen prints it).
+        std::function<void(const QString& texto)> mensagem;
     };
 
     TContextoLayout(Dados dados, Servicos servicos) : m_d(std::move(dados)), m_s(std::move(servicos)) {}
@@ -91,6 +93,8 @@ public:
     void erro(int seq, const QString& tipo, const QString& id, const QString& erro,
               const QString& solucao) const;
     void registraSQL(const QString& nome, const QString& sql) const;
+    // A message for the user, through the run: writers never show dialogs themselves.
+    void mensagem(const QString& texto) const;
     TResultadoBalancete calculaBalancete(int mes, int tipo, const QString& entidade) const;
 
 private:
@@ -101,3 +105,5 @@ private:
 // Sets a definition's main query for the context: its SQL, the run's values wherever the text asks
 // for them (:CODAUDESP, :DTINI, :DTFIM, :EMPRESA) and the definition's own parameters.
 void PreparaConsulta(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q);
+// The same binding for a query whose SQL is set: the run's values and the definition's parameters.
+void LigaParametros(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& q);

@@ -127,6 +127,8 @@ protected:
         inicia(*db);
         DefineMostraMensagem(
             [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
+        // The run's own messages reach the user through the run, never as the engine's dialogs.
+        dm->OnMensagem = [this](const QString& texto) { mensagens << texto; };
     }
     void TearDown() override { DefineMostraMensagem({}); }
     void fechamento() { mes("13 - FECHAMENTO", "01.01.2024", "31.12.2024"); }

@@ -190,12 +190,15 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
     // Rows of an earlier computation are stored for the period.
     db->exec(saldo0(1, "111000000000000", "F", "0", "99.00", "0", "99.00"));
     g->CalculaBalancete = {};
-    QStringList mensagens;
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
+    QStringList mensagens, dialogos;
+    // The computation's stops reach the user through the run, not as a dialog of the engine.
+    g->OnMensagem = [&](const QString& t) { mensagens << t; };
+    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
     mes("07", "31.07.2026", "07 - JULHO");
     g->GeraArquivos();
     DefineMostraMensagem(nullptr);
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
+    EXPECT_EQ(dialogos, QStringList());
     EXPECT_EQ(status(), QStringList{"0| ERRO | ERRO "});
     EXPECT_EQ(lido(), QByteArray("<no file>"));
     const QString motivo = TDmBalanceteAUDESP::MsgAtualizarPlano();

@@ -232,9 +232,11 @@ TEST_F(ArquivamentoTest, ArchiveIsWrittenAlsoWhenTheLayoutWritesNothing) {
 
 TEST_F(ArquivamentoTest, FailingStoreEndsTheRunWithItsMessageAndLeavesNoFolderOrArchive) {
     diretos();
-    QStringList mostradas;
+    QStringList mostradas, dialogos;
+    // The store's words reach the user through the run; the engine itself shows no dialog.
+    g->OnMensagem = [&](const QString& texto) { mostradas << texto; };
     DefineRespondeDialogo([&](const TPedidoDialogo& p) {
-        mostradas << p.texto;
+        dialogos << p.texto;
         return int(mrOk);
     });
     g->CriaGestorAnexos = [](const TRegistroAnexos&) -> std::unique_ptr<IGestorAnexos> {
@@ -243,6 +245,7 @@ TEST_F(ArquivamentoTest, FailingStoreEndsTheRunWithItsMessageAndLeavesNoFolderOr
     EXPECT_THROW(g->GeraArquivos(), std::runtime_error);
     DefineRespondeDialogo({});
     EXPECT_EQ(mostradas, QStringList{QStringLiteral("Banco de anexos indisponível")});
+    EXPECT_EQ(dialogos, QStringList());
     EXPECT_FALSE(QFile::exists(zip()));
     EXPECT_EQ(restos(), QStringList());
 }

@@ -13,9 +13,10 @@ QStringList VerificaDefinicao(const TDefinicaoLayout& def, const TContextoLayout
                              .arg(int(ctx.faixa()))
                              .arg(ctx.mes())
                              .arg(ctx.codAudesp().isEmpty() ? QStringLiteral("não") : QStringLiteral("sim"));
+    // Elements of one name are alternatives only when each is left out on a condition of its own.
     QSet<QString> nomes;
     for (const TElemento& e : def.elementos) {
-        if (!ctx.em(e.faixas))
+        if (!ctx.em(e.faixas) || e.omiteSe.ativa())
             continue;
         if (nomes.contains(QString::fromLatin1(e.nome)))
             problemas << onde + QStringLiteral(": elemento repetido ") + QString::fromLatin1(e.nome);
@@ -32,8 +33,9 @@ QStringList VerificaDefinicao(const TDefinicaoLayout& def, const TContextoLayout
     for (const TElemento& e : def.elementos)
         if (ctx.em(e.faixas) && e.origem == TOrigem::Coluna)
             colunas << QString::fromLatin1(e.colunaLida());
-    for (const char* c : def.colunas)
-        colunas << QString::fromLatin1(c);
+    for (const TColuna& c : def.colunas)
+        if (ctx.em(c.faixas))
+            colunas << QString::fromLatin1(c.nome);
     for (const QString& c : colunas)
         if (q.FieldIndex(c) < 0)
             problemas << onde + QStringLiteral(": a consulta não devolve a coluna ") + c;
