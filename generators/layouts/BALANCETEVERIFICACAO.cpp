@@ -7,9 +7,7 @@
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 
 namespace {
 
@@ -49,23 +47,9 @@ bool recalcula(const TContextoLayout& c) {
     return ok;
 }
 
-int registro(const TContextoLayout&, TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    auto elemento = [&x](const char* nome, const QString& valor) {
-        x.beginTag(QString::fromLatin1(nome)).text(valor).endTag();
-    };
-    x.beginTag(QStringLiteral("BalanceteVerificacao"));
-    elemento("cnpj", THelperString::SemMascara(q.FieldByName("CGC").AsString()));
-    elemento("cod", THelperString::SemMascara(q.FieldByName("BALCO").AsString()).left(9));
-    elemento("saldoini", FormataCampo("V", q.FieldByName("SALDO_INICIAL").AsString(), 16));
-    elemento("credito", FormataCampo("V", q.FieldByName("CREDI").AsString(), 16));
-    elemento("debito", FormataCampo("V", q.FieldByName("DEBIT").AsString(), 16));
-    elemento("saldofim", FormataCampo("V", q.FieldByName("SALDO_FINAL").AsString(), 16));
-    const QString isf = q.FieldByName("ISF").AsString();
-    if (!THelperString::Trim(isf).isEmpty())
-        elemento("supfin", isf);
-    x.endTag();
-    return 1;
+// The account code without its mask, at most nine characters.
+QString conta(const QString& balco) {
+    return THelperString::SemMascara(balco).left(9);
 }
 
 } // namespace
@@ -92,8 +76,20 @@ const TDefinicaoLayout& LayoutBALANCETEVERIFICACAO() {
                        "  AND (L.CREDI <> 0 OR L.DEBIT <> 0 OR L.SALDO_FINAL <> 0)") +
                    c.porCodAudesp("TABEMPRESA") + QStringLiteral("\nGROUP BY 1, 2, 3\nORDER BY 1, 2, 3");
         };
-        l.detalhe = registro;
-        l.colunas = {"CGC", "BALCO", "ISF", "SALDO_INICIAL", "DEBIT", "CREDI", "SALDO_FINAL"};
+        using F = TFormato;
+        // Tax number and account as they come, without their masks; no running number.
+        l.elementos = {
+            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
+            {.nome = "cod", .formato = F::Livre, .coluna = "BALCO", .mapeia = conta},
+            {.nome = "saldoini", .formato = F::V, .largura = 16, .coluna = "SALDO_INICIAL"},
+            {.nome = "credito", .formato = F::V, .largura = 16, .coluna = "CREDI"},
+            {.nome = "debito", .formato = F::V, .largura = 16, .coluna = "DEBIT"},
+            {.nome = "saldofim", .formato = F::V, .largura = 16, .coluna = "SALDO_FINAL"},
+            {.nome = "supfin",
+             .formato = F::Livre,
+             .coluna = "ISF",
+             .omiteSe = {.coluna = "ISF", .teste = TTeste::Vazio, .apara = true}},
+        };
         return l;
     }();
     return d;

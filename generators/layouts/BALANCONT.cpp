@@ -31,13 +31,12 @@ QString consulta(const TContextoLayout& c) {
     return ConsultaSaldosConta(abertura, movimento, limite + entidades, codAudesp);
 }
 
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
+// From 2025 a row without any amount is left out, but on accounts of classes 1 and 2 and when
+// the screen asks for zero balances.
+bool comValores(const TContextoLayout& c, TFDQuery& q) {
     const QString conta = q.FieldByName("codigocontabil").AsString();
     const bool patrimonial = conta.startsWith(u'1') || conta.startsWith(u'2');
-    if (!patrimonial && !c.dados().saldosZerados && c.desde(Em2025) && SaldoContaSemValores(q))
-        return 0;
-    EscreveSaldoConta(QStringLiteral("BALANCONT"), q, saida);
-    return 1;
+    return patrimonial || c.dados().saldosZerados || !c.desde(Em2025) || !SaldoContaSemValores(q);
 }
 
 } // namespace
@@ -48,7 +47,8 @@ const TDefinicaoLayout& LayoutBALANCONT() {
                                            QStringLiteral("BALANCONT"));
         l.testaEntidade = true;
         l.consulta = consulta;
-        l.detalhe = registro;
+        l.elementos = ElementosSaldoConta();
+        l.aceitaLinha = comValores;
         l.colunas = ColunasSaldosConta();
         return l;
     }();

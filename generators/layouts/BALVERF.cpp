@@ -18,11 +18,6 @@ QString consulta(const TContextoLayout& c) {
                                QStringLiteral("M.IE > 1 AND M.DATAE >= :DTINI"), lancamentos, entidade);
 }
 
-int registro(const TContextoLayout&, TFDQuery& q, TSaidaRegistros& saida) {
-    EscreveSaldoConta(QStringLiteral("BALVERF"), q, saida);
-    return 1;
-}
-
 } // namespace
 
 const TDefinicaoLayout& LayoutBALVERF() {
@@ -32,7 +27,7 @@ const TDefinicaoLayout& LayoutBALVERF() {
         l.testaEntidade = true;
         l.consulta = consulta;
         l.precondicao = ExigeEntidadeNumerica(l.arquivo);
-        l.detalhe = registro;
+        l.elementos = ElementosSaldoConta();
         l.colunas = ColunasSaldosConta();
         return l;
     }();

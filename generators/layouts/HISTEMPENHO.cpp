@@ -11,12 +11,7 @@
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
-#include "core/data/ConvertError.h"
-#include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 
 #include <utility>
 #include <vector>
@@ -211,107 +206,156 @@ QString consulta(const TContextoLayout& c) {
     return s;
 }
 
-// The texts of one record, formatted before anything is written so that a value that cannot be
-// formatted leaves the record out whole.
-class Registro {
-public:
-    explicit Registro(TFDQuery& q) : m_q(q) {}
-    QString col(const char* c) const { return m_q.FieldByName(QString::fromLatin1(c)).AsString(); }
-    // The column as a number is 0 (null counts as 0).
-    bool zero(const char* c) const { return m_q.FieldByName(QString::fromLatin1(c)).AsBCD().unscaled == 0; }
-    void add(const char* nome, const QString& texto) { m_el.push_back({nome, texto}); }
-    void add(const char* nome, const char* formato, const char* coluna, int largura, bool apara = false) {
-        QString t = FormataCampo(formato, col(coluna), largura);
-        add(nome, apara ? t.trimmed() : t);
-    }
-    void escreve(IQelXmlSaxBuilder& x) const {
-        x.beginTag(QStringLiteral("HISTEMPENHO"));
-        for (const auto& [nome, texto] : m_el)
-            x.beginTag(QString::fromLatin1(nome)).text(texto).endTag();
-        x.endTag();
-    }
+// The act code, trimmed: "16" (no act), "1" to "9" or any other ("10", "11", "15").
+QString ato(const TRegistroAtual& r) {
+    return r.texto("atoadministrativo").trimmed();
+}
 
-private:
-    TFDQuery& m_q;
-    std::vector<std::pair<const char*, QString>> m_el;
+// The bidding process of the contract stands for the initial act's process when there is one:
+// for act "1" among the codes "1" to "9", for act "10" among the others.
+bool processoDoContrato(const TRegistroAtual& r, const char* codigo) {
+    return ato(r) == QLatin1String(codigo) && r.texto("PROCESSO_ADM") != QLatin1String("00000");
+}
+bool comProcessoDoContrato1(const TRegistroAtual& r) {
+    return processoDoContrato(r, "1");
+}
+bool semProcessoDoContrato1(const TRegistroAtual& r) {
+    return !processoDoContrato(r, "1");
+}
+bool comProcessoDoContrato10(const TRegistroAtual& r) {
+    return processoDoContrato(r, "10");
+}
+bool semProcessoDoContrato10(const TRegistroAtual& r) {
+    return !processoDoContrato(r, "10");
+}
+
+using F = TFormato;
+
+// The act's own date and value; an act other than "16" leaves out a value of 0 (null counts as 0).
+const std::vector<TElemento> kDataValorDoAto = {
+    {.nome = "dataassinaturaatoadministrativo",
+     .formato = F::D,
+     .largura = 10,
+     .apara = true,
+     .coluna = "dataassinatura",
+     .omiteSe = {.coluna = "dataassinatura", .teste = TTeste::Igual, .valores = "0000-00-00"}},
+    {.nome = "valortotalatoadministrativo",
+     .formato = F::V,
+     .largura = 17,
+     .omiteSe = {.coluna = "valortotalatoadministrativo", .teste = TTeste::Igual, .valores = "0|"}},
 };
 
-// Act codes "1" to "9" (group B), "16" (group C), any other (group A).
-enum class Grupo { A, B, C };
-Grupo grupoDoAto(const QString& ato) {
-    if (ato == QLatin1String("16"))
-        return Grupo::C;
-    if (ato.size() == 1 && ato.at(0) >= u'1' && ato.at(0) <= u'9')
-        return Grupo::B;
-    return Grupo::A;
+std::vector<TElemento> operator+(std::vector<TElemento> a, const std::vector<TElemento>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-void monta(const TContextoLayout& c, Registro& r, int seq) {
-    const bool desde2025 = c.desde(Em2025);
-    const QString ato = r.col("atoadministrativo").trimmed();
-    const Grupo g = grupoDoAto(ato);
-    // Up to 2024 an act other than "16" takes the act columns for the initial act as well.
-    const Grupo gIni = !desde2025 && g == Grupo::B ? Grupo::A : g;
+const std::vector<TElemento> kAto = {
+    {.nome = "natoadministrativo", .formato = F::S, .largura = 16, .apara = true},
+    {.nome = "anoatoadministrativo", .formato = F::N, .largura = 4},
+    {.nome = "anoprocesso", .formato = F::N, .largura = 4},
+    {.nome = "numprocesso", .formato = F::N, .largura = 26},
+};
 
-    r.add("cnpj", FormataCampo("N", THelperString::SemMascara(r.col("cnpj")), 14));
-    r.add("idnumregistro", FormataCampo("N", QString::number(seq), 5));
-    r.add("anoempenho", "N", "anoempenho", 4);
-    r.add("numeroempenho", "S", "numeroempenho", 8, true);
-    r.add("despesaurgenteimprevisivel", "N", "despesaurgenteimprevisivel", 1);
-    r.add("despesaobrigatoriacaratercontinuado", "N", "despesaobrigatoria", 1);
-    r.add("atoadministrativogeradordespesa", FormataCampo(desde2025 ? "S" : "N", ato, 2));
-    if (desde2025)
-        r.add("idcontratopncp", FormataCampo("S", r.col("CONTRATO_PNCP").trimmed(), 28).trimmed());
-
-    const bool c16 = g == Grupo::C;
-    r.add("natoadministrativo", "S", c16 ? "numeroempenho" : "natoadministrativo", 16, true);
-    r.add("anoatoadministrativo", "N", c16 ? "anoempenho" : "anoatoadministrativo", 4);
-    r.add("anoprocesso", "N", "anoprocesso", 4);
-    r.add("numprocesso", "N", "numprocesso", 26);
-    if (c16)
-        r.add("dataassinaturaatoadministrativo", "D", "DATAE", 10, true);
-    else if (r.col("dataassinatura") != QLatin1String("0000-00-00"))
-        r.add("dataassinaturaatoadministrativo", "D", "dataassinatura", 10, true);
-    if (c16)
-        r.add("valortotalatoadministrativo", "V", "VADEM", 17);
-    else if (!r.zero("valortotalatoadministrativo"))
-        r.add("valortotalatoadministrativo", "V", "valortotalatoadministrativo", 17);
-
-    const char* nIni = gIni == Grupo::A ? "natoadministrativoINI" : gIni == Grupo::B ? "natoadministrativo" : "numeroempenho";
-    const char* aIni = gIni == Grupo::A ? "anoatoadministrativoINI" : gIni == Grupo::B ? "anoatoadministrativo" : "anoempenho";
-    r.add("natoadministrativoinicial", "S", nIni, 16, true);
-    r.add("anoatoadministrativoinicial", "N", aIni, 4);
-    if (desde2025) {
-        // The bidding process of the contract stands for the initial act's process when there is one.
-        const bool doContrato = ((g == Grupo::A && ato == QLatin1String("10")) || (g == Grupo::B && ato == QLatin1String("1"))) &&
-                                r.col("PROCESSO_ADM") != QLatin1String("00000");
-        if (doContrato) {
-            r.add("anoprocessoatoinicial", "N", "ANO_PROCESSO_ADM", 4);
-            r.add("numprocessoatoinicial", "S", "PROCESSO_ADM", 26, true);
-        } else {
-            r.add("anoprocessoatoinicial", "N", "anoprocesso", 4);
-            if (g == Grupo::A)
-                r.add("numprocessoatoinicial", "S", "numprocesso", 26, true);
-            else
-                r.add("numprocessoatoinicial", "N", "numprocesso", 26, g == Grupo::B);
-        }
-    }
-    r.add("historico", "S", "PRODU", 8000, true);
+// The initial act's number and year from the columns `numero` and `ano`, in the bands `faixas`.
+std::vector<TElemento> atoInicial(const char* numero, const char* ano, TFaixas faixas = Todas) {
+    return {{.nome = "natoadministrativoinicial",
+             .formato = F::S,
+             .largura = 16,
+             .apara = true,
+             .coluna = numero,
+             .faixas = faixas},
+            {.nome = "anoatoadministrativoinicial",
+             .formato = F::N,
+             .largura = 4,
+             .coluna = ano,
+             .faixas = faixas}};
 }
 
-int registros(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
-    Registro r(q);
-    try {
-        monta(c, r, saida.seq());
-    } catch (const EConvertError& erro) {
-        // A value the court's format cannot hold: the commitment is left out and named.
-        c.erro(3, QStringLiteral("HISTEMPENHO.xml"), r.col("numeroempenho").trimmed(),
-               QStringLiteral("EMPENHO %1 NÃO GERADO: %2").arg(r.col("numeroempenho").trimmed(), erro.message()),
-               QStringLiteral("VERIFICAR O EMPENHO E OS CADASTROS LIGADOS A ELE (CONTRATO, CONVÊNIO, LICITAÇÃO)"));
-        return 0;
-    }
-    r.escreve(saida.xml());
-    return 1;
+// From 2025 the initial act's process: the contract's bidding process where `doContrato` holds
+// (`outro` is its negation), else the act's own, its number in the format `numero`.
+std::vector<TElemento> processoInicial(bool (*doContrato)(const TRegistroAtual&),
+                                       bool (*outro)(const TRegistroAtual&), TFormato numero) {
+    return {{.nome = "anoprocessoatoinicial",
+             .formato = F::N,
+             .largura = 4,
+             .coluna = "ANO_PROCESSO_ADM",
+             .faixas = Desde2025,
+             .omiteSe = {.regra = outro}},
+            {.nome = "anoprocessoatoinicial",
+             .formato = F::N,
+             .largura = 4,
+             .coluna = "anoprocesso",
+             .faixas = Desde2025,
+             .omiteSe = {.regra = doContrato}},
+            {.nome = "numprocessoatoinicial",
+             .formato = F::S,
+             .largura = 26,
+             .apara = true,
+             .coluna = "PROCESSO_ADM",
+             .faixas = Desde2025,
+             .omiteSe = {.regra = outro}},
+            {.nome = "numprocessoatoinicial",
+             .formato = numero,
+             .largura = 26,
+             .apara = true,
+             .coluna = "numprocesso",
+             .faixas = Desde2025,
+             .omiteSe = {.regra = doContrato}}};
+}
+
+// The act group by the act code. "16": the commitment stands for the act and the initial act.
+const TGrupo kSemAto = {
+    .elementos =
+        std::vector<TElemento>{
+            {.nome = "natoadministrativo",
+             .formato = F::S,
+             .largura = 16,
+             .apara = true,
+             .coluna = "numeroempenho"},
+            {.nome = "anoatoadministrativo", .formato = F::N, .largura = 4, .coluna = "anoempenho"},
+            {.nome = "anoprocesso", .formato = F::N, .largura = 4},
+            {.nome = "numprocesso", .formato = F::N, .largura = 26},
+            {.nome = "dataassinaturaatoadministrativo",
+             .formato = F::D,
+             .largura = 10,
+             .apara = true,
+             .coluna = "DATAE"},
+            {.nome = "valortotalatoadministrativo", .formato = F::V, .largura = 17, .coluna = "VADEM"},
+        } +
+        atoInicial("numeroempenho", "anoempenho") +
+        std::vector<TElemento>{
+            {.nome = "anoprocessoatoinicial",
+             .formato = F::N,
+             .largura = 4,
+             .coluna = "anoprocesso",
+             .faixas = Desde2025},
+            {.nome = "numprocessoatoinicial",
+             .formato = F::N,
+             .largura = 26,
+             .coluna = "numprocesso",
+             .faixas = Desde2025},
+        }};
+
+// Codes "1" to "9": the act is its own initial act (up to 2024 the initial act's columns).
+const TGrupo kAtoDeUmANove = {.elementos =
+                                  kAto + kDataValorDoAto +
+                                  atoInicial("natoadministrativoINI", "anoatoadministrativoINI", Ate2024) +
+                                  atoInicial("natoadministrativo", "anoatoadministrativo", Desde2025) +
+                                  processoInicial(comProcessoDoContrato1, semProcessoDoContrato1, F::N)};
+
+// Any other code ("10", "11", "15"): the initial act's own columns.
+const TGrupo kOutroAto = {
+    .elementos = kAto + kDataValorDoAto + atoInicial("natoadministrativoINI", "anoatoadministrativoINI") +
+                 processoInicial(comProcessoDoContrato10, semProcessoDoContrato10, F::S)};
+
+const TGrupo* grupoDoAto(const TRegistroAtual& r) {
+    const QString a = ato(r);
+    if (a == QLatin1String("16"))
+        return &kSemAto;
+    if (a.size() == 1 && a.at(0) >= u'1' && a.at(0) <= u'9')
+        return &kAtoDeUmANove;
+    return &kOutroAto;
 }
 
 } // namespace
@@ -325,8 +369,54 @@ const TDefinicaoLayout& LayoutHISTEMPENHO() {
             if (TParam* p = q.FindParam("MEXER"))
                 p->setAsString(c.exercicio());
         };
-        l.detalhe = registros;
-        l.colunas = {"cnpj", "atoadministrativo", "PRODU"};
+        // "N" drops the tax number's mask itself; up to 2024 the act code is a number.
+        l.elementos = {
+            {.nome = "cnpj", .formato = F::N, .largura = 14},
+            {.nome = "idnumregistro", .formato = F::N, .largura = 5, .origem = TOrigem::SEQ},
+            {.nome = "anoempenho", .formato = F::N, .largura = 4},
+            {.nome = "numeroempenho", .formato = F::S, .largura = 8, .apara = true},
+            {.nome = "despesaurgenteimprevisivel", .formato = F::N, .largura = 1},
+            {.nome = "despesaobrigatoriacaratercontinuado",
+             .formato = F::N,
+             .largura = 1,
+             .coluna = "despesaobrigatoria"},
+            {.nome = "atoadministrativogeradordespesa",
+             .formato = F::N,
+             .largura = 2,
+             .coluna = "atoadministrativo",
+             .faixas = Ate2024,
+             .mapeia = MapeiaApara},
+            {.nome = "atoadministrativogeradordespesa",
+             .formato = F::S,
+             .largura = 2,
+             .coluna = "atoadministrativo",
+             .faixas = Desde2025,
+             .mapeia = MapeiaApara},
+            {.nome = "idcontratopncp",
+             .formato = F::S,
+             .largura = 28,
+             .apara = true,
+             .coluna = "CONTRATO_PNCP",
+             .faixas = Desde2025,
+             .mapeia = MapeiaApara},
+            {.nome = "ato", .origem = TOrigem::Grupo, .escolheGrupo = grupoDoAto},
+            {.nome = "historico", .formato = F::S, .largura = 8000, .apara = true, .coluna = "PRODU"},
+        };
+        l.colunaChave = "numeroempenho";
+        // What the act group's rules read, and the columns of its elements.
+        l.colunas = {"atoadministrativo",
+                     "natoadministrativo",
+                     "natoadministrativoINI",
+                     "anoatoadministrativo",
+                     "anoatoadministrativoINI",
+                     "anoprocesso",
+                     "numprocesso",
+                     "dataassinatura",
+                     "valortotalatoadministrativo",
+                     "DATAE",
+                     "VADEM",
+                     {"PROCESSO_ADM", Desde2025},
+                     {"ANO_PROCESSO_ADM", Desde2025}};
         return l;
     }();
     return d;

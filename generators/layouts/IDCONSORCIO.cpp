@@ -5,11 +5,6 @@
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
-#include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
-
 namespace {
 
 QString contratosDeConsorcio(const TContextoLayout& c) {
@@ -20,38 +15,18 @@ QString contratosDeConsorcio(const TContextoLayout& c) {
            c.porCodAudesp("T");
 }
 
-void elemento(IQelXmlSaxBuilder& x, const char* nome, const QString& valor) {
-    x.beginTag(QString::fromLatin1(nome)).text(valor).endTag();
-}
-
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
-    // The purpose: the first consortium contract of the party (lowest key, so files repeat).
-    TFDQuery& f = saida.auxiliar();
-    f.Close();
-    f.setSQL(QStringLiteral("SELECT FIRST 1 C.OBJETI AS finalidadeconsorcio\n") + contratosDeConsorcio(c) +
-             QStringLiteral(" AND C.CODIF = :CODIF\nORDER BY C.PK_CONTRATOS"));
-    if (TParam* p = f.FindParam("CODAUDESP"))
-        p->setAsString(c.codAudesp());
-    TParam& codif = f.ParamByName("CODIF");
-    if (q.FieldByName("CODIF").IsNull())
-        codif.Clear();
-    else
-        codif.setAsInteger(q.FieldByName("CODIF").AsInteger());
-    f.Open();
-    const QString finalidade = f.IsEmpty() ? QString() : f.FieldByName("finalidadeconsorcio").AsString();
-
-    IQelXmlSaxBuilder& x = saida.xml();
-    x.beginTag(QStringLiteral("IDCONSORCIO"));
-    elemento(x, "cnpj", FormataCampo("N", c.cnpj(), 14));
-    elemento(x, "idnumregistro", FormataCampo("N", QString::number(saida.seq()), 5));
-    elemento(
-        x, "codigocnpjconsorcio",
-        FormataCampo("N", THelperString::SemMascara(q.FieldByName("codigocnpjconsorcio").AsString()), 14));
-    elemento(x, "nomeconsorcio", FormataCampo("S", q.FieldByName("nomeconsorcio").AsString(), 100).trimmed());
-    elemento(x, "finalidadeconsorcio", FormataCampo("S", finalidade, 500).trimmed());
-    x.endTag();
-    return 1;
-}
+// The purpose: the first consortium contract of the party (lowest key, so files repeat); a party
+// without one still has the element.
+const TGrupo kFinalidade = {
+    .elementos = {{.nome = "finalidadeconsorcio", .formato = TFormato::S, .largura = 500, .apara = true}},
+    .consulta =
+        [](const TContextoLayout& c) {
+            return QStringLiteral("SELECT FIRST 1 C.OBJETI AS finalidadeconsorcio\n") +
+                   contratosDeConsorcio(c) + QStringLiteral(" AND C.CODIF = :CODIF\nORDER BY C.PK_CONTRATOS");
+        },
+    .parametros = {{"CODIF", "CODIF"}},
+    .umaSemLinhas = true,
+};
 
 } // namespace
 
@@ -65,8 +40,15 @@ const TDefinicaoLayout& LayoutIDCONSORCIO() {
                    contratosDeConsorcio(c) +
                    QStringLiteral("\nGROUP BY F.INSMF, F.NOME, C.CODIF\nORDER BY 1, 2, 3");
         };
-        l.detalhe = registro;
-        l.colunas = {"codigocnpjconsorcio", "nomeconsorcio", "CODIF"};
+        using F = TFormato;
+        // The tax number of every record is the chosen entity's, from the screen.
+        l.elementos = {
+            {.nome = "cnpj", .formato = F::N, .largura = 14, .origem = TOrigem::Tela},
+            {.nome = "idnumregistro", .formato = F::N, .largura = 5, .origem = TOrigem::SEQ},
+            {.nome = "codigocnpjconsorcio", .formato = F::N, .largura = 14},
+            {.nome = "nomeconsorcio", .formato = F::S, .largura = 100, .apara = true},
+            {.nome = "finalidadeconsorcio", .origem = TOrigem::Grupo, .grupo = &kFinalidade},
+        };
         return l;
     }();
     return d;

@@ -1,12 +1,7 @@
 #include "generators/layouts/SaldoConta.h"
 
-#include "generators/layouts/Definicao.h"
-
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 
 QString ConsultaSaldosConta(const QString& abertura, const QString& movimento, const QString& lancamentos,
                             const QString& entidades) {
@@ -35,18 +30,8 @@ QString ConsultaSaldosConta(const QString& abertura, const QString& movimento, c
         .arg(abertura, movimento, lancamentos, entidades);
 }
 
-const std::vector<const char*>& ColunasSaldosConta() {
-    static const std::vector<const char*> c = {"cnpj",
-                                               "codigocontabil",
-                                               "D_C",
-                                               "indicadorsuperavit",
-                                               "iniDEB",
-                                               "iniCRE",
-                                               "movimentodebito",
-                                               "movimentocredito",
-                                               "anoDEB",
-                                               "anoCRE"};
-    return c;
+TColunas ColunasSaldosConta() {
+    return {"codigocontabil", "D_C", "indicadorsuperavit", "iniDEB", "iniCRE", "anoDEB", "anoCRE"};
 }
 
 namespace {
@@ -84,11 +69,74 @@ QString naturezaPelaClasse(const QString& conta, const QString& natureza) {
     }
 }
 
-void elemento(IQelXmlSaxBuilder& x, const char* nome, const QString& valor) {
-    x.beginTag(QString::fromLatin1(nome)).text(valor).endTag();
+Saldo inicial(TFDQuery& q) {
+    Saldo s = saldo(q.FieldByName("iniDEB").AsCurrency(), q.FieldByName("iniCRE").AsCurrency(),
+                    q.FieldByName("D_C").AsString());
+    s.natureza = naturezaPelaClasse(q.FieldByName("codigocontabil").AsString(), s.natureza);
+    return s;
+}
+
+// An "X" closing nature takes the opening one.
+Saldo final(TFDQuery& q) {
+    Saldo s = saldo(q.FieldByName("anoDEB").AsCurrency(), q.FieldByName("anoCRE").AsCurrency(),
+                    q.FieldByName("D_C").AsString());
+    if (s.natureza == QLatin1String("X"))
+        s.natureza = inicial(q).natureza;
+    return s;
+}
+
+QString saldoInicial(TFDQuery& q) {
+    return inicial(q).valor.toText();
+}
+QString naturezaInicial(TFDQuery& q) {
+    return inicial(q).natureza;
+}
+QString saldoFinal(TFDQuery& q) {
+    return final(q).valor.toText();
+}
+QString naturezaFinal(TFDQuery& q) {
+    return final(q).natureza;
+}
+
+// The indicator is written on accounts of classes 1 and 2 only, and then only when it is filled.
+bool semIndicador(const TRegistroAtual& r) {
+    const QString conta = r.texto("codigocontabil");
+    const bool patrimonial = conta.startsWith(u'1') || conta.startsWith(u'2');
+    return !patrimonial || r.texto("indicadorsuperavit").trimmed().isEmpty();
 }
 
 } // namespace
+
+const std::vector<TElemento>& ElementosSaldoConta() {
+    using F = TFormato;
+    using O = TOrigem;
+    static const std::vector<TElemento> e = {
+        // "N" drops the tax number's mask itself.
+        {.nome = "cnpj", .formato = F::N, .largura = 14},
+        {.nome = "idnumregistro", .formato = F::N, .largura = 5, .origem = O::SEQ},
+        {.nome = "codigocontabil", .formato = F::N, .largura = 9},
+        {.nome = "indicadorsuperavitfinanceiro",
+         .formato = F::S,
+         .largura = 1,
+         .coluna = "indicadorsuperavit",
+         .trocaSe = {.regra = semIndicador}},
+        {.nome = "saldoinicial", .formato = F::V, .largura = 17, .origem = O::Linha, .daLinha = saldoInicial},
+        {.nome = "naturezasaldoinicial",
+         .formato = F::S,
+         .largura = 1,
+         .origem = O::Linha,
+         .daLinha = naturezaInicial},
+        {.nome = "movimentodebito", .formato = F::V, .largura = 17},
+        {.nome = "movimentocredito", .formato = F::V, .largura = 17},
+        {.nome = "saldofinal", .formato = F::V, .largura = 17, .origem = O::Linha, .daLinha = saldoFinal},
+        {.nome = "naturezasaldofinal",
+         .formato = F::S,
+         .largura = 1,
+         .origem = O::Linha,
+         .daLinha = naturezaFinal},
+    };
+    return e;
+}
 
 bool SaldoContaSemValores(TFDQuery& q) {
     const Currency zero;
@@ -96,32 +144,4 @@ bool SaldoContaSemValores(TFDQuery& q) {
         if (q.FieldByName(c).AsCurrency() != zero)
             return false;
     return true;
-}
-
-void EscreveSaldoConta(const QString& registro, TFDQuery& q, TSaidaRegistros& saida) {
-    const QString conta = q.FieldByName("codigocontabil").AsString();
-    const QChar classe = conta.isEmpty() ? QChar() : conta.at(0);
-    const bool patrimonial = classe == u'1' || classe == u'2';
-    const QString dc = q.FieldByName("D_C").AsString();
-    Saldo inicial = saldo(q.FieldByName("iniDEB").AsCurrency(), q.FieldByName("iniCRE").AsCurrency(), dc);
-    Saldo final = saldo(q.FieldByName("anoDEB").AsCurrency(), q.FieldByName("anoCRE").AsCurrency(), dc);
-    inicial.natureza = naturezaPelaClasse(conta, inicial.natureza);
-    if (final.natureza == QLatin1String("X"))
-        final.natureza = inicial.natureza;
-
-    const QString indicador = q.FieldByName("indicadorsuperavit").AsString();
-    IQelXmlSaxBuilder& x = saida.xml();
-    x.beginTag(registro);
-    elemento(x, "cnpj", FormataCampo("N", THelperString::SemMascara(q.FieldByName("cnpj").AsString()), 14));
-    elemento(x, "idnumregistro", FormataCampo("N", QString::number(saida.seq()), 5));
-    elemento(x, "codigocontabil", FormataCampo("N", conta, 9));
-    elemento(x, "indicadorsuperavitfinanceiro",
-             patrimonial && !indicador.trimmed().isEmpty() ? FormataCampo("S", indicador, 1) : QString());
-    elemento(x, "saldoinicial", FormataCampo("V", inicial.valor.toText(), 17));
-    elemento(x, "naturezasaldoinicial", FormataCampo("S", inicial.natureza, 1));
-    elemento(x, "movimentodebito", FormataCampo("V", q.FieldByName("movimentodebito").AsString(), 17));
-    elemento(x, "movimentocredito", FormataCampo("V", q.FieldByName("movimentocredito").AsString(), 17));
-    elemento(x, "saldofinal", FormataCampo("V", final.valor.toText(), 17));
-    elemento(x, "naturezasaldofinal", FormataCampo("S", final.natureza, 1));
-    x.endTag();
 }

@@ -1,9 +1,10 @@
 #pragma once
+#include "generators/layouts/Definicao.h"
+
 #include <QString>
 #include <vector>
 
 class TFDQuery;
-class TSaidaRegistros;
 
 // The account-balance step shared by the trial-balance layouts of an entity (BALANCONT) and of a
 // consortium (BALVERF): one query over the court diary and one record per entity, account and
@@ -17,12 +18,13 @@ class TSaidaRegistros;
 QString ConsultaSaldosConta(const QString& abertura, const QString& movimento, const QString& lancamentos,
                             const QString& entidades);
 
-// Columns of that query read by the record.
-const std::vector<const char*>& ColunasSaldosConta();
+// The elements of the record: balances as debit or credit excess, a zero balance keeps the chart's
+// nature, an "X" nature follows the account's class; the indicator only on accounts of classes 1
+// and 2.
+const std::vector<TElemento>& ElementosSaldoConta();
+
+// Columns of that query the balance rules read.
+TColunas ColunasSaldosConta();
 
 // True when the row has no amount at all (opening, movement and closing sums all zero).
 bool SaldoContaSemValores(TFDQuery& q);
-
-// Writes the record `registro` of the current row: balances as debit or credit excess, a zero
-// balance keeps the chart's nature, an "X" nature follows the account's class.
-void EscreveSaldoConta(const QString& registro, TFDQuery& q, TSaidaRegistros& saida);
