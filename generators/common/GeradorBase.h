@@ -5,7 +5,7 @@
 #include "generators/common/PerfilExercicio.h"
 #include "generators/common/SelecaoArquivos.h"
 #include "generators/common/StatusGeracao.h"
-#include "generators/layouts/Anexos.h"
+#include "generators/layouts/familias/Anexos.h"
 #include "generators/layouts/Contexto.h"
 
 #include <QString>

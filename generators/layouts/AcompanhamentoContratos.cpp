@@ -8,7 +8,7 @@
 // portal number and the contract's year and always writes the motive; 2026 is another layout
 // (publication, classification, value and apostille elements; "/" in the portal number).
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Contratos.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"

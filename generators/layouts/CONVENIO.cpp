@@ -3,7 +3,7 @@
 // grants ("C") or receives ("R") it. Written in 2025 and from 2026 on, the same in both.
 #include "generators/layouts/CREDFOR.h"
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Convenios.h"
+#include "generators/layouts/familias/Convenios.h"
 #include "generators/layouts/Layouts.h"
 
 namespace {

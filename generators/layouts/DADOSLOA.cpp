@@ -7,8 +7,8 @@
 // - up to 2024 the approval level follows the law's appropriation detail (M 3, E 4, otherwise 5);
 //   from 2025 it is always 3.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/LeiOrcamentaria.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace LeiOrcamentaria;
 

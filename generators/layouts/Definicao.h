@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/layouts/Anexos.h"
+#include "generators/layouts/familias/Anexos.h"
 
 #include <QByteArray>
 #include <QString>

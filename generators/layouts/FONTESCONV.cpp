@@ -2,7 +2,7 @@
 // record per source, the entity's counterpart shares (and sources without that flag) left out.
 // Written in 2025 and from 2026 on, the same in both.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Convenios.h"
+#include "generators/layouts/familias/Convenios.h"
 #include "generators/layouts/Layouts.h"
 
 const TDefinicaoLayout& LayoutFONTESCONV() {

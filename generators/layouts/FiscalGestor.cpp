@@ -2,7 +2,7 @@
 // of the contracts signed in it), with their act of appointment. Scope: the court code's
 // entities. Built from 2026.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Contratos.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"

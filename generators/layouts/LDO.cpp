@@ -6,7 +6,7 @@
 // document columns. A law without publication date ends the layout with an error row and no file.
 // From 2025 the law's document goes into LDODOC.zip.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 #include "core/data/FDQuery.h"
 #include "core/text/TextHelpers.h"

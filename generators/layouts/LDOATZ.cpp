@@ -5,7 +5,7 @@
 // no document columns. From 2025 the law's document goes into LDOATZDOC.zip, its members named
 // "LDOATZDOC_" in 2025 and "LDODOC_" from 2026.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

@@ -6,7 +6,7 @@
 // with all four yearly sums, reporting the fourth year; 2024 lists them all, reporting the third
 // year in exercise 2024 and the fourth in any other.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

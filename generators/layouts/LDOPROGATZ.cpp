@@ -7,7 +7,7 @@
 // the fourth year; 2024 keeps actions with a third-year value and reports the third year in
 // exercise 2024, the fourth in any other.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

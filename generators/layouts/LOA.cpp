@@ -7,8 +7,8 @@
 //   date, and a chosen entity of type 1 reports every entity;
 // - from 2025 the law's document goes into LOADOC.zip (2024 has no document columns).
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/LeiOrcamentaria.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 #include "core/data/FDQuery.h"
 

@@ -10,8 +10,8 @@
 // - from 2025 the changing law's document goes into LOAATZDOC.zip, its member named "LOATZDOC_"
 //   and the law's key (2024 has no document columns).
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/LeiOrcamentaria.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace LeiOrcamentaria;
 

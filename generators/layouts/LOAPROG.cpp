@@ -5,8 +5,8 @@
 //   to 2025 the years come from the plan and guidelines laws of the older register and the
 //   budget's opening date, and a chosen entity of type 1 reports every entity.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/LeiOrcamentaria.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace LeiOrcamentaria;
 

@@ -2,7 +2,7 @@
 // in the budget; the organ code alone (without its branch) and always "00" as superior organ. The
 // exercise differences are those of PROGEXT.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/ExtraOrcamento.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 #include "generators/layouts/Layouts.h"
 
 const TDefinicaoLayout& LayoutORGAOEXT() {

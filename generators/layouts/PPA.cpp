@@ -4,7 +4,7 @@
 // of `PPA_CADASTRO`, and 2024 does not group by the law's document, database and code. Scope: the
 // entity-type rule on T. From 2025 the law's document goes into PPADOC.zip.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

@@ -5,7 +5,7 @@
 // changed programme, over every entity; 2024 does not group by the law's document, database and
 // code. From 2025 the law's document goes into PPAATZDOC.zip.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

@@ -6,7 +6,7 @@
 // of the programme code: 2025 counts and numbers by indicator; 2024 writes the first indicator
 // inside the record, one record per programme. Scope: the entity-type rule on ENT (T from 2026).
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

@@ -6,7 +6,7 @@
 // entity, the kind from the law (excluded 3) and the programme (included 2), numbered by indicator;
 // 2024 writes the first indicator inside the record, one record per programme.
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 using namespace Planejamento;
 

@@ -8,7 +8,7 @@
 // Scope: the court code's entities. Rows by works number, then works key, contract and assignment.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/ObrasComum.h"
+#include "generators/layouts/familias/Obras.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // year; from 2026 the layout is another one: portal numbers with "/", instrument, validity,
 // publication address, guarantee and subcontract elements, no person groups.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Contratos.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"

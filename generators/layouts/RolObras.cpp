@@ -9,7 +9,7 @@
 // files compare byte for byte).
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/ObrasComum.h"
+#include "generators/layouts/familias/Obras.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // 2025 also writes the court number, the contract's year and the administrative process; the
 // portal number takes "-" before the year in 2025 and "/" from 2026.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/Contratos.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"

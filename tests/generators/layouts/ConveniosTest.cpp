@@ -1,6 +1,6 @@
 #include "GeraExercicio.h"
 
-#include "generators/layouts/Convenios.h"
+#include "generators/layouts/familias/Convenios.h"
 
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"

@@ -4,7 +4,7 @@
 
 #include "core/data/FDQuery.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/layouts/LeiOrcamentaria.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"

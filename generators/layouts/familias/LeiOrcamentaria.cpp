@@ -1,4 +1,4 @@
-#include "generators/layouts/LeiOrcamentaria.h"
+#include "generators/layouts/familias/LeiOrcamentaria.h"
 
 #include "core/data/Currency.h"
 

@@ -1,10 +1,10 @@
-#include "generators/layouts/Planejamento.h"
+#include "generators/layouts/familias/Planejamento.h"
 
 #include "core/data/FDQuery.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
 #include "core/text/QelXmlSaxBuilder.h"
-#include "generators/layouts/Anexos.h"
+#include "generators/layouts/familias/Anexos.h"
 
 namespace Planejamento {
 

@@ -1,4 +1,4 @@
-#include "generators/layouts/Anexos.h"
+#include "generators/layouts/familias/Anexos.h"
 
 #include "core/data/FDQuery.h"
 #include "generators/layouts/Contexto.h"

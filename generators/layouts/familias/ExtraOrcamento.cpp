@@ -1,4 +1,4 @@
-#include "generators/layouts/ExtraOrcamento.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 
 #include "generators/layouts/Contexto.h"
 

@@ -1,4 +1,4 @@
-#include "generators/layouts/Consorcio.h"
+#include "generators/layouts/familias/Consorcio.h"
 
 #include "generators/layouts/Contexto.h"
 

@@ -1,4 +1,4 @@
-#include "generators/layouts/CodigoAcao.h"
+#include "generators/layouts/familias/CodigoAcao.h"
 
 #include "core/data/FDQuery.h"
 #include "generators/layouts/Contexto.h"

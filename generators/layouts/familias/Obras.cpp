@@ -1,6 +1,6 @@
-#include "generators/layouts/ObrasComum.h"
+#include "generators/layouts/familias/Obras.h"
 
-#include "generators/layouts/Anexos.h"
+#include "generators/layouts/familias/Anexos.h"
 #include "generators/layouts/Contexto.h"
 
 #include "core/data/ConvertError.h"

@@ -1,4 +1,4 @@
-#include "generators/layouts/Convenios.h"
+#include "generators/layouts/familias/Convenios.h"
 
 #include "generators/layouts/Contexto.h"
 

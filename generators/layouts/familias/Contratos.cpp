@@ -1,4 +1,4 @@
-#include "generators/layouts/Contratos.h"
+#include "generators/layouts/familias/Contratos.h"
 
 #include "generators/layouts/Contexto.h"
 
