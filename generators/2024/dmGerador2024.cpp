@@ -18,8 +18,6 @@ TPerfilExercicio criaPerfil() {
     p.telaPeloPerfil = true;
     p.barraGeralPorSelecionados = true;
     p.opcoesContratoSaldoZerado = false;
-    p.tiposContaCorrente = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
-                            19, 20, 24, 26, 27, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
     return p;
 }
 

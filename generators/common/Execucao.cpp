@@ -1,6 +1,7 @@
 #include "generators/common/Execucao.h"
 
 #include "generators/common/GeradorBase.h"
+#include "generators/layouts/BALANCORR.h"
 
 #include <QDate>
 
@@ -65,11 +66,7 @@ QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes) {
 
 QStringList ItensContaCorrente(const TPerfilExercicio& perfil) {
     QStringList r{QStringLiteral("---TODOS---")};
-    QList<int> numeros = perfil.tiposContaCorrente;
-    if (numeros.isEmpty())
-        numeros = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 17, 18,
-                   19, 20, 24, 26, 27, 28, 29, 30, 32, 36, 38, 39, 40, 41, 42, 43};
-    for (int t : numeros)
+    for (int t : Balancorr::TiposNaTela(perfil.faixa))
         r << QStringLiteral("(%1)").arg(t);
     return r;
 }

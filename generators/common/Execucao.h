@@ -27,7 +27,7 @@ void AplicaPeriodo(TFiltroTela& filtro, const TPeriodoMes& periodo);
 // boxes that stay disabled and the annual ones outside January.
 QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes);
 // Items of the current-account type list ("cbBalanCorr"): "---TODOS---", then "(n)" for each type
-// the exercise offers.
+// BALANCORR's type table offers in the exercise's band.
 QStringList ItensContaCorrente(const TPerfilExercicio& perfil);
 // The type filter of an item of that list: empty for "---TODOS---".
 inline QString FiltroContaCorrente(const QString& item) {

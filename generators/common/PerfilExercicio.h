@@ -36,9 +36,8 @@ struct TPerfilExercicio {
     bool barraGeralPorSelecionados = false;
     bool abreNaSelecao = false;
     // Screen: the options "Somente Contratos" and "Gerar Saldos Zerado" (exercises up to 2024 have
-    // neither), and the current-account types offered for BALANCORR (empty: the full list).
+    // neither).
     bool opcoesContratoSaldoZerado = true;
-    QList<int> tiposContaCorrente;
 
     const TEntradaLayout* Localiza(const QString& chave) const;
     // Keys of the run order.

@@ -6,7 +6,7 @@
 // entries (33, 34) as its movement.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/SaldoConta.h"
+#include "generators/layouts/familias/SaldoConta.h"
 
 #include "core/data/FDQuery.h"
 

@@ -25,42 +25,64 @@
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
-#include "core/MensagemSistema.h"
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
-
-#include <map>
-#include <memory>
-#include <optional>
 
 namespace {
 
 using F = TFormato;
 
-// How an element of a type's group is written beyond its column and format.
-enum class TRegra {
-    Nenhuma,
-    Credor,        // N 14 for a CNPJ, N 11 for a CPF (always N 14 up to 2024)
-    SeCompetencia, // only when the row has a competence year (EXERC_COMPET)
-    SemNoRegime5,  // empty when the row's TIPO_MOV is "5" (from 2025 on)
-    Inteiro,       // the query's integer conversion: -1 marks a text that is not a number
-};
-
-struct TElementoCC {
-    const char* nome;
-    const char* coluna; // nullptr: always written empty
-    TFormato formato;
-    int largura;
-    TRegra regra = TRegra::Nenhuma;
-    TFaixas faixas = Todas;
-};
-using Elementos = std::vector<TElementoCC>;
+using Elementos = std::vector<TElemento>;
 
 Elementos operator+(Elementos a, const Elementos& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The creditor code is a CNPJ (N 14) unless, from 2025 on, it has 11 characters or fewer or its
+// identification kind is "01" (a CPF, N 11).
+bool cpf(const TRegistroAtual& r) {
+    return r.contexto.desde(Em2025) &&
+           !(r.texto("FORN_IDENT").trimmed().size() > 11 && r.texto("FORN_TIPO") != QLatin1String("01"));
+}
+bool cnpj(const TRegistroAtual& r) {
+    return !cpf(r);
+}
+const Elementos kCodigoCredor = {{.nome = "codigocredorfornecedor",
+                                  .formato = F::N,
+                                  .largura = 14,
+                                  .coluna = "FORN_IDENT",
+                                  .omiteSe = {.regra = cpf}},
+                                 {.nome = "codigocredorfornecedor",
+                                  .formato = F::N,
+                                  .largura = 11,
+                                  .coluna = "FORN_IDENT",
+                                  .faixas = Desde2025,
+                                  .omiteSe = {.regra = cnpj}}};
+
+// The competence is written only when the row has its year.
+constexpr TCondicao kSemCompetencia{.coluna = "EXERC_COMPET", .teste = TTeste::Vazio};
+
+// The contribution type; from 2025 written empty under regime "5".
+const Elementos kTipoContribuicaoRegime = {
+    {.nome = "tipocontribuicao",
+     .formato = F::N,
+     .largura = 1,
+     .coluna = "CODCONTRIBUICAO",
+     .faixas = Ate2024},
+    {.nome = "tipocontribuicao",
+     .formato = F::N,
+     .largura = 1,
+     .coluna = "CODCONTRIBUICAO",
+     .faixas = Desde2025,
+     .trocaSe = {.coluna = "TIPO_MOV", .teste = TTeste::Igual, .valores = "5"}}};
+
+// The query's integer conversion marks a text that is not a number with -1: the record cannot be
+// written.
+QString inteiroDaConsulta(const QString& valor) {
+    if (valor == QLatin1String("-1"))
+        throw ERegistroRecusado(QStringLiteral("VALOR NÃO NUMÉRICO NA CONTA CORRENTE"));
+    return valor;
 }
 
 QStringList operator+(QStringList a, const char* b) {
@@ -70,44 +92,61 @@ QStringList operator+(QStringList a, const char* b) {
 
 // Element groups several types share.
 const Elementos kFonte = {
-    {"codigogrupofontedestinacaorecursos", "FONGRUPO", F::N, 1},
-    {"codigoespecificacaofontesdestinacoesrecursos", "FONCODIGO", F::N, 3},
-    {"codigodetalhamentofontesdestinacoesrecursos", "FONINDUSO", F::N, 4},
-    {"codigocomplementofontesdestinacoesrecursos", "FONRO", F::N, 4},
+    {.nome = "codigogrupofontedestinacaorecursos", .formato = F::N, .largura = 1, .coluna = "FONGRUPO"},
+    {.nome = "codigoespecificacaofontesdestinacoesrecursos",
+     .formato = F::N,
+     .largura = 3,
+     .coluna = "FONCODIGO"},
+    {.nome = "codigodetalhamentofontesdestinacoesrecursos",
+     .formato = F::N,
+     .largura = 4,
+     .coluna = "FONINDUSO"},
+    {.nome = "codigocomplementofontesdestinacoesrecursos", .formato = F::N, .largura = 4, .coluna = "FONRO"},
 };
 const Elementos kReceita = {
-    {"codigoreceitacategoriaeconomica", "CATEGORIA", F::N, 1},
-    {"codigoreceitaorigem", "ORIGEM", F::N, 1},
-    {"codigoreceitaespecie", "ESPECIE", F::N, 1},
-    {"codigoreceitadetalhamento1", "DET1", F::N, 1},
-    {"codigoreceitadetalhamento2", "DET2", F::N, 2},
-    {"codigoreceitadetalhamento3", "DET3", F::N, 1},
-    {"codigoreceitatipo", "TIPO", F::N, 1},
+    {.nome = "codigoreceitacategoriaeconomica", .formato = F::N, .largura = 1, .coluna = "CATEGORIA"},
+    {.nome = "codigoreceitaorigem", .formato = F::N, .largura = 1, .coluna = "ORIGEM"},
+    {.nome = "codigoreceitaespecie", .formato = F::N, .largura = 1, .coluna = "ESPECIE"},
+    {.nome = "codigoreceitadetalhamento1", .formato = F::N, .largura = 1, .coluna = "DET1"},
+    {.nome = "codigoreceitadetalhamento2", .formato = F::N, .largura = 2, .coluna = "DET2"},
+    {.nome = "codigoreceitadetalhamento3", .formato = F::N, .largura = 1, .coluna = "DET3"},
+    {.nome = "codigoreceitatipo", .formato = F::N, .largura = 1, .coluna = "TIPO"},
 };
 const Elementos kPrograma = {
-    {"funcao", "CDFUNCAO", F::N, 2},
-    {"subfuncao", "CDSUBFUNCAO", F::N, 3},
-    {"programa", "CDPROGRAMA", F::N, 4},
-    {"codigoacao", "CDPROJATIV", F::N, 5},
+    {.nome = "funcao", .formato = F::N, .largura = 2, .coluna = "CDFUNCAO"},
+    {.nome = "subfuncao", .formato = F::N, .largura = 3, .coluna = "CDSUBFUNCAO"},
+    {.nome = "programa", .formato = F::N, .largura = 4, .coluna = "CDPROGRAMA"},
+    {.nome = "codigoacao", .formato = F::N, .largura = 5, .coluna = "CDPROJATIV"},
 };
 const Elementos kDespesa = {
-    {"categoriaeconomicadespesa", "CATEGORIA", F::N, 1}, {"gruponaturezadespesa", "GRUPO", F::N, 1},
-    {"modalidadeaplicacao", "MODALIDADE", F::N, 2},      {"elementodespesa", "ELEMENTO", F::N, 2},
-    {"subelementodespesa", "DESDOBRO", F::N, 2},
+    {.nome = "categoriaeconomicadespesa", .formato = F::N, .largura = 1, .coluna = "CATEGORIA"},
+    {.nome = "gruponaturezadespesa", .formato = F::N, .largura = 1, .coluna = "GRUPO"},
+    {.nome = "modalidadeaplicacao", .formato = F::N, .largura = 2, .coluna = "MODALIDADE"},
+    {.nome = "elementodespesa", .formato = F::N, .largura = 2, .coluna = "ELEMENTO"},
+    {.nome = "subelementodespesa", .formato = F::N, .largura = 2, .coluna = "DESDOBRO"},
 };
 // The organ code is formatted in types 7 and 8 and written as it comes in 9, 12 and 13.
-const Elementos kOrgao = {{"codigoorgao", "CODOR", F::N, 6}, {"codigounidadeorcamentaria", "CODLO", F::N, 6}};
-const Elementos kOrgaoComoVem = {{"codigoorgao", "CODOR", F::T, 6},
-                                 {"codigounidadeorcamentaria", "CODLO", F::N, 6}};
-const Elementos kCredor = {{"tipoidentificacao", "FORN_TIPO", F::N, 2},
-                           {"codigocredorfornecedor", "FORN_IDENT", F::N, 14, TRegra::Credor}};
-const Elementos kEmpenho = {{"numempenho", "NDOC", F::N, 8}, {"anoempenho", "ANO_DOC", F::N, 4}};
-const Elementos kUnidadeGestora = {{"codigounidadegestora", "UG", F::N, 14}};
-const Elementos kCompetencia = {{"anocompetencia", "EXERC_COMPET", F::N, 4},
-                                {"mescompetencia", "MES", F::N, 2}};
-const Elementos kEstornos = {{"estornomovimentodebito", "ESTORNODEB", F::V, 17},
-                             {"estornomovimentocredito", "ESTORNOCRED", F::V, 17}};
-const Elementos kProcesso = {{"anoprocesso", "ANOPROC", F::N, 4}, {"numprocesso", "PROCESSO", F::N, 16}};
+const Elementos kOrgao = {
+    {.nome = "codigoorgao", .formato = F::N, .largura = 6, .coluna = "CODOR"},
+    {.nome = "codigounidadeorcamentaria", .formato = F::N, .largura = 6, .coluna = "CODLO"}};
+const Elementos kOrgaoComoVem = {
+    {.nome = "codigoorgao", .formato = F::T, .largura = 6, .coluna = "CODOR"},
+    {.nome = "codigounidadeorcamentaria", .formato = F::N, .largura = 6, .coluna = "CODLO"}};
+const Elementos kCredor =
+    Elementos{{.nome = "tipoidentificacao", .formato = F::N, .largura = 2, .coluna = "FORN_TIPO"}} +
+    kCodigoCredor;
+const Elementos kEmpenho = {{.nome = "numempenho", .formato = F::N, .largura = 8, .coluna = "NDOC"},
+                            {.nome = "anoempenho", .formato = F::N, .largura = 4, .coluna = "ANO_DOC"}};
+const Elementos kUnidadeGestora = {
+    {.nome = "codigounidadegestora", .formato = F::N, .largura = 14, .coluna = "UG"}};
+const Elementos kCompetencia = {
+    {.nome = "anocompetencia", .formato = F::N, .largura = 4, .coluna = "EXERC_COMPET"},
+    {.nome = "mescompetencia", .formato = F::N, .largura = 2, .coluna = "MES"}};
+const Elementos kEstornos = {
+    {.nome = "estornomovimentodebito", .formato = F::V, .largura = 17, .coluna = "ESTORNODEB"},
+    {.nome = "estornomovimentocredito", .formato = F::V, .largura = 17, .coluna = "ESTORNOCRED"}};
+const Elementos kProcesso = {{.nome = "anoprocesso", .formato = F::N, .largura = 4, .coluna = "ANOPROC"},
+                             {.nome = "numprocesso", .formato = F::N, .largura = 16, .coluna = "PROCESSO"}};
 const Elementos kTipo7 = kOrgao + kPrograma + kDespesa + kFonte;
 
 // Column lists of the detail queries ("C" is the posting, "E" the entity joined a second time).
@@ -164,32 +203,43 @@ struct TTipoCC {
     QStringList colunas; // select list, one expression each; the detail query groups by all of them
     Elementos elementos;
     bool estornos = false; // the reversal sums ESTORNODEB and ESTORNOCRED
+    bool naLista = true;   // offered in the screen's list of types
+    TGrupo grupo{};        // the elements as the record writes them
 };
 
 const std::vector<TTipoCC>& tipos() {
     static const std::vector<TTipoCC> t = [] {
         using J = TJuncao;
-        const Elementos banco = {{"codigocnpj", "CGC", F::N, 14},
-                                 {"codigobanco", "BANCO", F::N, 3},
-                                 {"codigoagencia", "AGENCIA", F::T, 10}};
-        const Elementos liquidacao = {{"numliquidacao", "NUMLIQ", F::N, 8},
-                                      {"anoliquidacao", "ANOLIQ", F::N, 4}};
-        const Elementos convenio = {{"anoconvenio", "ANO_CONV", F::N, 4},
-                                    {"numconvenio", "NUMCONV", F::N, 16}};
-        const Elementos contrato32 = {{"anocontrato", "ANO_CONTRATO", F::N, 4},
-                                      {"numcontrato", "NUMCONTRATO", F::N, 16},
-                                      {"data", "DATA_XML", F::D, 10}};
-        const Elementos credor32 = {{"tipoidentificacao", "FORN_TIPO", F::T, 2}, kCredor[1]};
+        const Elementos banco = {
+            {.nome = "codigocnpj", .formato = F::N, .largura = 14, .coluna = "CGC"},
+            {.nome = "codigobanco", .formato = F::N, .largura = 3, .coluna = "BANCO"},
+            {.nome = "codigoagencia", .formato = F::T, .largura = 10, .coluna = "AGENCIA"}};
+        const Elementos liquidacao = {
+            {.nome = "numliquidacao", .formato = F::N, .largura = 8, .coluna = "NUMLIQ"},
+            {.nome = "anoliquidacao", .formato = F::N, .largura = 4, .coluna = "ANOLIQ"}};
+        const Elementos convenio = {
+            {.nome = "anoconvenio", .formato = F::N, .largura = 4, .coluna = "ANO_CONV"},
+            {.nome = "numconvenio", .formato = F::N, .largura = 16, .coluna = "NUMCONV"}};
+        const Elementos contrato32 = {
+            {.nome = "anocontrato", .formato = F::N, .largura = 4, .coluna = "ANO_CONTRATO"},
+            {.nome = "numcontrato", .formato = F::N, .largura = 16, .coluna = "NUMCONTRATO"},
+            {.nome = "data", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}};
+        const Elementos credor32 =
+            Elementos{{.nome = "tipoidentificacao", .formato = F::T, .largura = 2, .coluna = "FORN_TIPO"}} +
+            kCodigoCredor;
         const QStringList colunas32 =
             QStringList{"TABEMPRESA.CGC AS UG", "C.BALCO", "C.FORN_TIPO", "C.FORN_IDENT"} + kColFonte +
             QStringList{anoProcesso("C.ANO_DOC"), numeroProcesso("C.NDOC")} + "C.ANO_CONTRATO" +
             "C.NUMCONTRATO" + "C.DATA_XML";
         const QStringList colunasRegime = kColUG + "C.EXERC_COMPET" + "C.MES" + "C.TIPO_MOV";
-        return std::vector<TTipoCC>{
+        std::vector<TTipoCC> v{
             {1, Todas, J::Nenhuma, kColFonte, kFonte},
             {2, Ate2025, J::Entidade,
              QStringList{"E.CGC AS CGC", "C.BANCO", "C.AGENCIA", "C.CONTA"} + kColFonte,
-             banco + Elementos{{"numerocontabancaria", "CONTA", F::T, 15}} + kFonte},
+             banco +
+                 Elementos{
+                     {.nome = "numerocontabancaria", .formato = F::T, .largura = 15, .coluna = "CONTA"}} +
+                 kFonte},
             {2, Desde2026, J::Entidade,
              QStringList{
                  "E.CGC AS CGC", "C.BANCO", "C.AGENCIA",
@@ -202,9 +252,15 @@ const std::vector<TTipoCC>& tipos() {
                  "AS DVCONTA"} +
                  kColFonte,
              banco +
-                 Elementos{{"digitoverificadoragencia", "DVAGENCIA", F::T, 1},
-                           {"numerocontabancaria", "CONTA", F::T, 15},
-                           {"digitoverificadorcontabancaria", "DVCONTA", F::T, 1}} +
+                 Elementos{{.nome = "digitoverificadoragencia",
+                            .formato = F::T,
+                            .largura = 1,
+                            .coluna = "DVAGENCIA"},
+                           {.nome = "numerocontabancaria", .formato = F::T, .largura = 15, .coluna = "CONTA"},
+                           {.nome = "digitoverificadorcontabancaria",
+                            .formato = F::T,
+                            .largura = 1,
+                            .coluna = "DVCONTA"}} +
                  kFonte},
             {3, Todas, J::Nenhuma,
              QStringList{"C.FORN_TIPO", "C.FORN_IDENT", "COALESCE(C.FONGRUPO, '1') AS FONGRUPO",
@@ -212,7 +268,7 @@ const std::vector<TTipoCC>& tipos() {
              kCredor + kFonte},
             {4, Todas, J::Nenhuma, kColReceita, kReceita},
             {5, Todas, J::Nenhuma, kColReceita + kColFonte + "C.MES",
-             kReceita + kFonte + Elementos{{"mes", "MES", F::N, 2}}},
+             kReceita + kFonte + Elementos{{.nome = "mes", .formato = F::N, .largura = 2, .coluna = "MES"}}},
             {6, Todas, J::Nenhuma, kColReceita + kColFonte, kReceita + kFonte},
             {7, Todas, J::Entidade, kColTipo7, kTipo7},
             {8, Todas, J::Entidade,
@@ -221,38 +277,61 @@ const std::vector<TTipoCC>& tipos() {
                                      "EXTRACT(YEAR FROM C.ATO_DATA) AS ANOATO",
                                      "CASE WHEN TRIM(COALESCE(C.TIPOATO, '02')) SIMILAR TO '[0-9]+' THEN "
                                      "CAST(COALESCE(C.TIPOATO, '02') AS INTEGER) ELSE -1 END AS TIPOATO"},
-             kTipo7 + Elementos{{"tipoalteracao", "TIPO_MOV", F::N, 1},
-                                {"nleiautorizativa", "NDOC", F::N, 8},
-                                {"anoleiautorizativa", "ANO_DECRETO", F::N, 4},
-                                {"datapublicacaoleiautorizativa", "DECRETO_DATA", F::D, 10},
-                                {"tipoleiautorizativa", "TIPO", F::N, 1},
-                                {"natooficial", "DECRETO", F::T, 8},
-                                {"anoatooficial", "ANOATO", F::N, 4},
-                                {"datapublicacaoatooficial", "ATO_DATA", F::D, 10},
-                                {"tipoatooficial", "TIPOATO", F::N, 1, TRegra::Inteiro}}},
+             kTipo7 +
+                 Elementos{
+                     {.nome = "tipoalteracao", .formato = F::N, .largura = 1, .coluna = "TIPO_MOV"},
+                     {.nome = "nleiautorizativa", .formato = F::N, .largura = 8, .coluna = "NDOC"},
+                     {.nome = "anoleiautorizativa", .formato = F::N, .largura = 4, .coluna = "ANO_DECRETO"},
+                     {.nome = "datapublicacaoleiautorizativa",
+                      .formato = F::D,
+                      .largura = 10,
+                      .coluna = "DECRETO_DATA"},
+                     {.nome = "tipoleiautorizativa", .formato = F::N, .largura = 1, .coluna = "TIPO"},
+                     {.nome = "natooficial", .formato = F::T, .largura = 8, .coluna = "DECRETO"},
+                     {.nome = "anoatooficial", .formato = F::N, .largura = 4, .coluna = "ANOATO"},
+                     {.nome = "datapublicacaoatooficial",
+                      .formato = F::D,
+                      .largura = 10,
+                      .coluna = "ATO_DATA"},
+                     {.nome = "tipoatooficial",
+                      .formato = F::N,
+                      .largura = 1,
+                      .coluna = "TIPOATO",
+                      .mapeia = inteiroDaConsulta}}},
             {9, Todas, J::Nenhuma,
              QStringList{"C.ANO_DOC", "C.NDOC", "C.TPEM_NDOC"} + kColOrgao + kColPrograma + kColDespesa +
                  kColFonte +
                  QStringList{"C.FORN_TIPO", "C.FORN_IDENT", "C.REGIMEDESPESA", "C.DATA_XML",
                              "COALESCE(C.EXERC_COMPET, EXTRACT(YEAR FROM C.DATA_XML)) AS EXERC_COMPET",
                              "COALESCE(C.MES, EXTRACT(MONTH FROM C.DATA_XML)) AS MES"},
-             Elementos{{"anoempenho", "ANO_DOC", F::N, 4},
-                       {"numempenho", "NDOC", F::N, 8},
-                       {"tipoempenho", "TPEM_NDOC", F::N, 2}} +
+             Elementos{{.nome = "anoempenho", .formato = F::N, .largura = 4, .coluna = "ANO_DOC"},
+                       {.nome = "numempenho", .formato = F::N, .largura = 8, .coluna = "NDOC"},
+                       {.nome = "tipoempenho", .formato = F::N, .largura = 2, .coluna = "TPEM_NDOC"}} +
                  kOrgaoComoVem + kPrograma + kDespesa + kFonte + kCredor +
-                 Elementos{{"tiporegimeexecucaodespesa", "REGIMEDESPESA", F::N, 1},
-                           {"dataemissao", "DATA_XML", F::D, 10},
-                           {"anocompetencia", "EXERC_COMPET", F::N, 4, TRegra::SeCompetencia},
-                           {"mescompetencia", "MES", F::N, 2, TRegra::SeCompetencia}}},
+                 Elementos{{.nome = "tiporegimeexecucaodespesa",
+                            .formato = F::N,
+                            .largura = 1,
+                            .coluna = "REGIMEDESPESA"},
+                           {.nome = "dataemissao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"},
+                           {.nome = "anocompetencia",
+                            .formato = F::N,
+                            .largura = 4,
+                            .coluna = "EXERC_COMPET",
+                            .omiteSe = kSemCompetencia},
+                           {.nome = "mescompetencia",
+                            .formato = F::N,
+                            .largura = 2,
+                            .coluna = "MES",
+                            .omiteSe = kSemCompetencia}}},
             {11, Todas, J::Nenhuma, QStringList{"C.ANO_DOC", "C.NDOC", "C.DATA_XML"},
-             Elementos{{"anoempenho", "ANO_DOC", F::N, 4},
-                       {"numempenho", "NDOC", F::N, 8},
-                       {"dataemissao", "DATA_XML", F::D, 10}}},
+             Elementos{{.nome = "anoempenho", .formato = F::N, .largura = 4, .coluna = "ANO_DOC"},
+                       {.nome = "numempenho", .formato = F::N, .largura = 8, .coluna = "NDOC"},
+                       {.nome = "dataemissao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {12, Todas, J::Nenhuma,
              QStringList{anoProcesso("C.ANO_DOC"), numeroProcesso("C.NDOC")} + kColOrgao + kColPrograma +
                  kColDespesa + kColFonte + "C.DATA_XML",
              kProcesso + kOrgaoComoVem + kPrograma + kDespesa + kFonte +
-                 Elementos{{"dataemissao", "DATA_XML", F::D, 10}}},
+                 Elementos{{.nome = "dataemissao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {13, Todas, J::Nenhuma, kColOrgao + kColPrograma + kColDespesa + kColFonte,
              kOrgaoComoVem + kPrograma + kDespesa + kFonte},
             {14, Todas, J::Nenhuma, QStringList{"C.ANO_DOC", "C.NDOC"}, kEmpenho},
@@ -260,109 +339,178 @@ const std::vector<TTipoCC>& tipos() {
              QStringList{"C.NDOC", "C.ANO_DOC", "C.NUMLIQ", "EXTRACT(YEAR FROM C.DATA_XML) AS ANOLIQ",
                          "C.DATA_XML", "C.VENCIMENTO"},
              kEmpenho + liquidacao +
-                 Elementos{{"dataliquidacao", "DATA_XML", F::D, 10},
-                           {"datavencimento", "VENCIMENTO", F::D, 10}}},
+                 Elementos{
+                     {.nome = "dataliquidacao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"},
+                     {.nome = "datavencimento", .formato = F::D, .largura = 10, .coluna = "VENCIMENTO"}}},
             {17, Todas, J::Entidade,
              QStringList{"C.NDOC", "C.ANO_DOC"} + kColFonte +
                  QStringList{"C.NUMLIQ", "C.EXERC_COMPET AS ANOLIQ", "C.DATA_XML", "C.VENCIMENTO"},
              kEmpenho + kFonte + liquidacao +
-                 Elementos{{"dataliquidacao", "DATA_XML", F::D, 10},
-                           {"datavencimento", "VENCIMENTO", F::D, 10}}},
+                 Elementos{
+                     {.nome = "dataliquidacao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"},
+                     {.nome = "datavencimento", .formato = F::D, .largura = 10, .coluna = "VENCIMENTO"}}},
             {18, Todas, J::Entidade, kColUG + "C.NDOC" + "C.ANO_DOC" + kColFonte + "C.DATA_XML",
-             kUnidadeGestora + kEmpenho + kFonte + Elementos{{"datainscricao", "DATA_XML", F::D, 10}}},
+             kUnidadeGestora + kEmpenho + kFonte +
+                 Elementos{{.nome = "datainscricao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {19, Todas, J::Nenhuma,
              QStringList{"C.NDOC", "C.ANO_DOC", "C.NUMLIQ", "C.EXERC_COMPET AS ANOLIQ", "C.DTREF",
                          "C.VENCIMENTO", "C.DATA_XML"},
              kEmpenho + liquidacao +
-                 Elementos{{"dataliquidacao", "DTREF", F::D, 10},
-                           {"datavencimento", "VENCIMENTO", F::D, 10},
-                           {"datapagamento", "DATA_XML", F::D, 10}}},
+                 Elementos{{.nome = "dataliquidacao", .formato = F::D, .largura = 10, .coluna = "DTREF"},
+                           {.nome = "datavencimento", .formato = F::D, .largura = 10, .coluna = "VENCIMENTO"},
+                           {.nome = "datapagamento", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {20, Todas, J::Entidade, kColUG + "C.NDOC" + "C.ANO_DOC" + kColFonte + "C.DATA_XML",
-             kUnidadeGestora + kEmpenho + kFonte + Elementos{{"data", "DATA_XML", F::D, 10}}},
+             kUnidadeGestora + kEmpenho + kFonte +
+                 Elementos{{.nome = "data", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {24, Todas, J::Nenhuma, kColConvenio,
-             kCredor + kProcesso + convenio + Elementos{{"datacelebracao", "DATA_XML", F::D, 10}}},
+             kCredor + kProcesso + convenio +
+                 Elementos{{.nome = "datacelebracao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {25, Desde2025, J::Nenhuma, kColConvenio,
              kCredor + kProcesso +
-                 Elementos{{"numconvenio", "NUMCONV", F::N, 16},
-                           {"anoconvenio", "ANO_CONV", F::N, 4},
-                           {"dataconcessao", "DATA_XML", F::D, 10}}},
+                 Elementos{{.nome = "numconvenio", .formato = F::N, .largura = 16, .coluna = "NUMCONV"},
+                           {.nome = "anoconvenio", .formato = F::N, .largura = 4, .coluna = "ANO_CONV"},
+                           {.nome = "dataconcessao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}},
+             false, false},
             {26, Todas, J::Nenhuma, kColConvenio,
-             kCredor + kProcesso + convenio + Elementos{{"datarecebimento", "DATA_XML", F::D, 10}}},
+             kCredor + kProcesso + convenio +
+                 Elementos{
+                     {.nome = "datarecebimento", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {27, Todas, J::Nenhuma,
              QStringList{anoProcesso("EXTRACT(YEAR FROM C.DTREF)"), numeroProcesso("NULL"), "C.ANO_CONV",
                          "C.NUMCONV", kDataReferencia},
-             kProcesso + convenio + Elementos{{"dataprestacao", "DATA_XML", F::D, 10}}},
+             kProcesso + convenio +
+                 Elementos{{.nome = "dataprestacao", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {28, Desde2025, J::Nenhuma,
              QStringList{"C.CONTRATO_PNCP", "C.NUMEROATO", "C.ATO_ANO", "C.TIPO_MOV", "C.FORN_TIPO",
                          "C.FORN_IDENT", anoProcesso("EXTRACT(YEAR FROM C.DTREF)"), numeroProcesso("C.NDOC"),
                          "C.NUMCONTRATO", "C.ANO_CONTRATO"},
-             Elementos{{"idcontratopncp", "CONTRATO_PNCP", F::T, 28},
-                       {"numeroinstrumentoconvocatorio", "NUMEROATO", F::N, 16},
-                       {"anoinstrumentoconvocatorio", "ATO_ANO", F::N, 4},
-                       {"tipocontratacao", "TIPO_MOV", F::N, 2},
-                       {"numeroinstrumentocontratacao", "NUMCONTRATO", F::N, 20},
-                       {"anoinstrumentocontratacao", "ANO_CONTRATO", F::N, 4},
-                       {"anoprocesso", "ANOPROC", F::N, 4},
-                       {"numprocesso", "PROCESSO", F::N, 16, TRegra::Nenhuma, Em2025},
-                       {"numprocesso", "PROCESSO", F::N, 26, TRegra::Nenhuma, Desde2026}} +
+             Elementos{
+                 {.nome = "idcontratopncp", .formato = F::T, .largura = 28, .coluna = "CONTRATO_PNCP"},
+                 {.nome = "numeroinstrumentoconvocatorio",
+                  .formato = F::N,
+                  .largura = 16,
+                  .coluna = "NUMEROATO"},
+                 {.nome = "anoinstrumentoconvocatorio", .formato = F::N, .largura = 4, .coluna = "ATO_ANO"},
+                 {.nome = "tipocontratacao", .formato = F::N, .largura = 2, .coluna = "TIPO_MOV"},
+                 {.nome = "numeroinstrumentocontratacao",
+                  .formato = F::N,
+                  .largura = 20,
+                  .coluna = "NUMCONTRATO"},
+                 {.nome = "anoinstrumentocontratacao",
+                  .formato = F::N,
+                  .largura = 4,
+                  .coluna = "ANO_CONTRATO"},
+                 {.nome = "anoprocesso", .formato = F::N, .largura = 4, .coluna = "ANOPROC"},
+                 {.nome = "numprocesso",
+                  .formato = F::N,
+                  .largura = 16,
+                  .coluna = "PROCESSO",
+                  .faixas = Em2025},
+                 {.nome = "numprocesso",
+                  .formato = F::N,
+                  .largura = 26,
+                  .coluna = "PROCESSO",
+                  .faixas = Desde2026}} +
                  kCredor},
             {29, Todas, J::Entidade, kColUG + "C.FORN_IDENT AS cnpjgestorafavorecida" + kColOrgao,
-             Elementos{{"codigounidadegestorafavorecida", "cnpjgestorafavorecida", F::N, 14},
-                       {"codigoorgaofavorecido", "CODOR", F::T, 6},
-                       {"codigounidadeorcamentariafavorecida", "CODLO", F::N, 6}}},
+             Elementos{{.nome = "codigounidadegestorafavorecida",
+                        .formato = F::N,
+                        .largura = 14,
+                        .coluna = "cnpjgestorafavorecida"},
+                       {.nome = "codigoorgaofavorecido", .formato = F::T, .largura = 6, .coluna = "CODOR"},
+                       {.nome = "codigounidadeorcamentariafavorecida",
+                        .formato = F::N,
+                        .largura = 6,
+                        .coluna = "CODLO"}}},
             {30, Todas, J::Entidade, kColUG + "C.FORN_IDENT AS cnpjgestoraconcessora" + kColOrgao,
-             Elementos{{"codigounidadegestoraconcessora", "cnpjgestoraconcessora", F::N, 14},
-                       {"codigoorgaoconcessor", "CODOR", F::T, 6},
-                       {"codigounidadeorcamentariaconcessora", "CODLO", F::N, 6}}},
+             Elementos{{.nome = "codigounidadegestoraconcessora",
+                        .formato = F::N,
+                        .largura = 14,
+                        .coluna = "cnpjgestoraconcessora"},
+                       {.nome = "codigoorgaoconcessor", .formato = F::T, .largura = 6, .coluna = "CODOR"},
+                       {.nome = "codigounidadeorcamentariaconcessora",
+                        .formato = F::N,
+                        .largura = 6,
+                        .coluna = "CODLO"}}},
             {32, Ate2024, J::Nenhuma, colunas32, credor32 + kFonte + kProcesso + contrato32},
             {32, Desde2025, J::Nenhuma, colunas32 + "C.TIPO_MOV",
-             credor32 + kFonte + kProcesso + Elementos{{"tipocontratacao", "TIPO_MOV", F::N, 2}} +
+             credor32 + kFonte + kProcesso +
+                 Elementos{{.nome = "tipocontratacao", .formato = F::N, .largura = 2, .coluna = "TIPO_MOV"}} +
                  contrato32},
             {34, Todas, J::Cliente,
              QStringList{"C.FORN_IDENT", "C.TIPO_RECURSO", "C.CDFUNCAO", "C.CDSUBFUNCAO"} + kColDespesa +
                  "C.TIPO_MOV AS detsiopesiops" + kColFonte + "C.EXERC_COMPET",
-             Elementos{{"codigocnpjconsorcio", "FORN_IDENT", F::T, 14},
-                       {"tiporecursoconsorcio", "TIPO_RECURSO", F::N, 5},
-                       {"funcao", "CDFUNCAO", F::N, 2},
-                       {"subfuncao", "CDSUBFUNCAO", F::N, 3}} +
-                 kDespesa + Elementos{{"detsiopesiops", nullptr, F::T, 1}} + kFonte +
-                 Elementos{{"anodotacao", "EXERC_COMPET", F::N, 4}}},
+             Elementos{
+                 {.nome = "codigocnpjconsorcio", .formato = F::T, .largura = 14, .coluna = "FORN_IDENT"},
+                 {.nome = "tiporecursoconsorcio", .formato = F::N, .largura = 5, .coluna = "TIPO_RECURSO"},
+                 {.nome = "funcao", .formato = F::N, .largura = 2, .coluna = "CDFUNCAO"},
+                 {.nome = "subfuncao", .formato = F::N, .largura = 3, .coluna = "CDSUBFUNCAO"}} +
+                 kDespesa +
+                 Elementos{{.nome = "detsiopesiops",
+                            .formato = F::T,
+                            .largura = 1,
+                            .origem = TOrigem::Constante,
+                            .constante = ""}} +
+                 kFonte +
+                 Elementos{{.nome = "anodotacao", .formato = F::N, .largura = 4, .coluna = "EXERC_COMPET"}},
+             false, false},
             {35, Todas, J::Nenhuma, QStringList{"C.FORN_IDENT"} + kColFonte,
-             Elementos{{"codigocnpjconsorcio", "FORN_IDENT", F::T, 14}} + kFonte},
+             Elementos{
+                 {.nome = "codigocnpjconsorcio", .formato = F::T, .largura = 14, .coluna = "FORN_IDENT"}} +
+                 kFonte,
+             false, false},
             {36, Todas, J::Entidade,
              kColUG + "C.BALCO" + "C.TIPO_MOV" + "C.EXERC_COMPET" + "C.MES" + "C.CODCONTRIBUICAO" +
                  kColFonte + "C.DIVIDACONSOLIDADA",
-             kUnidadeGestora + Elementos{{"regimeprevidenciario", "TIPO_MOV", F::N, 1}} + kCompetencia +
-                 kEstornos +
-                 Elementos{{"tipocontribuicao", "CODCONTRIBUICAO", F::N, 1, TRegra::SemNoRegime5}} + kFonte +
-                 Elementos{{"dividaconsolidada", "DIVIDACONSOLIDADA", F::T, 1}},
+             kUnidadeGestora +
+                 Elementos{
+                     {.nome = "regimeprevidenciario", .formato = F::N, .largura = 1, .coluna = "TIPO_MOV"}} +
+                 kCompetencia + kEstornos + kTipoContribuicaoRegime + kFonte +
+                 Elementos{{.nome = "dividaconsolidada",
+                            .formato = F::T,
+                            .largura = 1,
+                            .coluna = "DIVIDACONSOLIDADA"}},
              true},
             {38, Todas, J::Entidade, colunasRegime + "C.CODCONTRIBUICAO" + kColReceita,
              kUnidadeGestora + kCompetencia + kEstornos +
-                 Elementos{{"fundorecebedor", "TIPO_MOV", F::N, 1},
-                           {"tipocontribuicao", "CODCONTRIBUICAO", F::N, 1}} +
+                 Elementos{{.nome = "fundorecebedor", .formato = F::N, .largura = 1, .coluna = "TIPO_MOV"},
+                           {.nome = "tipocontribuicao",
+                            .formato = F::N,
+                            .largura = 1,
+                            .coluna = "CODCONTRIBUICAO"}} +
                  kReceita,
              true},
             {39, Todas, J::Entidade,
              kColUG + "C.NDOC" + "C.ANO_DOC" + kColFonte +
                  QStringList{"C.NUMLIQ", "C.EXERC_COMPET", "C.DTREF", "C.VENCIMENTO", "C.DATA_XML"},
              kUnidadeGestora + kEmpenho + kFonte +
-                 Elementos{{"numliquidacao", "NUMLIQ", F::N, 8},
-                           {"anoliquidacao", "EXERC_COMPET", F::N, 4},
-                           {"dataliquidacao", "DTREF", F::D, 10},
-                           {"datavencimento", "VENCIMENTO", F::D, 10},
-                           {"datapagamento", "DATA_XML", F::D, 10}}},
+                 Elementos{{.nome = "numliquidacao", .formato = F::N, .largura = 8, .coluna = "NUMLIQ"},
+                           {.nome = "anoliquidacao", .formato = F::N, .largura = 4, .coluna = "EXERC_COMPET"},
+                           {.nome = "dataliquidacao", .formato = F::D, .largura = 10, .coluna = "DTREF"},
+                           {.nome = "datavencimento", .formato = F::D, .largura = 10, .coluna = "VENCIMENTO"},
+                           {.nome = "datapagamento", .formato = F::D, .largura = 10, .coluna = "DATA_XML"}}},
             {40, Todas, J::Nenhuma, kColUG + kColFonte + "C.DIVIDACONSOLIDADA",
-             kFonte + Elementos{{"dividaconsolidada", "DIVIDACONSOLIDADA", F::N, 1}}},
+             kFonte + Elementos{{.nome = "dividaconsolidada",
+                                 .formato = F::N,
+                                 .largura = 1,
+                                 .coluna = "DIVIDACONSOLIDADA"}}},
             {41, Todas, J::Nenhuma,
              QStringList{"C.FORN_TIPO", "C.FORN_IDENT"} + kColFonte + "C.DIVIDACONSOLIDADA",
-             kCredor + kFonte + Elementos{{"dividaconsolidada", "DIVIDACONSOLIDADA", F::N, 1}}},
+             kCredor + kFonte +
+                 Elementos{{.nome = "dividaconsolidada",
+                            .formato = F::N,
+                            .largura = 1,
+                            .coluna = "DIVIDACONSOLIDADA"}}},
             {42, Todas, J::Nenhuma, kColReceita + kColFonte, kReceita + kFonte},
             {43, Todas, J::Entidade, colunasRegime + kColReceita + kColFonte,
-             kUnidadeGestora + kCompetencia + kEstornos + Elementos{{"fundorecebedor", "TIPO_MOV", F::N, 1}} +
+             kUnidadeGestora + kCompetencia + kEstornos +
+                 Elementos{{.nome = "fundorecebedor", .formato = F::N, .largura = 1, .coluna = "TIPO_MOV"}} +
                  kReceita + kFonte,
              true},
         };
+        for (TTipoCC& x : v)
+            x.grupo.elementos = x.elementos;
+        return v;
     }();
     return t;
 }
@@ -450,14 +598,6 @@ QString consultaDetalhe(const TTipoCC& t, const TContextoLayout& c) {
     return sql + QStringLiteral("\nGROUP BY ") + grupos + QStringLiteral("\nORDER BY ") + grupos;
 }
 
-void elemento(IQelXmlSaxBuilder& x, const char* nome, const QString& valor) {
-    x.beginTag(QString::fromLatin1(nome)).text(valor).endTag();
-}
-
-QString valorAbsoluto(const Currency& v) {
-    return FormataCampo("V", (v < Currency() ? -v : v).toText(), 17);
-}
-
 bool entidadeEscolhida(const TContextoLayout& c) {
     if (!c.entidade().trimmed().isEmpty())
         return true;
@@ -465,164 +605,133 @@ bool entidadeEscolhida(const TContextoLayout& c) {
            QStringLiteral(
                "Entidade Contábil VAZIA para gerar PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável"),
            QStringLiteral("Informar aba >> Gerador de Arquivos >>  Entidade Contábil "));
-    MostraMensagem(QStringLiteral("Entidade Contábil não informada para gerar Conta Corrente"));
+    c.mensagem(QStringLiteral("Entidade Contábil não informada para gerar Conta Corrente"));
     return false;
 }
 
-// The detail query of one type, prepared once per file, with its columns looked up once.
-struct TConsultaTipo {
-    TConsultaTipo(TFDConnection* conexao, const QString& sql) : q(conexao) {
-        q.setSQL(sql);
-        q.Prepare();
-    }
-    TFDQuery q;
-    std::vector<int> colunas; // per element, -1 for an element always empty
-    int ini = -1, deb = -1, cre = -1, cnpj = -1, fornTipo = -1, competencia = -1, regime = -1;
-};
-
-// Writes the records of the main rows of one file.
-class TEscritor {
-public:
-    int operator()(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida);
-
-private:
-    TConsultaTipo& consulta(const TTipoCC& t, const TContextoLayout& c);
-
-    std::map<const TTipoCC*, std::unique_ptr<TConsultaTipo>> m_consultas;
-};
-
-TConsultaTipo& TEscritor::consulta(const TTipoCC& t, const TContextoLayout& c) {
-    std::unique_ptr<TConsultaTipo>& d = m_consultas[&t];
-    if (!d)
-        d = std::make_unique<TConsultaTipo>(c.conexao(), consultaDetalhe(t, c));
-    return *d;
+// The type of an account row; null for a row without a type of its own in the exercise.
+const TTipoCC* tipoDaLinha(const TContextoLayout& c, TFDQuery& conta) {
+    return tipoNaFaixa(c.faixa(), Balancorr::NumeroTipo(conta.FieldByName("CC").AsString()));
 }
 
-int TEscritor::operator()(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
+// An account row is read when it has a type: a blank one is passed over, one that is no number is
+// reported.
+bool temTipo(const TContextoLayout& c, TFDQuery& q) {
     const QString cc = q.FieldByName("CC").AsString();
     if (THelperString::Trim(cc).isEmpty())
-        return 0;
-    const QString conta = q.FieldByName("codigocontabil").AsString();
-    const int numero = Balancorr::NumeroTipo(cc);
-    if (numero < 0) {
+        return false;
+    if (Balancorr::NumeroTipo(cc) < 0) {
+        const QString conta = q.FieldByName("codigocontabil").AsString();
         c.erro(3, kArquivo, conta, QStringLiteral("TIPO DE CONTA CORRENTE INVÁLIDO: ") + cc,
                QStringLiteral("Corrigir a conta corrente da conta ") + conta +
                    QStringLiteral(" no plano de contas "));
-        return 0;
+        return false;
     }
-    const TTipoCC* tipo = tipoNaFaixa(c.faixa(), numero);
-    if (!tipo)
-        return 0; // a type without records of its own in this exercise
-
-    const QString dc = q.FieldByName("D_C").AsString();
-    const QString indicador = q.FieldByName("indicadorsuperavitfinanceiro").AsString();
-    TConsultaTipo& d = consulta(*tipo, c);
-    Balancorr::LigaDetalhe(d.q, c, conta, q.FieldByName("cnpjgestora").AsString(), indicador);
-    c.registraSQL(QStringLiteral("balancorr.xml Conta rcorrente:") + QString::number(numero), d.q.SQL());
-    d.q.Open();
-    if (d.colunas.empty()) {
-        for (const TElementoCC& e : tipo->elementos)
-            d.colunas.push_back(e.coluna ? d.q.FieldByName(e.coluna).Index() : -1);
-        d.ini = d.q.FieldByName("INI").Index();
-        d.deb = d.q.FieldByName("DEB").Index();
-        d.cre = d.q.FieldByName("CRE").Index();
-        d.cnpj = d.q.FieldByName("cnpjgestora").Index();
-        if (TField* f = d.q.FindField("FORN_TIPO"))
-            d.fornTipo = f->Index();
-        if (TField* f = d.q.FindField("EXERC_COMPET"))
-            d.competencia = f->Index();
-        if (TField* f = d.q.FindField("TIPO_MOV"))
-            d.regime = f->Index();
-    }
-
-    const TFaixa faixa = c.faixa();
-    const bool classe12 = patrimonial(conta);
-    const QString textoIndicador =
-        classe12 && !indicador.trimmed().isEmpty() ? FormataCampo("T", indicador, 1) : QString();
-    const QString tabela = FormataCampo("N", QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), 3);
-    const Currency zero;
-    int escritos = 0;
-    IQelXmlSaxBuilder& x = saida.xml();
-    std::vector<std::optional<QString>> textos(tipo->elementos.size());
-    for (d.q.First(); !d.q.Eof(); d.q.Next()) {
-        const Currency ini = d.q.Fields(d.ini).AsCurrency();
-        const Currency deb = d.q.Fields(d.deb).AsCurrency();
-        const Currency cre = d.q.Fields(d.cre).AsCurrency();
-        // From 2025 a detail with nothing in it is left out, but for asset and liability accounts.
-        if (faixa != Ate2024 && ini == zero && deb == zero && cre == zero && !classe12 &&
-            !c.dados().saldosZerados)
-            continue;
-        // The group first: a value the query could not convert leaves the record out.
-        bool recusado = false;
-        for (size_t k = 0; k < tipo->elementos.size() && !recusado; ++k) {
-            const TElementoCC& e = tipo->elementos[k];
-            textos[k].reset();
-            if (!(e.faixas & faixa))
-                continue;
-            if (!e.coluna) {
-                textos[k] = QString();
-                continue;
-            }
-            const QString valor = d.q.Fields(d.colunas[k]).AsString();
-            switch (e.regra) {
-            case TRegra::Inteiro:
-                if (valor == QLatin1String("-1")) {
-                    recusado = true;
-                    c.erro(3, kArquivo, conta,
-                           QStringLiteral("VALOR NÃO NUMÉRICO EM ") + QString::fromLatin1(e.nome) +
-                               QStringLiteral(" NA CONTA CORRENTE ") + tabela,
-                           QStringLiteral("Corrigir o lançamento da conta ") + conta + QStringLiteral(" "));
-                    continue;
-                }
-                break;
-            case TRegra::SeCompetencia:
-                if (d.competencia >= 0 && d.q.Fields(d.competencia).IsNull())
-                    continue;
-                break;
-            case TRegra::SemNoRegime5:
-                if (faixa != Ate2024 && d.regime >= 0 &&
-                    d.q.Fields(d.regime).AsString() == QLatin1String("5")) {
-                    textos[k] = QString();
-                    continue;
-                }
-                break;
-            case TRegra::Credor:
-                if (faixa != Ate2024 && !(valor.trimmed().size() > 11 && d.fornTipo >= 0 &&
-                                          d.q.Fields(d.fornTipo).AsString() != QLatin1String("01"))) {
-                    textos[k] = FormataCampo("N", valor, 11);
-                    continue;
-                }
-                break;
-            case TRegra::Nenhuma:
-                break;
-            }
-            textos[k] = FormataCampo(CodigoFormato(e.formato), valor, e.largura);
-        }
-        if (recusado)
-            continue;
-
-        const Currency fim = dc == QLatin1String("D") ? ini + deb - cre : ini + cre - deb;
-        x.beginTag(QStringLiteral("BALANCORR"));
-        elemento(x, "cnpj", THelperString::SemMascara(d.q.Fields(d.cnpj).AsString()));
-        elemento(x, "idnumregistro", FormataCampo("N", QString::number(saida.seq() + escritos), 5));
-        elemento(x, "codigocontabil", FormataCampo("N", conta, 9));
-        elemento(x, "indicadorsuperavitfinanceiro", textoIndicador);
-        elemento(x, "identificacaotabelacontacorrente", tabela);
-        for (size_t k = 0; k < tipo->elementos.size(); ++k)
-            if (textos[k])
-                elemento(x, tipo->elementos[k].nome, *textos[k]);
-        elemento(x, "saldoinicial", valorAbsoluto(ini));
-        elemento(x, "naturezasaldoinicial", Balancorr::NaturezaSaldo(faixa, conta, dc, ini));
-        elemento(x, "movimentodebito", FormataCampo("V", d.q.Fields(d.deb).AsString(), 17));
-        elemento(x, "movimentocredito", FormataCampo("V", d.q.Fields(d.cre).AsString(), 17));
-        elemento(x, "saldofinal", valorAbsoluto(fim));
-        elemento(x, "naturezasaldofinal", Balancorr::NaturezaSaldo(faixa, conta, dc, fim));
-        x.endTag();
-        ++escritos;
-    }
-    d.q.Close();
-    return escritos;
+    return tipoDaLinha(c, q) != nullptr;
 }
+
+// The detail rows of an account row, each a record: the account's postings of the entity and
+// indicator grouped by the type's details.
+QString detalhes(const TContextoLayout& c, TFDQuery& conta) {
+    const TTipoCC* t = tipoDaLinha(c, conta);
+    return t ? consultaDetalhe(*t, c) : QString();
+}
+
+void ligaDetalhe(const TContextoLayout& c, TFDQuery& conta, TFDQuery& d) {
+    d.ParamByName("ISF").setAsString(conta.FieldByName("indicadorsuperavitfinanceiro").AsString().trimmed());
+    c.registraSQL(QStringLiteral("balancorr.xml Conta rcorrente:") +
+                      QString::number(Balancorr::NumeroTipo(conta.FieldByName("CC").AsString())),
+                  d.SQL());
+}
+
+// From 2025 a detail with nothing in it is left out, but on accounts of classes 1 and 2.
+bool comValores(const TRegistroAtual& r) {
+    if (!r.contexto.desde(Em2025) || r.contexto.dados().saldosZerados ||
+        patrimonial(r.principal.FieldByName("codigocontabil").AsString()))
+        return true;
+    const Currency zero;
+    return r.linha.FieldByName("INI").AsCurrency() != zero ||
+           r.linha.FieldByName("DEB").AsCurrency() != zero || r.linha.FieldByName("CRE").AsCurrency() != zero;
+}
+
+// The balances of a detail row: the opening one as summed, the closing one by the account's nature.
+Currency inicial(const TRegistroAtual& r) {
+    return r.linha.FieldByName("INI").AsCurrency();
+}
+Currency final(const TRegistroAtual& r) {
+    const Currency ini = inicial(r);
+    const Currency deb = r.linha.FieldByName("DEB").AsCurrency();
+    const Currency cre = r.linha.FieldByName("CRE").AsCurrency();
+    return r.principal.FieldByName("D_C").AsString() == QLatin1String("D") ? ini + deb - cre
+                                                                           : ini + cre - deb;
+}
+QString absoluto(const Currency& v) {
+    return (v < Currency() ? -v : v).toText();
+}
+QString natureza(const TRegistroAtual& r, const Currency& v) {
+    return Balancorr::NaturezaSaldo(r.contexto.faixa(), r.principal.FieldByName("codigocontabil").AsString(),
+                                    r.principal.FieldByName("D_C").AsString(), v);
+}
+QString saldoInicial(const TRegistroAtual& r) {
+    return absoluto(inicial(r));
+}
+QString naturezaInicial(const TRegistroAtual& r) {
+    return natureza(r, inicial(r));
+}
+QString saldoFinal(const TRegistroAtual& r) {
+    return absoluto(final(r));
+}
+QString naturezaFinal(const TRegistroAtual& r) {
+    return natureza(r, final(r));
+}
+
+// The indicator is written on accounts of classes 1 and 2 only, and then only when it is filled.
+bool semIndicador(const TRegistroAtual& r) {
+    return !patrimonial(r.principal.FieldByName("codigocontabil").AsString()) ||
+           r.principal.FieldByName("indicadorsuperavitfinanceiro").AsString().trimmed().isEmpty();
+}
+
+// The type number in two digits, then "N" 3: 001 for type 1.
+QString tabela(const TRegistroAtual& r) {
+    return QStringLiteral("%1").arg(Balancorr::NumeroTipo(r.principal.FieldByName("CC").AsString()), 2, 10,
+                                    QLatin1Char('0'));
+}
+
+const TGrupo* grupoDoTipo(const TRegistroAtual& r) {
+    const TTipoCC* t = tipoDaLinha(r.contexto, r.principal);
+    return t ? &t->grupo : nullptr;
+}
+
+const std::vector<TElemento> kElementos = {
+    {.nome = "cnpj", .formato = F::Livre, .coluna = "cnpjgestora", .mapeia = MapeiaSemMascara},
+    {.nome = "idnumregistro", .formato = F::N, .largura = 5, .origem = TOrigem::SEQ},
+    {.nome = "codigocontabil", .formato = F::N, .largura = 9, .principal = true},
+    {.nome = "indicadorsuperavitfinanceiro",
+     .formato = F::T,
+     .largura = 1,
+     .trocaSe = {.regra = semIndicador},
+     .principal = true},
+    {.nome = "identificacaotabelacontacorrente",
+     .formato = F::N,
+     .largura = 3,
+     .origem = TOrigem::Regra,
+     .regra = tabela},
+    {.nome = "tipo", .origem = TOrigem::Grupo, .escolheGrupo = grupoDoTipo},
+    {.nome = "saldoinicial", .formato = F::V, .largura = 17, .origem = TOrigem::Regra, .regra = saldoInicial},
+    {.nome = "naturezasaldoinicial",
+     .formato = F::T,
+     .largura = 1,
+     .origem = TOrigem::Regra,
+     .regra = naturezaInicial},
+    {.nome = "movimentodebito", .formato = F::V, .largura = 17, .coluna = "DEB"},
+    {.nome = "movimentocredito", .formato = F::V, .largura = 17, .coluna = "CRE"},
+    {.nome = "saldofinal", .formato = F::V, .largura = 17, .origem = TOrigem::Regra, .regra = saldoFinal},
+    {.nome = "naturezasaldofinal",
+     .formato = F::T,
+     .largura = 1,
+     .origem = TOrigem::Regra,
+     .regra = naturezaFinal},
+};
 
 } // namespace
 
@@ -656,6 +765,19 @@ QList<int> Tipos(TFaixa faixa) {
     return r;
 }
 
+QList<int> TiposNaTela(TFaixa faixa) {
+    QList<int> r;
+    for (const TTipoCC& t : tipos())
+        if ((t.faixas & faixa) && t.naLista && !r.contains(t.numero))
+            r << t.numero;
+    return r;
+}
+
+const TGrupo* GrupoDoTipo(TFaixa faixa, int tipo) {
+    const TTipoCC* t = tipoNaFaixa(faixa, tipo);
+    return t ? &t->grupo : nullptr;
+}
+
 QString ConsultaDetalhe(int tipo, const TContextoLayout& ctx) {
     const TTipoCC* t = tipoNaFaixa(ctx.faixa(), tipo);
     return t ? consultaDetalhe(*t, ctx) : QString();
@@ -674,22 +796,6 @@ void LigaDetalhe(TFDQuery& q, const TContextoLayout& ctx, const QString& conta, 
 
 } // namespace Balancorr
 
-namespace Balancorr2024 {
-
-QString NaturezaSaldo(const QString& conta, const QString& natureza, const Currency& valor) {
-    return Balancorr::NaturezaSaldo(Ate2024, conta, natureza, valor);
-}
-
-bool TipoComEscritor(int tipo) {
-    return Balancorr::Tipos(Ate2024).contains(tipo);
-}
-
-int NumeroTipo(const QString& texto) {
-    return Balancorr::NumeroTipo(texto);
-}
-
-} // namespace Balancorr2024
-
 const TDefinicaoLayout& LayoutBALANCORR() {
     static const TDefinicaoLayout d = [] {
         TDefinicaoLayout l = NovaDefinicao(QStringLiteral("balancorr"), QStringLiteral("BALANCORR.xml"),
@@ -704,12 +810,16 @@ const TDefinicaoLayout& LayoutBALANCORR() {
             if (TParam* p = q.FindParam("CONTA"))
                 p->setAsString(prefixoLike(c.dados().prefixoConta));
         };
-        l.criaDetalhe = [](const TContextoLayout&) -> TDetalheLinha {
-            auto escritor = std::make_shared<TEscritor>();
-            return [escritor](const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-                return (*escritor)(c, q, s);
-            };
+        l.aceitaLinha = temTipo;
+        // One record per detail row of the account row's type.
+        l.registrosDe = {
+            .consulta = detalhes,
+            .parametros = {{"BALCO", "codigocontabil"}, {"CNPJ", "cnpjgestora"}},
+            .liga = ligaDetalhe,
+            .aceita = comValores,
         };
+        l.elementos = kElementos;
+        l.colunaChave = "codigocontabil";
         l.colunas = {"codigocontabil", "D_C", "indicadorsuperavitfinanceiro", "CC", "cnpjgestora"};
         return l;
     }();

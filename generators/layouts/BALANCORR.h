@@ -17,17 +17,15 @@ QString NaturezaSaldo(TFaixa faixa, const QString& conta, const QString& naturez
 int NumeroTipo(const QString& texto);
 // Types that have their own records in the exercise, in ascending order.
 QList<int> Tipos(TFaixa faixa);
+// Those the screen offers in its list of types (all but 25, 34 and 35, which only "---TODOS---"
+// writes).
+QList<int> TiposNaTela(TFaixa faixa);
 // The detail query of a type in the context (empty for a type without records): one row per entity
 // tax number and combination of the type's details of one account, with INI, DEB and CRE.
 QString ConsultaDetalhe(int tipo, const TContextoLayout& ctx);
+// The elements a record of the type writes from its detail row (null for a type without records).
+const TGrupo* GrupoDoTipo(TFaixa faixa, int tipo);
 // Binds the detail query to one row of the main query (account, tax number, indicator).
 void LigaDetalhe(TFDQuery& q, const TContextoLayout& ctx, const QString& conta, const QString& cnpj,
                  const QString& indicador);
 } // namespace Balancorr
-
-// The same rules as up to 2024.
-namespace Balancorr2024 {
-QString NaturezaSaldo(const QString& conta, const QString& natureza, const Currency& valor);
-bool TipoComEscritor(int tipo);
-int NumeroTipo(const QString& texto);
-} // namespace Balancorr2024

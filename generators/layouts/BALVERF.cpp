@@ -6,7 +6,7 @@
 #include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
-#include "generators/layouts/SaldoConta.h"
+#include "generators/layouts/familias/SaldoConta.h"
 
 namespace {
 

@@ -345,8 +345,8 @@ TEST(Balancorr2024Regras, NatureOfABalance) {
         {"622", "D", 0, "C"},  {"9", "D", 0, "C"},   {"", "D", 0, "C"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Balancorr2024::NaturezaSaldo(QString::fromLatin1(c.conta), QString::fromLatin1(c.natureza),
-                                               Currency::fromInt(c.valor)),
+        EXPECT_EQ(Balancorr::NaturezaSaldo(Ate2024, QString::fromLatin1(c.conta),
+                                           QString::fromLatin1(c.natureza), Currency::fromInt(c.valor)),
                   QString::fromLatin1(c.esperado))
             << c.conta << ' ' << c.natureza << ' ' << c.valor;
 }
@@ -355,11 +355,12 @@ TEST(Balancorr2024Regras, TypeNumberOfTheAccount) {
     const std::pair<const char*, int> casos[] = {{"(12)", 12}, {"12", 12}, {"(1) ", 1}, {"(1) FO", 1},
                                                  {"(A)", -1},  {"", -1},   {"()", -1}};
     for (const auto& [texto, tipo] : casos)
-        EXPECT_EQ(Balancorr2024::NumeroTipo(QString::fromLatin1(texto)), tipo) << texto;
+        EXPECT_EQ(Balancorr::NumeroTipo(QString::fromLatin1(texto)), tipo) << texto;
+    const QList<int> tipos = Balancorr::Tipos(Ate2024);
     for (int t : {10, 16, 21, 22, 23, 25, 28, 31, 33, 37, 0, 44})
-        EXPECT_FALSE(Balancorr2024::TipoComEscritor(t)) << t;
+        EXPECT_FALSE(tipos.contains(t)) << t;
     for (int t : {1, 9, 11, 12, 24, 34, 35, 43})
-        EXPECT_TRUE(Balancorr2024::TipoComEscritor(t)) << t;
+        EXPECT_TRUE(tipos.contains(t)) << t;
 }
 
 } // namespace

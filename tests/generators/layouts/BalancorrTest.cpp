@@ -406,7 +406,8 @@ TEST_F(BalancorrTiposTest, TypeChosenOnTheScreen) {
 }
 
 // Every type's detail query opens on the module's schema in every exercise, for a month and the
-// closing period, with and without a court code.
+// closing period, with and without a court code, and returns every column the record reads from
+// it: the type's elements and their conditions in that exercise, the balances and the tax number.
 TEST_F(BalancorrTiposTest, EveryDetailQueryOpensOnTheSchema) {
     for (TFaixa faixa : {Ate2024, Em2025, Desde2026})
         for (int mes : {3, 13})
@@ -418,6 +419,20 @@ TEST_F(BalancorrTiposTest, EveryDetailQueryOpensOnTheSchema) {
                     Balancorr::LigaDetalhe(q, ctx, QStringLiteral("101000000"), QStringLiteral("x"),
                                            QStringLiteral("F"));
                     EXPECT_NO_THROW(q.Open()) << faixa << ' ' << mes << ' ' << t;
+                    QStringList lidas{"cnpjgestora", "INI", "DEB", "CRE"};
+                    const TGrupo* g = Balancorr::GrupoDoTipo(faixa, t);
+                    ASSERT_NE(g, nullptr) << t;
+                    for (const TElemento& e : g->elementos) {
+                        if (!ctx.em(e.faixas))
+                            continue;
+                        if (e.origem == TOrigem::Coluna)
+                            lidas << QString::fromLatin1(e.colunaLida());
+                        for (const TCondicao* c : {&e.omiteSe, &e.trocaSe})
+                            if (c->coluna)
+                                lidas << QString::fromLatin1(c->coluna);
+                    }
+                    for (const QString& c : lidas)
+                        EXPECT_GE(q.FieldIndex(c), 0) << faixa << ' ' << t << ' ' << c.toStdString();
                 }
                 EXPECT_TRUE(Balancorr::ConsultaDetalhe(99, ctx).isEmpty());
             }
@@ -496,8 +511,11 @@ protected:
         inicia(*db, "10", "2026");
         mes("03 - MARÇO", "01.03.2026", "31.03.2026");
         seleciona({"balancorr"});
-        DefineMostraMensagem(
-            [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
+        // The writer speaks through the run, never through a dialog of its own.
+        dm->OnMensagem = [this](const QString& texto) { mensagens << texto; };
+        DefineMostraMensagem([](const QString& texto, const QString&, TIconeMensagem) {
+            ADD_FAILURE() << "dialog: " << texto.toStdString();
+        });
     }
     void TearDown() override { DefineMostraMensagem({}); }
     static std::unique_ptr<TempDatabase> db;
@@ -646,8 +664,9 @@ TEST(BalancorrEntradas, BadInputLeavesOutWhatCannotBeConvertedAndStaysWellFormed
     const QString arquivo = QDir(out.path()).filePath(QStringLiteral("BALANCORR.xml"));
     EXPECT_TRUE(XmlMalFormado(arquivo).isEmpty()) << XmlMalFormado(arquivo).toStdString();
     const QByteArray xml = le(out.path());
-    // 102, 108 (the act of kind 1 only), 124 with zeros where nothing was stored, 135.
-    EXPECT_EQ(status(*g), "1|4|balancorr.xml");
+    // 102, 108 (the act of kind 1 only), 124 with zeros where nothing was stored, 135; the record
+    // left out makes the layout's status an error.
+    EXPECT_EQ(status(*g), "0| ERRO | ERRO ");
     EXPECT_EQ(xml.count("<BALANCORR>"), 4);
     EXPECT_FALSE(xml.contains("<codigocontabil>101000000</codigocontabil>"));
     EXPECT_TRUE(xml.contains("<tipoatooficial>1</tipoatooficial>\r\n\t\t<saldoinicial>0.00</saldoinicial>"
@@ -661,11 +680,11 @@ TEST(BalancorrEntradas, BadInputLeavesOutWhatCannotBeConvertedAndStaysWellFormed
                              "\r\n\t\t<anoconvenio>0000</anoconvenio>"
                              "\r\n\t\t<numconvenio>0000000000000000</numconvenio>"
                              "\r\n\t\t<datacelebracao>0000-00-00</datacelebracao>"));
-    EXPECT_EQ(
-        erros(*g),
-        (QStringList{QStringLiteral("3|balancorr.xml|101000000|TIPO DE CONTA CORRENTE INVÁLIDO: (XY)"),
-                     QStringLiteral("3|balancorr.xml|108000000|VALOR NÃO NUMÉRICO EM tipoatooficial NA CONTA "
-                                    "CORRENTE 008")}));
+    EXPECT_EQ(erros(*g),
+              (QStringList{
+                  QStringLiteral("3|balancorr.xml|101000000|TIPO DE CONTA CORRENTE INVÁLIDO: (XY)"),
+                  QStringLiteral("3|BALANCORR.xml|108000000|VALOR INVÁLIDO NO REGISTRO 108000000, ELEMENTO "
+                                 "tipoatooficial: VALOR NÃO NUMÉRICO NA CONTA CORRENTE")}));
     EXPECT_TRUE(g->FiltroTela.ComErro);
 }
 

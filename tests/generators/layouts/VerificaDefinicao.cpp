@@ -30,8 +30,10 @@ QStringList VerificaDefinicao(const TDefinicaoLayout& def, const TContextoLayout
         return problemas << onde + QStringLiteral(": ") + e.message();
     }
     QStringList colunas;
+    // Records from a second query read it, but for the elements that take the main row.
+    const bool deOutraConsulta = bool(def.registrosDe.consulta);
     for (const TElemento& e : def.elementos)
-        if (ctx.em(e.faixas) && e.origem == TOrigem::Coluna)
+        if (ctx.em(e.faixas) && e.origem == TOrigem::Coluna && (!deOutraConsulta || e.principal))
             colunas << QString::fromLatin1(e.colunaLida());
     for (const TColuna& c : def.colunas)
         if (ctx.em(c.faixas))

@@ -1,4 +1,4 @@
-#include "generators/layouts/SaldoConta.h"
+#include "generators/layouts/familias/SaldoConta.h"
 
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
