@@ -3,7 +3,9 @@
 // bank and book balances, four situation pairs the court receives empty, and the funding sources
 // recorded for the account.
 // Exercise differences:
-// - 2025 reads the work table as the database holds it;
+// - 2025 reads the work table as the database holds it; run for a module that keeps it, the layout
+//   first appends the chosen entity's month-end snapshot of its bank accounts to the module's tables
+//   (nothing of the file reads them);
 // - 2026 first rebuilds the court code's items up to the period's end from the bank movements of
 //   the database (classes 2 and 3 of account, 1 too in the closing period), in one transaction: a
 //   rebuild that fails leaves the previous items as they were.
@@ -11,14 +13,11 @@
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
-#include "core/Dialogo.h"
-#include "core/RotinasGerais.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Currency.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "core/text/QelXmlSaxBuilder.h"
 
 #include <firebird/Interface.h>
 #include <iberror.h>
@@ -67,13 +66,51 @@ QString consulta(const TContextoLayout& c) {
              c.porCodAudesp("TABEMPRESA"));
 }
 
-QString vazio(TFDQuery&) {
-    return QString();
+// The court receives the situation pairs empty.
+constexpr TElemento situacao(const char* nome) {
+    return {.nome = nome, .formato = TFormato::Livre, .origem = TOrigem::Constante, .constante = ""};
 }
 
-constexpr TElemento situacao(const char* nome) {
-    return {.nome = nome, .formato = TFormato::Livre, .origem = TOrigem::Linha, .daLinha = vazio};
-}
+// Children of one funding-source group, reading the columns of the sources query.
+const std::vector<TElemento> kElementosFonte = {
+    {.nome = "codigocontabil", .formato = TFormato::N, .largura = 9},
+    {.nome = "codigogrupofontedestinacaorecursos",
+     .formato = TFormato::S,
+     .largura = 1,
+     .apara = true,
+     .coluna = "codgrupofontedestrecursos"},
+    {.nome = "codigoespecificacaofontesdestinacoesrecursos",
+     .formato = TFormato::S,
+     .largura = 3,
+     .apara = true,
+     .coluna = "codiespecificacaosrecursos"},
+    {.nome = "codigodetalhamentofontesdestinacoesrecursos",
+     .formato = TFormato::N,
+     .largura = 4,
+     .coluna = "coddetalhamefontesrecursos"},
+    {.nome = "codigocomplementofontesdestinacoesrecursos",
+     .formato = TFormato::N,
+     .largura = 4,
+     .coluna = "codigocompldestinacoesrec"},
+};
+
+// The distinct sources of the account, ordered by their codes so that a file can be compared with
+// the next one: their count, then one group each.
+const TGrupo kFontes = {
+    .nome = "agpfonterecurso",
+    .elementos = kElementosFonte,
+    .consulta =
+        [](const TContextoLayout&) {
+            return QStringLiteral(
+                "SELECT DISTINCT DD.BALCO_TCE AS codigocontabil, DD.FONGRUPO AS codgrupofontedestrecursos,\n"
+                "  DD.FONCODIGO AS codiespecificacaosrecursos, DD.FONINDUSO AS coddetalhamefontesrecursos,\n"
+                "  DD.FONRO AS codigocompldestinacoesrec\n"
+                "FROM DESCON_DETALHE DD WHERE DD.CONTA = :CONTA\n"
+                "ORDER BY 1, 2, 3, 4, 5");
+        },
+    .parametros = {{"CONTA", "CONTA"}},
+    .contagem = "qtdefonterecurso",
+};
 
 const std::vector<TElemento>& elementos() {
     static const std::vector<TElemento> e = {
@@ -100,77 +137,9 @@ const std::vector<TElemento>& elementos() {
         situacao("descricaosituacao4"),
         situacao("valorsituacao4"),
         {.nome = "saldocontabil", .formato = TFormato::V, .largura = 17},
+        {.nome = "fontes", .origem = TOrigem::Grupo, .grupo = &kFontes},
     };
     return e;
-}
-
-// Children of one funding-source group, reading the columns of the sources query.
-const std::vector<TElemento>& elementosFonte() {
-    static const std::vector<TElemento> e = {
-        {.nome = "codigocontabil", .formato = TFormato::N, .largura = 9},
-        {.nome = "codigogrupofontedestinacaorecursos",
-         .formato = TFormato::S,
-         .largura = 1,
-         .apara = true,
-         .coluna = "codgrupofontedestrecursos"},
-        {.nome = "codigoespecificacaofontesdestinacoesrecursos",
-         .formato = TFormato::S,
-         .largura = 3,
-         .apara = true,
-         .coluna = "codiespecificacaosrecursos"},
-        {.nome = "codigodetalhamentofontesdestinacoesrecursos",
-         .formato = TFormato::N,
-         .largura = 4,
-         .coluna = "coddetalhamefontesrecursos"},
-        {.nome = "codigocomplementofontesdestinacoesrecursos",
-         .formato = TFormato::N,
-         .largura = 4,
-         .coluna = "codigocompldestinacoesrec"},
-    };
-    return e;
-}
-
-void escreve(IQelXmlSaxBuilder& x, TFDQuery& q, const std::vector<TElemento>& e, int seq) {
-    for (const TElemento& el : e) {
-        const QString valor = el.origem == TOrigem::SEQ     ? QString::number(seq)
-                              : el.origem == TOrigem::Linha ? el.daLinha(q)
-                                                            : q.FieldByName(el.colunaLida()).AsString();
-        x.beginTag(QString::fromLatin1(el.nome)).text(TextoElemento(el, valor)).endTag();
-    }
-}
-
-// The distinct sources of the account, ordered by their codes so that a file can be compared with
-// the next one.
-const QString kFontes = QStringLiteral(
-    "SELECT DISTINCT DD.BALCO_TCE AS codigocontabil, DD.FONGRUPO AS codgrupofontedestrecursos,\n"
-    "  DD.FONCODIGO AS codiespecificacaosrecursos, DD.FONINDUSO AS coddetalhamefontesrecursos,\n"
-    "  DD.FONRO AS codigocompldestinacoesrec\n"
-    "FROM DESCON_DETALHE DD WHERE DD.CONTA = :CONTA\n"
-    "ORDER BY 1, 2, 3, 4, 5");
-
-int registro(const TContextoLayout&, TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    x.beginTag(QStringLiteral("CONCIBAN"));
-    escreve(x, q, elementos(), saida.seq());
-    TFDQuery& f = saida.auxiliar();
-    f.Close();
-    if (f.SQL() != kFontes)
-        f.setSQL(kFontes);
-    TParam& conta = f.ParamByName("CONTA");
-    if (q.FieldByName("CONTA").IsNull())
-        conta.Clear();
-    else
-        conta.setAsString(q.FieldByName("CONTA").AsString());
-    f.Open();
-    x.beginTag(QStringLiteral("qtdefonterecurso")).text(QString::number(f.RecordCount())).endTag();
-    for (f.First(); !f.Eof(); f.Next()) {
-        x.beginTag(QStringLiteral("agpfonterecurso"));
-        escreve(x, f, elementosFonte(), 0);
-        x.endTag();
-    }
-    f.Close();
-    x.endTag();
-    return 1;
 }
 
 // ---- the 2026 rebuild of the work table ----
@@ -326,7 +295,7 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
             // A number already taken loses that item only; any other failure undoes the rebuild.
             if (!chaveRepetida(e))
                 throw;
-            MensagemBotoes(QStringLiteral("Já Existe esse ID: ") + e.message(), TMsgDlgType::mtWarning, mbOK);
+            c.mensagem(QStringLiteral("Já Existe esse ID: ") + e.message());
         }
     }
     q.Close();
@@ -412,8 +381,10 @@ void ligaTipo(TFDQuery& q, int empresa, int tipo, const QDate& dia) {
 
 } // namespace
 
-void MontaInstantaneoConciban(TFDConnection& conexao, int empresa, const QDate& dia, TClientDataSet& conciban,
-                              TClientDataSet& fontes) {
+void MontaInstantaneoConciban(TFDConnection& conexao, int empresa, const QDate& dia,
+                              TInstantaneoConciban& instantaneo) {
+    TClientDataSet& conciban = instantaneo.conciban;
+    TClientDataSet& fontes = instantaneo.fontes;
     using F = TFieldType;
     defineCampos(conciban, {{"EMPRESA", F::ftInteger},
                             {"TIPO", F::ftInteger},
@@ -533,10 +504,21 @@ const TDefinicaoLayout& LayoutCONCIBAN() {
         l.faixas = Desde2025;
         l.consulta = consulta;
         l.elementos = elementos();
-        l.detalhe = registro;
         l.colunas = {"CONTA"};
         l.precondicao = [](const TContextoLayout& c) { return !c.desde(Desde2026) || montaConciliacaoRO(c); };
         return l;
     }();
+    return d;
+}
+
+TDefinicaoLayout LayoutCONCIBAN(TInstantaneoConciban& instantaneo) {
+    TDefinicaoLayout d = LayoutCONCIBAN();
+    d.precondicao = [&instantaneo, reconstroi = d.precondicao](const TContextoLayout& c) {
+        bool ok = false;
+        const int empresa = c.entidade().trimmed().toInt(&ok);
+        if (c.faixa() == Em2025 && ok)
+            MontaInstantaneoConciban(*c.conexao(), empresa, c.dtFim(), instantaneo);
+        return reconstroi(c);
+    };
     return d;
 }

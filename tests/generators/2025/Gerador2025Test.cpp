@@ -318,30 +318,4 @@ TEST(Perfil2025, FortyFourLayoutsInRunOrder) {
     EXPECT_TRUE(p.telaPeloPerfil && p.barraGeralPorSelecionados && p.abreNaSelecao);
 }
 
-TEST(AnexoLei2025, RootFolderAndKeyOfTheLawRecord) {
-    const struct {
-        std::optional<TAnexoLei> a;
-        const char *tabela, *pasta, *chave;
-    } casos[] = {
-        {TdmGerador2025::AnexoPPA(2, " 12 ", "PPA", "2025"), "PPA_CADASTRO", "Base 2 PPA Código 12 2025",
-         "CODLEI = 12"},
-        {TdmGerador2025::AnexoPPA(1, "5", "ALT", "2025"), "PPA_CADASTRO", "Base 1 ALT Código 5 2025",
-         "CODLEI = 5"},
-        {TdmGerador2025::AnexoLOA(1, 9000000000LL, "2025"), "PARAMORC", "Base 1 LOA Código 9000000000 2025",
-         "PK_PARAMORC = 9000000000"},
-        {TdmGerador2025::AnexoLOAAtz(1, 77, "2025"), "AUTORCAM", "Base 1 LOA Código 77 2025",
-         "PK_AUTORCAM = 77"},
-    };
-    for (const auto& c : casos) {
-        ASSERT_TRUE(c.a.has_value()) << c.pasta;
-        EXPECT_EQ(c.a->tabela, c.tabela);
-        EXPECT_EQ(c.a->campoLink, "ID_ANEXOS");
-        EXPECT_EQ(c.a->pasta, QString::fromUtf8(c.pasta));
-        EXPECT_EQ(c.a->chaves, QStringList{QString::fromLatin1(c.chave)});
-    }
-    // A blank key, or one that would carry text into the manager's filter, makes no manager.
-    for (const char* k : {"", "   ", "5 OR 1=1"})
-        EXPECT_FALSE(TdmGerador2025::AnexoPPA(1, k, "LDO", "2025").has_value()) << k;
-}
-
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
+#include "generators/common/GeradorBase.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
 
@@ -305,13 +306,16 @@ TEST(ConciliacaoBancaria, NumberAlreadyTakenLosesOnlyThatItem) {
         QStringLiteral("INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, CONTA, TIPO_OPER, "
                        "DATA_OPER, DESCRICAO, REG_ORIGEM) VALUES (2, 1, 1001, '12345-6', '2', '2026-03-05', "
                        "'MARCO', 30);"));
+    // The warning goes through the run, never a dialog of the writer's own.
     QStringList avisos;
-    DefineRespondeDialogo([&](const TPedidoDialogo& p) {
-        avisos << p.texto.left(19);
-        EXPECT_EQ(p.tipo, TMsgDlgType::mtWarning);
+    DefineRespondeDialogo([](const TPedidoDialogo& p) {
+        ADD_FAILURE() << "dialog: " << p.texto.toStdString();
         return int(mrOk);
     });
-    const ResultadoGeracao r = GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"});
+    const ResultadoGeracao r =
+        GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"}, [&avisos](TGeradorBase& g) {
+            g.OnMensagem = [&avisos](const QString& texto) { avisos << texto.left(19); };
+        });
     DefineRespondeDialogo({});
     EXPECT_EQ(avisos, QStringList{"Já Existe esse ID: "});
     QStringList regs;
