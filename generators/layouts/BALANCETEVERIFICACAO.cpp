@@ -90,6 +90,7 @@ const TDefinicaoLayout& LayoutBALANCETEVERIFICACAO() {
              .coluna = "ISF",
              .omiteSe = {.coluna = "ISF", .teste = TTeste::Vazio, .apara = true}},
         };
+        l.colunaChave = "BALCO";
         return l;
     }();
     return d;

@@ -50,6 +50,7 @@ const TDefinicaoLayout& LayoutBALANCONT() {
         l.elementos = ElementosSaldoConta();
         l.aceitaLinha = comValores;
         l.colunas = ColunasSaldosConta();
+        l.colunaChave = "codigocontabil";
         return l;
     }();
     return d;

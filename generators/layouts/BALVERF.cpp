@@ -29,6 +29,7 @@ const TDefinicaoLayout& LayoutBALVERF() {
         l.precondicao = ExigeEntidadeNumerica(l.arquivo);
         l.elementos = ElementosSaldoConta();
         l.colunas = ColunasSaldosConta();
+        l.colunaChave = "codigocontabil";
         return l;
     }();
     return d;

@@ -506,6 +506,7 @@ const TDefinicaoLayout& LayoutCONCIBAN() {
         l.elementos = elementos();
         l.colunas = {"CONTA"};
         l.precondicao = [](const TContextoLayout& c) { return !c.desde(Desde2026) || montaConciliacaoRO(c); };
+        l.colunaChave = "ID_CONCILIACAO";
         return l;
     }();
     return d;

@@ -49,6 +49,7 @@ const TDefinicaoLayout& LayoutIDCONSORCIO() {
             {.nome = "nomeconsorcio", .formato = F::S, .largura = 100, .apara = true},
             {.nome = "finalidadeconsorcio", .origem = TOrigem::Grupo, .grupo = &kFinalidade},
         };
+        l.colunaChave = "codigocnpjconsorcio";
         return l;
     }();
     return d;

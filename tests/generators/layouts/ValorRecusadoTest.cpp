@@ -1,0 +1,120 @@
+// A value a layout's format refuses, in a database whose column holds text where the module's
+// schema has a date or an amount: the record is left out whole with one error row naming the file,
+// the record's key and the value, the layout ends with status "0" and the other layout of the run is
+// written. One case per way a record is built: records of a detail query (BALANCORR), groups picked
+// by the row (HISTEMPENHO), a group repeated from a second query (CONCIBAN).
+#include "GeraExercicio.h"
+
+#include "support/ContabilSql.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A March posting of entity 1 on a class-1 account without a current-account type: the other layout
+// of the run, BALANCONT, has a record for it in every case.
+const char* kVizinho = R"SQL(
+INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, ESPECIFIC, DB) VALUES ('111000000', 'D', 'A', 'F', NULL, -1);
+INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, DB) VALUES (1, '111000000', '@A@-03-02', 5, 1, 0, -1);
+)SQL";
+
+struct Caso {
+    const char* nome;
+    int ano;
+    const char* chave;
+    const char* arquivo;
+    const char* registro; // record element
+    // The column made text in the suite's database, then its rows: the first record refused, the
+    // second written as the first of the file.
+    const char* alteracao;
+    const char* dados;
+    const char* escrito; // a piece of the written record
+    const char* erro;    // "TIPO|ID|ERRO" of the refused record
+};
+
+const Caso kCasos[] = {
+    {"detail rows of an account (type 15, due date)", 2026, "balancorr", "BALANCORR.xml", "BALANCORR",
+     "ALTER TABLE CONDIA_TCE DROP VENCIMENTO;\nALTER TABLE CONDIA_TCE ADD VENCIMENTO VARCHAR(10);",
+     "INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, IDENTIFICADOR_SUP_FINAN, ESPECIFIC, DB) VALUES "
+     "('115000000', 'D', 'A', 'F', '(15)', -1);\n"
+     "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, NDOC, ANO_DOC, NUMLIQ, DATA_XML, "
+     "VENCIMENTO, DB) VALUES (1, '115000000', '@A@-03-10', 5, 10, 0, '1', @A@, '1', '@A@-03-05', 'abc', "
+     "-1);\n"
+     "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, NDOC, ANO_DOC, NUMLIQ, DATA_XML, "
+     "VENCIMENTO, DB) VALUES (1, '115000000', '@A@-03-11', 5, 7, 0, '2', @A@, '2', '@A@-03-06', '20/03/@A@', "
+     "-1);\n",
+     "<idnumregistro>00001</idnumregistro>\r\n\t\t<codigocontabil>115000000</codigocontabil>"
+     "\r\n\t\t<indicadorsuperavitfinanceiro>F</indicadorsuperavitfinanceiro>"
+     "\r\n\t\t<identificacaotabelacontacorrente>015</identificacaotabelacontacorrente>"
+     "\r\n\t\t<numempenho>00000002</numempenho>",
+     "BALANCORR.xml|115000000|VALOR INVÁLIDO NO REGISTRO 115000000, ELEMENTO datavencimento: 'abc' is not a "
+     "valid date"},
+    {"commitments of covenants (the act's value)", 2026, "histempenho", "HISTEMPENHO.xml", "HISTEMPENHO",
+     "ALTER TABLE CADCONV DROP VALOR;\nALTER TABLE CADCONV ADD VALOR VARCHAR(15);",
+     "INSERT INTO DESDIS (PK_DESDIS, FICHA, CREDITO, PROJATIV, EMPRESA, DB) VALUES (1, 1, 'OR', '1001', 1, "
+     "-1);\n"
+     "INSERT INTO CADCONV (PK_CADCONV, CONVENIO, NUMCONV, DATA, DTASSI, VALOR, PROCESSO, TOTAL_ADITAMENTOS, "
+     "DB) "
+     "VALUES (1, 7, '7/@A@', '@A@-02-01', '@A@-02-02', 'abc', '1/@A@', 0, -1);\n"
+     "INSERT INTO CADCONV (PK_CADCONV, CONVENIO, NUMCONV, DATA, DTASSI, VALOR, PROCESSO, TOTAL_ADITAMENTOS, "
+     "DB) "
+     "VALUES (2, 8, '8/@A@', '@A@-02-01', '@A@-02-02', '50,00', '2/@A@', 0, -1);\n"
+     "INSERT INTO DESPES (PK_DESPES, FK_DESDIS, NEMPG, VADEM, DATAE, TPEM, CONVENIO, FK_CADCONV, PRODU, DB) "
+     "VALUES (1, 1, '7', 70, '@A@-03-05', 'OR', '7', 1, 'PRIMEIRO', -1);\n"
+     "INSERT INTO DESPES (PK_DESPES, FK_DESDIS, NEMPG, VADEM, DATAE, TPEM, CONVENIO, FK_CADCONV, PRODU, DB) "
+     "VALUES (2, 1, '8', 80, '@A@-03-06', 'OR', '8', 2, 'SEGUNDO', -1);\n",
+     "<idnumregistro>00001</idnumregistro>\r\n\t\t<anoempenho>@A@</anoempenho>"
+     "\r\n\t\t<numeroempenho>8</numeroempenho>",
+     "HISTEMPENHO.xml|7|VALOR INVÁLIDO NO REGISTRO 7, ELEMENTO valortotalatoadministrativo: 'abc' is not a "
+     "valid floating point value"},
+    {"reconciliation items with their sources (bank balance)", 2025, "conciban", "CONCIBAN.xml", "CONCIBAN",
+     "ALTER TABLE CONCILIACAO_RO DROP VALOR;\nALTER TABLE CONCILIACAO_RO ADD VALOR VARCHAR(18);",
+     "INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, EMPRESA_CNPJ, CONTA, TIPO_OPER, "
+     "DATA_OPER, VALOR, SALDO, DESCRICAO, REG_ORIGEM) VALUES (5, 1, 1001, '11111111000111', '123-4', '1', "
+     "'@A@-03-05', 'abc', 5, 'PRIMEIRO', 1);\n"
+     "INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, EMPRESA_CNPJ, CONTA, TIPO_OPER, "
+     "DATA_OPER, VALOR, SALDO, DESCRICAO, REG_ORIGEM) VALUES (6, 1, 1001, '11111111000111', '123-4', '1', "
+     "'@A@-03-06', '10,00', 5, 'SEGUNDO', 2);\n"
+     "INSERT INTO DESCON_DETALHE (CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO) VALUES "
+     "('123-4', 1, '111110601', '1', '500', '0000', '1500');\n",
+     "<idnumregistro>00001</idnumregistro>\r\n\t\t<mescompetencia>03</mescompetencia>",
+     "CONCIBAN.xml|5|VALOR INVÁLIDO NO REGISTRO 5, ELEMENTO saldobancario: 'abc' is not a valid floating "
+     "point value"},
+};
+
+QString comAno(const char* sql, int ano) {
+    return QString::fromUtf8(sql).replace(QStringLiteral("@A@"), QString::number(ano));
+}
+
+TEST(ValorRecusado, LeavesItsRecordOutWithOneErrorRowAndTheRunGoesOn) {
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.nome);
+        TempDatabase db;
+        db.exec(QString::fromLatin1(c.alteracao));
+        db.exec(clienteRoComTresEntidadesSql() + comAno(kVizinho, c.ano) + comAno(c.dados, c.ano));
+        const ResultadoGeracao r =
+            GeraExercicio(db, {.ano = c.ano, .mes = 3, .codAudesp = QStringLiteral("1001")},
+                          {QString::fromLatin1(c.chave), QStringLiteral("balancont")});
+
+        const QByteArray xml = r.arquivos.value(QString::fromLatin1(c.arquivo));
+        const QByteArray abre = QByteArray("<") + c.registro + '>';
+        EXPECT_EQ(xml.count(abre), 1) << xml.toStdString();
+        EXPECT_TRUE(xml.contains(comAno(c.escrito, c.ano).toUtf8())) << xml.toStdString();
+        EXPECT_FALSE(xml.contains("abc"));
+        EXPECT_TRUE(r.status.contains(QString::fromLatin1(c.chave) + QStringLiteral("|0|ERRO")))
+            << r.status.join(u' ').toStdString();
+        QStringList recusas;
+        for (const QString& e : r.erros)
+            if (e.contains(QStringLiteral("VALOR INVÁLIDO")))
+                recusas << e;
+        EXPECT_EQ(recusas, QStringList{QString::fromUtf8(c.erro)});
+
+        // The other layout of the run.
+        EXPECT_TRUE(r.status.filter(QStringLiteral("balancont|1|")).size() == 1)
+            << r.status.join(u' ').toStdString();
+        EXPECT_TRUE(r.arquivos.value(QStringLiteral("BALANCONT.xml")).contains("<codigocontabil>111000000"));
+    }
+}
+
+} // namespace
