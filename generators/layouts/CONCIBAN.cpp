@@ -504,7 +504,8 @@ const TDefinicaoLayout& LayoutCONCIBAN() {
         l.faixas = Desde2025;
         l.consulta = consulta;
         l.elementos = elementos();
-        l.colunas = {"CONTA"};
+        // The account binds the sources' query; the item's number names a refused record.
+        l.colunas = {"CONTA", "ID_CONCILIACAO"};
         l.precondicao = [](const TContextoLayout& c) { return !c.desde(Desde2026) || montaConciliacaoRO(c); };
         l.colunaChave = "ID_CONCILIACAO";
         return l;

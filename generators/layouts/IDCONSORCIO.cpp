@@ -50,6 +50,8 @@ const TDefinicaoLayout& LayoutIDCONSORCIO() {
             {.nome = "finalidadeconsorcio", .origem = TOrigem::Grupo, .grupo = &kFinalidade},
         };
         l.colunaChave = "codigocnpjconsorcio";
+        // The party binds the purpose's query.
+        l.colunas = {"CODIF"};
         return l;
     }();
     return d;
