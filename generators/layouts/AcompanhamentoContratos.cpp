@@ -306,11 +306,7 @@ std::vector<TElemento> elementos() {
                          {.nome = "tipo", .formato = F::N, .largura = 1, .coluna = "TIPOHIST"},
                          {.nome = "val", .formato = F::V, .largura = 11, .coluna = "VALOR"},
                          {.nome = "datavig", .formato = F::D, .largura = 10, .coluna = "DATAENCERRAMENTO"},
-                         {.nome = "processo",
-                          .formato = F::N,
-                          .largura = 16,
-                          .coluna = "PROCESSO_ADM",
-                          .mapeia = MapeiaApara},
+                         ElementoProcesso(),
                          Aparado("anoproc", "ANO_PROCESSO_ADM"),
                          // The motive of a change of value: up to 2024 only then, in 2025 "0" otherwise.
                          {.nome = "motivo",

@@ -8,6 +8,7 @@
 // Scope: the court code's entities. Rows by works number, then works key, contract and measurement.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/familias/Obras.h"
 
 #include "core/data/Currency.h"
@@ -88,11 +89,7 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
              .largura = 11,
              .origem = TOrigem::Regra,
              .regra = percentualAcumulado},
-            {.nome = "processo",
-             .formato = F::N,
-             .largura = 16,
-             .coluna = "PROCESSO_ADM",
-             .mapeia = MapeiaApara},
+            Contratos::ElementoProcesso(),
             Aparado("anoproc", "ANO_PROCESSO_ADM"),
             {.nome = "relfot", .origem = TOrigem::Documento, .documento = &kRelatorioFotografico},
             {.nome = "planobra", .origem = TOrigem::Documento, .documento = &kPlanilha},

@@ -8,6 +8,7 @@
 // Scope: the court code's entities. Rows by works number, then works key, contract and inspector.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/familias/Obras.h"
 
 namespace {
@@ -49,11 +50,7 @@ const TDefinicaoLayout& LayoutRespTecnico() {
              .coluna = "CONTRATO_TCE",
              .faixas = Desde2025},
             Aparado("anoinstrumentocontratual", "ANO_CONTRATO", Desde2025),
-            {.nome = "processo",
-             .formato = F::N,
-             .largura = 16,
-             .coluna = "PROCESSO_ADM",
-             .mapeia = MapeiaApara},
+            Contratos::ElementoProcesso(),
             Aparado("anoproc", "ANO_PROCESSO_ADM"),
             {.nome = "arttipo", .formato = F::Livre, .coluna = "TIPOTCE"},
             {.nome = "artnum", .formato = F::Livre, .coluna = "ART"},

@@ -188,6 +188,16 @@ QString ComAmp(const QString& texto) {
     return t.replace(u'&', QStringLiteral("&amp;"));
 }
 
+TElemento ElementoProcesso(int largura, TFaixas faixas) {
+    // "N" drops what a mask would, so a trimmed text is enough.
+    return {.nome = "processo",
+            .formato = TFormato::N,
+            .largura = largura,
+            .coluna = "PROCESSO_ADM",
+            .faixas = faixas,
+            .mapeia = MapeiaApara};
+}
+
 QString SemPontoHifen(const QString& texto) {
     QString t = texto;
     return t.remove(u'.').remove(u'-');

@@ -68,6 +68,10 @@ QString ComAmp(const QString& texto);
 // A document without "." and "-" (a "/" stays).
 QString SemPontoHifen(const QString& texto);
 
+// The process number of ColunasProcesso, trimmed, as "N" of the width (its year is Aparado
+// "anoproc" of ANO_PROCESSO_ADM).
+TElemento ElementoProcesso(int largura = 16, TFaixas faixas = Todas);
+
 // Conditions of element tables on the agent's kind of document: "2" is a company.
 inline constexpr TCondicao kAgentePessoaJuridica = {
     .coluna = "identificadoragente", .teste = TTeste::Igual, .valores = "2"};
