@@ -74,21 +74,9 @@ const TDefinicaoLayout& LayoutPPAPROG() {
             {.nome = "tipoprograma", .formato = TFormato::N, .largura = 1, .mapeia = MapeiaAparaSemMascara},
             {.nome = "indicador", .origem = TOrigem::Grupo, .faixas = Ate2024, .grupo = &kPrimeiroIndicador},
             {.nome = "valortotalprograma", .formato = TFormato::V, .largura = 17},
-            {.nome = "indicadores",
-             .origem = TOrigem::Grupo,
-             .faixas = Desde2025,
-             .grupo = &kIndicadores,
-             .omiteSe = kSemIndicadores},
         };
         // The plan counts a programme once.
-        l.contagem = [](const TRegistroAtual& r, int indicadores) {
-            return ContagemDoPrograma(r, indicadores, true, false);
-        };
-        l.aceitaLinha = [](const TContextoLayout& c, TFDQuery& q) {
-            return ChavesDoPrograma(c, q, QStringLiteral("PPAPROG.xml"));
-        };
-        // Read by the indicators' queries and the row rules.
-        l.colunas = {{"CODPROG", Ate2025}, {"FK_PLA_PPAPROG", Desde2026}, {"FK_AUTORCAM", Desde2026}};
+        ComIndicadores(l, true, false);
         l.semRegistros = [](const TContextoLayout& c) {
             if (c.desde(Desde2026))
                 c.erro(3, QStringLiteral("PPAPROG.xml"), QString(),

@@ -83,21 +83,9 @@ const TDefinicaoLayout& LayoutPPAPROGATZ() {
             {.nome = "indicador", .origem = TOrigem::Grupo, .faixas = Ate2024, .grupo = &kPrimeiroIndicador},
             {.nome = "valortotalatualizadoprograma", .formato = TFormato::V, .largura = 17},
             {.nome = "tipoatualizacao", .formato = TFormato::N, .largura = 1},
-            {.nome = "indicadores",
-             .origem = TOrigem::Grupo,
-             .faixas = Desde2025,
-             .grupo = &kIndicadores,
-             .omiteSe = kSemIndicadores},
         };
         // The updates number a programme after its indicators.
-        l.contagem = [](const TRegistroAtual& r, int indicadores) {
-            return ContagemDoPrograma(r, indicadores, false, true);
-        };
-        l.aceitaLinha = [](const TContextoLayout& c, TFDQuery& q) {
-            return ChavesDoPrograma(c, q, QStringLiteral("PPAPROGATZ.xml"));
-        };
-        // Read by the indicators' queries and the row rules.
-        l.colunas = {{"CODPROG", Ate2025}, {"FK_PLA_PPAPROG", Desde2026}, {"FK_AUTORCAM", Desde2026}};
+        ComIndicadores(l, false, true);
         return l;
     }();
     return d;

@@ -173,4 +173,23 @@ bool ChavesDoPrograma(const TContextoLayout& c, TFDQuery& q, const QString& arqu
     return false;
 }
 
+void ComIndicadores(TDefinicaoLayout& l, bool contaPrograma2026, bool numeraPrograma2026) {
+    l.elementos.push_back({.nome = "indicadores",
+                           .origem = TOrigem::Grupo,
+                           .faixas = Desde2025,
+                           .grupo = &kIndicadores,
+                           .omiteSe = kSemIndicadores});
+    l.contagem = [contaPrograma2026, numeraPrograma2026](const TRegistroAtual& r, int indicadores) {
+        return ContagemDoPrograma(r, indicadores, contaPrograma2026, numeraPrograma2026);
+    };
+    l.aceitaLinha = [arquivo = l.arquivo](const TContextoLayout& c, TFDQuery& q) {
+        return ChavesDoPrograma(c, q, arquivo);
+    };
+    // Read by the indicators' queries and the row rule.
+    for (const TColuna& c :
+         {TColuna("CODPROG", Ate2025), TColuna("FK_PLA_PPAPROG", Desde2026),
+          TColuna("FK_AUTORCAM", Desde2026), TColuna("tipoprograma"), TColuna("codigoprograma", Desde2026)})
+        l.colunas.push_back(c);
+}
+
 } // namespace Planejamento

@@ -49,6 +49,11 @@ extern const TGrupo kPrimeiroIndicador;
 // Left out of programmes that are not of a social type.
 extern const TCondicao kSemIndicadores;
 
+// A programme layout with its indicators: the group of indicators after the table's elements
+// (from 2025), the row rule on the keys, the count and the columns these read; `contaPrograma2026`
+// and `numeraPrograma2026` as for ContagemDoPrograma.
+void ComIndicadores(TDefinicaoLayout& l, bool contaPrograma2026, bool numeraPrograma2026);
+
 // How a programme record counts: one record and one number up to 2024 and for a programme without
 // indicators; otherwise each indicator takes a running number and a record; from 2026 the plan
 // counts the programme once (`contaPrograma2026`) and the updates number the programme after its
