@@ -58,6 +58,7 @@ const TDefinicaoLayout& LayoutCONVENIO() {
                                            QStringLiteral("CONVENIO"));
         l.faixas = Desde2025;
         l.consulta = consulta;
+        l.colunaChave = "CONVENIO";
         l.colunas = {"codigocredorfornecedor", "tipoidentificacao"};
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14},

@@ -182,6 +182,7 @@ void ComIndicadores(TDefinicaoLayout& l, bool contaPrograma2026, bool numeraProg
     l.contagem = [contaPrograma2026, numeraPrograma2026](const TRegistroAtual& r, int indicadores) {
         return ContagemDoPrograma(r, indicadores, contaPrograma2026, numeraPrograma2026);
     };
+    l.colunaChave = "codigoprograma";
     l.aceitaLinha = [arquivo = l.arquivo](const TContextoLayout& c, TFDQuery& q) {
         return ChavesDoPrograma(c, q, arquivo);
     };
