@@ -148,13 +148,16 @@ TFDQuery& TEscritorRegistros::consultaDoGrupo(const void* chave,
 }
 
 void TEscritorRegistros::liga(TFDQuery& q, const std::vector<TParametro>& parametros, TFDQuery& origem) {
+    // A band's SQL may leave a parameter out; its column is then not read either.
     for (const TParametro& p : parametros) {
-        TParam& param = q.ParamByName(p.nome);
+        TParam* param = q.FindParam(p.nome);
+        if (!param)
+            continue;
         TField& f = origem.FieldByName(p.coluna);
         if (f.IsNull())
-            param.Clear();
+            param->Clear();
         else
-            param.setValue(f.AsVariant());
+            param->setValue(f.AsVariant());
     }
 }
 

@@ -8,13 +8,8 @@
 // portal number and the contract's year and always writes the motive; 2026 is another layout
 // (publication, classification, value and apostille elements; "/" in the portal number).
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
-
-#include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
+#include "generators/layouts/familias/Contratos.h"
 
 namespace {
 
@@ -65,7 +60,7 @@ QString metade2026(const TContextoLayout& c, bool aditivo) {
                        "  CA.%1 AS CHAVE1, CA.CONTRATO AS CHAVE2, A.CONTRATONUM AS CHAVE3, A.PROCLIC,\n  ")
             .arg(aditivo ? QStringLiteral("PK_CONTRATOSADITAMENTO")
                          : QStringLiteral("PK_CONTRATOSAPOSTILAMENTO"));
-    s += NumeroPncpContrato("/") +
+    s += NumeroPncpContrato(c) +
          QStringLiteral(
              " AS idcontratopncp,\n"
              "  A.SACOP AS numeroalteracao, COALESCE(EXTRACT(YEAR FROM CA.DTLAN), A.ANO) AS anoalteracao,\n"
@@ -126,7 +121,7 @@ QString metadeAte2025(const TContextoLayout& c, bool aditivo) {
         motivoContrato(historico, aditivo ? "CA.TIPO_TCE" : "CA.TIPO_APOSTILA") +
         QStringLiteral(" AS MOTIVO,\n  CA.VALOR, CA.DATAENCERRAMENTO");
     if (c.em(Em2025))
-        s += QStringLiteral(",\n  ") + NumeroPncpContrato("-") +
+        s += QStringLiteral(",\n  ") + NumeroPncpContrato(c) +
              QStringLiteral(" AS CONTRATO_PNCP, A.ANO AS ANO_CONTRATO, A.PROCLIC, CA.CONTRATO");
     s += QStringLiteral("\n") + juncoes(aditivo ? "CONTRATOSADITAMENTO" : "CONTRATOSAPOSTILAMENTO");
     if (c.em(Em2025))
@@ -145,18 +140,14 @@ QString convenios2024(const TContextoLayout& c) {
                "THEN '3' "
                "ELSE '' END,\n"
                "  CAST(SUBSTRING(CA.DESCRICAO FROM 1 FOR 256) AS VARCHAR(256)),\n"
-               "  CASE WHEN COALESCE(C.PROCESSO, '') = '' THEN '00000'\n"
-               "       WHEN POSITION('/' IN C.PROCESSO) = 0 THEN C.PROCESSO\n"
-               "       ELSE SUBSTRING(C.PROCESSO FROM 1 FOR POSITION('/' IN C.PROCESSO) - 1) END,\n"
-               "  CASE WHEN COALESCE(C.PROCESSO, '') = '' THEN '0000'\n"
-               "       WHEN POSITION('/' IN C.PROCESSO) = 0 THEN CAST(C.ANO AS VARCHAR(4))\n"
-               "       ELSE SUBSTRING(C.PROCESSO FROM POSITION('/' IN C.PROCESSO) + 1 FOR 4) END,\n"
+               "  %1,\n"
                "  IIF(UPPER(CA.TIPOHIST) CONTAINING 'VALOR' AND CA.TIPO_ADITIVO IN ('01', '02'), '1', '2'),\n"
                "  COALESCE(CA.VALOR, 0) + COALESCE(CA.VL_CONTRAPARTIDA, 0), CA.DATAENCERRAMENTO\n"
                "FROM CADCONVADITAMENTO CA\n"
                "JOIN CADCONV C ON C.CONVENIO = CA.CONVENIO AND C.DB = CA.DB\n"
                "JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = C.EMPRESA AND TABEMPRESA.DB = C.DB\n"
-               "WHERE (C.TIPO <= 8 OR C.TIPO = 10) ") +
+               "WHERE (C.TIPO <= 8 OR C.TIPO = 10) ")
+               .arg(ColunasProcesso(QStringLiteral("C.PROCESSO"), "C.ANO")) +
            c.porCodAudesp("TABEMPRESA") + QStringLiteral(" AND CA.DTLAN >= :DTINI AND CA.DTLAN <= :DTFIM\n");
 }
 
@@ -172,159 +163,181 @@ QString consulta(const TContextoLayout& c) {
            QStringLiteral("ORDER BY 1, 2, 5, 9");
 }
 
-// The portal document of a contract row; without one the row's check records it.
-void arquivoContrato(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida, IQelXmlSaxBuilder& x,
-                     int n, bool apostila) {
-    TFDQuery portal(c.conexao());
+// Kinds of row: a contract's amendment, from 2026 a contract's apostille (up to 2025 an apostille
+// looks for an amendment's document and is named so), up to 2024 a covenant's amendment.
+bool naoEAditivoDeContrato(const TRegistroAtual& r) {
+    return r.texto("TABELA") != QLatin1String("CTR") ||
+           (r.contexto.desde(Desde2026) && r.texto("tipoalteracao") != QLatin1String("1"));
+}
+bool naoEApostilaDeContrato(const TRegistroAtual& r) {
+    return r.texto("TABELA") != QLatin1String("CTR") || r.texto("tipoalteracao") == QLatin1String("1");
+}
+
+// D01C15_2026_ADIT3.PDF: the database, the contract and the record's place in the file.
+QString membroContrato(const TRegistroAtual& r, const char* sufixo) {
+    return QStringLiteral("D") + Base2(r.linha) + QStringLiteral("C") + ChaveMembro(r.texto("CHAVE2")) +
+           QString::fromLatin1(sufixo) + QString::number(r.seq) + QStringLiteral(".PDF");
+}
+
+// The portal document of the amendment (or apostille) of the month; from 2025 the contract's own
+// document of the month stands in for one that has none. Without any the row's check records it.
+QString portal(const TContextoLayout& c, const char* chave) {
     QString sql = QStringLiteral("SELECT ID_CONTRATO, ARQUIVO FROM TRANSP_CONTRATOS WHERE (");
-    const QString chave =
-        apostila ? QStringLiteral("FK_CONTRATOSAPOSTILAMENTO") : QStringLiteral("FK_CONTRATOSADITAMENTO");
     if (c.ate(Ate2024))
         sql += QStringLiteral("FK_CONTRATOSADITAMENTO = :CHAVE1");
     else
         sql += QStringLiteral("%1 = :CHAVE1 OR (CODIGO = :CONTRATO AND PROCLIC = :PROCLIC AND %1 IS NULL)")
-                   .arg(chave);
-    sql += QStringLiteral(
-        ")\n  AND EXTRACT(MONTH FROM DT_REF_TCE) = :MES AND EXTRACT(YEAR FROM DT_REF_TCE) = :EXERCICIO\n"
-        "ORDER BY ID_CONTRATO");
-    portal.setSQL(sql);
-    portal.ParamByName("CHAVE1").setAsInteger(q.FieldByName("CHAVE1").AsLargeInt());
-    if (TParam* p = portal.FindParam("CONTRATO"))
-        p->setAsString(Texto(q, "CONTRATO"));
-    if (TParam* p = portal.FindParam("PROCLIC"))
-        p->setAsString(Texto(q, "PROCLIC"));
-    ParametrosPeriodo(c, portal);
-    const QString sufixo =
-        c.desde(Desde2026) && apostila ? QStringLiteral("_APOST") : QStringLiteral("_ADIT");
-    const QString membro = QStringLiteral("D") + Base2(q) + QStringLiteral("C") +
-                           ChaveMembro(Texto(q, "CHAVE2")) + sufixo + QString::number(n) +
-                           QStringLiteral(".PDF");
-    if (!DocumentoPortal(portal, saida, x, membro) && ValidaArquivoPortalContrato(c, q))
-        saida.falhou();
+                   .arg(QString::fromLatin1(chave));
+    return sql + QStringLiteral(")\n  AND EXTRACT(MONTH FROM DT_REF_TCE) = :MES AND EXTRACT(YEAR FROM "
+                                "DT_REF_TCE) = :EXERCICIO\n"
+                                "ORDER BY ID_CONTRATO");
+}
+bool semPortal(const TRegistroAtual& r) {
+    return ValidaArquivoPortalContrato(r.contexto, r.linha);
+}
+const TDocumento kPortalAditivo = {
+    .membro = [](const TRegistroAtual& r) { return membroContrato(r, "_ADIT"); },
+    .consulta = [](const TContextoLayout& c) { return portal(c, "FK_CONTRATOSADITAMENTO"); },
+    .parametros = {{"CHAVE1", "CHAVE1"}, {"CONTRATO", "CONTRATO"}, {"PROCLIC", "PROCLIC"}},
+    .semDocumento = semPortal,
+};
+const TDocumento kPortalApostila = {
+    .membro = [](const TRegistroAtual& r) { return membroContrato(r, "_APOST"); },
+    .consulta = [](const TContextoLayout& c) { return portal(c, "FK_CONTRATOSAPOSTILAMENTO"); },
+    .parametros = {{"CHAVE1", "CHAVE1"}, {"CONTRATO", "CONTRATO"}, {"PROCLIC", "PROCLIC"}},
+    .semDocumento = semPortal,
+};
+
+// A covenant amendment's document by the run's attachment source: CNV_D03_C3122.PDF.
+const TDocumento kConvenio = {
+    .registro = RegistroAnexosConvenioAditivo,
+    .membro =
+        [](const TRegistroAtual& r) {
+            return QStringLiteral("CNV_D") + Base2(r.linha) + QStringLiteral("_C") +
+                   ChaveMembro(r.texto("CHAVE2")) + QString::number(r.seq) + QStringLiteral(".PDF");
+        },
+};
+
+// An amendment that is neither unilateral nor bilateral writes its classification alone.
+bool aditivoSemClassificacao(const TRegistroAtual& r) {
+    const QString c = r.texto("classificacaoaditivo");
+    return r.texto("tipoalteracao") == QLatin1String("1") && c != QLatin1String("1") &&
+           c != QLatin1String("2");
+}
+// The bilateral description only for a bilateral amendment of classification 7.
+bool semDescricaoBilateral(const TRegistroAtual& r) {
+    return r.texto("classificacaoaditivo") != QLatin1String("2") ||
+           r.texto("classificacaobilateral") != QLatin1String("7");
 }
 
-void arquivoConvenio(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida, IQelXmlSaxBuilder& x,
-                     int n) {
-    const QString membro = QStringLiteral("CNV_D") + Base2(q) + QStringLiteral("_C") +
-                           ChaveMembro(Texto(q, "CHAVE2")) + QString::number(n) + QStringLiteral(".PDF");
-    switch (c.dados().anexos) {
-    case TUsaAnexosCadObra::uaTrevant: {
-        if (Texto(q, "ASSINATURADIGITAL") != QLatin1String("S") ||
-            c.dados().modoAssinatura == TModoTrabalhoAssinaturaDigital::AssinarVorm)
-            return;
-        const qint64 id = q.FieldByName("ID_FX_ARQUIVO").AsLargeInt();
-        if (id <= 0) {
-            Elemento(x, "arquivo", QString());
-            return;
-        }
-        if (const std::optional<QByteArray> conteudo = saida.baixaFluxo(id))
-            Elemento(x, "arquivo", saida.guardaMembro(0, membro, *conteudo));
-        return;
-    }
-    case TUsaAnexosCadObra::uaFileManager: {
-        TDocumentoAnexo d;
-        d.registro = RegistroAnexosConvenioAditivo(c, q);
-        d.id = q.FieldByName("ID_ARQUIVO").AsLargeInt();
-        d.membro = membro;
-        Elemento(x, "arquivo", saida.exportaDireto(d));
-        return;
-    }
-    case TUsaAnexosCadObra::uaNaoUsa:
-        Elemento(x, "arquivo", QString());
-        return;
-    }
-}
-
-void elementos2026(TFDQuery& q, IQelXmlSaxBuilder& x) {
-    const auto col = [&q](const char* coluna) { return Texto(q, coluna); };
-    const auto trim = [](const QString& v) { return THelperString::Trim(v); };
-    Elemento(x, "cnpj", THelperString::SemMascara(col("CGC")));
-    Elemento(x, "idcontratopncp", TextoCortado(col("idcontratopncp"), 28));
-    Elemento(x, "numeroalteracao", TextoCortado(col("numeroalteracao"), 20));
-    Elemento(x, "anoalteracao", trim(col("anoalteracao")));
-    Elemento(x, "sequencial", FormataCampo("N", col("sequencial"), 3));
-    Elemento(x, "dataassinaturaalteracao", FormataCampo("D", col("dataassinaturaalteracao"), 10));
-    Elemento(x, "datapubalteracao", FormataCampo("D", col("datapubalteracao"), 10));
-    Elemento(x, "localpubalteracao", TextoCortado(col("localpubalteracao"), 1));
-    Elemento(x, "urlalteracao", trim(col("urlalteracao")));
-    const QString tipo = col("tipoalteracao");
-    Elemento(x, "tipoalteracao", FormataCampo("N", tipo, 1));
-    const bool aditivo = tipo == QLatin1String("1");
-    const QString classificacao = col("classificacaoaditivo");
-    Elemento(x, "classificacaoaditivo", aditivo ? FormataCampo("N", classificacao, 1) : QString());
-    if (aditivo && (classificacao == QLatin1String("1") || classificacao == QLatin1String("2"))) {
-        const bool bilateral = classificacao == QLatin1String("2");
-        const QString cb = col("classificacaobilateral");
-        Elemento(x, "classificacaounilateral", bilateral ? QString() : col("classificacaounilateral"));
-        Elemento(x, "classificacaobilateral", bilateral ? FormataCampo("S", cb, 1) : QString());
-        Elemento(x, "descricaobilateral",
-                 bilateral && cb == QLatin1String("7") ? TextoCortado(col("descricaobilateral"), 1024)
-                                                       : QString());
-    } else if (!aditivo) {
-        for (const char* e : {"classificacaounilateral", "classificacaobilateral", "descricaobilateral"})
-            Elemento(x, e, QString());
-    }
-    const QString unilateral = trim(col("classificacaounilateral"));
-    Elemento(x, "modprojeto",
-             unilateral == QLatin1String("1") || unilateral == QLatin1String("3")
-                 ? TextoCortado(col("modprojeto"), 5120)
-                 : QString());
-    const bool supressao = col("modvalor") == QLatin1String("2");
-    Elemento(x, "modvalor", FormataCampo("N", col("modvalor"), 1));
-    Elemento(x, "valacrescimo",
-             FormataCampo("V", supressao ? QStringLiteral("0.00") : col("valacrescimo"), 11));
-    Elemento(x, "valsupressao",
-             FormataCampo("V", supressao ? col("valsupressao") : QStringLiteral("0.00"), 11));
-    Elemento(x, "datavig", FormataCampo("D", col("datavig"), 10));
-    Elemento(x, "objeto", TextoCortado(col("objeto"), 5000));
-    Elemento(x, "tipoapostilamento", trim(FormataCampo("S", col("tipoapostilamento"), 1)));
-    Elemento(x, "valapostilamento", FormataCampo("V", col("valapostilamento"), 11));
-    Elemento(x, "descricaoapostilamento", TextoCortado(col("descricaoapostilamento"), 1024));
-}
-
-void elementosAte2025(const TContextoLayout& c, TFDQuery& q, IQelXmlSaxBuilder& x) {
-    const auto col = [&q](const char* coluna) { return Texto(q, coluna); };
-    const auto trim = [](const QString& v) { return THelperString::Trim(v); };
-    const bool em2025 = c.em(Em2025);
-    Elemento(x, "cnpj", THelperString::SemMascara(col("CGC")));
-    if (em2025)
-        Elemento(x, "idcontratopncp", TextoCortado(col("CONTRATO_PNCP"), 28));
-    Elemento(x, "contrato", col("CONTRATO_TCE"));
-    if (em2025)
-        Elemento(x, "anocontrato", trim(col("ANO_CONTRATO")));
-    Elemento(x, "aditivo", col("TERMO"));
-    Elemento(x, "objeto", col("DESCRICAO"));
-    const QString historico = col("TIPOHIST");
-    Elemento(x, "tipo", FormataCampo("N", historico, 1));
-    Elemento(x, "val", FormataCampo("V", col("VALOR"), 11));
-    Elemento(x, "datavig", FormataCampo("D", col("DATAENCERRAMENTO"), 10));
-    Elemento(x, "processo", FormataCampo("N", trim(col("PROCESSO_ADM")), 16));
-    Elemento(x, "anoproc", trim(col("ANO_PROCESSO_ADM")));
-    const bool comMotivo = historico == QLatin1String("1") || historico == QLatin1String("3");
-    if (comMotivo)
-        Elemento(x, "motivo", col("MOTIVO"));
-    else if (em2025)
-        Elemento(x, "motivo", QStringLiteral("0"));
-}
-
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    const int n = saida.seq(); // the record's place in the file names its member
-    x.beginTag(QStringLiteral("AcompanhamentoContratos"));
-    if (c.desde(Desde2026))
-        elementos2026(q, x);
-    else
-        elementosAte2025(c, q, x);
-    const QString tabela = Texto(q, "TABELA");
-    if (tabela == QLatin1String("CTR")) {
-        // Only from 2026 does an apostille look for its own document and name its member so.
-        const bool apostila = c.desde(Desde2026) && Texto(q, "tipoalteracao") != QLatin1String("1");
-        arquivoContrato(c, q, saida, x, n, apostila);
-    } else if (tabela == QLatin1String("CNV")) {
-        arquivoConvenio(c, q, saida, x, n);
-    }
-    x.endTag();
-    return 1;
+std::vector<TElemento> elementos() {
+    using F = TFormato;
+    const TCondicao semClassificacao = {.regra = aditivoSemClassificacao};
+    std::vector<TElemento> e = NasFaixas(
+        Desde2026,
+        {
+            CnpjSemMascara(),
+            TextoAparado("idcontratopncp", 28),
+            TextoAparado("numeroalteracao", 20),
+            Aparado("anoalteracao"),
+            {.nome = "sequencial", .formato = F::N, .largura = 3},
+            {.nome = "dataassinaturaalteracao", .formato = F::D, .largura = 10},
+            {.nome = "datapubalteracao", .formato = F::D, .largura = 10},
+            {.nome = "localpubalteracao", .formato = F::S, .largura = 1, .mapeia = MapeiaApara},
+            Aparado("urlalteracao"),
+            {.nome = "tipoalteracao", .formato = F::N, .largura = 1},
+            // An apostille has no classification.
+            {.nome = "classificacaoaditivo",
+             .formato = F::N,
+             .largura = 1,
+             .trocaSe = {.coluna = "tipoalteracao", .teste = TTeste::Diferente, .valores = "1"}},
+            {.nome = "classificacaounilateral",
+             .formato = F::Livre,
+             .omiteSe = semClassificacao,
+             .trocaSe = {.coluna = "classificacaoaditivo", .teste = TTeste::Diferente, .valores = "1"}},
+            {.nome = "classificacaobilateral",
+             .formato = F::S,
+             .largura = 1,
+             .omiteSe = semClassificacao,
+             .trocaSe = {.coluna = "classificacaoaditivo", .teste = TTeste::Diferente, .valores = "2"}},
+            {.nome = "descricaobilateral",
+             .formato = F::S,
+             .largura = 1024,
+             .apara = true,
+             .mapeia = MapeiaApara,
+             .omiteSe = semClassificacao,
+             .trocaSe = {.regra = semDescricaoBilateral}},
+            // Read from the unilateral column, which a bilateral amendment fills as well.
+            {.nome = "modprojeto",
+             .formato = F::S,
+             .largura = 5120,
+             .apara = true,
+             .mapeia = MapeiaApara,
+             .trocaSe = {.coluna = "classificacaounilateral",
+                         .teste = TTeste::Diferente,
+                         .valores = "1|3",
+                         .apara = true}},
+            {.nome = "modvalor", .formato = F::N, .largura = 1},
+            {.nome = "valacrescimo",
+             .formato = F::V,
+             .largura = 11,
+             .trocaSe = {.coluna = "modvalor", .teste = TTeste::Igual, .valores = "2"},
+             .troca = "0.00"},
+            {.nome = "valsupressao",
+             .formato = F::V,
+             .largura = 11,
+             .trocaSe = {.coluna = "modvalor", .teste = TTeste::Diferente, .valores = "2"},
+             .troca = "0.00"},
+            {.nome = "datavig", .formato = F::D, .largura = 10},
+            TextoAparado("objeto", 5000),
+            {.nome = "tipoapostilamento", .formato = F::S, .largura = 1, .apara = true},
+            {.nome = "valapostilamento", .formato = F::V, .largura = 11},
+            TextoAparado("descricaoapostilamento", 1024),
+        });
+    Acrescenta(
+        e, NasFaixas(Ate2025,
+                     {
+                         CnpjSemMascara(),
+                         TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP", Em2025),
+                         {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE"},
+                         Aparado("anocontrato", "ANO_CONTRATO", Em2025),
+                         {.nome = "aditivo", .formato = F::Livre, .coluna = "TERMO"},
+                         {.nome = "objeto", .formato = F::Livre, .coluna = "DESCRICAO"},
+                         {.nome = "tipo", .formato = F::N, .largura = 1, .coluna = "TIPOHIST"},
+                         {.nome = "val", .formato = F::V, .largura = 11, .coluna = "VALOR"},
+                         {.nome = "datavig", .formato = F::D, .largura = 10, .coluna = "DATAENCERRAMENTO"},
+                         ElementoProcesso(),
+                         Aparado("anoproc", "ANO_PROCESSO_ADM"),
+                         // The motive of a change of value: up to 2024 only then, in 2025 "0" otherwise.
+                         {.nome = "motivo",
+                          .formato = F::Livre,
+                          .coluna = "MOTIVO",
+                          .faixas = Ate2024,
+                          .omiteSe = {.coluna = "TIPOHIST", .teste = TTeste::Diferente, .valores = "1|3"}},
+                         {.nome = "motivo",
+                          .formato = F::Livre,
+                          .coluna = "MOTIVO",
+                          .faixas = Em2025,
+                          .trocaSe = {.coluna = "TIPOHIST", .teste = TTeste::Diferente, .valores = "1|3"},
+                          .troca = "0"},
+                     }));
+    Acrescenta(e, {
+                      {.nome = "arquivo",
+                       .origem = TOrigem::Documento,
+                       .documento = &kPortalAditivo,
+                       .omiteSe = {.regra = naoEAditivoDeContrato}},
+                      {.nome = "arquivo",
+                       .origem = TOrigem::Documento,
+                       .faixas = Desde2026,
+                       .documento = &kPortalApostila,
+                       .omiteSe = {.regra = naoEApostilaDeContrato}},
+                      {.nome = "arquivo",
+                       .origem = TOrigem::Documento,
+                       .faixas = Ate2024,
+                       .documento = &kConvenio,
+                       .omiteSe = {.coluna = "TABELA", .teste = TTeste::Diferente, .valores = "CNV"}},
+                  });
+    return e;
 }
 
 } // namespace
@@ -337,10 +350,27 @@ const TDefinicaoLayout& LayoutAcompanhamentoContratos() {
         l.legenda = QStringLiteral("ACOMPANHAMENTO DE CONTRATOS");
         l.consulta = consulta;
         l.parametros = ParametrosPeriodo;
-        l.detalhe = registro;
+        l.elementos = elementos();
+        l.colunaChave = "CHAVE2";
         l.arquivos = {{QStringLiteral("ACOMPANHAMENTO_CONTRATOS"), QStringLiteral("AcompContratos.zip")}};
         l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !ValidaAditivo(c, q); };
-        l.colunas = {"TABELA", "DB", "EMPRESA", "CGC", "CHAVE1", "CHAVE2", "CHAVE3"};
+        // Read by the documents, their names and the record checks.
+        l.colunas = {"TABELA",
+                     "DB",
+                     "EMPRESA",
+                     "CHAVE1",
+                     "CHAVE2",
+                     "CHAVE3",
+                     {"TERMO", Ate2025},
+                     {"TIPOHIST", Ate2025},
+                     {"CONTRATO", Desde2025},
+                     {"PROCLIC", Desde2025},
+                     {"tipoalteracao", Desde2026},
+                     {"classificacaoaditivo", Desde2026},
+                     {"classificacaobilateral", Desde2026},
+                     {"ID_ARQUIVO", Ate2024},
+                     {"ID_FX_ARQUIVO", Ate2024},
+                     {"ASSINATURADIGITAL", Ate2024}};
         return l;
     }();
     return d;

@@ -8,6 +8,7 @@
 // Scope: the court code's entities. Rows by works number, then works key, contract and measurement.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/familias/Obras.h"
 
 #include "core/data/Currency.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-using Obras::TDocumentoObra;
-
-const std::vector<TDocumentoObra> kDocumentos = {
-    {"relfot", 0, "ID_ARQUIVO", "ID_FX_ARQUIVO", "_FOTO.pdf"},
-    {"planobra", 1, "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO_TCE", "_PLAN.xlsx"},
-};
+// The measurement's documents, each in its archive, named after the measurement number.
+const TDocumento kRelatorioFotografico =
+    Obras::Documento(0, "ID_ARQUIVO", "ID_FX_ARQUIVO", "NUMMED", "_FOTO.pdf");
+const TDocumento kPlanilha =
+    Obras::Documento(1, "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO_TCE", "NUMMED", "_PLAN.xlsx");
 
 QString consulta(const TContextoLayout& c) {
     const QString pncp =
@@ -51,17 +51,12 @@ QString consulta(const TContextoLayout& c) {
 
 // The accumulated value's share of the works' value, in percent with two decimals; a works
 // without value has no share to report and gives 0.
-QString percentualAcumulado(TFDQuery& q) {
-    const Currency acumulado = q.FieldByName("ATE_MES").AsCurrency();
-    const Currency obra = q.FieldByName("VALOR_OBRA").AsCurrency();
+QString percentualAcumulado(const TRegistroAtual& r) {
+    const Currency acumulado = r.linha.FieldByName("ATE_MES").AsCurrency();
+    const Currency obra = r.linha.FieldByName("VALOR_OBRA").AsCurrency();
     if (obra == Currency())
         return FormataValorFixo(2, 0.0);
     return FormataValorFixo(2, acumulado.toDouble() / obra.toDouble() * 100.0);
-}
-
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-    const QHash<QString, QString> calculados{{QStringLiteral("medicaopercac"), percentualAcumulado(q)}};
-    return Obras::EscreveRegistro(c, q, s, LayoutAcompanhamentoObras(), kDocumentos, "NUMMED", calculados);
 }
 
 } // namespace
@@ -75,44 +70,35 @@ const TDefinicaoLayout& LayoutAcompanhamentoObras() {
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
-            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
+            CnpjSemMascara(),
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp",
-             .formato = F::S,
-             .largura = 28,
-             .apara = true,
-             .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
+            TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP", Desde2025),
             {.nome = "numinstrumentocontratual",
              .formato = F::Livre,
              .coluna = "CONTRATO_TCE",
              .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual",
-             .formato = F::Livre,
-             .coluna = "ANO_CONTRATO",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
+            Aparado("anoinstrumentocontratual", "ANO_CONTRATO", Desde2025),
             {.nome = "situacao", .formato = F::Livre, .coluna = "SITUACAO"},
             {.nome = "medicaonum", .formato = F::Livre, .coluna = "MEDICAO"},
             {.nome = "medicaoval", .formato = F::V, .largura = 11, .coluna = "VALOR"},
             {.nome = "medicaoperc", .formato = F::V, .largura = 5, .coluna = "PERCMED"},
             {.nome = "medicaodata", .formato = F::D, .largura = 10, .coluna = "DTMED"},
             {.nome = "medicaovalac", .formato = F::V, .largura = 11, .coluna = "ATE_MES"},
-            // Computed per row from ATE_MES and VALOR_OBRA.
-            {.nome = "medicaopercac", .formato = F::V, .largura = 11, .coluna = "VALOR_OBRA"},
-            {.nome = "processo",
-             .formato = F::N,
-             .largura = 16,
-             .coluna = "PROCESSO_ADM",
-             .mapeia = MapeiaApara},
-            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = MapeiaApara},
+            {.nome = "medicaopercac",
+             .formato = F::V,
+             .largura = 11,
+             .origem = TOrigem::Regra,
+             .regra = percentualAcumulado},
+            Contratos::ElementoProcesso(),
+            Aparado("anoproc", "ANO_PROCESSO_ADM"),
+            {.nome = "relfot", .origem = TOrigem::Documento, .documento = &kRelatorioFotografico},
+            {.nome = "planobra", .origem = TOrigem::Documento, .documento = &kPlanilha},
         };
-        l.colunas = {"NUMERO",           "NUMMED",        "DB",
-                     "EMPRESA",          "NUMERO_OBRA",   "ID_ARQUIVO",
-                     "ID_ARQUIVO_TCE",   "ID_FX_ARQUIVO", "ID_FX_ARQUIVO_TCE",
-                     "ASSINATURADIGITAL"};
-        l.detalhe = registro;
+        l.colunaChave = "NUMMED";
+        // Read by the accumulated share, the documents and the record checks.
+        l.colunas = {"ATE_MES",       "VALOR_OBRA",        "NUMERO",           "NUMMED",     "DB",
+                     "EMPRESA",       "NUMERO_OBRA",       "MEDICAO",          "ID_ARQUIVO", "ID_ARQUIVO_TCE",
+                     "ID_FX_ARQUIVO", "ID_FX_ARQUIVO_TCE", "ASSINATURADIGITAL"};
         l.valida = [](const TContextoLayout& c, TFDQuery& q) {
             return !Obras::ValidaAcompanhamentoObras(c, q);
         };

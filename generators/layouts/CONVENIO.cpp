@@ -3,8 +3,8 @@
 // grants ("C") or receives ("R") it. Written in 2025 and from 2026 on, the same in both.
 #include "generators/layouts/CREDFOR.h"
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Convenios.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Convenios.h"
 
 namespace {
 
@@ -58,6 +58,7 @@ const TDefinicaoLayout& LayoutCONVENIO() {
                                            QStringLiteral("CONVENIO"));
         l.faixas = Desde2025;
         l.consulta = consulta;
+        l.colunaChave = "CONVENIO";
         l.colunas = {"codigocredorfornecedor", "tipoidentificacao"};
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14},
@@ -72,19 +73,19 @@ const TDefinicaoLayout& LayoutCONVENIO() {
              .apara = true,
              .coluna = "codunidorcconcedente"},
             {.nome = "tipoidentificacao", .formato = TFormato::N, .largura = 2},
-            {.nome = "codigocredorfornecedor",
-             .formato = TFormato::Livre,
-             .origem = TOrigem::Linha,
-             .daLinha = CodigoCredorFornecedor},
-            {.nome = "tipolegislacao", .formato = TFormato::N, .largura = 1},
-            {.nome = "nautorizacaolegal", .formato = TFormato::S, .largura = 8, .apara = true},
-            {.nome = "nprocesso", .formato = TFormato::S, .largura = 26},
-            {.nome = "anoprocesso", .formato = TFormato::N, .largura = 4},
-            {.nome = "objeto", .formato = TFormato::S, .largura = 255},
-            {.nome = "datainicioconvenio", .formato = TFormato::D, .largura = 10},
-            {.nome = "dataterminoconvenio", .formato = TFormato::D, .largura = 10},
-            {.nome = "identificadorconvenio", .formato = TFormato::S, .largura = 1},
         };
+        Acrescenta(l.elementos, CodigoCredorFornecedor(Todas));
+        Acrescenta(l.elementos,
+                   {
+                       {.nome = "tipolegislacao", .formato = TFormato::N, .largura = 1},
+                       {.nome = "nautorizacaolegal", .formato = TFormato::S, .largura = 8, .apara = true},
+                       {.nome = "nprocesso", .formato = TFormato::S, .largura = 26},
+                       {.nome = "anoprocesso", .formato = TFormato::N, .largura = 4},
+                       {.nome = "objeto", .formato = TFormato::S, .largura = 255},
+                       {.nome = "datainicioconvenio", .formato = TFormato::D, .largura = 10},
+                       {.nome = "dataterminoconvenio", .formato = TFormato::D, .largura = 10},
+                       {.nome = "identificadorconvenio", .formato = TFormato::S, .largura = 1},
+                   });
         return l;
     }();
     return d;

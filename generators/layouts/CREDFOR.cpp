@@ -15,7 +15,6 @@
 #include "generators/layouts/Layouts.h"
 
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
 
 QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos) {
     const QString filtro = c.porCodAudesp("ENT");
@@ -69,11 +68,29 @@ QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos) {
            QStringLiteral(")\n");
 }
 
-QString CodigoCredorFornecedor(TFDQuery& q) {
-    const QString codigo = q.FieldByName("codigocredorfornecedor").AsString();
-    const bool longo = codigo.trimmed().size() > 11 &&
-                       q.FieldByName("tipoidentificacao").AsString().trimmed() != QLatin1String("01");
-    return FormataCampo("N", codigo, longo ? 14 : 11);
+namespace {
+
+bool codigoLongo(const TRegistroAtual& r) {
+    return r.texto("codigocredorfornecedor").trimmed().size() > 11 &&
+           r.texto("tipoidentificacao").trimmed() != QLatin1String("01");
+}
+bool codigoCurto(const TRegistroAtual& r) {
+    return !codigoLongo(r);
+}
+
+} // namespace
+
+std::vector<TElemento> CodigoCredorFornecedor(TFaixas faixas) {
+    return {{.nome = "codigocredorfornecedor",
+             .formato = TFormato::N,
+             .largura = 14,
+             .faixas = faixas,
+             .omiteSe = {.regra = codigoCurto}},
+            {.nome = "codigocredorfornecedor",
+             .formato = TFormato::N,
+             .largura = 11,
+             .faixas = faixas,
+             .omiteSe = {.regra = codigoLongo}}};
 }
 
 namespace {
@@ -154,39 +171,39 @@ const TDefinicaoLayout& LayoutCREDFOR() {
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
             {.nome = "tipoidentificacao", .formato = TFormato::S, .largura = 2, .apara = true},
             {.nome = "codigocredorfornecedor", .formato = TFormato::N, .largura = 14, .faixas = Ate2024},
-            {.nome = "codigocredorfornecedor",
-             .formato = TFormato::Livre,
-             .origem = TOrigem::Linha,
-             .faixas = Desde2025,
-             .daLinha = CodigoCredorFornecedor},
-            {.nome = "nomecredorfornecedor",
-             .formato = TFormato::S,
-             .largura = 70,
-             .apara = true,
-             .faixas = Ate2024},
-            {.nome = "nomecredorfornecedor",
-             .formato = TFormato::S,
-             .largura = 100,
-             .apara = true,
-             .faixas = Desde2025},
-            {.nome = "logradouro", .formato = TFormato::S, .largura = 40, .apara = true},
-            {.nome = "numero", .formato = TFormato::S, .largura = 10, .apara = true},
-            {.nome = "complemento",
-             .formato = TFormato::S,
-             .largura = 40,
-             .apara = true,
-             .mapeia = complemento},
-            {.nome = "cep", .formato = TFormato::S, .largura = 8, .apara = true, .mapeia = semHifen},
-            {.nome = "bairro", .formato = TFormato::S, .largura = 40, .apara = true},
-            {.nome = "municipio", .formato = TFormato::S, .largura = 40, .apara = true},
-            {.nome = "uf", .formato = TFormato::S, .largura = 2, .apara = true},
-            {.nome = "dddtelefone",
-             .formato = TFormato::S,
-             .largura = 20,
-             .apara = true,
-             .origem = TOrigem::Linha,
-             .daLinha = telefone},
         };
+        Acrescenta(l.elementos, CodigoCredorFornecedor(Desde2025));
+        Acrescenta(
+            l.elementos,
+            {
+                {.nome = "nomecredorfornecedor",
+                 .formato = TFormato::S,
+                 .largura = 70,
+                 .apara = true,
+                 .faixas = Ate2024},
+                {.nome = "nomecredorfornecedor",
+                 .formato = TFormato::S,
+                 .largura = 100,
+                 .apara = true,
+                 .faixas = Desde2025},
+                {.nome = "logradouro", .formato = TFormato::S, .largura = 40, .apara = true},
+                {.nome = "numero", .formato = TFormato::S, .largura = 10, .apara = true},
+                {.nome = "complemento",
+                 .formato = TFormato::S,
+                 .largura = 40,
+                 .apara = true,
+                 .mapeia = complemento},
+                {.nome = "cep", .formato = TFormato::S, .largura = 8, .apara = true, .mapeia = semHifen},
+                {.nome = "bairro", .formato = TFormato::S, .largura = 40, .apara = true},
+                {.nome = "municipio", .formato = TFormato::S, .largura = 40, .apara = true},
+                {.nome = "uf", .formato = TFormato::S, .largura = 2, .apara = true},
+                {.nome = "dddtelefone",
+                 .formato = TFormato::S,
+                 .largura = 20,
+                 .apara = true,
+                 .origem = TOrigem::Linha,
+                 .daLinha = telefone},
+            });
         return l;
     }();
     return d;

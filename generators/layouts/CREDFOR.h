@@ -1,5 +1,8 @@
 #pragma once
+#include "generators/layouts/Definicao.h"
+
 #include <QString>
+#include <vector>
 
 class TContextoLayout;
 class TFDQuery;
@@ -10,5 +13,6 @@ class TFDQuery;
 QString CredoresDoPeriodo(const TContextoLayout& c, bool comLancamentos);
 
 // "codigocredorfornecedor" of a row that also holds "tipoidentificacao": a company's document of more
-// than 11 characters keeps 14 digits; a person's ("01"), or any shorter one, 11.
-QString CodigoCredorFornecedor(TFDQuery& q);
+// than 11 characters keeps 14 digits ("N" 14); a person's ("01"), or any shorter one, 11 ("N" 11).
+// The two alternatives of an element table, in the bands `faixas`.
+std::vector<TElemento> CodigoCredorFornecedor(TFaixas faixas);

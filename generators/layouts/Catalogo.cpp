@@ -11,6 +11,10 @@ struct Linha {
     TGrupoTela grupo;
     bool anual;
     const TDefinicaoLayout& (*definicao)();
+    // The box's object name when it is not "ck" + the key (the key is still read from its third
+    // letter), and a box the screen keeps disabled.
+    const char* caixa = nullptr;
+    bool desabilitado = false;
 };
 
 constexpr auto C = TGrupoTela::Contabil;
@@ -43,14 +47,17 @@ std::vector<TItemCatalogo> monta() {
         {"cddr", "CDDR.xml", "Detalhamento Recursos", C, false, LayoutCDDR},
         {"credfor", "CREDFOR.xml", "Fornecedor", C, false, LayoutCREDFOR},
         {"cig", "CIG.xml", "Inscrições Genéricas", C, false, LayoutCIG},
-        {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, LayoutHISTEMPENHO},
+        // The form named the history box "chhistempenho".
+        {"histempenho", "HISTEMPENHO.xml", "Histórico de Empenhos", C, false, LayoutHISTEMPENHO,
+         "chhistempenho"},
         {"rolresp", "ROLRESP.xml", "Credor/Fornecedor (Responsável)", C, false, LayoutROLRESP},
         {"balancont", "BALANCONT.xml", "Balancete Isolado", C, false, LayoutBALANCONT},
         {"idconsorcio", "IDCONSORCIO.xml", "Identificação dos Consórcio", C, false, LayoutIDCONSORCIO},
         {"convenio", "CONVENIO.xml", "Convênios", C, false, LayoutCONVENIO},
         {"aditiconv", "ADITICONV.xml", "Aditivos de Convênios", C, false, LayoutADITICONV},
         {"fontesconv", "FONTESCONV.xml", "Fontes dos Convênios", C, false, LayoutFONTESCONV},
-        {"conciban", "CONCIBAN.xml", " Conciliações Bancárias", C, false, LayoutCONCIBAN},
+        // The screen keeps the bank-reconciliation box disabled.
+        {"conciban", "CONCIBAN.xml", " Conciliações Bancárias", C, false, LayoutCONCIBAN, nullptr, true},
         {"entescon", "ENTESCON.xml", "Entes Consorciados", TGrupoTela::Consorcios, false, LayoutENTESCON},
         {"balverf", "BALVERF.xml", "Balancete Verificação", TGrupoTela::Consorcios, false, LayoutBALVERF},
         {"balexor", "BALEXOR.xml", "Balancete Receita", TGrupoTela::Consorcios, false, LayoutBALEXOR},
@@ -64,7 +71,8 @@ std::vector<TItemCatalogo> monta() {
          LayoutAcompanhamentoContratos},
         {"SituacaoContrato", "SituacaoContrato.xml", "Situação Contrato", TGrupoTela::Contratos, false,
          LayoutSituacaoContrato},
-        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false, LayoutFiscalGestor},
+        {"FiscalGestor", "FiscalGestor.xml", "Fiscal Gestor", TGrupoTela::Contratos, false,
+         LayoutFiscalGestor},
         {"ExoneracaoFiscal", "ExoneracaoFiscal.xml", "Exoneração Fiscal Gestor", TGrupoTela::Contratos, false,
          LayoutExoneracaoFiscal},
         {"RolObras", "RolObras.xml", "Obras || Rol de Obras", TGrupoTela::Obras, false, LayoutRolObras},
@@ -80,12 +88,10 @@ std::vector<TItemCatalogo> monta() {
         i.chave = QString::fromLatin1(l.chave);
         i.arquivo = QString::fromLatin1(l.arquivo);
         i.legenda = QString::fromUtf8(l.legenda);
-        // The form named the history box "chhistempenho"; the key is still read from the third letter.
-        i.caixa = (i.chave == QLatin1String("histempenho") ? QStringLiteral("ch") : QStringLiteral("ck")) + i.chave;
+        i.caixa = l.caixa ? QString::fromLatin1(l.caixa) : QStringLiteral("ck") + i.chave;
         i.grupo = l.grupo;
         i.anual = l.anual;
-        // The screen keeps the bank-reconciliation box disabled.
-        i.desabilitado = i.chave == QLatin1String("conciban");
+        i.desabilitado = l.desabilitado;
         i.definicao = l.definicao ? &l.definicao() : nullptr;
         r.push_back(std::move(i));
     }

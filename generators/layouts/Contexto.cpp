@@ -130,3 +130,35 @@ QString MapeiaApara(const QString& valor) {
 QString MapeiaSemMascara(const QString& valor) {
     return THelperString::SemMascara(valor);
 }
+
+QString MapeiaAparaSemMascara(const QString& valor) {
+    return THelperString::SemMascara(THelperString::Trim(valor));
+}
+
+TElemento TextoAparado(const char* nome, int largura, const char* coluna, TFaixas faixas) {
+    return {.nome = nome,
+            .formato = TFormato::S,
+            .largura = largura,
+            .apara = true,
+            .coluna = coluna,
+            .faixas = faixas,
+            .mapeia = MapeiaApara};
+}
+
+TElemento Aparado(const char* nome, const char* coluna, TFaixas faixas) {
+    return {.nome = nome, .formato = TFormato::Livre, .coluna = coluna, .faixas = faixas, .mapeia = MapeiaApara};
+}
+
+TElemento CnpjSemMascara(const char* coluna, TFaixas faixas) {
+    return {.nome = "cnpj", .formato = TFormato::Livre, .coluna = coluna, .faixas = faixas, .mapeia = MapeiaSemMascara};
+}
+
+std::vector<TElemento> NasFaixas(TFaixas f, std::vector<TElemento> e) {
+    for (TElemento& x : e)
+        x.faixas &= f;
+    return e;
+}
+
+void Acrescenta(std::vector<TElemento>& t, const std::vector<TElemento>& e) {
+    t.insert(t.end(), e.begin(), e.end());
+}

@@ -94,7 +94,7 @@ struct TElemento {
 };
 
 // A parameter of a second query, bound to the value of a column of the row it belongs to (typed as
-// the column; a null stays null).
+// the column; a null stays null) wherever the query's text holds it.
 struct TParametro {
     const char* nome;
     const char* coluna;
@@ -308,6 +308,21 @@ struct TDefinicaoLayout {
 // Value mappings the element tables share.
 QString MapeiaApara(const QString& valor);      // blanks and control characters at both ends removed
 QString MapeiaSemMascara(const QString& valor); // without ".", "/" and "-" (tax numbers, codes)
+QString MapeiaAparaSemMascara(const QString& valor); // both, trimmed first
+
+// Rows the element tables share.
+// A text trimmed, formatted "S" to the width and trimmed again.
+TElemento TextoAparado(const char* nome, int largura, const char* coluna = nullptr, TFaixas faixas = Todas);
+// A column trimmed and written as it stands.
+TElemento Aparado(const char* nome, const char* coluna = nullptr, TFaixas faixas = Todas);
+// The entity's tax number without ".", "/" and "-".
+TElemento CnpjSemMascara(const char* coluna = "CGC", TFaixas faixas = Todas);
+
+// The elements of `e` written only in the bands `f` (an element keeps its own narrower bands), for
+// a layout whose exercises order their elements differently: one block per exercise.
+std::vector<TElemento> NasFaixas(TFaixas f, std::vector<TElemento> e);
+// Appends `e` to the table `t`.
+void Acrescenta(std::vector<TElemento>& t, const std::vector<TElemento>& e);
 
 // A definition named by its key, file and record element; its caption is the key and its SQL trace
 // name the key with ".xml", unless the layout sets others.

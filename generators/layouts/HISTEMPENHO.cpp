@@ -10,6 +10,7 @@
 //   (`PKEMPA` null) for live minutes; a process number without "/" stands as it is.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 
 #include "core/data/FDQuery.h"
 
@@ -27,7 +28,9 @@ constexpr const char* kSemContrato = "COALESCE(E.CONTRATO, '') = ''";
 constexpr const char* kConvenio = "E.CONVENIO IS NOT NULL";
 constexpr const char* kSemConvenio = "E.CONVENIO IS NULL";
 
-QString ano(const char* coluna) { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS VARCHAR(4))").arg(QLatin1String(coluna)); }
+QString ano(const char* coluna) {
+    return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS VARCHAR(4))").arg(QLatin1String(coluna));
+}
 
 // A CASE of (condition, value) rows; the first that holds gives the value.
 QString caso(const std::vector<std::pair<QString, QString>>& linhas, const QString& senao) {
@@ -48,14 +51,16 @@ QString e(std::initializer_list<const char*> termos) {
 // null, so that the next source is taken.
 QString antesDaBarra(const char* coluna, bool semBarraInteiro) {
     const QString c = QString::fromLatin1(coluna);
-    return QStringLiteral("NULLIF(CASE WHEN POSITION('/' IN %1) > 0 THEN SUBSTRING(%1 FROM 1 FOR POSITION('/' IN %1) - 1) "
+    return QStringLiteral("NULLIF(CASE WHEN POSITION('/' IN %1) > 0 THEN SUBSTRING(%1 FROM 1 FOR "
+                          "POSITION('/' IN %1) - 1) "
                           "ELSE %2 END, '')")
         .arg(c, semBarraInteiro ? c : QStringLiteral("NULL"));
 }
 
 // The four characters after the first "/" of `coluna` when there are four.
 QString condicaoAnoAposBarra(const char* coluna) {
-    return QStringLiteral("POSITION('/' IN %1) > 0 AND CHAR_LENGTH(%1) >= POSITION('/' IN %1) + 4").arg(QLatin1String(coluna));
+    return QStringLiteral("POSITION('/' IN %1) > 0 AND CHAR_LENGTH(%1) >= POSITION('/' IN %1) + 4")
+        .arg(QLatin1String(coluna));
 }
 QString anoAposBarra(const char* coluna) {
     return QStringLiteral("SUBSTRING(%1 FROM POSITION('/' IN %1) + 1 FOR 4)").arg(QLatin1String(coluna));
@@ -64,8 +69,9 @@ QString anoAposBarra(const char* coluna) {
 QString consulta(const TContextoLayout& c) {
     const bool desde2025 = c.desde(Em2025);
     // Minutes whose term runs past the bidding's closing (or the commitment's date): dates as dates.
-    QString viva = QStringLiteral("REG.DTPRAZO IS NOT NULL AND REG.DTPRAZO > COALESCE(CAST(CADLIC.DTENC AS DATE), "
-                                  "CAST(E.DATAE AS DATE))");
+    QString viva =
+        QStringLiteral("REG.DTPRAZO IS NOT NULL AND REG.DTPRAZO > COALESCE(CAST(CADLIC.DTENC AS DATE), "
+                       "CAST(E.DATAE AS DATE))");
     if (c.desde(Desde2026))
         viva += QStringLiteral(" AND E.PKEMPA IS NULL");
     const QString ataViva = e({kSemAditivo, kAta}) + QStringLiteral(" AND ") + viva;
@@ -74,46 +80,52 @@ QString consulta(const TContextoLayout& c) {
     std::vector<std::pair<QString, QString>> ato;
     if (desde2025)
         ato.push_back({ataViva, QStringLiteral("'15'")});
-    ato.insert(ato.end(), {{e({kSemAditivo, kAta, kContrato}), QStringLiteral("'1'")},
-                           {e({kSemAditivo, kAta}), QStringLiteral("'9'")},
-                           {e({kContrato, kAditivo}), QStringLiteral("'10'")},
-                           {e({kAditivo}), QStringLiteral("'10'")},
-                           {e({kSemContrato, kSemConvenio}), QStringLiteral("'16'")},
-                           {e({kSemContrato, kConvenio}) + QStringLiteral(" AND COALESCE(CV.TOTAL_ADITAMENTOS, 0) > 0"),
-                            QStringLiteral("'11'")},
-                           {e({kSemContrato, kConvenio}), QStringLiteral("'2'")}});
+    ato.insert(ato.end(),
+               {{e({kSemAditivo, kAta, kContrato}), QStringLiteral("'1'")},
+                {e({kSemAditivo, kAta}), QStringLiteral("'9'")},
+                {e({kContrato, kAditivo}), QStringLiteral("'10'")},
+                {e({kAditivo}), QStringLiteral("'10'")},
+                {e({kSemContrato, kSemConvenio}), QStringLiteral("'16'")},
+                {e({kSemContrato, kConvenio}) + QStringLiteral(" AND COALESCE(CV.TOTAL_ADITAMENTOS, 0) > 0"),
+                 QStringLiteral("'11'")},
+                {e({kSemContrato, kConvenio}), QStringLiteral("'2'")}});
 
     const QString contratoNum = QStringLiteral("COALESCE(CT.SACOP, E.CONTRATO)");
     const QString convenioNum = QStringLiteral("COALESCE(CV.NUMCONV, E.CONVENIO)");
-    const QString numero = caso({{e({kSemAditivo, kAta, kContrato}), contratoNum},
-                                 {e({kSemAditivo, kAta}), QStringLiteral("CADLIC.PROCLIC")},
-                                 {e({kSemAditivo, kContrato, kConvenio}), convenioNum},
-                                 {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.TERMO, CT.SACOP, E.CONTRATO, E.NEMPG)")},
-                                 {e({kAditivo}), QStringLiteral("CTA.TERMO")},
-                                 {e({kSemContrato, kSemConvenio}), QStringLiteral("E.NEMPG")},
-                                 {e({kSemContrato}), convenioNum},
-                                 {e({kConvenio}), convenioNum}},
-                                contratoNum);
-    const QString numeroIni = caso({{e({kAta, kContrato}), contratoNum},
-                                    {e({kAta}), QStringLiteral("CADLIC.PROCLIC")},
-                                    {e({kContrato, kConvenio}), convenioNum},
-                                    {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CT.SACOP, E.CONTRATO, E.NEMPG)")},
-                                    {e({kAditivo}), QStringLiteral("CTA.TERMO")},
-                                    {e({kSemContrato, kSemConvenio}), QStringLiteral("E.NEMPG")},
-                                    {e({kSemContrato}), convenioNum}},
-                                   contratoNum);
+    const QString numero = caso(
+        {{e({kSemAditivo, kAta, kContrato}), contratoNum},
+         {e({kSemAditivo, kAta}), QStringLiteral("CADLIC.PROCLIC")},
+         {e({kSemAditivo, kContrato, kConvenio}), convenioNum},
+         {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.TERMO, CT.SACOP, E.CONTRATO, E.NEMPG)")},
+         {e({kAditivo}), QStringLiteral("CTA.TERMO")},
+         {e({kSemContrato, kSemConvenio}), QStringLiteral("E.NEMPG")},
+         {e({kSemContrato}), convenioNum},
+         {e({kConvenio}), convenioNum}},
+        contratoNum);
+    const QString numeroIni =
+        caso({{e({kAta, kContrato}), contratoNum},
+              {e({kAta}), QStringLiteral("CADLIC.PROCLIC")},
+              {e({kContrato, kConvenio}), convenioNum},
+              {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CT.SACOP, E.CONTRATO, E.NEMPG)")},
+              {e({kAditivo}), QStringLiteral("CTA.TERMO")},
+              {e({kSemContrato, kSemConvenio}), QStringLiteral("E.NEMPG")},
+              {e({kSemContrato}), convenioNum}},
+             contratoNum);
 
-    const QString anoLicitacao = QStringLiteral("COALESCE(CAST(CADLIC.ANO AS VARCHAR(4)), %1)").arg(ano("CADLIC.DATAE"));
+    const QString anoLicitacao =
+        QStringLiteral("COALESCE(CAST(CADLIC.ANO AS VARCHAR(4)), %1)").arg(ano("CADLIC.DATAE"));
     const QString anoAssinatura = QStringLiteral("COALESCE(%1, %2)").arg(ano("CT.DTASSI"), ano("E.DATAE"));
     std::vector<std::pair<QString, QString>> anoAto{{e({kSemAditivo, kAta, kContrato}), anoAssinatura}};
     if (desde2025)
         anoAto.push_back({e({kSemAditivo, kAta}), anoLicitacao});
-    anoAto.insert(anoAto.end(),
-                  {{e({kContrato, kConvenio}), ano("CV.DATA")},
-                   {e({kContrato, kAditivo}), QStringLiteral("COALESCE(%1, %2, %3)").arg(ano("CTA.DTLAN"), ano("CT.DTASSI"), ano("E.DATAE"))},
-                   {e({kAditivo}), ano("CTA.DTLAN")},
-                   {e({kSemContrato, kSemConvenio}), mexer},
-                   {e({kSemContrato}), ano("CV.DATA")}});
+    anoAto.insert(
+        anoAto.end(),
+        {{e({kContrato, kConvenio}), ano("CV.DATA")},
+         {e({kContrato, kAditivo}),
+          QStringLiteral("COALESCE(%1, %2, %3)").arg(ano("CTA.DTLAN"), ano("CT.DTASSI"), ano("E.DATAE"))},
+         {e({kAditivo}), ano("CTA.DTLAN")},
+         {e({kSemContrato, kSemConvenio}), mexer},
+         {e({kSemContrato}), ano("CV.DATA")}});
 
     std::vector<std::pair<QString, QString>> anoIni;
     if (desde2025)
@@ -130,20 +142,23 @@ QString consulta(const TContextoLayout& c) {
         data.push_back({ataViva, QStringLiteral("CAST(COALESCE(REG.DTDOCUM, REG.DTAINSERE) AS DATE)")});
     data.push_back({e({kSemAditivo, kAta, kContrato}), QStringLiteral("COALESCE(CT.DTASSI, E.DATAE)")});
     if (desde2025)
-        data.push_back({e({kSemAditivo, kAta}), QStringLiteral("COALESCE(CAST(CADLIC.DTENC AS DATE), E.DATAE)")});
-    data.insert(data.end(), {{e({kSemAditivo, kContrato, kConvenio}), QStringLiteral("CV.DTASSI")},
-                             {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.DTLAN, CT.DTASSI, E.DATAE)")},
-                             {e({kAditivo}), QStringLiteral("CTA.DTLAN")},
-                             {e({kSemContrato, kSemConvenio}), QStringLiteral("E.DATAE")},
-                             {e({kSemContrato}), QStringLiteral("CV.DTASSI")}});
+        data.push_back(
+            {e({kSemAditivo, kAta}), QStringLiteral("COALESCE(CAST(CADLIC.DTENC AS DATE), E.DATAE)")});
+    data.insert(data.end(),
+                {{e({kSemAditivo, kContrato, kConvenio}), QStringLiteral("CV.DTASSI")},
+                 {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.DTLAN, CT.DTASSI, E.DATAE)")},
+                 {e({kAditivo}), QStringLiteral("CTA.DTLAN")},
+                 {e({kSemContrato, kSemConvenio}), QStringLiteral("E.DATAE")},
+                 {e({kSemContrato}), QStringLiteral("CV.DTASSI")}});
 
-    const QString valor = caso({{e({kSemAditivo, kAta, kContrato}), QStringLiteral("COALESCE(CT.VALCON, E.VADEM)")},
-                                {e({kSemAditivo, kAta}), QStringLiteral("CADLIC.VALOR1")},
-                                {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.VALOR, CT.VALCON, E.VADEM)")},
-                                {e({kConvenio, kSemAditivo}), QStringLiteral("COALESCE(CV.VALOR, E.VADEM)")},
-                                {e({kContrato}), QStringLiteral("COALESCE(CT.VALCON, E.VADEM)")},
-                                {e({kConvenio}), QStringLiteral("COALESCE(CV.VALOR, E.VADEM)")}},
-                               QStringLiteral("COALESCE(CTA.VALOR, E.VADEM)"));
+    const QString valor =
+        caso({{e({kSemAditivo, kAta, kContrato}), QStringLiteral("COALESCE(CT.VALCON, E.VADEM)")},
+              {e({kSemAditivo, kAta}), QStringLiteral("CADLIC.VALOR1")},
+              {e({kContrato, kAditivo}), QStringLiteral("COALESCE(CTA.VALOR, CT.VALCON, E.VADEM)")},
+              {e({kConvenio, kSemAditivo}), QStringLiteral("COALESCE(CV.VALOR, E.VADEM)")},
+              {e({kContrato}), QStringLiteral("COALESCE(CT.VALCON, E.VADEM)")},
+              {e({kConvenio}), QStringLiteral("COALESCE(CV.VALOR, E.VADEM)")}},
+             QStringLiteral("COALESCE(CTA.VALOR, E.VADEM)"));
 
     const QString anoProcesso = caso({{condicaoAnoAposBarra("CV.PROCESSO"), anoAposBarra("CV.PROCESSO")},
                                       {condicaoAnoAposBarra("E.PROC"), anoAposBarra("E.PROC")}},
@@ -154,14 +169,17 @@ QString consulta(const TContextoLayout& c) {
              QStringLiteral("COALESCE(%1, %2, E.NEMPG)")
                  .arg(antesDaBarra("CV.PROCESSO", false), antesDaBarra("E.PROC", desde2025)));
 
-    QString s = QStringLiteral("SELECT ENT.CGC AS cnpj, EXTRACT(YEAR FROM E.DATAE) AS anoempenho, E.NEMPG AS numeroempenho,\n"
-                               "  IIF(D.CREDITO = 'EX', 2, 1) AS despesaurgenteimprevisivel,\n"
-                               "  (CASE WHEN TPA.TIPO = 2 THEN '2' ELSE '1' END) AS despesaobrigatoria,\n");
+    QString s = QStringLiteral(
+        "SELECT ENT.CGC AS cnpj, EXTRACT(YEAR FROM E.DATAE) AS anoempenho, E.NEMPG AS numeroempenho,\n"
+        "  IIF(D.CREDITO = 'EX', 2, 1) AS despesaurgenteimprevisivel,\n"
+        "  (CASE WHEN TPA.TIPO = 2 THEN '2' ELSE '1' END) AS despesaobrigatoria,\n");
     s += QStringLiteral("  ") + caso(ato, QStringLiteral("'1'")) + QStringLiteral(" AS atoadministrativo,\n");
     s += QStringLiteral("  ") + numero + QStringLiteral(" AS natoadministrativo,\n");
     s += QStringLiteral("  ") + numeroIni + QStringLiteral(" AS natoadministrativoINI,\n");
-    s += QStringLiteral("  ") + caso(anoAto, ano("CT.DTASSI")) + QStringLiteral(" AS anoatoadministrativo,\n");
-    s += QStringLiteral("  ") + caso(anoIni, ano("CT.DTASSI")) + QStringLiteral(" AS anoatoadministrativoINI,\n");
+    s +=
+        QStringLiteral("  ") + caso(anoAto, ano("CT.DTASSI")) + QStringLiteral(" AS anoatoadministrativo,\n");
+    s += QStringLiteral("  ") + caso(anoIni, ano("CT.DTASSI")) +
+         QStringLiteral(" AS anoatoadministrativoINI,\n");
     s += QStringLiteral("  COALESCE(") + caso(data, QStringLiteral("CT.DTASSI")) +
          QStringLiteral(", E.DATAE) AS dataassinatura,\n");
     s += QStringLiteral("  ") + valor + QStringLiteral(" AS valortotalatoadministrativo,\n");
@@ -169,24 +187,12 @@ QString consulta(const TContextoLayout& c) {
     s += QStringLiteral("  ") + anoProcesso + QStringLiteral(" AS anoprocesso,\n");
     s += QStringLiteral("  ") + numProcesso + QStringLiteral(" AS numprocesso");
     if (desde2025) {
-        // The portal identifier: the contract's own, else its latest publication when that one is
-        // current.
-        const QString separador = c.desde(Desde2026) ? QStringLiteral("/") : QStringLiteral("-");
-        s += QStringLiteral(
-                 ",\n  COALESCE(CT.ID_PNCP, (SELECT FIRST 1 IIF(P.SEQUENCIAL > 0 AND P.SITUACAO = '1',\n"
-                 "      (SELECT FIRST 1 PC.NUMERO FROM PEGA_CNPJ(COALESCE(P.CNPJ_ORGAO, P.CNPJ_CONTRATO, ENT.CGC)) PC)\n"
-                 "      || '-2-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '%1' || CT.ANO, NULL)\n"
-                 "    FROM CONTRATOS_PNCP P WHERE P.FK_CONTRATOS = CT.PK_CONTRATOS\n"
-                 "      AND (P.FK_CONTRATOSADITAMENTO IS NULL OR P.FK_CONTRATOSADITAMENTO = CTA.PK_CONTRATOSADITAMENTO)\n"
-                 "    ORDER BY P.SEQUENCIAL DESC)) AS CONTRATO_PNCP,\n")
-                 .arg(separador);
-        s += QStringLiteral(
-            "  CASE WHEN COALESCE(TRIM(CT.NPROLI), '') = '' THEN '00000'\n"
-            "    WHEN POSITION('/' IN CT.NPROLI) = 0 THEN CT.NPROLI\n"
-            "    ELSE SUBSTRING(CT.NPROLI FROM 1 FOR POSITION('/' IN CT.NPROLI) - 1) END AS PROCESSO_ADM,\n"
-            "  CASE WHEN COALESCE(TRIM(CT.NPROLI), '') = '' THEN '0000'\n"
-            "    WHEN POSITION('/' IN CT.NPROLI) = 0 THEN CAST(CT.ANO AS VARCHAR(4))\n"
-            "    ELSE SUBSTRING(CT.NPROLI FROM POSITION('/' IN CT.NPROLI) + 1 FOR 4) END AS ANO_PROCESSO_ADM");
+        // The portal identifier: the contract's own, else its latest publication (of the contract or
+        // of the commitment's amendment) when that one is current.
+        s += QStringLiteral(",\n  ") +
+             Contratos::IdPncpContrato(c, "CT", "ENT.CGC", "CTA.PK_CONTRATOSADITAMENTO") +
+             QStringLiteral(" AS CONTRATO_PNCP,\n  ") +
+             Contratos::ColunasProcesso(QStringLiteral("CT.NPROLI"), "CT.ANO");
     }
     s += QStringLiteral("\nFROM DESPES E\n"
                         "JOIN DESDIS D ON D.PK_DESDIS = E.FK_DESDIS AND D.DB = E.DB\n"
@@ -200,7 +206,8 @@ QString consulta(const TContextoLayout& c) {
     if (desde2025)
         s += QStringLiteral("LEFT JOIN REGPRECODOC REG ON REG.FK_CADLIC = CADLIC.PK_CADLIC\n"
                             "  AND COALESCE(REG.CODATUALIZACAO, 0) > 0 AND REG.ULTIMA = 'S'\n");
-    s += QStringLiteral("WHERE E.TPEM NOT IN ('AN', 'EX') AND E.DATAE BETWEEN :DTINI AND :DTFIM") + c.porCodAudesp("ENT");
+    s += QStringLiteral("WHERE E.TPEM NOT IN ('AN', 'EX') AND E.DATAE BETWEEN :DTINI AND :DTFIM") +
+         c.porCodAudesp("ENT");
     // Reproducible files: the commitments in date and number order.
     s += QStringLiteral("\nORDER BY E.DATAE, E.NEMPG, E.PK_DESPES");
     return s;

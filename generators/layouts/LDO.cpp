@@ -3,15 +3,14 @@
 // of type 'LDO' in `AUTORCAM` that set targets, for actions of the plan's list marked for the
 // LDO; up to 2025 the guidelines law in force of `PPA_CADASTRO` (its first row) when a programme
 // marked for the LDO has an action. The target codes of `LDO_META` differ up to 2024; 2024 has no
-// document columns. A law without publication date ends the layout with an error row and no file.
+// document columns. A law without publication date ends the layout at its row with an error row and no
+// file.
 // From 2025 the law's document goes into LDODOC.zip.
 #include "generators/layouts/Layouts.h"
 #include "generators/layouts/familias/Planejamento.h"
 
 #include "core/data/FDQuery.h"
 #include "core/text/TextHelpers.h"
-
-#include <vector>
 
 using namespace Planejamento;
 
@@ -65,18 +64,13 @@ QString consulta(const TContextoLayout& c) {
                "WHERE L.TIPO_LANC = 'NV' AND B.LDO = 'S'");
 }
 
-// A law without publication date cannot be reported: no file is written from any of the rows.
-bool publicada(const TContextoLayout& c, const TDefinicaoLayout& def) {
-    TFDQuery q(c.conexao());
-    PreparaConsulta(def, c, q);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-        if (DataVazia(q.FieldByName("datapublicacaoleildo").AsString())) {
-            c.erro(3, QStringLiteral("LDO.xml"), QString(),
-                   QStringLiteral("Data publicação LDO não pode ser vazia"),
-                   QStringLiteral("Informar a Data de publicação da LDO em PPA e LDO --> programamas LDO"));
-            return false;
-        }
+// A law without publication date cannot be reported: the layout ends at its row and no file is
+// written, whatever came before it.
+bool semPublicacao(const TContextoLayout& c, TFDQuery& q) {
+    if (!DataVazia(q.FieldByName("datapublicacaoleildo").AsString()))
+        return false;
+    c.erro(3, QStringLiteral("LDO.xml"), QString(), QStringLiteral("Data publicação LDO não pode ser vazia"),
+           QStringLiteral("Informar a Data de publicação da LDO em PPA e LDO --> programamas LDO"));
     return true;
 }
 
@@ -89,7 +83,7 @@ const TDefinicaoLayout& LayoutLDO() {
         l.testaEntidade = true;
         l.consulta = consulta;
         l.parametros = ParametrosPlano;
-        l.precondicao = [](const TContextoLayout& c) { return publicada(c, LayoutLDO()); };
+        l.encerraEm = semPublicacao;
         l.elementos = {
             {.nome = "cnpj", .formato = TFormato::N, .largura = 14, .origem = TOrigem::Tela},
             {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
@@ -98,7 +92,7 @@ const TDefinicaoLayout& LayoutLDO() {
             {.nome = "numeroleimunicipalldo",
              .formato = TFormato::N,
              .largura = 8,
-             .mapeia = AparaSemMascara},
+             .mapeia = MapeiaAparaSemMascara},
             {.nome = "anoleimunicipalldo", .formato = TFormato::N, .largura = 4},
             {.nome = "datapublicacaoleildo", .formato = TFormato::D, .largura = 10},
             {.nome = "ldoestabeleceuprogramasprioritarios",

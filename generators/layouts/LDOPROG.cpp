@@ -91,7 +91,10 @@ const TDefinicaoLayout& LayoutLDOPROG() {
             {.nome = "anoldovigente", .formato = TFormato::Livre, .mapeia = MapeiaApara},
             {.nome = "codigoprograma", .formato = TFormato::Livre, .mapeia = MapeiaApara},
             {.nome = "descricaoprograma", .formato = TFormato::Livre, .mapeia = SemMascara90},
-            {.nome = "caraterprograma", .formato = TFormato::N, .largura = 1, .mapeia = AparaSemMascara},
+            {.nome = "caraterprograma",
+             .formato = TFormato::N,
+             .largura = 1,
+             .mapeia = MapeiaAparaSemMascara},
             {.nome = "valortotalprograma", .formato = TFormato::V, .largura = 17},
         };
         return l;

@@ -71,13 +71,12 @@ const TDefinicaoLayout& LayoutPPAPROG() {
             {.nome = "objetivoprograma", .formato = TFormato::S, .largura = 250},
             {.nome = "diretrizprograma", .formato = TFormato::S, .largura = 250},
             {.nome = "situacaoproblemaprograma", .formato = TFormato::S, .largura = 250},
-            {.nome = "tipoprograma", .formato = TFormato::N, .largura = 1, .mapeia = AparaSemMascara},
+            {.nome = "tipoprograma", .formato = TFormato::N, .largura = 1, .mapeia = MapeiaAparaSemMascara},
+            {.nome = "indicador", .origem = TOrigem::Grupo, .faixas = Ate2024, .grupo = &kPrimeiroIndicador},
             {.nome = "valortotalprograma", .formato = TFormato::V, .largura = 17},
         };
-        l.detalhe = [](const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-            static const TProgramas p{"PPAPROG", 1, true, false};
-            return EscrevePrograma(p, LayoutPPAPROG().elementos, c, q, s);
-        };
+        // The plan counts a programme once.
+        ComIndicadores(l, true, false);
         l.semRegistros = [](const TContextoLayout& c) {
             if (c.desde(Desde2026))
                 c.erro(3, QStringLiteral("PPAPROG.xml"), QString(),

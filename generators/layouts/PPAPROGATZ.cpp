@@ -80,13 +80,12 @@ const TDefinicaoLayout& LayoutPPAPROGATZ() {
             {.nome = "diretrizprograma", .formato = TFormato::S, .largura = 250, .apara = true},
             {.nome = "situacaoproblemaprograma", .formato = TFormato::S, .largura = 250, .apara = true},
             {.nome = "tipoprograma", .formato = TFormato::S, .largura = 1, .apara = true},
+            {.nome = "indicador", .origem = TOrigem::Grupo, .faixas = Ate2024, .grupo = &kPrimeiroIndicador},
             {.nome = "valortotalatualizadoprograma", .formato = TFormato::V, .largura = 17},
             {.nome = "tipoatualizacao", .formato = TFormato::N, .largura = 1},
         };
-        l.detalhe = [](const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-            static const TProgramas p{"PPAPROGATZ", 2, false, true};
-            return EscrevePrograma(p, LayoutPPAPROGATZ().elementos, c, q, s);
-        };
+        // The updates number a programme after its indicators.
+        ComIndicadores(l, false, true);
         return l;
     }();
     return d;

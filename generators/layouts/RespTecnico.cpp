@@ -5,9 +5,10 @@
 // Up to 2024: the contract's court number as "contrato".
 // 2025: the contract by its portal id ("-" before the year), instrument number and year.
 // From 2026: as 2025 with "/" before the year.
-// Scope: the court code's entities. Rows by works number, then works key, contract and assignment.
+// Scope: the court code's entities. Rows by works number, then works key, contract and inspector.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/familias/Obras.h"
 
 namespace {
@@ -28,11 +29,7 @@ QString consulta(const TContextoLayout& c) {
                           "JOIN CADOBRA A ON A.PK_CADOBRA = OBF.FK_CADOBRA\n"
                           "JOIN CADFISCAL CF ON CF.PK_CADFISCAL = OBF.FK_CADFISCAL\n") +
            Obras::JuncoesContrato() + Obras::Filtros(c, "A.DATA") +
-           QStringLiteral("ORDER BY A.NUMERO, A.PK_CADOBRA, CO.CONTRATO, OBF.PK_CADOBRAFISCAL");
-}
-
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-    return Obras::EscreveRegistro(c, q, s, LayoutRespTecnico(), {}, "NUMERO_OBRA");
+           QStringLiteral("ORDER BY A.NUMERO, A.PK_CADOBRA, CO.CONTRATO, OBF.FK_CADFISCAL");
 }
 
 } // namespace
@@ -45,30 +42,16 @@ const TDefinicaoLayout& LayoutRespTecnico() {
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
-            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
+            CnpjSemMascara(),
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp",
-             .formato = F::S,
-             .largura = 28,
-             .apara = true,
-             .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
+            TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP", Desde2025),
             {.nome = "numinstrumentocontratual",
              .formato = F::Livre,
              .coluna = "CONTRATO_TCE",
              .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual",
-             .formato = F::Livre,
-             .coluna = "ANO_CONTRATO",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
-            {.nome = "processo",
-             .formato = F::N,
-             .largura = 16,
-             .coluna = "PROCESSO_ADM",
-             .mapeia = MapeiaApara},
-            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = MapeiaApara},
+            Aparado("anoinstrumentocontratual", "ANO_CONTRATO", Desde2025),
+            Contratos::ElementoProcesso(),
+            Aparado("anoproc", "ANO_PROCESSO_ADM"),
             {.nome = "arttipo", .formato = F::Livre, .coluna = "TIPOTCE"},
             {.nome = "artnum", .formato = F::Livre, .coluna = "ART"},
             {.nome = "artdata", .formato = F::D, .largura = 10, .coluna = "ART_RRT_DATA"},
@@ -76,8 +59,10 @@ const TDefinicaoLayout& LayoutRespTecnico() {
             {.nome = "artregistro", .formato = F::Livre, .coluna = "NUMERO_REGISTRO"},
             {.nome = "artconselho", .formato = F::Livre, .coluna = "TIPO_REGISTRO"},
         };
-        l.colunas = {"NUMERO_OBRA", "EMPRESA", "FISCALCODIGO", "FISCALNOME"};
-        l.detalhe = registro;
+        l.colunaChave = "NUMERO_OBRA";
+        // Read by the record checks.
+        l.colunas = {"NUMERO_OBRA",  "EMPRESA", "FISCALCODIGO", "FISCALNOME",     "ART",
+                     "ART_RRT_DATA", "TIPOTCE", "CPF_FISCAL",   "NUMERO_REGISTRO"};
         l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaRespTecnico(c, q); };
         return l;
     }();

@@ -6,17 +6,15 @@
 // year; from 2026 the layout is another one: portal numbers with "/", instrument, validity,
 // publication address, guarantee and subcontract elements, no person groups.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
-
-#include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
+#include "generators/layouts/familias/Contratos.h"
 
 namespace {
 
 using namespace Contratos;
+
+constexpr TCondicao kSemGarantia = {
+    .coluna = "garantia", .teste = TTeste::Diferente, .valores = "S", .apara = true};
 
 // Columns every contract row has in every exercise (what the record check reads among them).
 QString colunasContrato() {
@@ -77,15 +75,9 @@ QString consulta2026(const TContextoLayout& c) {
            publicacao("DTPUB") + QStringLiteral(" AS DTPUBL,\n  ") + veiculo +
            QStringLiteral(" AS VEICPUB,\n"
                           "  IIF(A.ORDEMCROTIPO = 4, 'S', 'N') AS OBRA,\n  ") +
-           NumeroPncpContrato("/") +
+           NumeroPncpContrato(c) + QStringLiteral(" AS CONTRATO_PNCP,\n  ") + IdPncpContratacao(c, "A") +
            QStringLiteral(
-               " AS CONTRATO_PNCP,\n"
-               "  COALESCE(A.ID_PNCP_CONTRATACAO, (SELECT FIRST 1 IIF(P.SEQUENCIAL > 0 AND P.SITUACAO = "
-               "'1',\n"
-               "      (SELECT FIRST 1 PC.NUMERO FROM PEGA_CNPJ(COALESCE(EMPCADLIC.CGC, TABEMPRESA.CGC)) PC)\n"
-               "      || '-1-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(6)), 6, '0') || '/' || L.ANO, NULL)\n"
-               "    FROM CADLIC_PNCP P WHERE P.FK_CADLIC = L.PK_CADLIC ORDER BY P.SEQUENCIAL DESC)) AS "
-               "LIC_PNCP,\n"
+               " AS LIC_PNCP,\n"
                "  A.ANO AS ANO_CONTRATO, A.SACOP AS numinstrumentocontratual, A.ANO AS "
                "anoinstrumentocontratual,\n"
                "  A.CATEGPROCPNCP AS categoria, IIF(A.VIGENF IS NULL, 'S', 'N') AS vigenciaindeterminada,\n"
@@ -125,7 +117,7 @@ QString colunasPublicacaoAte2025() {
 
 QString consulta2025(const TContextoLayout& c) {
     return QStringLiteral("SELECT DISTINCT\n") + colunasContrato() + colunasPublicacaoAte2025() +
-           QStringLiteral(",\n  ") + NumeroPncpContrato("-") +
+           QStringLiteral(",\n  ") + NumeroPncpContrato(c) +
            QStringLiteral(" AS CONTRATO_PNCP, A.ANO AS ANO_CONTRATO\n") + fromContrato() + condicoes(c, "A") +
            FiltroPagamento(c) + QStringLiteral("\nORDER BY 2, 3");
 }
@@ -153,12 +145,7 @@ QString consultaConvenios(const TContextoLayout& c, int tipo) {
     return QStringLiteral(
                "SELECT DISTINCT C.DB, 'CNV' AS TABELA, CAST(C.CONVENIO AS VARCHAR(20)) AS CHAVE_REGISTRO,\n"
                "  C.CONVENIO, C.PROCESSO AS NPROLI, TABEMPRESA.CGC, TABEMPRESA.EMPRESA,\n"
-               "  CASE WHEN COALESCE(C.PROCESSO, '') = '' THEN '00000'\n"
-               "       WHEN POSITION('/' IN C.PROCESSO) = 0 THEN C.PROCESSO\n"
-               "       ELSE SUBSTRING(C.PROCESSO FROM 1 FOR POSITION('/' IN C.PROCESSO) - 1) END,\n"
-               "  CASE WHEN COALESCE(C.PROCESSO, '') = '' THEN '0000'\n"
-               "       WHEN POSITION('/' IN C.PROCESSO) = 0 THEN CAST(C.ANO AS VARCHAR(4))\n"
-               "       ELSE SUBSTRING(C.PROCESSO FROM POSITION('/' IN C.PROCESSO) + 1 FOR 4) END,\n"
+               "  %4,\n"
                "  CAST(C.CONVENIO AS VARCHAR(20)), C.NUMCONV, C.NUMCONV_PADRAOTCE, %1, %2,\n"
                "  CAST(SUBSTRING(C.ESPECIF FROM 1 FOR 5000) AS VARCHAR(5000)), C.VALOR, C.DTVENC, %3,\n"
                "  (SELECT FIRST 1 D.AUDESP_NUMERO FROM CADCONV_RESPONSAVEL R\n"
@@ -167,7 +154,8 @@ QString consultaConvenios(const TContextoLayout& c, int tipo) {
                "  IIF(EXISTS (SELECT 1 FROM CONTRATOS_SUBCONTRATO CS WHERE CS.FK_CONTRATOS = "
                "C.FK_CONTRATOS), 'S', 'N'),\n"
                "  L.MASCMOD, L.ANOMOD, L.CONTROLE_ATA_RP, IIF(L.CHAMADAPUB = 'S', 3, 1),\n  ")
-               .arg(documento, pessoa, QString::number(tipo)) +
+               .arg(documento, pessoa, QString::number(tipo),
+                    ColunasProcesso(QStringLiteral("C.PROCESSO"), "C.ANO")) +
            Modalidade() +
            QStringLiteral(",\n  C.ID_ARQUIVO, C.ID_FX_ARQUIVO, C.ASSINATURADIGITAL, C.DTPUB, C.NOMEVEICPUB,\n"
                           "  IIF(C.NUMOBRA IS NOT NULL, 'S', 'N')\n"
@@ -186,180 +174,177 @@ QString consulta2024(const TContextoLayout& c) {
            QStringLiteral("\nORDER BY 2, 3");
 }
 
-// Managers ("G"/"EF") or inspectors ("F"/"FC") of the row, as a count and one group each.
-void pessoas(TFDQuery& q, TFDQuery& aux, IQelXmlSaxBuilder& x, bool gestores) {
-    const bool contrato = Texto(q, "TABELA") == QLatin1String("CTR");
-    if (contrato)
-        aux.setSQL(QStringLiteral(
-            "SELECT D.INSMF AS CPF FROM CONTRATOS_RESPONSAVEL R JOIN DESFOR D ON D.CODIF = R.CODIF\n"
-            "WHERE R.NUMERO = :CHAVE AND R.DB = :DB AND R.TIPO = :TIPO AND R.CAD = 'C'\n"
-            "ORDER BY R.CODIGO DESC"));
-    else
-        aux.setSQL(QStringLiteral(
-            "SELECT D.AUDESP_NUMERO AS CPF FROM CADCONV_RESPONSAVEL R JOIN DESFOR D ON D.CODIF = R.CODIF\n"
-            "WHERE R.CONVENIO = :CHAVE AND R.DB = :DB AND R.TIPO = :TIPO\n"
-            "ORDER BY R.CODIF"));
-    aux.ParamByName("CHAVE").setAsString(Texto(q, "CONTRATO"));
-    aux.ParamByName("DB").setAsInteger(q.FieldByName("DB").AsInteger());
-    aux.ParamByName("TIPO").setAsString(contrato ? (gestores ? QStringLiteral("G") : QStringLiteral("F"))
-                                                 : (gestores ? QStringLiteral("EF") : QStringLiteral("FC")));
-    aux.Open();
-    const char* agp = gestores ? "agpgestor" : "agpfiscal";
-    const char* cpf = gestores ? "cpfgestor" : "cpffiscal";
-    Elemento(x, gestores ? "qtdegestor" : "qtdefiscal", QString::number(aux.RecordCount()));
-    const auto grupo = [&](const QString& documento) {
-        x.beginTag(QString::fromLatin1(agp));
-        Elemento(x, cpf, documento);
-        x.endTag();
-    };
-    if (aux.IsEmpty())
-        grupo(QString());
-    for (aux.First(); !aux.Eof(); aux.Next())
-        grupo(Texto(aux, "CPF").remove(u'.').remove(u'-'));
-    aux.Close();
+// The managers ("G"; a covenant's "EF") or inspectors ("F"; "FC") of a row: how many, then one
+// group each, or one empty group when none is found.
+TGrupo pessoas(const char* grupo, const char* documento, const char* contagem, bool contrato,
+               const char* tipo) {
+    const QString sql =
+        contrato
+            ? QStringLiteral(
+                  "SELECT D.INSMF AS CPF FROM CONTRATOS_RESPONSAVEL R JOIN DESFOR D ON D.CODIF = R.CODIF\n"
+                  "WHERE R.NUMERO = :CHAVE AND R.DB = :DB AND R.TIPO = '%1' AND R.CAD = 'C'\n"
+                  "ORDER BY R.CODIGO DESC")
+            : QStringLiteral(
+                  "SELECT D.AUDESP_NUMERO AS CPF FROM CADCONV_RESPONSAVEL R JOIN DESFOR D ON D.CODIF = "
+                  "R.CODIF\n"
+                  "WHERE R.CONVENIO = :CHAVE AND R.DB = :DB AND R.TIPO = '%1'\n"
+                  "ORDER BY R.CODIF");
+    return {
+        .nome = grupo,
+        .elementos =
+            {{.nome = documento, .formato = TFormato::Livre, .coluna = "CPF", .mapeia = SemPontoHifen}},
+        .consulta = [texto = sql.arg(QString::fromLatin1(tipo))](const TContextoLayout&) { return texto; },
+        .parametros = {{"CHAVE", "CONTRATO"}, {"DB", "DB"}},
+        .contagem = contagem,
+        .umaSemLinhas = true};
 }
 
-// The contract's own portal document of the month: CTR_Dnn_Ckey.PDF.
-void arquivoContrato(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida, IQelXmlSaxBuilder& x) {
-    TFDQuery portal(c.conexao());
-    portal.setSQL(QStringLiteral(
-        "SELECT ID_CONTRATO, ARQUIVO FROM TRANSP_CONTRATOS\n"
-        "WHERE DB = :DB AND CODIGO = :CODIGO AND EMPRESA = :EMPRESA\n"
-        "  AND EXTRACT(MONTH FROM DT_REF_TCE) = :MES AND EXTRACT(YEAR FROM DT_REF_TCE) = :EXERCICIO\n"
-        "ORDER BY ID_CONTRATO"));
-    portal.ParamByName("DB").setAsInteger(q.FieldByName("DB").AsInteger());
-    portal.ParamByName("CODIGO").setAsString(Texto(q, "CONTRATO"));
-    portal.ParamByName("EMPRESA").setAsInteger(q.FieldByName("EMPRESA").AsInteger());
-    ParametrosPeriodo(c, portal);
-    DocumentoPortal(portal, saida, x,
-                    Texto(q, "TABELA") + QStringLiteral("_D") + Base2(q) + QStringLiteral("_C") +
-                        ChaveMembro(Texto(q, "CHAVE_REGISTRO")) + QStringLiteral(".PDF"));
+constexpr TCondicao kContrato = {.coluna = "TABELA", .teste = TTeste::Igual, .valores = "CTR"};
+constexpr TCondicao kNaoContrato = {.coluna = "TABELA", .teste = TTeste::Diferente, .valores = "CTR"};
+constexpr TCondicao kTipoNaoContrato = {
+    .coluna = "TIPO_CONTRATO", .teste = TTeste::Diferente, .valores = "1"};
+constexpr TCondicao kTipoContrato = {.coluna = "TIPO_CONTRATO", .teste = TTeste::Igual, .valores = "1"};
+
+const TGrupo kGestoresContrato = pessoas("agpgestor", "cpfgestor", "qtdegestor", true, "G");
+const TGrupo kGestoresConvenio = pessoas("agpgestor", "cpfgestor", "qtdegestor", false, "EF");
+const TGrupo kFiscaisContrato = pessoas("agpfiscal", "cpffiscal", "qtdefiscal", true, "F");
+const TGrupo kFiscaisConvenio = pessoas("agpfiscal", "cpffiscal", "qtdefiscal", false, "FC");
+
+// Contracts and covenants have their people in tables of their own.
+const TGrupo kGestores = {
+    .elementos = {
+        {.nome = "agpgestor", .origem = TOrigem::Grupo, .grupo = &kGestoresContrato, .omiteSe = kNaoContrato},
+        {.nome = "agpgestor", .origem = TOrigem::Grupo, .grupo = &kGestoresConvenio, .omiteSe = kContrato},
+    }};
+const TGrupo kFiscais = {
+    .elementos = {
+        {.nome = "agpfiscal", .origem = TOrigem::Grupo, .grupo = &kFiscaisContrato, .omiteSe = kNaoContrato},
+        {.nome = "agpfiscal", .origem = TOrigem::Grupo, .grupo = &kFiscaisConvenio, .omiteSe = kContrato},
+    }};
+
+// The bidding of a contract (type 1 only).
+const TGrupo kLicitacao = {
+    .elementos = {
+        {.nome = "instconv", .formato = TFormato::I, .largura = 16, .coluna = "INSTCONV"},
+        {.nome = "anoinstconv", .formato = TFormato::Livre, .coluna = "ANOINSTCONV", .padrao = "0000"},
+        {.nome = "tpinstconv", .formato = TFormato::Livre, .coluna = "TPINSTCONV", .padrao = "0"},
+        {.nome = "mod",
+         .formato = TFormato::Livre,
+         .coluna = "MODALIDADE",
+         .omiteSe = {.coluna = "MODALIDADE", .teste = TTeste::Vazio, .apara = true}},
+        {.nome = "arp", .formato = TFormato::C, .largura = 16, .coluna = "ARP", .padrao = "Não Aplicável"},
+    }};
+
+// CTR_D01_C15_2026.PDF: the table tag, the database and the record's key.
+QString membro(const TRegistroAtual& r) {
+    return r.texto("TABELA") + QStringLiteral("_D") + Base2(r.linha) + QStringLiteral("_C") +
+           ChaveMembro(r.texto("CHAVE_REGISTRO")) + QStringLiteral(".PDF");
 }
+
+// The contract's own portal document of the month; the run's attachment source plays no part.
+const TDocumento kPortal = {
+    .membro = membro,
+    .consulta =
+        [](const TContextoLayout&) {
+            return QStringLiteral(
+                "SELECT ID_CONTRATO, ARQUIVO FROM TRANSP_CONTRATOS\n"
+                "WHERE DB = :DB AND CODIGO = :CODIGO AND EMPRESA = :EMPRESA\n"
+                "  AND EXTRACT(MONTH FROM DT_REF_TCE) = :MES AND EXTRACT(YEAR FROM DT_REF_TCE) = :EXERCICIO\n"
+                "ORDER BY ID_CONTRATO");
+        },
+    .parametros = {{"DB", "DB"}, {"CODIGO", "CONTRATO"}, {"EMPRESA", "EMPRESA"}},
+};
 
 // A covenant's document, by the run's attachment source (up to 2024).
-void arquivoConvenio(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida, IQelXmlSaxBuilder& x,
-                     const QString& membro) {
-    switch (c.dados().anexos) {
-    case TUsaAnexosCadObra::uaTrevant: {
-        const TModoTrabalhoAssinaturaDigital modo = c.dados().modoAssinatura;
-        if (Texto(q, "ASSINATURADIGITAL") != QLatin1String("S") ||
-            modo == TModoTrabalhoAssinaturaDigital::AssinarVorm)
-            return; // no element at all
-        const qint64 id = q.FieldByName("ID_FX_ARQUIVO").AsLargeInt();
-        if (id <= 0) {
-            Elemento(x, "arquivo", QString());
-            return;
-        }
-        const std::optional<QByteArray> conteudo = saida.baixaFluxo(id);
-        if (!conteudo)
-            return;
-        Elemento(x, "arquivo", saida.guardaMembro(0, membro, *conteudo));
-        return;
-    }
-    case TUsaAnexosCadObra::uaFileManager: {
-        TDocumentoAnexo d;
-        d.registro = RegistroAnexosConvenio(c, q);
-        d.id = q.FieldByName("ID_ARQUIVO").AsLargeInt();
-        d.membro = membro;
-        Elemento(x, "arquivo", saida.exportaDireto(d));
-        return;
-    }
-    case TUsaAnexosCadObra::uaNaoUsa:
-        Elemento(x, "arquivo", QString());
-        return;
-    }
-}
+const TDocumento kConvenio = {.registro = RegistroAnexosConvenio, .membro = membro};
 
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    const auto col = [&q](const char* coluna) { return Texto(q, coluna); };
-    const auto trim = [](const QString& v) { return THelperString::Trim(v); };
-    x.beginTag(QStringLiteral("RolContratos"));
-    Elemento(x, "cnpj", THelperString::SemMascara(col("CGC")));
-    if (c.desde(Desde2026)) {
-        Elemento(x, "idcontratopncp", TextoCortado(col("CONTRATO_PNCP"), 28));
-        Elemento(x, "idcontratacaopncp", TextoCortado(col("LIC_PNCP"), 28));
-        Elemento(x, "tipo", col("TIPO_CONTRATO"));
-        Elemento(x, "processo", FormataCampo("N", THelperString::SemMascara(trim(col("PROCESSO_ADM"))), 50));
-        Elemento(x, "anoproc", trim(col("ANO_PROCESSO_ADM")));
-        Elemento(x, "numinstrumentocontratual", TextoCortado(col("numinstrumentocontratual"), 20));
-        Elemento(x, "anoinstrumentocontratual",
-                 trim(FormataCampo("N", trim(col("anoinstrumentocontratual")), 4)));
-        Elemento(x, "categoria", TextoCortado(col("categoria"), 2));
-        Elemento(x, "tppessoa", col("TPPESSOA_CONTRATADO"));
-        Elemento(x, "contratado", FormataCampo("N", col("CNPJ_CONTRATADO"), 14));
-        Elemento(x, "objeto", col("OBJETO"));
-        Elemento(x, "valini", FormataCampo("V", col("VALCON"), 11));
-        Elemento(x, "vigenciaindeterminada", TextoCortado(col("vigenciaindeterminada"), 1));
-        Elemento(x, "dataviginicio", FormataCampo("D", col("dataviginicio"), 10));
-        Elemento(x, "datavigfim", FormataCampo("D", col("datavigfim"), 10));
-        Elemento(x, "dataassinatura", FormataCampo("D", col("dataassinatura"), 10));
-        Elemento(x, "datapub", FormataCampo("D", col("DTPUBL"), 10));
-        Elemento(x, "localpub", col("VEICPUB"));
-        Elemento(x, "urlpublicacao", TextoCortado(col("urlpublicacao"), 1024));
-        Elemento(x, "recdes", TextoCortado(col("recdes"), 1));
-        const QString garantia = TextoCortado(col("garantia"), 1);
-        Elemento(x, "garantia", garantia);
-        const bool comGarantia = trim(col("garantia")) == QLatin1String("S");
-        const auto grupo = [&](const char* nome, const char* formato, const char* coluna) {
-            Elemento(x, nome,
-                     comGarantia ? FormataCampo(formato, col(coluna), formato[0] == 'V' ? 11 : 1)
-                                 : QString());
-        };
-        grupo("valorgarantia", "V", "valorgarantia");
-        grupo("modalidadegarantia", "S", "modalidadegarantia");
-        grupo("bensgarantia", "S", "BENSGARANTIA");
-        grupo("valbensgarantia", "V", "valbensgarantia");
-        Elemento(x, "subcontrato", col("SUBCONTRATACAO"));
-        arquivoContrato(c, q, saida, x);
-        x.endTag();
-        return 1;
-    }
-
-    const bool em2025 = c.em(Em2025);
-    if (em2025)
-        Elemento(x, "idcontratopncp", TextoCortado(col("CONTRATO_PNCP"), 28));
-    Elemento(x, "processo", FormataCampo("N", THelperString::SemMascara(trim(col("PROCESSO_ADM"))), 16));
-    Elemento(x, "anoproc", trim(col("ANO_PROCESSO_ADM")));
-    Elemento(x, "contrato", col("CONTRATO_TCE"));
-    if (em2025)
-        Elemento(x, "anocontrato", trim(col("ANO_CONTRATO")));
-    Elemento(x, "contratado", FormataCampo("N", col("CNPJ_CONTRATADO"), 14));
-    Elemento(x, "tppessoa", col("TPPESSOA_CONTRATADO"));
-    Elemento(x, "objeto", col("OBJETO"));
-    Elemento(x, "valini", FormataCampo("V", col("VALCON"), 11));
-    Elemento(x, "datavig", FormataCampo("D", col("VIGENF"), 10));
-    Elemento(x, "datapub", FormataCampo("D", col("DTPUBL"), 10));
-    Elemento(x, "localpub", col("VEICPUB"));
-    if (!trim(col("CPF_GESTOR_CONTRATO")).isEmpty())
-        pessoas(q, saida.auxiliar(), x, true);
-    pessoas(q, saida.auxiliar(), x, false);
-    const QString tipo = col("TIPO_CONTRATO");
-    const bool contrato = tipo == QLatin1String("1");
-    Elemento(x, "tipo", tipo);
-    if (contrato) {
-        Elemento(x, "instconv", FormataCampo("I", col("INSTCONV"), 16));
-        const QString ano = col("ANOINSTCONV");
-        Elemento(x, "anoinstconv", trim(ano).isEmpty() ? QStringLiteral("0000") : ano);
-        const QString tp = col("TPINSTCONV");
-        Elemento(x, "tpinstconv", trim(tp).isEmpty() ? QStringLiteral("0") : tp);
-        const QString modalidade = col("MODALIDADE");
-        if (!trim(modalidade).isEmpty())
-            Elemento(x, "mod", modalidade);
-        const QString arp = col("ARP");
-        Elemento(x, "arp",
-                 trim(arp).isEmpty() ? QStringLiteral("Não Aplicável") : FormataCampo("C", arp, 16));
-    }
-    const QString membro = col("TABELA") + QStringLiteral("_D") + Base2(q) + QStringLiteral("_C") +
-                           ChaveMembro(col("CHAVE_REGISTRO")) + QStringLiteral(".PDF");
-    if (contrato)
-        arquivoContrato(c, q, saida, x);
-    else
-        arquivoConvenio(c, q, saida, x, membro);
-    Elemento(x, "subcontrato", contrato ? col("SUBCONTRATACAO") : QString());
-    Elemento(x, "obra", contrato ? col("OBRA") : QString());
-    x.endTag();
-    return 1;
+std::vector<TElemento> elementos() {
+    using F = TFormato;
+    std::vector<TElemento> e = NasFaixas(
+        Desde2026, {
+                       CnpjSemMascara(),
+                       TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP"),
+                       TextoAparado("idcontratacaopncp", 28, "LIC_PNCP"),
+                       {.nome = "tipo", .formato = F::Livre, .coluna = "TIPO_CONTRATO"},
+                       ElementoProcesso(50),
+                       Aparado("anoproc", "ANO_PROCESSO_ADM"),
+                       TextoAparado("numinstrumentocontratual", 20),
+                       {.nome = "anoinstrumentocontratual",
+                        .formato = F::N,
+                        .largura = 4,
+                        .apara = true,
+                        .mapeia = MapeiaApara},
+                       TextoAparado("categoria", 2),
+                       {.nome = "tppessoa", .formato = F::Livre, .coluna = "TPPESSOA_CONTRATADO"},
+                       {.nome = "contratado", .formato = F::N, .largura = 14, .coluna = "CNPJ_CONTRATADO"},
+                       {.nome = "objeto", .formato = F::Livre, .coluna = "OBJETO"},
+                       {.nome = "valini", .formato = F::V, .largura = 11, .coluna = "VALCON"},
+                       TextoAparado("vigenciaindeterminada", 1),
+                       {.nome = "dataviginicio", .formato = F::D, .largura = 10},
+                       {.nome = "datavigfim", .formato = F::D, .largura = 10},
+                       {.nome = "dataassinatura", .formato = F::D, .largura = 10},
+                       {.nome = "datapub", .formato = F::D, .largura = 10, .coluna = "DTPUBL"},
+                       {.nome = "localpub", .formato = F::Livre, .coluna = "VEICPUB"},
+                       TextoAparado("urlpublicacao", 1024),
+                       TextoAparado("recdes", 1),
+                       TextoAparado("garantia", 1),
+                       // The guarantee's details only with a guarantee.
+                       {.nome = "valorgarantia", .formato = F::V, .largura = 11, .trocaSe = kSemGarantia},
+                       {.nome = "modalidadegarantia", .formato = F::S, .largura = 1, .trocaSe = kSemGarantia},
+                       {.nome = "bensgarantia",
+                        .formato = F::S,
+                        .largura = 1,
+                        .coluna = "BENSGARANTIA",
+                        .trocaSe = kSemGarantia},
+                       {.nome = "valbensgarantia", .formato = F::V, .largura = 11, .trocaSe = kSemGarantia},
+                       {.nome = "subcontrato", .formato = F::Livre, .coluna = "SUBCONTRATACAO"},
+                       {.nome = "arquivo", .origem = TOrigem::Documento, .documento = &kPortal},
+                   });
+    Acrescenta(
+        e,
+        NasFaixas(Ate2025,
+                  {
+                      CnpjSemMascara(),
+                      TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP", Em2025),
+                      ElementoProcesso(),
+                      Aparado("anoproc", "ANO_PROCESSO_ADM"),
+                      {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE"},
+                      Aparado("anocontrato", "ANO_CONTRATO", Em2025),
+                      {.nome = "contratado", .formato = F::N, .largura = 14, .coluna = "CNPJ_CONTRATADO"},
+                      {.nome = "tppessoa", .formato = F::Livre, .coluna = "TPPESSOA_CONTRATADO"},
+                      {.nome = "objeto", .formato = F::Livre, .coluna = "OBJETO"},
+                      {.nome = "valini", .formato = F::V, .largura = 11, .coluna = "VALCON"},
+                      {.nome = "datavig", .formato = F::D, .largura = 10, .coluna = "VIGENF"},
+                      {.nome = "datapub", .formato = F::D, .largura = 10, .coluna = "DTPUBL"},
+                      {.nome = "localpub", .formato = F::Livre, .coluna = "VEICPUB"},
+                      // Managers only when the row names one.
+                      {.nome = "gestores",
+                       .origem = TOrigem::Grupo,
+                       .grupo = &kGestores,
+                       .omiteSe = {.coluna = "CPF_GESTOR_CONTRATO", .teste = TTeste::Vazio, .apara = true}},
+                      {.nome = "fiscais", .origem = TOrigem::Grupo, .grupo = &kFiscais},
+                      {.nome = "tipo", .formato = F::Livre, .coluna = "TIPO_CONTRATO"},
+                      {.nome = "licitacao",
+                       .origem = TOrigem::Grupo,
+                       .grupo = &kLicitacao,
+                       .omiteSe = kTipoNaoContrato},
+                      {.nome = "arquivo",
+                       .origem = TOrigem::Documento,
+                       .documento = &kPortal,
+                       .omiteSe = kTipoNaoContrato},
+                      {.nome = "arquivo",
+                       .origem = TOrigem::Documento,
+                       .faixas = Ate2024,
+                       .documento = &kConvenio,
+                       .omiteSe = kTipoContrato},
+                      // A covenant writes them empty.
+                      {.nome = "subcontrato",
+                       .formato = F::Livre,
+                       .coluna = "SUBCONTRATACAO",
+                       .trocaSe = kTipoNaoContrato},
+                      {.nome = "obra", .formato = F::Livre, .coluna = "OBRA", .trocaSe = kTipoNaoContrato},
+                  }));
+    return e;
 }
 
 } // namespace
@@ -374,38 +359,18 @@ const TDefinicaoLayout& LayoutRolContratos() {
             return c.desde(Desde2026) ? consulta2026(c) : c.em(Em2025) ? consulta2025(c) : consulta2024(c);
         };
         l.parametros = ParametrosPeriodo;
-        l.detalhe = registro;
+        l.elementos = elementos();
+        l.colunaChave = "CONTRATO";
         l.arquivos = {{QStringLiteral("CONTRATOS"), QStringLiteral("Contratos.zip")}};
         l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !ValidaRolContratos(c, q); };
-        l.colunas = {"CGC",
-                     "PROCESSO_ADM",
-                     "ANO_PROCESSO_ADM",
-                     "CONTRATO_TCE",
-                     "CNPJ_CONTRATADO",
-                     "TPPESSOA_CONTRATADO",
-                     "OBJETO",
-                     "VALCON",
-                     "VIGENF",
-                     "DTPUBL",
-                     "VEICPUB",
-                     "CPF_GESTOR_CONTRATO",
-                     "TIPO_CONTRATO",
-                     "INSTCONV",
-                     "ANOINSTCONV",
-                     "TPINSTCONV",
-                     "MODALIDADE",
-                     "ARP",
-                     "TABELA",
-                     "DB",
-                     "CHAVE_REGISTRO",
-                     "CONTRATO",
-                     "CONTRATONUM",
-                     "EMPRESA",
-                     "SUBCONTRATACAO",
-                     "OBRA",
-                     "ID_ARQUIVO",
-                     "ID_FX_ARQUIVO",
-                     "ASSINATURADIGITAL"};
+        // Read by the record check and the member names.
+        l.colunas = {"DTPUBL",       "VIGENF",
+                     "VEICPUB",      "CNPJ_CONTRATADO",
+                     "CONTRATO_TCE", "CPF_GESTOR_CONTRATO",
+                     "PROCESSO_ADM", "ANO_PROCESSO_ADM",
+                     "CONTRATO",     "CONTRATONUM",
+                     "EMPRESA",      "TABELA",
+                     "DB",           "CHAVE_REGISTRO"};
         return l;
     }();
     return d;

@@ -9,18 +9,19 @@
 // files compare byte for byte).
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/familias/Obras.h"
 
 namespace {
 
-using Obras::TDocumentoObra;
-
-const std::vector<TDocumentoObra> kDocumentos = {
-    {"planlic", 0, "ID_ARQUIVO", "ID_FX_ARQUIVO", "_LIC.xlsx"},
-    {"planven", 1, "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO_TCE", "_VEN.xlsx"},
-    {"projcontratante", 2, "ID_ARQUIVO_TCE_CTT", "ID_FX_ARQUIVO_TCE_CTT", "_CTT.PDF", Desde2025},
-    {"projcontratada", 3, "ID_ARQUIVO_TCE_CTD", "ID_FX_ARQUIVO_TCE_CTD", "_CTD.PDF", Desde2025},
-};
+// The works' documents, each in its archive, named after the works number.
+const TDocumento kPlanLicitacao = Obras::Documento(0, "ID_ARQUIVO", "ID_FX_ARQUIVO", "NUMERO", "_LIC.xlsx");
+const TDocumento kPlanVencedora =
+    Obras::Documento(1, "ID_ARQUIVO_TCE", "ID_FX_ARQUIVO_TCE", "NUMERO", "_VEN.xlsx");
+const TDocumento kProjContratante =
+    Obras::Documento(2, "ID_ARQUIVO_TCE_CTT", "ID_FX_ARQUIVO_TCE_CTT", "NUMERO", "_CTT.PDF");
+const TDocumento kProjContratada =
+    Obras::Documento(3, "ID_ARQUIVO_TCE_CTD", "ID_FX_ARQUIVO_TCE_CTD", "NUMERO", "_CTD.PDF");
 
 QString consulta(const TContextoLayout& c) {
     QString colunasFaixa;
@@ -31,17 +32,8 @@ QString consulta(const TContextoLayout& c) {
                            "A.ID_FX_ARQUIVO_TCE_CTD,\n  '01' AS TIPOINSTRUMENTO, ") +
             Obras::ColunasContratoPncp(c);
     if (c.desde(Desde2026)) {
-        // The bidding process's own portal id, else its latest accepted publication.
-        colunasFaixa += QStringLiteral(
-            ",\n  COALESCE(C.ID_PNCP_CONTRATACAO, (SELECT FIRST 1 CASE WHEN P.SEQUENCIAL > 0 AND P.SITUACAO "
-            "= '1' "
-            "THEN\n"
-            "      (SELECT FIRST 1 X.NUMERO FROM PEGA_CNPJ(COALESCE(EMPCADLIC.CGC, TABEMPRESA.CGC)) X)\n"
-            "      || '-1-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '/' || CAST(L.ANO AS "
-            "VARCHAR(4)) "
-            "END\n"
-            "    FROM CADLIC_PNCP P WHERE P.FK_CADLIC = L.PK_CADLIC ORDER BY P.SEQUENCIAL DESC)) AS "
-            "LIC_PNCP");
+        colunasFaixa +=
+            QStringLiteral(",\n  ") + Contratos::IdPncpContratacao(c, "C") + QStringLiteral(" AS LIC_PNCP");
         juncoesLicitacao = QStringLiteral(
             "LEFT JOIN CADLICITACAO LA ON LA.PK_CADLICITACAO = C.FK_CADLICITACAO\n"
             "LEFT JOIN CADLIC L ON L.PK_CADLIC = LA.FK_CADLIC\n"
@@ -65,10 +57,6 @@ QString consulta(const TContextoLayout& c) {
            Obras::Filtros(c, "A.DATA") + QStringLiteral("ORDER BY A.NUMERO, A.PK_CADOBRA, CO.CONTRATO");
 }
 
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s) {
-    return Obras::EscreveRegistro(c, q, s, LayoutRolObras(), kDocumentos, "NUMERO");
-}
-
 } // namespace
 
 const TDefinicaoLayout& LayoutRolObras() {
@@ -79,22 +67,10 @@ const TDefinicaoLayout& LayoutRolObras() {
         l.consulta = consulta;
         using F = TFormato;
         l.elementos = {
-            {.nome = "cnpj", .formato = F::Livre, .coluna = "CGC", .mapeia = MapeiaSemMascara},
+            CnpjSemMascara(),
             {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Ate2024},
-            {.nome = "idcontratopncp",
-             .formato = F::S,
-             .largura = 28,
-             .apara = true,
-             .coluna = "CONTRATO_PNCP",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
-            {.nome = "idcontratacaopncp",
-             .formato = F::S,
-             .largura = 28,
-             .apara = true,
-             .coluna = "LIC_PNCP",
-             .faixas = Desde2026,
-             .mapeia = MapeiaApara},
+            TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP", Desde2025),
+            TextoAparado("idcontratacaopncp", 28, "LIC_PNCP", Desde2026),
             {.nome = "tipoinstrumentocontratacao",
              .formato = F::T,
              .largura = 2,
@@ -104,11 +80,7 @@ const TDefinicaoLayout& LayoutRolObras() {
              .formato = F::Livre,
              .coluna = "CONTRATO_TCE",
              .faixas = Desde2025},
-            {.nome = "anoinstrumentocontratual",
-             .formato = F::Livre,
-             .coluna = "ANO_CONTRATO",
-             .faixas = Desde2025,
-             .mapeia = MapeiaApara},
+            Aparado("anoinstrumentocontratual", "ANO_CONTRATO", Desde2025),
             {.nome = "bem", .formato = F::Livre, .coluna = "LOCALIZACAO"},
             {.nome = "desc", .formato = F::Livre, .coluna = "DESCRICAO"},
             {.nome = "tipo", .formato = F::N, .largura = 2, .coluna = "TIPO", .faixas = Ate2024},
@@ -129,13 +101,20 @@ const TDefinicaoLayout& LayoutRolObras() {
             {.nome = "linkpub", .formato = F::Livre, .coluna = "LINKPUB"},
             {.nome = "cei", .formato = F::Livre, .coluna = "CEI_NUM"},
             {.nome = "munibge", .formato = F::N, .largura = 7, .coluna = "MUNICIPIO_IBGE"},
-            {.nome = "processo",
-             .formato = F::N,
-             .largura = 16,
-             .coluna = "PROCESSO_ADM",
-             .mapeia = MapeiaApara},
-            {.nome = "anoproc", .formato = F::Livre, .coluna = "ANO_PROCESSO_ADM", .mapeia = MapeiaApara},
+            Contratos::ElementoProcesso(),
+            Aparado("anoproc", "ANO_PROCESSO_ADM"),
+            {.nome = "planlic", .origem = TOrigem::Documento, .documento = &kPlanLicitacao},
+            {.nome = "planven", .origem = TOrigem::Documento, .documento = &kPlanVencedora},
+            {.nome = "projcontratante",
+             .origem = TOrigem::Documento,
+             .faixas = Desde2025,
+             .documento = &kProjContratante},
+            {.nome = "projcontratada",
+             .origem = TOrigem::Documento,
+             .faixas = Desde2025,
+             .documento = &kProjContratada},
         };
+        l.colunaChave = "NUMERO";
         // Read by the documents and the record checks.
         l.colunas = {"NUMERO",
                      "DB",
@@ -144,8 +123,21 @@ const TDefinicaoLayout& LayoutRolObras() {
                      "ID_ARQUIVO_TCE",
                      "ID_FX_ARQUIVO",
                      "ID_FX_ARQUIVO_TCE",
-                     "ASSINATURADIGITAL"};
-        l.detalhe = registro;
+                     {"ID_ARQUIVO_TCE_CTT", Desde2025},
+                     {"ID_ARQUIVO_TCE_CTD", Desde2025},
+                     {"ID_FX_ARQUIVO_TCE_CTT", Desde2025},
+                     {"ID_FX_ARQUIVO_TCE_CTD", Desde2025},
+                     "ASSINATURADIGITAL",
+                     "LOCALIZACAO",
+                     "DESCRICAO",
+                     "TIPO",
+                     "UNIDADE",
+                     "QUANT",
+                     "BAIRRO",
+                     "CEP",
+                     "LAT_INICIAL",
+                     "LONG_INICIAL",
+                     "CEI_NUM"};
         l.valida = [](const TContextoLayout& c, TFDQuery& q) { return !Obras::ValidaRolObras(c, q); };
         l.arquivos = {
             {QStringLiteral("ROLOBRAS_PLANLIC"), QStringLiteral("PlanLicitacao.zip")},

@@ -6,13 +6,8 @@
 // 2025 also writes the court number, the contract's year and the administrative process; the
 // portal number takes "-" before the year in 2025 and "/" from 2026.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Contratos.h"
 #include "generators/layouts/Layouts.h"
-
-#include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
-#include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
+#include "generators/layouts/familias/Contratos.h"
 
 namespace {
 
@@ -41,8 +36,7 @@ QString consulta(const TContextoLayout& c) {
            ColunasProcesso() +
            QStringLiteral(",\n  A.CODIGO AS CONTRATO, A.CONTRATONUM, A.SACOP AS CONTRATO_TCE, A.ANO AS "
                           "ANO_CONTRATO,\n  ") +
-           CodigoSituacao(true) + QStringLiteral(" AS COD_SITUACAO,\n  ") +
-           NumeroPncpContrato(c.desde(Desde2026) ? "/" : "-") +
+           CodigoSituacao(true) + QStringLiteral(" AS COD_SITUACAO,\n  ") + NumeroPncpContrato(c) +
            QStringLiteral(
                " AS CONTRATO_PNCP,\n"
                "  CAST(SUBSTRING(A.OBJETI FROM 1 FOR 5000) AS VARCHAR(5000)) AS justificativasituacao\n"
@@ -51,26 +45,6 @@ QString consulta(const TContextoLayout& c) {
                "JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = A.EMPRESA\n") +
            JuncoesLicitacao() + QStringLiteral("WHERE 1 = 1 ") + c.porCodAudesp("TABEMPRESA") + periodo(c) +
            FiltroPagamento(c) + FiltroAnulacao() + QStringLiteral("\nORDER BY 2, 3");
-}
-
-int registro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    const auto col = [&q](const char* coluna) { return Texto(q, coluna); };
-    const auto trim = [](const QString& v) { return THelperString::Trim(v); };
-    x.beginTag(QStringLiteral("SituacaoContrato"));
-    Elemento(x, "cnpj", THelperString::SemMascara(col("CGC")));
-    Elemento(x, "idcontratopncp", TextoCortado(col("CONTRATO_PNCP"), 28));
-    if (c.em(Em2025)) {
-        Elemento(x, "contrato", col("CONTRATO_TCE"));
-        Elemento(x, "anocontrato", trim(col("ANO_CONTRATO")));
-        Elemento(x, "processo", FormataCampo("N", THelperString::SemMascara(trim(col("PROCESSO_ADM"))), 16));
-        Elemento(x, "anoproc", trim(col("ANO_PROCESSO_ADM")));
-    }
-    Elemento(x, "codigosituacaoinstrumentocontratacao",
-             FormataCampo("N", THelperString::SemMascara(trim(col("COD_SITUACAO"))), 2));
-    Elemento(x, "justificativasituacao", TextoCortado(col("justificativasituacao"), 5000));
-    x.endTag();
-    return 1;
 }
 
 } // namespace
@@ -83,9 +57,21 @@ const TDefinicaoLayout& LayoutSituacaoContrato() {
         l.faixas = Desde2025;
         l.consulta = consulta;
         l.parametros = ParametrosPeriodo;
-        l.detalhe = registro;
-        l.colunas = {"CGC",          "CONTRATO_PNCP",    "CONTRATO_TCE", "ANO_CONTRATO",
-                     "PROCESSO_ADM", "ANO_PROCESSO_ADM", "COD_SITUACAO", "justificativasituacao"};
+        using F = TFormato;
+        l.elementos = {
+            CnpjSemMascara(),
+            TextoAparado("idcontratopncp", 28, "CONTRATO_PNCP"),
+            {.nome = "contrato", .formato = F::Livre, .coluna = "CONTRATO_TCE", .faixas = Em2025},
+            Aparado("anocontrato", "ANO_CONTRATO", Em2025),
+            ElementoProcesso(16, Em2025),
+            Aparado("anoproc", "ANO_PROCESSO_ADM", Em2025),
+            {.nome = "codigosituacaoinstrumentocontratacao",
+             .formato = F::N,
+             .largura = 2,
+             .coluna = "COD_SITUACAO",
+             .mapeia = MapeiaAparaSemMascara},
+            TextoAparado("justificativasituacao", 5000),
+        };
         return l;
     }();
     return d;

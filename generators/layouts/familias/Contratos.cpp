@@ -5,7 +5,6 @@
 #include "core/data/FDQuery.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 #include "core/text/TextHelpers.h"
 
 namespace Contratos {
@@ -18,26 +17,66 @@ QString JuncoesLicitacao() {
                           "LEFT JOIN TABEMPRESA EMPCADLIC ON EMPCADLIC.EMPRESA = L.EMPRESA\n");
 }
 
-QString ColunasProcesso() {
-    // The position of "/" is tested before it cuts, so a process without one is never cut at 0.
+QString ColunasProcesso(const QString& processo, const char* ano) {
     return QStringLiteral(
-        "  CASE WHEN COALESCE(A.NPROLI, '') = '' THEN '00000'\n"
-        "       WHEN POSITION('/' IN A.NPROLI) = 0 THEN A.NPROLI\n"
-        "       ELSE SUBSTRING(A.NPROLI FROM 1 FOR POSITION('/' IN A.NPROLI) - 1) END AS PROCESSO_ADM,\n"
-        "  CASE WHEN COALESCE(A.NPROLI, '') = '' THEN '0000'\n"
-        "       WHEN POSITION('/' IN A.NPROLI) = 0 THEN CAST(A.ANO AS VARCHAR(4))\n"
-        "       ELSE SUBSTRING(A.NPROLI FROM POSITION('/' IN A.NPROLI) + 1 FOR 4) END AS ANO_PROCESSO_ADM");
+               "CASE WHEN COALESCE(%1, '') = '' THEN '00000'\n"
+               "       WHEN POSITION('/' IN %1) = 0 THEN %1\n"
+               "       ELSE SUBSTRING(%1 FROM 1 FOR POSITION('/' IN %1) - 1) END AS PROCESSO_ADM,\n"
+               "  CASE WHEN COALESCE(%1, '') = '' THEN '0000'\n"
+               "       WHEN POSITION('/' IN %1) = 0 THEN CAST(%2 AS VARCHAR(4))\n"
+               "       ELSE SUBSTRING(%1 FROM POSITION('/' IN %1) + 1 FOR 4) END AS ANO_PROCESSO_ADM")
+        .arg(processo, QString::fromLatin1(ano));
 }
 
-QString NumeroPncpContrato(const char* separador) {
-    return QStringLiteral("COALESCE(A.ID_PNCP, (SELECT FIRST 1 IIF(P.SEQUENCIAL > 0 AND P.SITUACAO = '1',\n"
-                          "      (SELECT FIRST 1 PC.NUMERO FROM PEGA_CNPJ(COALESCE(P.CNPJ_ORGAO, "
-                          "P.CNPJ_CONTRATO, TABEMPRESA.CGC)) PC)\n"
-                          "      || '-2-' || LPAD(P.SEQUENCIAL, 6, '0') || '%1' || A.ANO, NULL)\n"
-                          "    FROM CONTRATOS_PNCP P\n"
-                          "    WHERE P.FK_CONTRATOS = A.PK_CONTRATOS AND P.FK_CONTRATOSADITAMENTO IS NULL\n"
+QString ColunasProcesso() {
+    return QStringLiteral("  ") + ColunasProcesso(QStringLiteral("A.NPROLI"), "A.ANO");
+}
+
+QString SeparadorPncp(const TContextoLayout& c) {
+    return c.desde(Desde2026) ? QStringLiteral("/") : QStringLiteral("-");
+}
+
+namespace {
+
+// The control number kept on the record, else the one of its latest portal row of `tabela` that
+// is published.
+QString controlePncp(const QString& proprio, const QString& cnpjs, const char* tipo, const char* tabela,
+                     const QString& doRegistro, const QString& separador, const QString& ano) {
+    return QStringLiteral("COALESCE(%1, (SELECT FIRST 1 IIF(P.SEQUENCIAL > 0 AND P.SITUACAO = '1',\n"
+                          "      (SELECT FIRST 1 PC.NUMERO FROM PEGA_CNPJ(COALESCE(%2)) PC)\n"
+                          "      || '%3' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '%4' || "
+                          "CAST(%5 AS VARCHAR(10)), NULL)\n"
+                          "    FROM %6 P\n"
+                          "    WHERE %7\n"
                           "    ORDER BY P.SEQUENCIAL DESC))")
-        .arg(QString::fromLatin1(separador));
+        .arg(proprio, cnpjs, QString::fromLatin1(tipo), separador, ano, QString::fromLatin1(tabela),
+             doRegistro);
+}
+
+} // namespace
+
+QString IdPncpContrato(const TContextoLayout& c, const char* contrato, const char* cnpj,
+                       const char* aditamento) {
+    const QString a = QString::fromLatin1(contrato);
+    QString doContrato = QStringLiteral("P.FK_CONTRATOS = %1.PK_CONTRATOS AND ").arg(a);
+    doContrato += aditamento
+                      ? QStringLiteral("(P.FK_CONTRATOSADITAMENTO IS NULL OR P.FK_CONTRATOSADITAMENTO = %1)")
+                            .arg(QString::fromLatin1(aditamento))
+                      : QStringLiteral("P.FK_CONTRATOSADITAMENTO IS NULL");
+    return controlePncp(a + QStringLiteral(".ID_PNCP"),
+                        QStringLiteral("P.CNPJ_ORGAO, P.CNPJ_CONTRATO, ") + QString::fromLatin1(cnpj), "-2-",
+                        "CONTRATOS_PNCP", doContrato, SeparadorPncp(c), a + QStringLiteral(".ANO"));
+}
+
+QString NumeroPncpContrato(const TContextoLayout& c) {
+    return IdPncpContrato(c, "A", "TABEMPRESA.CGC");
+}
+
+QString IdPncpContratacao(const TContextoLayout& c, const char* contrato) {
+    return controlePncp(QString::fromLatin1(contrato) + QStringLiteral(".ID_PNCP_CONTRATACAO"),
+                        QStringLiteral("EMPCADLIC.CGC, TABEMPRESA.CGC"), "-1-", "CADLIC_PNCP",
+                        QStringLiteral("P.FK_CADLIC = L.PK_CADLIC"), SeparadorPncp(c),
+                        QStringLiteral("L.ANO"));
 }
 
 QString CodigoSituacao(bool exigeAno) {
@@ -97,7 +136,7 @@ void ParametrosPeriodo(const TContextoLayout& c, TFDQuery& q) {
 }
 
 QString ConsultaAgentes(const TContextoLayout& c, bool exonerados) {
-    QString s = QStringLiteral("SELECT TABEMPRESA.CGC AS cnpj, ") + NumeroPncpContrato("/") +
+    QString s = QStringLiteral("SELECT TABEMPRESA.CGC AS cnpj, ") + NumeroPncpContrato(c) +
                 QStringLiteral(" AS CONTRATO_PNCP,\n"
                                "  CASE CR.TIPO WHEN 'G' THEN 2 WHEN 'F' THEN 1 ELSE 3 END AS tipoagente,\n"
                                "  IIF(D.CODTIP = '02', '1', '2') AS identificadoragente,\n"
@@ -144,24 +183,24 @@ QString Texto(TFDQuery& q, const char* coluna) {
     return q.FieldByName(coluna).AsString();
 }
 
-QString TextoCortado(const QString& valor, int largura) {
-    return THelperString::Trim(FormataCampo("S", THelperString::Trim(valor), largura));
-}
-
-void Elemento(IQelXmlSaxBuilder& x, const char* nome, const QString& texto) {
-    x.beginTag(QString::fromLatin1(nome)).text(texto).endTag();
-}
-
 QString ComAmp(const QString& texto) {
     QString t = texto;
     return t.replace(u'&', QStringLiteral("&amp;"));
 }
 
-void DocumentoAgente(TFDQuery& q, IQelXmlSaxBuilder& x) {
-    if (Texto(q, "identificadoragente") == QLatin1String("2"))
-        Elemento(x, "cnpjagente", FormataCampo("N", Texto(q, "cnpjagente"), 14));
-    else
-        Elemento(x, "cpfagente", FormataCampo("N", Texto(q, "cpfagente"), 11));
+TElemento ElementoProcesso(int largura, TFaixas faixas) {
+    // "N" drops what a mask would, so a trimmed text is enough.
+    return {.nome = "processo",
+            .formato = TFormato::N,
+            .largura = largura,
+            .coluna = "PROCESSO_ADM",
+            .faixas = faixas,
+            .mapeia = MapeiaApara};
+}
+
+QString SemPontoHifen(const QString& texto) {
+    QString t = texto;
+    return t.remove(u'.').remove(u'-');
 }
 
 QString Base2(TFDQuery& q) {
@@ -171,23 +210,6 @@ QString Base2(TFDQuery& q) {
 QString ChaveMembro(const QString& chave) {
     QString k = chave;
     return k.replace(u'/', u'_');
-}
-
-bool DocumentoPortal(TFDQuery& portal, TSaidaRegistros& saida, IQelXmlSaxBuilder& x, const QString& membro) {
-    portal.Open();
-    if (portal.IsEmpty()) {
-        portal.Close();
-        Elemento(x, "arquivo", QString());
-        return false;
-    }
-    portal.First();
-    TField& pdf = portal.FieldByName("ARQUIVO");
-    QString nome = NomeMembroSeguro(membro);
-    if (!pdf.IsNull())
-        nome = saida.guardaMembro(0, membro, pdf.AsVariant().toByteArray());
-    portal.Close();
-    Elemento(x, "arquivo", nome);
-    return true;
 }
 
 namespace {
@@ -255,7 +277,7 @@ bool ValidaArquivoPortalContrato(const TContextoLayout& c, TFDQuery& q) {
     if (c.ate(Em2025))
         solucao += QStringLiteral(" TERMO NÚMERO: ") + Texto(q, "TERMO") + CR;
     solucao += QStringLiteral(" Nº DETALHADO DO CONTRATO: ") + Texto(q, "CHAVE3") + CR +
-               QStringLiteral(" ENTIDADE: ") + Texto(q, "EMPRESA") + CR + portal;
+               QStringLiteral(" ENTIDADE: ") + Texto(q, "EMPRESA") + CR + u' ' + portal;
     c.erro(3, QStringLiteral("ACOMPANHAMENTOCONTRATOS.xml"), chave2,
            QStringLiteral("\"ARQUIVO PDF\" NÃO FOI INFORMADO."), solucao);
     return true;

@@ -1,16 +1,12 @@
 #include "generators/layouts/familias/Obras.h"
 
-#include "generators/layouts/familias/Anexos.h"
 #include "generators/layouts/Contexto.h"
+#include "generators/layouts/familias/Anexos.h"
+#include "generators/layouts/familias/Contratos.h"
 
-#include "core/data/ConvertError.h"
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 #include "core/text/TextHelpers.h"
-
-#include <utility>
 
 namespace Obras {
 
@@ -28,28 +24,16 @@ QString Filtros(const TContextoLayout& c, const char* colunaData) {
 }
 
 QString ColunasProcesso() {
-    const QString fonte = QStringLiteral("CASE WHEN TRIM(COALESCE(A.NPROLI, '')) <> '' THEN A.NPROLI "
-                                         "ELSE COALESCE(NULLIF(TRIM(C.NPROLI), ''), '00000/0000') END");
-    return QStringLiteral("CASE WHEN POSITION('/' IN %1) = 0 THEN %1\n"
-                          "    ELSE SUBSTRING(%1 FROM 1 FOR POSITION('/' IN %1) - 1) END AS PROCESSO_ADM,\n"
-                          "  CASE WHEN POSITION('/' IN %1) = 0 THEN CAST(A.ANO AS VARCHAR(4))\n"
-                          "    ELSE SUBSTRING(%1 FROM POSITION('/' IN %1) + 1 FOR 4) END AS ANO_PROCESSO_ADM")
-        .arg(fonte);
+    // The works' own process, else its contract's: never empty, so "00000/0000" stands for none.
+    return Contratos::ColunasProcesso(
+        QStringLiteral("CASE WHEN TRIM(COALESCE(A.NPROLI, '')) <> '' THEN A.NPROLI "
+                       "ELSE COALESCE(NULLIF(TRIM(C.NPROLI), ''), '00000/0000') END"),
+        "A.ANO");
 }
 
 QString ColunasContratoPncp(const TContextoLayout& c) {
-    // The contract's own latest publication counts only when it was accepted (situation 1).
-    return QStringLiteral(
-               "COALESCE(C.ID_PNCP, (SELECT FIRST 1 CASE WHEN P.SEQUENCIAL > 0 AND P.SITUACAO = '1' THEN\n"
-               "      (SELECT FIRST 1 X.NUMERO FROM PEGA_CNPJ(COALESCE(P.CNPJ_ORGAO, P.CNPJ_CONTRATO, "
-               "TABEMPRESA.CGC)) X)\n"
-               "      || '-2-' || LPAD(CAST(P.SEQUENCIAL AS VARCHAR(10)), 6, '0') || '%1' || CAST(C.ANO AS "
-               "VARCHAR(4)) END\n"
-               "    FROM CONTRATOS_PNCP P\n"
-               "    WHERE P.FK_CONTRATOS = C.PK_CONTRATOS AND P.FK_CONTRATOSADITAMENTO IS NULL\n"
-               "    ORDER BY P.SEQUENCIAL DESC)) AS CONTRATO_PNCP,\n"
-               "  C.ANO AS ANO_CONTRATO")
-        .arg(c.desde(Desde2026) ? QStringLiteral("/") : QStringLiteral("-"));
+    return Contratos::IdPncpContrato(c, "C", "TABEMPRESA.CGC") +
+           QStringLiteral(" AS CONTRATO_PNCP,\n  C.ANO AS ANO_CONTRATO");
 }
 
 namespace {
@@ -64,98 +48,17 @@ bool vazio(TFDQuery& q, const char* coluna) {
     return THelperString::Trim(texto(q, coluna)).isEmpty();
 }
 
-// The formatted values of the band's elements, in table order; throws EConvertError.
-std::vector<std::pair<QString, QString>> valores(const TContextoLayout& c, TFDQuery& q,
-                                                 const TDefinicaoLayout& l,
-                                                 const QHash<QString, QString>& calculados) {
-    std::vector<std::pair<QString, QString>> r;
-    for (const TElemento& e : l.elementos) {
-        if (!c.em(e.faixas))
-            continue;
-        const QString nome = QString::fromLatin1(e.nome);
-        const auto calc = calculados.constFind(nome);
-        QString valor = calc != calculados.cend() ? *calc : texto(q, e.colunaLida());
-        if (e.mapeia)
-            valor = e.mapeia(valor);
-        QString t =
-            e.formato == TFormato::Livre ? valor : FormataCampo(CodigoFormato(e.formato), valor, e.largura);
-        if (e.apara)
-            t = THelperString::Trim(t);
-        r.emplace_back(nome, t);
-    }
-    return r;
-}
-
-// Documents of the document-flow server go with the record only when they are signed through
-// the portal's or the suite's signing service.
-bool documentosDoFluxo(const TContextoLayout& c, TFDQuery& q) {
-    const TModoTrabalhoAssinaturaDigital modo = c.dados().modoAssinatura;
-    return texto(q, "ASSINATURADIGITAL") == QLatin1String("S") &&
-           (modo == TModoTrabalhoAssinaturaDigital::AssinarAPIArquivosUsuarioVorm ||
-            modo == TModoTrabalhoAssinaturaDigital::AssinarAPITrevant);
-}
-
-// The text of a document element by the run's attachment source; false leaves the element out (a
-// download that brought nothing).
-bool documento(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, const TDocumentoObra& d,
-               const QString& membro, QString& valor) {
-    valor.clear();
-    switch (c.dados().anexos) {
-    case TUsaAnexosCadObra::uaNaoUsa:
-        return true;
-    case TUsaAnexosCadObra::uaFileManager:
-        // A works without a number has no manager: its element stays empty.
-        valor = s.exportaDireto(
-            {d.arquivo, RegistroAnexosObra(c, q), q.FieldByName(d.colunaId).AsLargeInt(), membro});
-        return true;
-    case TUsaAnexosCadObra::uaTrevant: {
-        const qint64 id = q.FieldByName(d.colunaIdFluxo).AsLargeInt();
-        if (id <= 0)
-            return true;
-        const std::optional<QByteArray> conteudo = s.baixaFluxo(id);
-        if (!conteudo)
-            return false;
-        valor = s.guardaMembro(d.arquivo, membro, *conteudo);
-        return true;
-    }
-    }
-    return true;
-}
-
 } // namespace
 
-int EscreveRegistro(const TContextoLayout& c, TFDQuery& q, TSaidaRegistros& s, const TDefinicaoLayout& l,
-                    const std::vector<TDocumentoObra>& documentos, const char* colunaNumero,
-                    const QHash<QString, QString>& calculados) {
-    std::vector<std::pair<QString, QString>> campos;
-    try {
-        campos = valores(c, q, l, calculados);
-    } catch (const EConvertError& e) {
-        const QString numero = texto(q, colunaNumero);
-        c.erro(3, l.arquivo, numero,
-               QStringLiteral("VALOR INVÁLIDO NO REGISTRO ") + numero + QStringLiteral(": ") + e.message(),
-               QStringLiteral("CORRIGIR O CADASTRO DE OBRAS. ") + CR +
-                   QStringLiteral(" O REGISTRO NÃO FOI GERADO."));
-        s.falhou();
-        return 0;
-    }
-    IQelXmlSaxBuilder& x = s.xml();
-    x.beginTag(l.registro);
-    for (const auto& [nome, valor] : campos)
-        x.beginTag(nome).text(valor).endTag();
-    const bool semDocumentos =
-        documentos.empty() || (c.dados().anexos == TUsaAnexosCadObra::uaTrevant && !documentosDoFluxo(c, q));
-    const QString numero = texto(q, colunaNumero);
-    for (const TDocumentoObra& d : documentos) {
-        if (semDocumentos || !c.em(d.faixas))
-            continue;
-        QString valor;
-        const QString membro = QStringLiteral("PK_") + numero + QString::fromLatin1(d.sufixo);
-        if (documento(c, q, s, d, membro, valor))
-            x.beginTag(QString::fromLatin1(d.elemento)).text(valor).endTag();
-    }
-    x.endTag();
-    return 1;
+TDocumento Documento(int arquivo, const char* colunaId, const char* colunaIdFluxo, const char* colunaNumero,
+                     const char* sufixo) {
+    return {.arquivo = arquivo,
+            .colunaId = colunaId,
+            .colunaIdFluxo = colunaIdFluxo,
+            .registro = RegistroAnexosObra,
+            .prefixo = "PK_",
+            .colunaMembro = colunaNumero,
+            .sufixo = sufixo};
 }
 
 bool ValidaRolObras(const TContextoLayout& c, TFDQuery& q) {

@@ -1,16 +1,10 @@
 #include "generators/layouts/familias/Planejamento.h"
 
 #include "core/data/FDQuery.h"
-#include "core/text/FormataCampo.h"
 #include "core/text/HelperString.h"
-#include "core/text/QelXmlSaxBuilder.h"
 #include "generators/layouts/familias/Anexos.h"
 
 namespace Planejamento {
-
-QString AparaSemMascara(const QString& v) {
-    return THelperString::SemMascara(THelperString::Trim(v));
-}
 
 QString SemMascara90(const QString& v) {
     return THelperString::SemMascara(v).left(90);
@@ -94,136 +88,109 @@ void ParametrosPlano(const TContextoLayout& c, TFDQuery& q) {
         p->setAsString(c.dtFim().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
-void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q,
-                      const std::vector<TElemento>& e, size_t de, size_t ate, int seq) {
-    for (size_t k = de; k < ate && k < e.size(); ++k) {
-        if (!c.em(e[k].faixas))
-            continue;
-        const QString valor = e[k].origem == TOrigem::SEQ    ? QString::number(seq)
-                              : e[k].origem == TOrigem::Tela ? c.cnpj()
-                                                             : q.FieldByName(e[k].colunaLida()).AsString();
-        x.beginTag(QString::fromLatin1(e[k].nome)).text(TextoElemento(e[k], valor)).endTag();
-    }
-}
-
 namespace {
 
-const std::vector<TElemento>& indicador() {
-    static const std::vector<TElemento> e = {
-        {.nome = "indicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
-        {.nome = "fonteindicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
-        {.nome = "referenciaatualindicadorprograma",
-         .formato = TFormato::V,
-         .largura = 17,
-         .coluna = "referenciaatual"},
-        {.nome = "referenciaesperadaindicadorprograma",
-         .formato = TFormato::V,
-         .largura = 17,
-         .coluna = "referenciaesperada"},
-    };
-    return e;
-}
-
-bool comIndicadores(const QString& tipo) {
-    const QString t = tipo.trimmed();
-    return t == u'2' || t == u'3' || t == u'4' || t == u'5';
-}
+const std::vector<TElemento> kElementosIndicador = {
+    {.nome = "indicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
+    {.nome = "fonteindicadorprograma", .formato = TFormato::S, .largura = 90, .mapeia = MapeiaApara},
+    {.nome = "referenciaatualindicadorprograma",
+     .formato = TFormato::V,
+     .largura = 17,
+     .coluna = "referenciaatual"},
+    {.nome = "referenciaesperadaindicadorprograma",
+     .formato = TFormato::V,
+     .largura = 17,
+     .coluna = "referenciaesperada"},
+};
 
 // The indicators of the row's programme: from 2026 those of its plan programme and law, before
 // that every target of its programme code (up to 2024 only the first). Ordered by their keys so
 // that the first is always the same one.
-void abreIndicadores(const TContextoLayout& c, TFDQuery& q, TFDQuery& ind, qint64 programa, qint64 lei) {
-    ind.Close();
-    if (c.desde(Desde2026)) {
-        ind.setSQL(QStringLiteral(
+QString consultaIndicadores(const TContextoLayout& c) {
+    if (c.desde(Desde2026))
+        return QStringLiteral(
             "SELECT PLC.DESCRICAO AS indicadorprograma, PL.INDICER_INI AS referenciaatual,\n"
             "  PL.INDICEF_INI AS referenciaesperada, PLC.FONTE AS fonteindicadorprograma\n"
             "FROM PLA_PPAINDICADOR PL\n"
             "JOIN PLA_PPACADINDICADOR PLC ON PLC.PK_PLA_PPACADINDICADOR = PL.FK_PLA_PPACADINDICADOR\n"
             "WHERE PL.FK_PLA_PPAPROG = :PROGRAMA AND PL.FK_AUTORCAM = :LEI\n"
-            "ORDER BY PL.PK_PLA_PPAINDICADOR"));
-        ind.ParamByName("PROGRAMA").setAsInteger(programa);
-        ind.ParamByName("LEI").setAsInteger(lei);
-    } else {
-        ind.setSQL(QStringLiteral("SELECT %1M.DESCRICAO AS indicadorprograma, M.INDICER AS referenciaatual,\n"
-                                  "  M.INDICEF AS referenciaesperada, M.FONTE AS fonteindicadorprograma\n"
-                                  "FROM PPA_METAS M WHERE M.CODPROG = :CODPROG ORDER BY M.CODMETA")
-                       .arg(c.ate(Ate2024) ? QStringLiteral("FIRST 1 ") : QString()));
-        ind.ParamByName("CODPROG").setAsString(q.FieldByName("CODPROG").AsString());
-    }
-    ind.Open();
+            "ORDER BY PL.PK_PLA_PPAINDICADOR");
+    return QStringLiteral("SELECT %1M.DESCRICAO AS indicadorprograma, M.INDICER AS referenciaatual,\n"
+                          "  M.INDICEF AS referenciaesperada, M.FONTE AS fonteindicadorprograma\n"
+                          "FROM PPA_METAS M WHERE M.CODPROG = :CODPROG ORDER BY M.CODMETA")
+        .arg(c.ate(Ate2024) ? QStringLiteral("FIRST 1 ") : QString());
 }
 
-// The plan programme and law keys of a 2026 row, which the indicators are matched on as numbers.
-bool chaves(const TContextoLayout& c, TFDQuery& q, const char* registro, qint64& programa, qint64& lei) {
-    const QString p = q.FieldByName("FK_PLA_PPAPROG").AsString().trimmed();
-    const QString l = q.FieldByName("FK_AUTORCAM").AsString().trimmed();
+const std::vector<TParametro> kChavesIndicadores = {
+    {"PROGRAMA", "FK_PLA_PPAPROG"}, {"LEI", "FK_AUTORCAM"}, {"CODPROG", "CODPROG"}};
+
+} // namespace
+
+const TGrupo kIndicadores = {.nome = "agpindicadorprograma",
+                             .elementos = kElementosIndicador,
+                             .consulta = consultaIndicadores,
+                             .parametros = kChavesIndicadores,
+                             .contagem = "qtdeindicadorprograma",
+                             .formatoContagem = TFormato::N,
+                             .larguraContagem = 1,
+                             .numera = true};
+
+const TGrupo kPrimeiroIndicador = {.elementos = kElementosIndicador,
+                                   .consulta = consultaIndicadores,
+                                   .parametros = kChavesIndicadores,
+                                   .umaSemLinhas = true,
+                                   .maximo = 1};
+
+const TCondicao kSemIndicadores = {
+    .coluna = "tipoprograma", .teste = TTeste::Diferente, .valores = "2|3|4|5", .apara = true};
+
+TContagem ContagemDoPrograma(const TRegistroAtual& r, int indicadores, bool contaPrograma2026,
+                             bool numeraPrograma2026) {
+    const TContextoLayout& c = r.contexto;
+    const QString tipo = THelperString::Trim(r.texto("tipoprograma"));
+    const bool social = tipo == u'2' || tipo == u'3' || tipo == u'4' || tipo == u'5';
+    if (c.ate(Ate2024) || !social)
+        return {};
+    // Each indicator takes a running number; 2026's updates number the programme after them too.
+    const int numeros = indicadores + (numeraPrograma2026 && c.desde(Desde2026) ? 1 : 0);
+    return {contaPrograma2026 && c.desde(Desde2026) ? 1 : numeros, numeros};
+}
+
+bool ChavesDoPrograma(const TContextoLayout& c, TFDQuery& q, const QString& arquivo) {
+    const QString tipo = q.FieldByName("tipoprograma").AsString().trimmed();
+    const bool social = tipo == u'2' || tipo == u'3' || tipo == u'4' || tipo == u'5';
+    if (!social || !c.desde(Desde2026))
+        return true;
     bool okP = false, okL = false;
-    programa = p.toLongLong(&okP);
-    lei = l.toLongLong(&okL);
+    q.FieldByName("FK_PLA_PPAPROG").AsString().trimmed().toLongLong(&okP);
+    q.FieldByName("FK_AUTORCAM").AsString().trimmed().toLongLong(&okL);
     if (okP && okL)
         return true;
     const QString codigo = q.FieldByName("codigoprograma").AsString().trimmed();
-    c.erro(3, QString::fromLatin1(registro) + QStringLiteral(".xml"), codigo,
+    c.erro(3, arquivo, codigo,
            QStringLiteral("Programa sem chave numérica do PPA ou da lei para os indicadores: ") + codigo,
            QStringLiteral("Verificar o programa ") + codigo + QStringLiteral(" e a lei do PPA "));
     return false;
 }
 
-} // namespace
-
-int EscrevePrograma(const TProgramas& p, const std::vector<TElemento>& elementos, const TContextoLayout& c,
-                    TFDQuery& q, TSaidaRegistros& saida) {
-    IQelXmlSaxBuilder& x = saida.xml();
-    TFDQuery& ind = saida.auxiliar();
-    if (c.ate(Ate2024)) {
-        abreIndicadores(c, q, ind, 0, 0);
-        x.beginTag(QString::fromLatin1(p.registro));
-        EscreveElementos(x, c, q, elementos, 0, elementos.size() - p.finais, saida.seq());
-        // A programme without targets writes the first indicator's elements from nothing.
-        if (ind.IsEmpty()) {
-            for (const TElemento& e : indicador())
-                x.beginTag(QString::fromLatin1(e.nome)).text(TextoElemento(e, QString())).endTag();
-        } else {
-            EscreveElementos(x, c, ind, indicador(), 0, indicador().size(), saida.seq());
-        }
-        EscreveElementos(x, c, q, elementos, elementos.size() - p.finais, elementos.size(), saida.seq());
-        x.endTag();
-        ind.Close();
-        return 1;
-    }
-
-    const bool social = comIndicadores(q.FieldByName("tipoprograma").AsString());
-    qint64 programa = 0, lei = 0;
-    if (social && c.desde(Desde2026) && !chaves(c, q, p.registro, programa, lei)) {
-        saida.numeracao(0);
-        return 0;
-    }
-    x.beginTag(QString::fromLatin1(p.registro));
-    EscreveElementos(x, c, q, elementos, 0, elementos.size(), saida.seq());
-    if (!social) {
-        x.endTag();
-        return 1;
-    }
-    abreIndicadores(c, q, ind, programa, lei);
-    int n = 0;
-    for (ind.First(); !ind.Eof(); ind.Next())
-        ++n;
-    x.beginTag(QStringLiteral("qtdeindicadorprograma"))
-        .text(FormataCampo("N", QString::number(n), 1))
-        .endTag();
-    int k = 0;
-    for (ind.First(); !ind.Eof(); ind.Next(), ++k) {
-        x.beginTag(QStringLiteral("agpindicadorprograma"));
-        EscreveElementos(x, c, ind, indicador(), 0, indicador().size(), saida.seq() + k);
-        x.endTag();
-    }
-    x.endTag();
-    ind.Close();
-    // Each indicator takes a running number; 2026's updates number the programme after them too.
-    const int numeros = n + (p.numeraPrograma2026 && c.desde(Desde2026) ? 1 : 0);
-    saida.numeracao(numeros);
-    return p.contaPrograma2026 && c.desde(Desde2026) ? 1 : numeros;
+void ComIndicadores(TDefinicaoLayout& l, bool contaPrograma2026, bool numeraPrograma2026) {
+    l.elementos.push_back({.nome = "indicadores",
+                           .origem = TOrigem::Grupo,
+                           .faixas = Desde2025,
+                           .grupo = &kIndicadores,
+                           .omiteSe = kSemIndicadores});
+    l.contagem = [contaPrograma2026, numeraPrograma2026](const TRegistroAtual& r, int indicadores) {
+        return ContagemDoPrograma(r, indicadores, contaPrograma2026, numeraPrograma2026);
+    };
+    l.colunaChave = "codigoprograma";
+    l.aceitaLinha = [arquivo = l.arquivo](const TContextoLayout& c, TFDQuery& q) {
+        return ChavesDoPrograma(c, q, arquivo);
+    };
+    // Read by the indicators' queries and the row rule.
+    for (const TColuna& c :
+         {TColuna("CODPROG", Ate2025), TColuna("FK_PLA_PPAPROG", Desde2026),
+          TColuna("FK_AUTORCAM", Desde2026), TColuna("tipoprograma"), TColuna("codigoprograma", Desde2026)})
+        l.colunas.push_back(c);
 }
 
 } // namespace Planejamento

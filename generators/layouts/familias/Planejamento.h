@@ -1,19 +1,16 @@
 #pragma once
 // What the plan and guidelines layouts (PPA, PPAPROG, LDO, LDOPROG and their updates) share: the
 // texts of their element tables, the SQL of the programme type and of the fiscal targets, and the
-// programme writer with its indicators.
+// programmes' indicators.
 #include "generators/layouts/Contexto.h"
 
 #include <QString>
 #include <vector>
 
-class IQelXmlSaxBuilder;
-
 namespace Planejamento {
 
 // Value mappings applied before an element is formatted.
-QString AparaSemMascara(const QString& v); // trimmed, without ".", "/" and "-"
-QString SemMascara90(const QString& v);    // without ".", "/" and "-", first 90 characters
+QString SemMascara90(const QString& v); // without ".", "/" and "-", first 90 characters
 
 // The court's programme type, from the register's classification and the action's function (and,
 // from 2026, subfunction 997 of function 99 as a social programme).
@@ -42,23 +39,30 @@ TElemento ElementoNomeArquivo();
 // it) wherever the query holds them.
 void ParametrosPlano(const TContextoLayout& c, TFDQuery& q);
 
-// Writes the elements [de, ate) of a table for the row: columns, the running number or the
-// chosen entity's tax number.
-void EscreveElementos(IQelXmlSaxBuilder& x, const TContextoLayout& c, TFDQuery& q,
-                      const std::vector<TElemento>& e, size_t de, size_t ate, int seq);
+// The programme's indicators in a programme record: from 2025 one group per indicator after the
+// other elements (those of the plan programme and law from 2026, every target of the programme code
+// in 2025), with their count, for the social types 2 to 5 only; up to 2024 the first target of the
+// programme code written inside the record ("from nothing" when it has none), where the layout
+// places it.
+extern const TGrupo kIndicadores;
+extern const TGrupo kPrimeiroIndicador;
+// Left out of programmes that are not of a social type.
+extern const TCondicao kSemIndicadores;
 
-// Writer of a programme record with its indicators. Up to 2024 the first indicator is written
-// inside the record before its last `finais` elements; from 2025 programmes of types 2 to 5 carry
-// their count and every indicator after the other elements, each indicator taking a running
-// number; 2026 counts the programme once (plan) or takes a number for it after its indicators
-// (updates).
-struct TProgramas {
-    const char* registro;
-    size_t finais;           // elements written after the inline indicator (up to 2024)
-    bool contaPrograma2026;  // 2026: the record count grows by one per programme
-    bool numeraPrograma2026; // 2026: the programme also takes a running number after its indicators
-};
-int EscrevePrograma(const TProgramas& p, const std::vector<TElemento>& elementos, const TContextoLayout& c,
-                    TFDQuery& q, TSaidaRegistros& saida);
+// A programme layout with its indicators: the group of indicators after the table's elements
+// (from 2025), the row rule on the keys, the count and the columns these read; `contaPrograma2026`
+// and `numeraPrograma2026` as for ContagemDoPrograma.
+void ComIndicadores(TDefinicaoLayout& l, bool contaPrograma2026, bool numeraPrograma2026);
+
+// How a programme record counts: one record and one number up to 2024 and for a programme without
+// indicators; otherwise each indicator takes a running number and a record; from 2026 the plan
+// counts the programme once (`contaPrograma2026`) and the updates number the programme after its
+// indicators (`numeraPrograma2026`).
+TContagem ContagemDoPrograma(const TRegistroAtual& r, int indicadores, bool contaPrograma2026,
+                             bool numeraPrograma2026);
+
+// From 2026 a programme of a social type is matched with its indicators on the plan programme and
+// law keys as numbers: a row without them is left out with an error row of file `arquivo`.
+bool ChavesDoPrograma(const TContextoLayout& c, TFDQuery& q, const QString& arquivo);
 
 } // namespace Planejamento

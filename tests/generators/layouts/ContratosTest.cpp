@@ -342,7 +342,8 @@ TEST(AcompanhamentoContratos, EachExerciseByteForByteWithItsArchive) {
                                                                 .e("sequencial", "002")
                                                                 .e("dataassinaturaalteracao", "2026-03-25")
                                                                 .e("datapubalteracao", "2026-03-25")
-                                                                .e("localpubalteracao", "")
+                                                                // "S" 1 of no vehicle: one blank.
+                                                                .e("localpubalteracao", " ")
                                                                 .e("urlalteracao", "")
                                                                 .e("tipoalteracao", "2")
                                                                 .e("classificacaoaditivo", "")
@@ -638,7 +639,7 @@ TEST(AcompanhamentoContratos, MissingPdfAndInvalidKindOfChangeGiveRowsAndStatusZ
         EXPECT_EQ(x.solucao("15/2026", pdf),
                   portal +
                       "\r CONTRATO CÓDIGO: 15/2026\r Nº DETALHADO DO CONTRATO: CT-015"
-                      "\r ENTIDADE: 1\r" +
+                      "\r ENTIDADE: 1\r " +
                       portal);
         const QByteArray xml = x.arquivo("AcompanhamentoContratos.xml");
         EXPECT_EQ(xml.count("<AcompanhamentoContratos>"), 3);
@@ -660,7 +661,7 @@ TEST(AcompanhamentoContratos, MissingPdfAndInvalidKindOfChangeGiveRowsAndStatusZ
                          "4|ACOMPANHAMENTOCONTRATOS.xml|15/2025|TIPO DE HISTÓRICO DO ADITIVO É INVÁLIDO!"}));
         EXPECT_EQ(x.solucao("15/2025", pdf), portal +
                                                  "\r CONTRATO CÓDIGO: 15/2025\r TERMO NÚMERO: TA003"
-                                                 "\r Nº DETALHADO DO CONTRATO: CT-015\r ENTIDADE: 1\r" +
+                                                 "\r Nº DETALHADO DO CONTRATO: CT-015\r ENTIDADE: 1\r " +
                                                  portal);
         EXPECT_EQ(x.solucao("15/2025", QStringLiteral("TIPO DE HISTÓRICO DO ADITIVO É INVÁLIDO!")),
                   "INFORME O TIPO DO HISTÓRICO NO CADASTRO DE CONTRATOS, ABA ADITAMENTOS. \r CONTRATO "

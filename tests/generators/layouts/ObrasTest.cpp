@@ -587,6 +587,27 @@ TEST_F(ObrasTest, ScopeAndEmptyMonths) {
     }
 }
 
+// The suite's database holds the works inspectors with the columns the Parts name and no key of
+// ours: the inspectors' file is written all the same, in the same order.
+TEST_F(ObrasTest, InspectorsWithoutAKeyColumnOfOurs) {
+    TempDatabase db;
+    db.exec(fixtura(2026));
+    db.exec(QStringLiteral(
+        "CREATE TABLE CADOBRAFISCAL2 (FK_CADOBRA INTEGER, FK_CADFISCAL INTEGER, ART VARCHAR(30),\n"
+        "  ART_RRT_DATA DATE, TIPOTCE VARCHAR(10), DB INTEGER);\n"
+        "INSERT INTO CADOBRAFISCAL2 SELECT FK_CADOBRA, FK_CADFISCAL, ART, ART_RRT_DATA, TIPOTCE, DB FROM "
+        "CADOBRAFISCAL;\n"
+        "DROP TABLE CADOBRAFISCAL;\n"
+        "CREATE TABLE CADOBRAFISCAL (FK_CADOBRA INTEGER, FK_CADFISCAL INTEGER, ART VARCHAR(30),\n"
+        "  ART_RRT_DATA DATE, TIPOTCE VARCHAR(10), DB INTEGER);\n"
+        "INSERT INTO CADOBRAFISCAL SELECT * FROM CADOBRAFISCAL2;\n"));
+    Execucao e;
+    geraNoAno(e, db, 2026);
+    EXPECT_EQ(e.status,
+              QStringList({"RolObras|0| ERRO ", "AcompanhamentoObras|1|3", "RespTecnico|0| ERRO "}));
+    EXPECT_EQ(e.arquivo("RespTecnico.xml"), respTecnico(2026));
+}
+
 // Hostile texts in every free-text column, a works numbered 0 and null dates everywhere: every
 // file is well-formed, nothing stops the run.
 TEST_F(ObrasTest, HostileTextAndMissingValuesNeverBreakTheFiles) {

@@ -434,7 +434,11 @@ TEST(Planejamento, LawWithoutPublicationDateEndsTheGuidelinesFile) {
         const Resultado r = gera(*db, y, 1, {"ldo", "ldoatz"});
         EXPECT_FALSE(r.arquivos.contains("LDO.xml"));
         EXPECT_EQ(r.status.value("ldo"), QStringLiteral("0|ERRO"));
-        EXPECT_TRUE(r.erros.contains(QStringLiteral("LDO.xml||Data publicação LDO não pode ser vazia")));
+        // The empty-value check of the scroll that reached the row reports it, then the row's own rule.
+        const qsizetype vazias = r.erros.indexOf(QStringLiteral("ldo.xml|0|EXISTEM TAGS VAZIAS :ldo  "));
+        const qsizetype data = r.erros.indexOf(QStringLiteral("LDO.xml||Data publicação LDO não pode ser vazia"));
+        EXPECT_GE(vazias, 0) << r.erros.join(u'\n').toStdString();
+        EXPECT_GT(data, vazias);
         // The archive is still delivered where the exercise has one; the update has no such check.
         EXPECT_EQ(r.arquivos.contains("LDODOC.zip"), y >= 2025);
         EXPECT_TRUE(r.arquivos.value("LDOATZ.xml").contains("<datapublicacaoleildoalterada>0000-00-00<"));
