@@ -7,13 +7,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 // The test account's connection to a benchmark database.
@@ -48,9 +49,11 @@ inline double Mediana(std::vector<double> v) {
 }
 
 // Rounds in which the measured work and its floor each run once in a fresh process; prints the
-// medians and, last, "ratio: <work / floor>".
-inline void MedeRodadas(const QString& trabalho, const QString& piso, const QString& banco, const QString& pasta,
-                        int rodadas) {
+// medians, what `relatorio` has to say of the rounds (it reads what the runs left in `pasta`) and,
+// last, "ratio: <work / floor>".
+inline void MedeRodadas(const QString& trabalho, const QString& piso, const QString& banco,
+                        const QString& pasta, int rodadas,
+                        const std::function<void(const QString& pasta)>& relatorio = {}) {
     std::vector<double> a, b;
     for (int i = 0; i < rodadas; ++i) {
         std::printf("round %d\n", i + 1);
@@ -59,6 +62,8 @@ inline void MedeRodadas(const QString& trabalho, const QString& piso, const QStr
     }
     const double ma = Mediana(a), mb = Mediana(b);
     std::printf("median: %s %.1f ms, %s %.1f ms\n", qPrintable(trabalho), ma, qPrintable(piso), mb);
+    if (relatorio)
+        relatorio(pasta);
     std::printf("ratio: %.3f\n", ma / mb);
 }
 
@@ -71,10 +76,13 @@ struct TBenchmarkEmProcessos {
     int rodadas;
     std::function<QString(const TempDatabase&)> prepara;
     std::function<void(const QString& oQue, TFDConnection& conexao, const QString& pasta)> mede;
+    // Optional: more of the rounds, printed before the ratio.
+    std::function<void(const QString& pasta)> relatorio = {};
 };
 
 // The whole program of such a benchmark: run as "--medir <what> <database> <folder>" it times one
-// measure; otherwise it builds the database and runs the rounds.
+// measure; as "--prepara <file>" it builds the database into that file and stops (so that a measure
+// can be repeated by hand or under a profiler); otherwise it builds the database and runs the rounds.
 inline int ExecutaBenchmark(int argc, char** argv, const TBenchmarkEmProcessos& b) {
     QCoreApplication app(argc, argv);
     try {
@@ -87,13 +95,20 @@ inline int ExecutaBenchmark(int argc, char** argv, const TBenchmarkEmProcessos& 
             std::printf("%.1f\n", t.nsecsElapsed() / 1e6);
             return 0;
         }
+        if (args.size() == 3 && args[1] == QLatin1String("--prepara")) {
+            TempDatabase db;
+            std::printf("%s\n", qPrintable(b.prepara(db)));
+            if (!QFile::copy(db.path(), args[2]))
+                throw std::runtime_error("cannot write " + args[2].toStdString());
+            return 0;
+        }
         QTemporaryDir out;
         TempDatabase db;
         QElapsedTimer t;
         t.start();
         const QString descricao = b.prepara(db);
         std::printf("%s, built in %.1f s\n", qPrintable(descricao), t.elapsed() / 1000.0);
-        MedeRodadas(b.trabalho, b.piso, db.path(), out.path(), b.rodadas);
+        MedeRodadas(b.trabalho, b.piso, db.path(), out.path(), b.rodadas, b.relatorio);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", b.nome, e.what());
         return 1;

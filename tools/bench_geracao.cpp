@@ -2,7 +2,10 @@
 // municipality with its diary scaled up, against the least that work needs: the balance
 // computation of each entity and the main query of each layout, each run alone through the data
 // layer. Each measured run is a fresh process (the tool runs itself with --medir); medians of five
-// runs of each. Last line: "ratio: <run / queries alone>".
+// runs of each. Before the ratio, each layout's median time in the run beside its query's alone, so
+// that a layout that costs more than its query shows. Last line: "ratio: <run / queries alone>".
+#include "MedeEmProcessos.h"
+#include "ScriptsDemo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
@@ -10,14 +13,16 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/TempDatabase.h"
-#include "ScriptsDemo.h"
-#include "MedeEmProcessos.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
+#include <QTextStream>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -29,8 +34,9 @@ void preenche(const TempDatabase& db) {
     for (const auto& [arquivo, texto] : ScriptsDemo(QStringLiteral("2026")))
         RunSqlScript(*c, texto);
     for (int i = 0; i < kDobras; ++i)
-        RunSqlScript(*c, QStringLiteral("INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI) "
-                                        "SELECT UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI FROM CONDIA_TCE;"));
+        RunSqlScript(*c, QStringLiteral(
+                             "INSERT INTO CONDIA_TCE (UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI) "
+                             "SELECT UG, DB, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DISCRI FROM CONDIA_TCE;"));
 }
 
 TContextoLayout contexto(TFDConnection* c) {
@@ -48,14 +54,45 @@ TContextoLayout contexto(TFDConnection* c) {
     return TContextoLayout(d, s);
 }
 
+// Times of the parts of one measured run, "key milliseconds" a line, appended to a file of the
+// output folder that the rounds share.
+class Tempos {
+public:
+    Tempos(const QString& pasta, const QString& oQue) : m_arquivo(pasta + QStringLiteral("/tempos-") + oQue) {
+        m_relogio.start();
+    }
+    void marca(const QString& chave) {
+        const qint64 agora = m_relogio.nsecsElapsed();
+        m_linhas << QStringLiteral("%1 %2").arg(chave).arg((agora - m_anterior) / 1e6, 0, 'f', 1);
+        m_anterior = agora;
+    }
+    void recomeca() { m_anterior = m_relogio.nsecsElapsed(); }
+    void marcaDuracao(const QString& chave, qint64 ns) {
+        m_linhas << QStringLiteral("%1 %2").arg(chave).arg(ns / 1e6, 0, 'f', 1);
+    }
+    ~Tempos() {
+        QFile f(m_arquivo);
+        if (f.open(QIODevice::Append | QIODevice::Text))
+            QTextStream(&f) << m_linhas.join(u'\n') << u'\n';
+    }
+
+private:
+    QString m_arquivo;
+    QStringList m_linhas;
+    QElapsedTimer m_relogio;
+    qint64 m_anterior = 0;
+};
+
 // One measure in this process.
 void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
+    Tempos tempos(pasta, oQue);
     if (oQue == QLatin1String("consultas")) {
         // The computation of each entity of the court code, then each layout's main query.
         TDmBalanceteAUDESP balancete(conn);
         for (const char* e : {"1", "2", "3"})
             balancete.CALCULA_BALANCETE(3, 0, QString::fromLatin1(e));
+        tempos.marca(QStringLiteral("(balancete)"));
         const TContextoLayout ctx = contexto(&conn);
         int linhas = 0;
         for (const TEntradaLayout& e : TdmGerador2026::Perfil2026().layouts) {
@@ -65,6 +102,7 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
             PreparaConsulta(*e.definicao, ctx, q);
             q.Open();
             linhas += q.RecordCount();
+            tempos.marca(e.chave);
         }
         std::fprintf(stderr, "%d rows\n", linhas);
     } else {
@@ -78,7 +116,22 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
         AplicaPeriodo(f, PeriodoDoMes(2026, 3));
         MontaSelecao(dm, SelecaoPadrao(dm.Perfil(), 3), 3);
         dm.CriaCDSErros();
+        // Every layout that ran steps the overall bar once, at its end, in the order of its status row.
+        std::vector<qint64> fins;
+        QElapsedTimer relogio;
+        dm.OnProgresso2 = [&](bool, bool inc, int) {
+            if (inc)
+                fins.push_back(relogio.nsecsElapsed());
+        };
+        relogio.start();
+        tempos.recomeca();
         dm.GeraArquivos();
+        const auto& linhasStatus = dm.mtbGerando.Linhas();
+        qint64 inicio = 0;
+        for (size_t i = 0; i < fins.size() && i < size_t(linhasStatus.size()); ++i) {
+            tempos.marcaDuracao(linhasStatus[i].ELEMENTO, fins[i] - inicio);
+            inicio = fins[i];
+        }
         if (f.ComErro)
             dm.SalvaErros();
         int registros = 0;
@@ -88,17 +141,43 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     }
 }
 
+// Each layout's median time in the run beside the median of its query alone (milliseconds); "+"
+// marks a layout that costs more than its query by at least a millisecond.
+void relatorio(const QString& pasta) {
+    const auto le = [&pasta](const char* oQue) {
+        QMap<QString, std::vector<double>> r;
+        QFile f(pasta + QStringLiteral("/tempos-") + QLatin1String(oQue));
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                r[l.section(u' ', 0, 0)].push_back(l.section(u' ', 1).toDouble());
+        return r;
+    };
+    const auto geracao = le("geracao"), consultas = le("consultas");
+    std::printf("per layout (median ms): layout in the run | its query alone\n");
+    if (consultas.contains(QStringLiteral("(balancete)")))
+        std::printf("  %-26s %9s | %9.1f\n", "(balance computation)", "",
+                    Mediana(consultas[QStringLiteral("(balancete)")]));
+    for (const TEntradaLayout& e : TdmGerador2026::Perfil2026().layouts) {
+        if (!geracao.contains(e.chave))
+            continue;
+        const double g = Mediana(geracao[e.chave]);
+        const double c = consultas.contains(e.chave) ? Mediana(consultas[e.chave]) : 0.0;
+        std::printf("  %-26s %9.1f | %9.1f %s\n", qPrintable(e.chave), g, c, g - c >= 1.0 ? "+" : "");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return ExecutaBenchmark(argc, argv,
-                            {"bench_geracao", QStringLiteral("geracao"), QStringLiteral("consultas"), kRepeticoes,
-                             [](const TempDatabase& db) {
-                                 preenche(db);
-                                 auto c = db.connect();
-                                 TFDQuery q(c.get());
-                                 q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM CONDIA_TCE"));
-                                 return QStringLiteral("demo 2026 with %1 postings").arg(q.FieldByName("N").AsInteger());
-                             },
-                             mede});
+    return ExecutaBenchmark(
+        argc, argv,
+        {"bench_geracao", QStringLiteral("geracao"), QStringLiteral("consultas"), kRepeticoes,
+         [](const TempDatabase& db) {
+             preenche(db);
+             auto c = db.connect();
+             TFDQuery q(c.get());
+             q.Open(QStringLiteral("SELECT COUNT(*) AS N FROM CONDIA_TCE"));
+             return QStringLiteral("demo 2026 with %1 postings").arg(q.FieldByName("N").AsInteger());
+         },
+         mede, relatorio});
 }
