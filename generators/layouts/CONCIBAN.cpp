@@ -12,6 +12,7 @@
 #include "generators/layouts/CONCIBAN.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/ContaBancaria.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/data/Currency.h"
@@ -71,34 +72,18 @@ constexpr TElemento situacao(const char* nome) {
     return {.nome = nome, .formato = TFormato::Livre, .origem = TOrigem::Constante, .constante = ""};
 }
 
-// Children of one funding-source group, reading the columns of the sources query.
-const std::vector<TElemento> kElementosFonte = {
-    {.nome = "codigocontabil", .formato = TFormato::N, .largura = 9},
-    {.nome = "codigogrupofontedestinacaorecursos",
-     .formato = TFormato::S,
-     .largura = 1,
-     .apara = true,
-     .coluna = "codgrupofontedestrecursos"},
-    {.nome = "codigoespecificacaofontesdestinacoesrecursos",
-     .formato = TFormato::S,
-     .largura = 3,
-     .apara = true,
-     .coluna = "codiespecificacaosrecursos"},
-    {.nome = "codigodetalhamentofontesdestinacoesrecursos",
-     .formato = TFormato::N,
-     .largura = 4,
-     .coluna = "coddetalhamefontesrecursos"},
-    {.nome = "codigocomplementofontesdestinacoesrecursos",
-     .formato = TFormato::N,
-     .largura = 4,
-     .coluna = "codigocompldestinacoesrec"},
-};
+// Children of one funding-source group: the court account of the source, then its codes.
+std::vector<TElemento> elementosFonte() {
+    std::vector<TElemento> t = {{.nome = "codigocontabil", .formato = TFormato::N, .largura = 9}};
+    Acrescenta(t, ElementosFonteContaBancaria());
+    return t;
+}
 
 // The distinct sources of the account, ordered by their codes so that a file can be compared with
 // the next one: their count, then one group each.
 const TGrupo kFontes = {
     .nome = "agpfonterecurso",
-    .elementos = kElementosFonte,
+    .elementos = elementosFonte(),
     .consulta =
         [](const TContextoLayout&) {
             return QStringLiteral(
@@ -112,33 +97,36 @@ const TGrupo kFontes = {
     .contagem = "qtdefonterecurso",
 };
 
+// The record: the account holder's identification, the account, its balances, four situation pairs
+// the court receives empty, then the account's funding sources.
 const std::vector<TElemento>& elementos() {
-    static const std::vector<TElemento> e = {
-        {.nome = "cnpj", .formato = TFormato::N, .largura = 14},
-        {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
-        {.nome = "mescompetencia", .formato = TFormato::N, .largura = 2},
-        {.nome = "codigocnpjtitularconta", .formato = TFormato::N, .largura = 14, .coluna = "cnpj"},
-        {.nome = "codigobanco", .formato = TFormato::S, .largura = 3},
-        {.nome = "codigoagencia", .formato = TFormato::S, .largura = 10},
-        {.nome = "digitoverificadoragencia", .formato = TFormato::S, .largura = 1},
-        {.nome = "numerocontabancaria", .formato = TFormato::S, .largura = 15},
-        {.nome = "digitoverificadorcontabancaria", .formato = TFormato::S, .largura = 1},
-        {.nome = "tipocontabancaria", .formato = TFormato::N, .largura = 1},
-        {.nome = "descricaocontabancaria", .formato = TFormato::S, .largura = 500, .apara = true},
-        {.nome = "tipoaplicacao", .formato = TFormato::N, .largura = 1},
-        {.nome = "codigocnpjfundoinvestimento", .formato = TFormato::N, .largura = 14},
-        {.nome = "saldobancario", .formato = TFormato::V, .largura = 17},
-        situacao("descricaosituacao1"),
-        situacao("valorsituacao1"),
-        situacao("descricaosituacao2"),
-        situacao("valorsituacao2"),
-        situacao("descricaosituacao3"),
-        situacao("valorsituacao3"),
-        situacao("descricaosituacao4"),
-        situacao("valorsituacao4"),
-        {.nome = "saldocontabil", .formato = TFormato::V, .largura = 17},
-        {.nome = "fontes", .origem = TOrigem::Grupo, .grupo = &kFontes},
-    };
+    static const std::vector<TElemento> e = [] {
+        std::vector<TElemento> t = {
+            {.nome = "cnpj", .formato = TFormato::N, .largura = 14},
+            {.nome = "idnumregistro", .formato = TFormato::N, .largura = 5, .origem = TOrigem::SEQ},
+            {.nome = "mescompetencia", .formato = TFormato::N, .largura = 2},
+            {.nome = "codigocnpjtitularconta", .formato = TFormato::N, .largura = 14, .coluna = "cnpj"},
+        };
+        Acrescenta(t, ElementosContaBancaria());
+        Acrescenta(t, {
+                          {.nome = "tipocontabancaria", .formato = TFormato::N, .largura = 1},
+                          {.nome = "descricaocontabancaria", .formato = TFormato::S, .largura = 500, .apara = true},
+                          {.nome = "tipoaplicacao", .formato = TFormato::N, .largura = 1},
+                          {.nome = "codigocnpjfundoinvestimento", .formato = TFormato::N, .largura = 14},
+                          {.nome = "saldobancario", .formato = TFormato::V, .largura = 17},
+                          situacao("descricaosituacao1"),
+                          situacao("valorsituacao1"),
+                          situacao("descricaosituacao2"),
+                          situacao("valorsituacao2"),
+                          situacao("descricaosituacao3"),
+                          situacao("valorsituacao3"),
+                          situacao("descricaosituacao4"),
+                          situacao("valorsituacao4"),
+                          {.nome = "saldocontabil", .formato = TFormato::V, .largura = 17},
+                          {.nome = "fontes", .origem = TOrigem::Grupo, .grupo = &kFontes},
+                      });
+        return t;
+    }();
     return e;
 }
 

@@ -5,6 +5,7 @@
 // earlier years, with the account's opening balance as their amount.
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/ContaBancaria.h"
 
 #include "core/data/FDQuery.h"
 
@@ -85,31 +86,11 @@ const TDefinicaoLayout& LayoutFONTESTRANSF() {
             {.nome = "anoemenda", .formato = TFormato::N, .largura = 4},
             {.nome = "numeroemenda", .formato = TFormato::N, .largura = 20},
             {.nome = "autoremenda", .formato = TFormato::S, .largura = 1000},
-            {.nome = "codigobanco", .formato = TFormato::S, .largura = 3},
-            {.nome = "codigoagencia", .formato = TFormato::S, .largura = 10},
-            {.nome = "digitoverificadoragencia", .formato = TFormato::S, .largura = 1},
-            {.nome = "numerocontabancaria", .formato = TFormato::S, .largura = 15},
-            {.nome = "digitoverificadorcontabancaria", .formato = TFormato::S, .largura = 1},
-            {.nome = "codigogrupofontedestinacaorecursos",
-             .formato = TFormato::S,
-             .largura = 1,
-             .apara = true,
-             .coluna = "codgrupofontedestrecursos"},
-            {.nome = "codigoespecificacaofontesdestinacoesrecursos",
-             .formato = TFormato::S,
-             .largura = 3,
-             .apara = true,
-             .coluna = "codiespecificacaosrecursos"},
-            {.nome = "codigodetalhamentofontesdestinacoesrecursos",
-             .formato = TFormato::N,
-             .largura = 4,
-             .coluna = "coddetalhamefontesrecursos"},
-            {.nome = "codigocomplementofontesdestinacoesrecursos",
-             .formato = TFormato::N,
-             .largura = 4,
-             .coluna = "codigocompldestinacoesrec"},
-            {.nome = "valoremenda", .formato = TFormato::V, .largura = 17},
         };
+        // The account the amendment came through and its funding source.
+        Acrescenta(l.elementos, ElementosContaBancaria());
+        Acrescenta(l.elementos, ElementosFonteContaBancaria());
+        l.elementos.push_back({.nome = "valoremenda", .formato = TFormato::V, .largura = 17});
         return l;
     }();
     return d;
