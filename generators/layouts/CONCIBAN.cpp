@@ -20,9 +20,6 @@
 #include "core/data/FDQuery.h"
 #include "core/text/QelXmlSaxBuilder.h"
 
-#include <firebird/Interface.h>
-#include <iberror.h>
-
 namespace {
 
 const QString kArquivo = QStringLiteral("CONCIBAN.xml");
@@ -245,10 +242,6 @@ void copia(TFDQuery& de, const char* coluna, TFDQuery& para, const char* paramet
         p.setValue(f.AsVariant());
 }
 
-bool chaveRepetida(const EDatabaseError& e) {
-    return e.errorCode() == isc_unique_key_violation || e.errorCode() == isc_no_dup;
-}
-
 // Rebuilds the court code's items up to the period's end. Answers false (with its error row) when
 // the court code is not a number; with no court code there is nothing of one to rebuild.
 bool montaConciliacaoRO(const TContextoLayout& c) {
@@ -324,7 +317,7 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
             ins.ExecSQL();
         } catch (const EDatabaseError& e) {
             // A number already taken loses that item only; any other failure undoes the rebuild.
-            if (!chaveRepetida(e))
+            if (e.kind() != DbErrorKind::DuplicateKey)
                 throw;
             MensagemBotoes(QStringLiteral("Já Existe esse ID: ") + e.message(), TMsgDlgType::mtWarning, mbOK);
         }
