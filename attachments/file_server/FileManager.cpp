@@ -1,8 +1,8 @@
 #include "attachments/file_server/FileManager.h"
 
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/file_server/FileManagerRequest.h"
 #include "attachments/file_server/FrmFileControl.h"
+#include "attachments/http/TrevantConfig.h"
 #include "core/Dialogo.h"
 #include "core/RotinasGerais.h"
 #include "core/ui/Wait.h"

@@ -1,7 +1,7 @@
 #include "attachments/file_server/Servidor.h"
 
-#include "attachments/document_flow/TrevantRequest.h"
 #include "attachments/file_server/FileManagerRequest.h"
+#include "attachments/http/TrevantRequest.h"
 #include "core/ui/Wait.h"
 
 #include <QCoreApplication>

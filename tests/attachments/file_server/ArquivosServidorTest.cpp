@@ -1,9 +1,9 @@
 // The file-store client: models, sizes, names, requests and the window driven offscreen.
 #include "ServicoFalso.h"
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/file_server/FileManager.h"
 #include "attachments/file_server/FileManagerRequest.h"
 #include "attachments/file_server/FrmFileControl.h"
+#include "attachments/http/TrevantConfig.h"
 #include "core/Dialogo.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/KitTeste.h"
