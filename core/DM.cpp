@@ -2,6 +2,7 @@
 
 #include "core/Caminho.h"
 #include "core/MensagemSistema.h"
+#include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
 #include "core/data/ConvertError.h"
 #include "core/data/DatabaseError.h"
@@ -264,16 +265,7 @@ void TDM::CaptionForm(QWidget* NameForm) const {
 
 QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {
     ConectaConexao();
-    SQLConfig_Vorm.Close();
-    SQLConfig_Vorm.setSQL(QStringLiteral(
-        "SELECT A.* FROM CONFIG_VORM A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO "));
-    SQLConfig_Vorm.ParamByName(u"MODULO").setAsString(MODULO);
-    SQLConfig_Vorm.ParamByName(u"PARAMETRO").setAsString(PARAMETRO);
-    SQLConfig_Vorm.Open();
-    const QString valor =
-        SQLConfig_Vorm.IsEmpty() ? QString() : SQLConfig_Vorm.FieldByName(u"VALOR").AsString().trimmed();
-    SQLConfig_Vorm.Close();
-    return valor;
+    return RetornaParametroVorm(SQLConfig_Vorm, MODULO, PARAMETRO);
 }
 
 void TDM::abreTravas() {

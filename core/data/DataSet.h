@@ -1,12 +1,12 @@
 #pragma once
 #include "core/data/Currency.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -66,6 +66,7 @@ public:
     int Size() const;
     bool Required() const;
     int Index() const { return m_index; }
+    TDataSet* DataSet() const { return m_owner; }
 
     bool IsNull() const;
     QVariant AsVariant() const;
