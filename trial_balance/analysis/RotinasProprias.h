@@ -9,7 +9,6 @@ struct TRegra;
 // family.
 
 // SomasDeControle.cpp
-bool ExisteAberturaNoDiario(const TExecucaoAnalise& e);
 void VerificaSomasAbertura(TExecucaoAnalise& e, const TRegra& r);
 void VerificaSomasSistemas(TExecucaoAnalise& e, const TRegra& r);
 void VerificaSaldosIniciais(TExecucaoAnalise& e, const TRegra& r);

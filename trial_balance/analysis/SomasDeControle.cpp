@@ -7,14 +7,6 @@
 
 using namespace rotina;
 
-bool ExisteAberturaNoDiario(const TExecucaoAnalise& e) {
-    const int ug = e.args.ENTIDADE.trimmed().toInt();
-    return !e.abre(QStringLiteral("SELECT FIRST 1 1 X FROM CONDIA_TCE A WHERE A.IE = 1 AND A.UG = ") +
-                       QString::number(ug),
-                   2)
-                .IsEmpty();
-}
-
 void VerificaSomasAbertura(TExecucaoAnalise& e, const TRegra& r) {
     TFDQuery& q =
         e.abre(QStringLiteral("SELECT SUM(A.SALDO_INICIAL) SALDO_INICIAL,SUM(A.CREDI) CREDI,SUM(A.DEBIT) "
