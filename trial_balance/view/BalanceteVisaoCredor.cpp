@@ -306,7 +306,8 @@ void TBalanceteVisao::CARREGA_SQL_CREDOR(const QString& ENTIDADE, int RzMesITEMI
             const bool zero = aux.Fields(0).AsCurrency() == Currency();
             aux.Close();
             if (!zero) {
-                Mensagem(TDmBalanceteAUDESP::MsgSemEncerramento(mes));
+                // The detail has no accumulated variant of the message: 15 says what 14 says.
+                Mensagem(TDmBalanceteAUDESP::MsgSemEncerramento(mes == 15 ? 14 : mes));
                 return;
             }
         }
