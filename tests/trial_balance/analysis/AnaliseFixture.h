@@ -15,8 +15,9 @@
 #include <mutex>
 
 // What the analysis tests share: an SP town hall of 2026 whose December balances are sound, the
-// helpers that add accounts and balances, and a fixture that runs one analysis to its end.
-namespace {
+// helpers that add accounts and balances, and a fixture that runs one analysis to its end. One
+// fixture class for every test file of the folder, as the test framework asks of a suite name.
+namespace analise_teste {
 
 // Nine-digit court codes, as in SP.
 const QString kMascara = QStringLiteral("!9.9.9.9.9.99.99;0;_");
@@ -41,7 +42,7 @@ private:
     QStringList linhas;
 };
 
-QString conta(const char* balco, const char* titulo, const char* tipo, const char* dc,
+inline QString conta(const char* balco, const char* titulo, const char* tipo, const char* dc,
               const char* grupo = nullptr) {
     auto q = [](const char* v) {
         return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL");
@@ -53,7 +54,7 @@ QString conta(const char* balco, const char* titulo, const char* tipo, const cha
 }
 
 // Balance of entity 1 in `mes`: initial, debits, credits, final, indicator.
-QString saldo(int mes, const char* balco, const char* si, const char* d, const char* c, const char* sf,
+inline QString saldo(int mes, const char* balco, const char* si, const char* d, const char* c, const char* sf,
               const char* isf = "P") {
     return QStringLiteral("INSERT INTO CONPLA_TCE_MES (PK_CONPLA_TCE_MES, DB, MES, UG, BALCO, SALDO_INICIAL, "
                           "DEBIT, CREDI, "
@@ -65,7 +66,7 @@ QString saldo(int mes, const char* balco, const char* si, const char* d, const c
 
 // SP town hall of 2026 with a sound December: cash against a liability, the patrimonial equation
 // holding (1+3 = 2+4 in the month and at the end).
-QString base() {
+inline QString base() {
     return QStringLiteral("INSERT INTO CADCLI (EST, MEXER, EMPRESA, DB) VALUES ('SP', '2026', 1, -1);\n"
                           "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, DB) VALUES (1, 'PREFEITURA', "
                           "1001, -1);\n") +
@@ -74,7 +75,7 @@ QString base() {
            saldo(12, "211000000", "-1000", "200", "500", "-1300");
 }
 
-TClienteAnalise clienteSP2026() {
+inline TClienteAnalise clienteSP2026() {
     TClienteAnalise c;
     c.estado = QStringLiteral("SP");
     c.exercicio = 2026;
@@ -141,4 +142,6 @@ protected:
     QStringList estados;
 };
 
-} // namespace
+} // namespace analise_teste
+
+using namespace analise_teste;
