@@ -747,6 +747,17 @@ void TClientDataSet::CancelUpdates() {
     rebuildView();
 }
 
+void TClientDataSet::camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const {
+    for (const QString& f : UpdateIgnoredFields)
+        cols.removeAll(FieldIndex(f));
+    QList<int> chave;
+    for (const QString& f : UpdateKeyFields)
+        if (const int c = FieldIndex(f); c >= 0)
+            chave.append(c);
+    if (!chave.isEmpty())
+        keyCols = chave;
+}
+
 int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
     checkActive();
     if (State() != TDataSetState::dsBrowse)
@@ -788,6 +799,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
         for (int c : cols)
             if (m_defs[c].DataType != TFieldType::ftMemo && m_defs[c].DataType != TFieldType::ftBlob)
                 keyCols.append(c);
+    camposDoProvedor(cols, keyCols);
 
     auto whereKey = [&](const QList<QVariant>& orig, QVariantList& values) {
         QStringList parts;

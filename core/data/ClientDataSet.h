@@ -76,6 +76,11 @@ public:
     // OnReconcileError and the rest is applied. Answers the number of errors.
     int ApplyUpdates(int maxErrors, TFDConnection* connection = nullptr);
     std::function<void(TClientDataSet&, const QString& error)> OnReconcileError;
+    // The provider's say on the fields, as names of this dataset's fields (names it does not have
+    // are passed over). Key fields find the stored row of an update or delete instead of the suite
+    // key columns (and are written when they changed); fields left out are never written.
+    QStringList UpdateKeyFields;
+    QStringList UpdateIgnoredFields;
 
     // ---- suite key columns ----
     QString CampoPK();
@@ -117,6 +122,8 @@ private:
     void listRequiredForDeveloper();
     qint64 freshNegativeKey(int keyCol, qint64 present) const;
     void checkBrowse() const;
+    // Applies UpdateKeyFields and UpdateIgnoredFields to the columns an apply writes and finds by.
+    void camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const;
 
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;
