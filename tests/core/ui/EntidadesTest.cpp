@@ -2,6 +2,7 @@
 
 #include "core/DmCadastros.h"
 #include "core/MensagemSistema.h"
+#include "core/data/ConvertError.h"
 #include "core/ui/FrmEntidades.h"
 #include "support/TempDatabase.h"
 
@@ -181,6 +182,13 @@ TEST_F(EntidadesTest, TravasDasEntidades) {
     EXPECT_EQ(linha(1), "100|1|15/01/2025|null");
     dados->TIRA_TRAVA_ENTIDADE("TDO", "3");
     EXPECT_EQ(linha(3), "null|null|31/01/2025|null");
+    // A date with its time of day counts by its date; a text that is no date, or a code that is
+    // no number, is refused and writes nothing.
+    dados->POE_TRAVA_ENTIDADE("TDO", "3", "05/03/2025 10:30:00");
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|05/03/2025");
+    EXPECT_THROW(dados->POE_TRAVA_ENTIDADE("TRA", "3", "31/02/2025"), EConvertError);
+    EXPECT_THROW(dados->TIRA_TRAVA_ENTIDADE("TRA", "três"), EConvertError);
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|05/03/2025");
     EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE("2"), "10/03/2025");
     EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE(" "), "");
 }
