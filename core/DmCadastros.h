@@ -60,7 +60,6 @@ public:
     bool TRAVADO_ENTIDADE() const { return true; }
 
 private:
-
     TFDConnection& m_conexao;
     TFDQuery m_qrAux;
     TFDQuery m_qrRetorna;

@@ -72,7 +72,8 @@ void Tira(TClientDataSet& travas, const QString& Tipo, const QString& empresa, i
     grava(travas, {{campo, QDate()}}, maxErros);
 }
 
-void Poe(TClientDataSet& travas, const QString& Tipo, const QString& empresa, const QString& DT, int maxErros) {
+void Poe(TClientDataSet& travas, const QString& Tipo, const QString& empresa, const QString& DT,
+         int maxErros) {
     if (!localiza(travas, empresa, false))
         return;
     const QString campo = Campo(Tipo);

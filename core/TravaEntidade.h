@@ -23,7 +23,8 @@ QDate Data(const QString& texto);
 void Tira(TClientDataSet& travas, const QString& Tipo, const QString& empresa, int maxErros);
 
 // Moves the lock forward to DT: an empty DT, or a lock already later than DT, writes nothing.
-void Poe(TClientDataSet& travas, const QString& Tipo, const QString& empresa, const QString& DT, int maxErros);
+void Poe(TClientDataSet& travas, const QString& Tipo, const QString& empresa, const QString& DT,
+         int maxErros);
 
 // Both locks of an entity as they stood (null dates: absent).
 struct Travas {

@@ -773,7 +773,8 @@ struct TClientDataSet::Aplicacao {
             keyCols.append(dbCol);
         if (keyCols.isEmpty())
             for (int c : cols)
-                if (ds.m_defs[c].DataType != TFieldType::ftMemo && ds.m_defs[c].DataType != TFieldType::ftBlob)
+                if (ds.m_defs[c].DataType != TFieldType::ftMemo &&
+                    ds.m_defs[c].DataType != TFieldType::ftBlob)
                     keyCols.append(c);
     }
 
@@ -866,10 +867,10 @@ struct TClientDataSet::Aplicacao {
                 marks << QStringLiteral("?");
                 values << r.values[c];
             }
-            const QString sql =
-                names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(table, names.join(QStringLiteral(", ")),
+                                                           marks.join(QStringLiteral(", ")));
             if (pkCol < 0 || !cols.contains(pkCol)) {
                 run(sql, values, nullptr);
                 return true;
@@ -893,8 +894,9 @@ struct TClientDataSet::Aplicacao {
             }
             if (sets.isEmpty())
                 return true;
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QStringLiteral(", "))) +
-                                whereKey(r.original, values);
+            const QString sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QStringLiteral(", "))) +
+                whereKey(r.original, values);
             return run(sql, values, nullptr) > 0;
         });
     }
@@ -952,7 +954,8 @@ int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
     return a.errors;
 }
 
-void TClientDataSet::esqueceAplicadas(const std::vector<bool>& doneRows, const std::vector<bool>& doneDeleted) {
+void TClientDataSet::esqueceAplicadas(const std::vector<bool>& doneRows,
+                                      const std::vector<bool>& doneDeleted) {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (doneRows[i]) {
             m_rows[i].original = m_rows[i].values;

@@ -549,11 +549,11 @@ void TfrmResponsavel::btncodloClick() {
 }
 
 void TfrmResponsavel::ordemDeTabulacao() {
-    const QList<QWidget*> ordem = {BtnIncluir, BtnAlterar, BtnExcluir, DBEdit1,       DBEdit2,       EdtDDD,
-                                   DBEdit12,   DBEdit14,   cbTipoResponsavel, EdtInicio, EdtFim,   DBEdit5,
-                                   DBEdit3,    EvDBDateEdit1, DBEdit7, RzDBComboBox2, RzDBComboBox3, EdEmpresa,
-                                   btnEntidade, EdtPoder,  EdtOrgao,   EdtUnidade,    btncodlo,      DBGrid1,
-                                   BtnOk,      BtnCancel,  BtnSair};
+    const QList<QWidget*> ordem = {
+        BtnIncluir, BtnAlterar,        BtnExcluir,    DBEdit1,   DBEdit2,     EdtDDD,   DBEdit12,
+        DBEdit14,   cbTipoResponsavel, EdtInicio,     EdtFim,    DBEdit5,     DBEdit3,  EvDBDateEdit1,
+        DBEdit7,    RzDBComboBox2,     RzDBComboBox3, EdEmpresa, btnEntidade, EdtPoder, EdtOrgao,
+        EdtUnidade, btncodlo,          DBGrid1,       BtnOk,     BtnCancel,   BtnSair};
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }

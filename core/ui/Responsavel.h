@@ -37,8 +37,8 @@ public:
 
     QPushButton *BtnIncluir, *BtnAlterar, *BtnExcluir, *BtnOk, *BtnCancel, *BtnSair;
     QToolButton *btnEntidade, *btncodlo;
-    QLineEdit *DBEdit1, *DBEdit2, *EdtDDD, *DBEdit12, *DBEdit14, *DBEdit5, *DBEdit3, *DBEdit7, *EdEmpresa, *EdtPoder,
-        *EdtOrgao, *EdtUnidade;
+    QLineEdit *DBEdit1, *DBEdit2, *EdtDDD, *DBEdit12, *DBEdit14, *DBEdit5, *DBEdit3, *DBEdit7, *EdEmpresa,
+        *EdtPoder, *EdtOrgao, *EdtUnidade;
     // Start, end and act dates: completed when partial, checked before they reach the row.
     TEvDBDateEdit *EdtInicio, *EdtFim, *EvDBDateEdit1;
     QComboBox *cbTipoResponsavel, *RzDBComboBox2, *RzDBComboBox3;

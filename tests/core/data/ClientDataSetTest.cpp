@@ -336,14 +336,16 @@ TEST(ClientDataSet, ApplyWithoutErrorsAllowedRollsBackEverything) {
 // database could not do stays in the change log, and only that one.
 TEST(ClientDataSet, ReconcileSeesErrorsFirstAndFailedDeletesStay) {
     TempDatabase db(QStringList{});
-    db.exec(QStringLiteral("CREATE TABLE ITEM (PK_ITEM INTEGER NOT NULL PRIMARY KEY, DB INTEGER, NOME VARCHAR(5));"
-                           "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (1, 'a');"
-                           "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (2, 'b');"
-                           "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (3, 'c');"));
+    db.exec(QStringLiteral(
+        "CREATE TABLE ITEM (PK_ITEM INTEGER NOT NULL PRIMARY KEY, DB INTEGER, NOME VARCHAR(5));"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (1, 'a');"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (2, 'b');"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (3, 'c');"));
     auto conn = db.connect();
     auto conta = [&] {
         TFDQuery q(conn.get());
-        q.Open(QStringLiteral("SELECT LIST(PK_ITEM, ',') AS L FROM (SELECT PK_ITEM FROM ITEM ORDER BY PK_ITEM)"));
+        q.Open(QStringLiteral(
+            "SELECT LIST(PK_ITEM, ',') AS L FROM (SELECT PK_ITEM FROM ITEM ORDER BY PK_ITEM)"));
         return q.FieldByName(QStringLiteral("L")).AsString();
     };
     TFDQuery q(conn.get());

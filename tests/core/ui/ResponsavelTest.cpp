@@ -6,10 +6,10 @@
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/Responsavel.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCalendarWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -270,8 +270,9 @@ TEST_F(ResponsavelTela, DatasCompletadasECalendario) {
     EXPECT_EQ(tela->EdtFim->text(), "31/04/2027");
     tela->BtnOk->click();
     EXPECT_TRUE(dialogos.pedidos.empty()) << dialogos.pedidos[0].texto.toStdString();
-    EXPECT_EQ(valor(base, "SELECT DATA_INICIO || ' ' || DATA_FIM || ' ' || DATA_ATOMOVIMENTACAO FROM RESPONSAVEIS"),
-              "2026-02-28 2027-04-30 2025-12-20");
+    EXPECT_EQ(
+        valor(base, "SELECT DATA_INICIO || ' ' || DATA_FIM || ' ' || DATA_ATOMOVIMENTACAO FROM RESPONSAVEIS"),
+        "2026-02-28 2027-04-30 2025-12-20");
     ASSERT_EQ(tela->DBGrid1->rowCount(), 1);
     EXPECT_EQ(tela->DBGrid1->item(0, 3)->text(), "28/02/2026");
     EXPECT_EQ(tela->DBGrid1->item(0, 4)->text(), "30/04/2027");
@@ -287,7 +288,8 @@ TEST_F(ResponsavelTela, EscNaoDescartaAEdicao) {
     EXPECT_FALSE(tela->BtnSair->isEnabled());
     ASSERT_TRUE(Espera([&] { return tela->DBEdit1->hasFocus(); }));
     QTest::keyClicks(tela->DBEdit1, "529982");
-    for (QWidget* w : std::initializer_list<QWidget*>{tela->DBEdit1, tela->EdtInicio, tela->cbTipoResponsavel}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{tela->DBEdit1, tela->EdtInicio, tela->cbTipoResponsavel}) {
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_TRUE(tela->isVisible()) << w->objectName().toStdString();
@@ -309,10 +311,11 @@ TEST_F(ResponsavelTela, TabulacaoNaOrdemDoFormulario) {
     abreNoExercicio2026(dm, tela);
     tela->BtnIncluir->click();
     ASSERT_TRUE(Espera([&] { return tela->DBEdit1->hasFocus(); }));
-    const QStringList esperada = {"DBEdit2",       "EdtDDD",        "DBEdit12",  "DBEdit14",    "cbTipoResponsavel",
-                                  "EdtInicio",     "EdtFim",        "DBEdit5",   "DBEdit3",     "EvDBDateEdit1",
-                                  "DBEdit7",       "RzDBComboBox2", "RzDBComboBox3", "EdEmpresa", "btnEntidade",
-                                  "btncodlo",      "BtnOk",         "BtnCancel", "DBEdit1"};
+    const QStringList esperada = {
+        "DBEdit2",   "EdtDDD",        "DBEdit12",      "DBEdit14",  "cbTipoResponsavel",
+        "EdtInicio", "EdtFim",        "DBEdit5",       "DBEdit3",   "EvDBDateEdit1",
+        "DBEdit7",   "RzDBComboBox2", "RzDBComboBox3", "EdEmpresa", "btnEntidade",
+        "btncodlo",  "BtnOk",         "BtnCancel",     "DBEdit1"};
     QStringList percorrida;
     for (int i = 0; i < esperada.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
