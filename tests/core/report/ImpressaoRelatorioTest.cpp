@@ -138,10 +138,12 @@ TEST(ImpressaoRelatorio, CongelaOsControlesDoConjuntoDeDados) {
     EXPECT_FALSE(f.ds.ControlsDisabled());
     EXPECT_EQ(avisos, 1);
 
-    // Nothing to print: nothing to freeze.
+    // Nothing to print: nothing to freeze, and a blank report (its bands without rows).
     f.ds.EmptyDataSet();
     ImprimeRelatorio(f.r, {}, {}, {}, true);
     EXPECT_FALSE(congeladoImprimindo);
+    EXPECT_EQ(LinhasPdf(TextoPdf(f.arquivo("previa.pdf"))),
+              (QStringList{"RELATORIO DE TESTE", "Página 1 de 1"}));
     DefineMostraPrevia({});
 }
 
