@@ -3,14 +3,13 @@
 #include "core/Caminho.h"
 #include "core/MensagemSistema.h"
 #include "core/RotinasGerais.h"
+#include "core/TravaEntidade.h"
 #include "core/data/CadCli.h"
-#include "core/data/ConvertError.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
 #include "core/frmAppException.h"
 #include "core/text/GlobaisDM.h"
 
-#include <QDate>
 #include <QDir>
 #include <QWidget>
 
@@ -73,19 +72,6 @@ QString abreComoTeste(TFDConnection& c) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
-}
-
-QDate dataBrasileira(const QString& texto) {
-    const QString t = texto.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(formato));
-        if (d.isValid()) {
-            if (d.year() < 1950)
-                d = d.addYears(100); // two-digit years fall in 1950..2049
-            return d;
-        }
-    }
-    throw EConvertError::invalidDate(texto);
 }
 
 } // namespace
@@ -268,68 +254,14 @@ QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) 
     return RetornaParametroVorm(SQLConfig_Vorm, MODULO, PARAMETRO);
 }
 
-void TDM::abreTravas() {
-    ConectaConexao();
-    if (!CdsTravaEntidade.Active())
-        CdsTravaEntidade.Open();
-    CdsTravaEntidade.setIndexFieldNames(QStringLiteral("EMPRESA"));
-}
-
-bool TDM::localizaEntidade(const QString& E) {
-    bool ok = false;
-    const qint64 empresa = E.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw EConvertError::invalidInteger(E);
-    return CdsTravaEntidade.FindKey({empresa});
-}
-
-void TDM::aplicaTravas() {
-    CdsTravaEntidade.ApplyUpdates(-1);
-    CdsTravaEntidade.Close();
-    CdsTravaEntidade.Open();
-}
-
 void TDM::TiraTravaEntidade(const QString& Tipo, const QString& E) {
-    abreTravas();
-    if (!localizaEntidade(E))
-        return;
-    QString campo;
-    if (Tipo == u"TDO")
-        campo = QStringLiteral("TRAVADIARIO");
-    else if (Tipo == u"TRA")
-        campo = QStringLiteral("TRAVA");
-    else
-        return;
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (f.IsNull())
-        return;
-    CdsTravaEntidade.Edit();
-    f.Clear();
-    CdsTravaEntidade.Post();
-    aplicaTravas();
+    ConectaConexao();
+    TravaEntidade::Tira(CdsTravaEntidade, Tipo, E, -1);
 }
 
 void TDM::PoeTravaEntidade(const QString& Tipo, const QString& E, const QString& DT) {
-    abreTravas();
-    if (!localizaEntidade(E))
-        return;
-    QString campo;
-    if (Tipo == u"TRA")
-        campo = QStringLiteral("TRAVA");
-    else if (Tipo == u"TDO")
-        campo = QStringLiteral("TRAVADIARIO");
-    else
-        return;
-    if (DT.isEmpty())
-        return;
-    const QDate nova = dataBrasileira(DT);
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (!f.IsNull() && f.AsDate() > nova)
-        return; // a lock only moves forward
-    CdsTravaEntidade.Edit();
-    f.setAsDate(nova);
-    CdsTravaEntidade.Post();
-    aplicaTravas();
+    ConectaConexao();
+    TravaEntidade::Poe(CdsTravaEntidade, Tipo, E, DT, -1);
 }
 
 QString TDM::UG_MESMO_COD_AUDESP() {
