@@ -3,10 +3,12 @@
 #include "core/DM.h"
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/IniFile.h"
 #include "core/dmFD.h"
 #include "core/text/GlobaisDM.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -267,6 +269,26 @@ TEST_F(DMTest, ConfiguracaoEmUtf8ComMarcaAbreABase) {
     ASSERT_TRUE(dm);
     EXPECT_EQ(QFileInfo(dm->Conexao.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
     EXPECT_EQ(dm->VarLocalServidor, saida + "TCE_RO/");
+}
+
+// The settings file is read from disk once for a whole start (the main and generators' data
+// modules, the path codes the run asks for), however large it is, until it changes.
+TEST_F(DMTest, OArquivoDeConfiguracaoEhLidoUmaVez) {
+    criaContabil("2026", kCliente);
+    settingsAno("2026");
+    QThread::msleep(2100); // older than the time stamps' granularity: its identity tells changes
+    const int antes = TIniFile::LeiturasDoDisco();
+    {
+        TDM dm;
+        TdmFD fd;
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(Caminho("B"), bases + "ARQ2026/");
+            EXPECT_EQ(ConfiguracaoBancoAusente("B"), "");
+        }
+    }
+    EXPECT_EQ(TIniFile::LeiturasDoDisco() - antes, 1);
+    settingsAno("2027");
+    EXPECT_EQ(Caminho("B"), bases + "ARQ2027/");
 }
 
 TEST_F(DMTest, SemAnoAsConexoesProcuramExerciciosDiferentes) {
