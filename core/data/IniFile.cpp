@@ -28,12 +28,17 @@ struct Line {
 // so when a line is written. Any other file is Windows-1252.
 const QByteArray kBom("\xEF\xBB\xBF");
 
-struct Parsed {
-    QList<Line> lines;
+// The encoding of a file's text.
+struct Encoding {
     bool utf8 = false;
 
     QString decode(const QByteArray& b) const { return utf8 ? QString::fromUtf8(b) : Win1252::decode(b); }
     QByteArray encode(const QString& s) const { return utf8 ? s.toUtf8() : Win1252::encode(s); }
+};
+
+// A whole file as lines, for a write.
+struct Parsed : Encoding {
+    QList<Line> lines;
 };
 
 std::atomic<int> g_leituras{0};
@@ -76,7 +81,7 @@ struct Entry {
     qsizetype eq = -1; // byte offset of "=" in a key line
 };
 
-Entry classify(const Parsed& p, const Line& line) {
+Entry classify(const Encoding& p, const Line& line) {
     Entry e;
     const QString t = p.decode(line.text).trimmed();
     if (t.startsWith(u'[')) {
@@ -134,7 +139,7 @@ Location locate(const Parsed& p, const QString& section, const QString& key) {
     return loc;
 }
 
-QString valueOf(const Parsed& p, const Line& line, qsizetype eq) {
+QString valueOf(const Encoding& p, const Line& line, qsizetype eq) {
     QString v = p.decode(line.text.mid(eq + 1)).trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
@@ -221,7 +226,7 @@ private:
     }
 
     QByteArray m_data; // without the byte-order mark
-    Parsed m_text;     // the encoding (no lines kept)
+    Encoding m_text;
     QHash<QString, Range> m_sections;
     mutable QMutex m_mutex;
     mutable QHash<QString, QHash<QString, QString>> m_keys;

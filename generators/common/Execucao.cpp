@@ -9,7 +9,6 @@
 #include "generators/common/PastasAnexos.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileInfo>
 
 std::optional<int> NumeroMes(const QString& mes) {
