@@ -50,27 +50,51 @@ void verificaBiblioteca() {
     FinalizaAplicacao(1);
 }
 
+// Why a database could not be opened: the settings problem or the engine's message, and whether
+// another program holds it.
+struct FalhaAbertura {
+    QString motivo;
+    bool emUso = false;
+    bool falhou() const { return !motivo.isEmpty(); }
+};
+
+// The embedded engine locks the database file it opens; while another program (another embedded
+// engine, or a server on this machine) has it open, the engine reports an I/O error of its "lock"
+// operation on that file.
+bool emUsoPorOutroPrograma(const EDatabaseError& e) {
+    constexpr long kErroES = 335544344; // isc_io_error
+    return e.errorCode() == kErroES && e.message().contains(QLatin1String("\"lock\" operation"));
+}
+
 // The user (or whoever supports them) needs the real cause to mend it: the settings problem, the
-// engine's message or the system's reason follows the message.
-[[noreturn]] void baseNaoEncontrada(const QString& arquivo, const QString& motivo) {
-    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                       QStringLiteral("!!! O Sistema será finalizado.\r\rMotivo: ") + motivo,
-                   kTituloErroBase, TIconeMensagem::Erro);
+// engine's message or the system's reason follows the message, and the path looked for when one
+// was built from the settings. A database that another program holds is said to be in use, not
+// missing.
+[[noreturn]] void baseIndisponivel(const QString& arquivo, const QString& caminho, const FalhaAbertura& f) {
+    QString texto = f.emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa ") + arquivo +
+                                  QStringLiteral("!!! Aguarde o término do outro programa ou feche-o e tente "
+                                                 "novamente. O Sistema será finalizado.")
+                            : QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
+                                  QStringLiteral("!!! O Sistema será finalizado.");
+    texto += QStringLiteral("\r\rMotivo: ") + f.motivo;
+    if (!caminho.isEmpty())
+        texto += QStringLiteral("\r\rCaminho: \"") + caminho + u'"';
+    MostraMensagem(texto, kTituloErroBase, TIconeMensagem::Erro);
     FinalizaAplicacao(1);
 }
 
 // The test connection is the connection itself: a database that answers stays attached for the
 // run instead of being attached once for the test and again for the work. Answers the cause when
 // it cannot be opened.
-QString abreComoTeste(TFDConnection& c) {
+FalhaAbertura abreComoTeste(TFDConnection& c) {
     try {
         c.Close();
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return e.message();
+        return {e.message(), emUsoPorOutroPrograma(e)};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return {QString::fromUtf8(e.what())};
     }
 }
 
@@ -159,16 +183,17 @@ void TDM::ConexaoBeforeConnect() {
     const QString arquivo = QStringLiteral("VORM") + ano + QStringLiteral(".FDB");
     // A reconnection (tag 33) skips the test connection, never the settings: without a database
     // folder the path would come from the current folder.
-    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("B"));
-    if (motivo.isEmpty()) {
-        Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
+    FalhaAbertura falha{ConfiguracaoBancoAusente(QStringLiteral("B"))};
+    QString caminho;
+    if (!falha.falhou()) {
+        Conexao.DatabaseName = caminho = CaminhoBanco(QStringLiteral("B"), arquivo);
         contaDoModulo(Conexao);
         if (ConexaoTag != 33)
-            motivo = abreComoTeste(Conexao);
+            falha = abreComoTeste(Conexao);
     }
-    if (!motivo.isEmpty()) {
+    if (falha.falhou()) {
         ConexaoTag = 0;
-        baseNaoEncontrada(arquivo, motivo);
+        baseIndisponivel(arquivo, caminho, falha);
     }
 }
 
@@ -177,14 +202,15 @@ void TDM::ConexaoPCASPBeforeConnect() {
     const TIniFile ini(ArquivoIni());
     mExercicio = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("TB"));
-    if (motivo.isEmpty()) {
-        ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
+    FalhaAbertura falha{ConfiguracaoBancoAusente(QStringLiteral("TB"))};
+    QString caminho;
+    if (!falha.falhou()) {
+        ConexaoPCASP.DatabaseName = caminho = CaminhoBanco(QStringLiteral("TB"), arquivo);
         contaDoModulo(ConexaoPCASP);
-        motivo = abreComoTeste(ConexaoPCASP);
+        falha = abreComoTeste(ConexaoPCASP);
     }
-    if (!motivo.isEmpty())
-        baseNaoEncontrada(arquivo, motivo);
+    if (falha.falhou())
+        baseIndisponivel(arquivo, caminho, falha);
 }
 
 void TDM::ConectaConexao() {

@@ -231,14 +231,6 @@ void caixaReconcile(const QString& texto, const QString& titulo) {
     caixa(texto, titulo == kErro ? TIconeMensagem::Erro : TIconeMensagem::Aviso, titulo);
 }
 
-QString mensagemDe(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    if (const auto* cv = dynamic_cast<const EConvertError*>(&e))
-        return cv->message();
-    return QString::fromUtf8(e.what());
-}
-
 TRelatoExcecao& relatoExcecao() {
     static TRelatoExcecao relato;
     return relato;
@@ -255,6 +247,14 @@ void relata(const std::exception* e) {
 }
 
 } // namespace
+
+QString MensagemDaExcecao(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
+        return db->message();
+    if (const auto* cv = dynamic_cast<const EConvertError*>(&e))
+        return cv->message();
+    return QString::fromUtf8(e.what());
+}
 
 void DefineRelatoExcecao(TRelatoExcecao relato) {
     relatoExcecao() = std::move(relato);
@@ -320,7 +320,7 @@ void TfrmAppException::AppException(const std::exception& E) {
             cv->message());
         return;
     }
-    verificacoesGerais(mensagemDe(E));
+    verificacoesGerais(MensagemDaExcecao(E));
 }
 
 void TrataErroInterBase(long codigo, const QString& mensagem) {

@@ -40,6 +40,10 @@ public:
 using TRelatoExcecao = std::function<void(const std::exception* E)>;
 void DefineRelatoExcecao(TRelatoExcecao relato);
 
+// The text of an error as the user reads it: a database or conversion error's own message, else
+// what() as UTF-8.
+QString MensagemDaExcecao(const std::exception& e);
+
 // Reports the error text of a failed save of a client dataset; always true (reported).
 bool TrataErroReconcile(const QString& erro);
 // Message of an engine error code of the older client library; codes outside its table show nothing.

@@ -770,11 +770,10 @@ void TFrmGerador::BtnGerarClick() {
     if (!MesEscolhido() || !PastaGravavel())
         return;
     TGeradorBase& dm = *m_dmGerador;
-    const bool logAntes = btnLog->isEnabled();
     emExecucao(true);
     btnLog->setEnabled(false);
     std::exception_ptr erro;
-    bool terminou = false;
+    std::optional<TFimGeracao> fim;
     try {
         dm.CriaCDSErros();
         MemoSql->clear();
@@ -785,10 +784,9 @@ void TFrmGerador::BtnGerarClick() {
         dm.FiltroTela.ComErro = false;
         PreencheFiltro();
         MontaListaArquivos();
-        dm.GeraArquivos();
-        terminou = true;
-    } catch (const EGeracaoAbortada&) {
-        // "Cancelar": the run stops quietly.
+        // The log keeps what was found, also when the run fails or is cancelled ("Cancelar": the
+        // run stops quietly).
+        fim = ExecutaGeracao(dm);
     } catch (...) {
         erro = std::current_exception();
     }
@@ -796,27 +794,23 @@ void TFrmGerador::BtnGerarClick() {
     GTodos->setValue(0);
     lblStatus->clear();
     emExecucao(false);
-    btnLog->setEnabled(logAntes);
+    // Printing offers this run's rows, whenever they reached the log file.
+    btnLog->setEnabled(fim && dm.FiltroTela.ComErro && !fim->falhaLog);
     repaint();
-    if (erro) {
+    if (fim && fim->falha)
+        erro = fim->falha;
+    if (erro)
         TfrmAppException::Instancia().AppException(erro);
+    if (fim && fim->falhaLog)
+        TfrmAppException::Instancia().AppException(fim->falhaLog);
+    if (erro || !fim || fim->tipo != TFimGeracao::Tipo::Concluida || fim->falhaLog)
         return;
-    }
-    if (!terminou)
-        return;
-    if (dm.FiltroTela.ComErro) {
-        protegido([&] {
-            dm.SalvaErros();
-            MostraMensagem(
-                QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
-                QStringLiteral("Atenção"), TIconeMensagem::Aviso);
-            btnLog->setEnabled(true);
-        });
-    } else {
+    if (dm.FiltroTela.ComErro)
+        MostraMensagem(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+    else
         MostraMensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), QStringLiteral("Concluído."),
                        TIconeMensagem::Informacao);
-        btnLog->setEnabled(false);
-    }
 }
 
 void TFrmGerador::BtnCancelarClick() {

@@ -2,6 +2,7 @@
 
 #include "core/data/IniFile.h"
 #include "generators/common/RelatorioErros.h"
+#include "support/LinhasDoLog.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
@@ -452,6 +453,48 @@ TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenReco
     EXPECT_FALSE(tela->EmExecucao());
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
     EXPECT_TRUE(w<QComboBox>("CbMes")->isEnabled());
+}
+
+// A run that stops on an error keeps in the log what it found before, with one row naming the layout
+// where it stopped; the message names that layout too, and the log can be printed. A cancelled run
+// keeps its rows as well.
+TEST_F(TelaGerador2026, AFailedOrCancelledRunKeepsItsErrorLog) {
+    escolhida = entidades["1"];
+    abre();
+    escolheMes(0);
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    const auto linhas = [this] { return LinhasDoLog(trabalho); };
+    const auto registraConta = [this](const QString& chave) {
+        if (chave == "BalanceteVerificacao")
+            tela->dmGerador().AdicionaErro(3, "BALANCETEVERIFICACAO.xml", "7", "CONTA SEM NATUREZA", "Informar");
+    };
+    aoEscrever = [&](const QString& chave) {
+        registraConta(chave);
+        if (chave == "balancont")
+            throw std::runtime_error("Integer overflow");
+    };
+    gera();
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_TRUE(mensagens[0].texto.endsWith("Falha ao gerar o arquivo BALANCONT.xml (balancont): Integer overflow"))
+        << mensagens[0].texto.toStdString();
+    EXPECT_EQ(linhas(), (QStringList{"BALANCETEVERIFICACAO.xml|7|CONTA SEM NATUREZA",
+                                     QString::fromUtf8("BALANCONT.xml||FALHA NA GERAÇÃO: Integer overflow")}));
+    EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+
+    mensagens.clear();
+    escritos.clear();
+    aoEscrever = [&](const QString& chave) {
+        registraConta(chave);
+        if (chave == "ppa")
+            QTest::mouseClick(w<QPushButton>("BtnCancelar"), Qt::LeftButton);
+    };
+    gera();
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
+    EXPECT_TRUE(mensagens.empty());
+    EXPECT_EQ(linhas(), QStringList{"BALANCETEVERIFICACAO.xml|7|CONTA SEM NATUREZA"});
+    EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
 }
 
 TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
