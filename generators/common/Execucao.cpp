@@ -82,3 +82,14 @@ void MontaSelecao(TGeradorBase& g, const QStringList& escolhidos, int mes) {
     for (const QString& extra : perfil.linhasExtrasSelecao)
         g.mtbGerarArquivos.Adiciona(extra, false);
 }
+
+bool AlgumLayoutSelecionado(const TGeradorBase& g, int mes) {
+    for (const QString& k : g.Perfil().ChavesDoMes(mes))
+        if (g.mtbGerarArquivos.Selecionado(k))
+            return true;
+    return false;
+}
+
+QString MensagemNenhumLayout(const QString& cbMes) {
+    return QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(cbMes);
+}

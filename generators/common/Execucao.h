@@ -37,3 +37,9 @@ inline QString FiltroContaCorrente(const QString& item) {
 // Rebuilds the selection table: each layout of the exercise (and the extra rows, unticked) with
 // the chosen keys ticked; annual layouts only in January.
 void MontaSelecao(TGeradorBase& gerador, const QStringList& escolhidos, int mes);
+
+// Whether a run of month 1..13 would write anything with the selection table as it stands: one of
+// the layouts that month runs is ticked. A run that would not is refused, never ended as a success.
+bool AlgumLayoutSelecionado(const TGeradorBase& gerador, int mes);
+// Why such a run is refused; `cbMes` is the month box's text.
+QString MensagemNenhumLayout(const QString& cbMes);
