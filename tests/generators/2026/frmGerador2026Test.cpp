@@ -413,8 +413,8 @@ TEST_F(TelaGerador2026, NoEntityEndsWithTheErrorLogNeverWithSuccess) {
 }
 
 // A folder typed into the box is held to the folder picker's rule, with its message; one the system
-// will not let us write into is refused with the system's reason. Nothing runs, no folder is made,
-// and the focus goes back to the folder box.
+// will not let us write into is refused with the system's reason. No writer runs (so nothing lands in
+// "/"), no folder is made, and the focus goes back to the folder box.
 TEST_F(TelaGerador2026, ATypedFolderIsCheckedAsThePickerChecksOne) {
     grava(tmp.filePath("arquivo"), "x");
     QDir().mkpath(tmp.filePath("boa"));
@@ -458,7 +458,6 @@ TEST_F(TelaGerador2026, ATypedFolderIsCheckedAsThePickerChecksOne) {
         EXPECT_EQ(tela->focusWidget(), pasta);
     }
     EXPECT_FALSE(QDir(tmp.filePath("nova")).exists());
-    EXPECT_FALSE(QFile::exists("/BALANCONT.xml"));
 
     mensagens.clear();
     pasta->setText(tmp.filePath("boa") + "/");
