@@ -146,11 +146,8 @@ int executa(const QCommandLineParser& p) {
     }
     MontaSelecao(dm, escolhidos, nMes);
     // A run that would write nothing must not end as a success.
-    bool algum = false;
-    for (const QString& k : perfil.ChavesDoMes(nMes))
-        algum = algum || dm.mtbGerarArquivos.Selecionado(k);
-    if (!algum)
-        throw Falha(QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(f.CbMes), 2);
+    if (!AlgumLayoutSelecionado(dm, nMes))
+        throw Falha(MensagemNenhumLayout(f.CbMes), 2);
 
     dm.CriaCDSErros();
     f.ComErro = false;

@@ -99,12 +99,19 @@ public:
         }
         if (m_botoes.empty())
             adiciona(botoes, kBotoes[2], mrOk);
+        // The text takes no stop of its own: the focus starts on the default button and Tab goes
+        // from button to button.
+        corpo->itemAt(corpo->count() - 1)->widget()->setFocusPolicy(Qt::NoFocus);
         // Escape or the close box answer Cancel, else No, as the suite's boxes did.
         m_escape = (p.botoes & mbCancel) ? mrCancel : (p.botoes & mbNo) ? mrNo : mrCancel;
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(corpo);
         layout->addLayout(botoes);
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        // Only now are the buttons the dialog's: the default one can take the focus.
+        for (QPushButton* b : m_botoes)
+            if (b->isDefault())
+                b->setFocus();
     }
 
     int Executa() {
@@ -122,10 +129,8 @@ private:
     QPushButton* novoBotao(const QString& texto, int resultado, int padrao) {
         auto* btn = new QPushButton(texto);
         btn->setAutoDefault(false);
-        if (resultado == padrao) {
+        if (resultado == padrao)
             btn->setDefault(true);
-            btn->setFocus();
-        }
         connect(btn, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
         m_botoes.push_back(btn);
         return btn;

@@ -142,6 +142,8 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     EdtPoder = caixa("EdtPoder", "PODER");
     EdtOrgao = caixa("EdtOrgao", "ORGAO");
     EdtUnidade = caixa("EdtUnidade", "UNIDADE");
+    // The e-mail box shows a usual address whole (the field takes 50 characters).
+    DBEdit14->setMinimumWidth(DBEdit14->fontMetrics().horizontalAdvance(QString(40, u'n')) + 12);
     DBEdit1->setMaxLength(14);
     DBEdit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DBEdit1));
@@ -267,6 +269,8 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     layout->addLayout(campos);
     layout->addWidget(DBGrid1);
     layout->addLayout(fim);
+    // Wider than its usual size when the boxes need it.
+    resize(qMax(width(), sizeHint().width()), height());
 
     ordemDeTabulacao();
 
@@ -334,6 +338,12 @@ void TfrmResponsavel::carregaGrade() {
             it->setForeground(Qt::black);
             DBGrid1->setItem(linha, coluna++, it);
         }
+    }
+    // A column narrower than what it holds (a formatted CPF) grows: no value is cut.
+    for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+        const int largura = DBGrid1->columnWidth(c);
+        DBGrid1->resizeColumnToContents(c);
+        DBGrid1->setColumnWidth(c, qMax(largura, DBGrid1->columnWidth(c)));
     }
     m_cds.First();
     if (DBGrid1->rowCount() > 0)

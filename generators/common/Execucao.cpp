@@ -147,3 +147,14 @@ TFimGeracao ExecutaGeracao(TGeradorBase& g) {
         std::rethrow_exception(finalizada);
     return fim;
 }
+
+bool AlgumLayoutSelecionado(const TGeradorBase& g, int mes) {
+    for (const QString& k : g.Perfil().ChavesDoMes(mes))
+        if (g.mtbGerarArquivos.Selecionado(k))
+            return true;
+    return false;
+}
+
+QString MensagemNenhumLayout(const QString& cbMes) {
+    return QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(cbMes);
+}

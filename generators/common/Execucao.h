@@ -53,3 +53,9 @@ struct TFimGeracao {
 // are saved in the error log, with one more naming the failure when it failed. Nothing raises but
 // EAplicacaoFinalizada (the log saved first).
 TFimGeracao ExecutaGeracao(TGeradorBase& gerador);
+
+// Whether a run of month 1..13 would write anything with the selection table as it stands: one of
+// the layouts that month runs is ticked. A run that would not is refused, never ended as a success.
+bool AlgumLayoutSelecionado(const TGeradorBase& gerador, int mes);
+// Why such a run is refused; `cbMes` is the month box's text.
+QString MensagemNenhumLayout(const QString& cbMes);

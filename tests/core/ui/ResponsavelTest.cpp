@@ -332,3 +332,39 @@ TEST_F(ResponsavelTela, TabulacaoNaOrdemDoFormulario) {
     EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit12);
     tela->BtnCancel->click();
 }
+
+// What the register shows is not cut: each column of the list is as wide as its values (a
+// formatted CPF), and the e-mail box shows a usual address whole.
+TEST_F(ResponsavelTela, ListaECaixasMostramOsValoresInteiros) {
+    const QString email = "contabilidade@santaluziadooeste.ro.gov.br";
+    criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                         "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
+                         "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME, TIPO_RESP, EMAIL, "
+                         "DATA_INICIO, DATA_FIM) VALUES (1, 1, 1, '390.533.447-05', 'CLAUDIA REGINA LIMA', '2', '" +
+                             email + "', '2026-01-01', '2026-12-31');");
+    settingsAno("2026");
+    TDM dm;
+    RespondeDialogos dialogos;
+    TfrmResponsavel tela(nullptr, &dm);
+    tela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(tela.DBGrid1->rowCount(), 1);
+    for (int c = 0; c < tela.DBGrid1->columnCount(); ++c) {
+        const QString valor = tela.DBGrid1->item(0, c)->text();
+        // The text and the cell's margins on both sides.
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), tela.DBGrid1->fontMetrics().horizontalAdvance(valor) + 6)
+            << valor.toStdString();
+    }
+    EXPECT_EQ(tela.DBGrid1->item(0, 0)->text(), "390.533.447-05");
+
+    QLineEdit* caixa = tela.DBEdit14;
+    ASSERT_EQ(caixa->text(), email);
+    // Whole: going from the first to the last character scrolls nothing.
+    const auto cursor = [caixa] { return caixa->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    caixa->setCursorPosition(0);
+    const int inicio = cursor().left();
+    caixa->setCursorPosition(email.size());
+    EXPECT_EQ(cursor().left() - inicio, caixa->fontMetrics().horizontalAdvance(email));
+    EXPECT_LE(cursor().right(), caixa->contentsRect().right());
+    tela.close();
+}
