@@ -15,6 +15,8 @@
 #include "generators/2026/dmGerador2026.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 
 std::optional<TEntidadeGerador> PesquisaEntidade(QWidget* pai) {
     TFrmPesquisaEmpresa pesquisa(pai);
@@ -53,7 +55,18 @@ template <class Tela, class Dm> QWidget* criaTela(QWidget* pai) {
 void RegistraTelasModulo() {
     RegistraTelaGerador(2026, criaTela<TFrmGerador2026, TdmGerador2026>);
     RegistraTelaGerador(2025, criaTela<TFrmGerador2025, TdmGerador2025>);
-    RegistraTelaGerador(2024, criaTela<TFrmGerador2024, TdmGerador2024>);
+    // The responsible-person register of those exercises lists and saves the entity typed on the
+    // open 2024 screen, when there is one.
+    static QPointer<QWidget> tela2024;
+    RegistraTelaGerador(2024, [](QWidget* pai) {
+        QWidget* tela = criaTela<TFrmGerador2024, TdmGerador2024>(pai);
+        tela2024 = tela;
+        return tela;
+    });
+    TfrmResponsavel::DefineEntidadeTelaGerador([] {
+        const auto* caixa = tela2024 ? tela2024->findChild<QLineEdit*>(QStringLiteral("edEmpresa")) : nullptr;
+        return caixa ? caixa->text() : QString();
+    });
     RegistraTelaCadastro(TCadastro::Entidades,
                          [](QWidget* pai) -> QDialog* { return new TFrmEntidades(pai); });
     RegistraTelaCadastro(TCadastro::Responsaveis,

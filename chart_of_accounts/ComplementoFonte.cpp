@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QStandardItemModel>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 namespace complementofonte {
 
 namespace {
@@ -16,272 +20,277 @@ QString SoDigitos(const QString& texto) {
     return r;
 }
 
-bool Em(const QString& valor, std::initializer_list<int> lista) {
+bool Em(const QString& valor, const std::vector<int>& lista) {
     bool ok = false;
     const int n = valor.toInt(&ok);
-    if (!ok)
+    return ok && std::find(lista.begin(), lista.end(), n) != lista.end();
+}
+
+bool ComecaCom(const QString& digitos, const std::vector<const char*>& prefixos) {
+    return std::any_of(prefixos.begin(), prefixos.end(),
+                       [&](const char* p) { return digitos.startsWith(QLatin1String(p)); });
+}
+
+// Kinds of posting, as flags: a rule names the kinds it holds for (none: every posting, whatever its
+// kind).
+constexpr unsigned R = 1, D = 2;
+
+// What a posting offers the rules.
+struct Lancamento {
+    unsigned natureza; // R, D or 0 for any other
+    QString uf;
+    int ano;
+    int tipoEntidade;
+    QString fonte;  // the source's three digits after the first
+    QString funcao; // the budget function's first two digits
+    QString conta;  // the revenue nature or account, digits only
+};
+
+// One rule of a list: when every condition it gives holds (and, with `ou`, at least one of those
+// alternatives too), it adds its codes. An alternative is a rule without codes.
+struct Regra {
+    unsigned natureza = 0;
+    int desde = 0, ate = 9999; // exercises
+    const char* uf = nullptr;
+    int tipoEntidade = 0; // 0: any
+    const char* funcao = nullptr;
+    std::vector<int> fontes = {};         // the source is one of these
+    std::vector<int> foraDe = {};         // ... none of these
+    const char* prefixoFonte = nullptr;   // the source begins so
+    std::vector<const char*> contas = {}; // the account's digits begin with one of these
+    std::vector<const char*> foraContas = {};
+    std::vector<Regra> ou = {};
+    // Rules of one chain (the same number, not 0) exclude each other: only the first that holds adds.
+    int cadeia = 0;
+    std::vector<const char*> codigos = {};
+};
+
+bool Vale(const Regra& r, const Lancamento& l) {
+    if (r.natureza != 0 && (r.natureza & l.natureza) == 0)
         return false;
-    for (int item : lista) {
-        if (item == n)
-            return true;
+    if (l.ano < r.desde || l.ano > r.ate)
+        return false;
+    if ((r.uf && l.uf != QLatin1String(r.uf)) || (r.tipoEntidade && l.tipoEntidade != r.tipoEntidade))
+        return false;
+    if (r.funcao && l.funcao != QLatin1String(r.funcao))
+        return false;
+    if ((!r.fontes.empty() && !Em(l.fonte, r.fontes)) || Em(l.fonte, r.foraDe))
+        return false;
+    if (r.prefixoFonte && !l.fonte.startsWith(QLatin1String(r.prefixoFonte)))
+        return false;
+    if ((!r.contas.empty() && !ComecaCom(l.conta, r.contas)) || ComecaCom(l.conta, r.foraContas))
+        return false;
+    return r.ou.empty() || std::any_of(r.ou.begin(), r.ou.end(), [&](const Regra& a) { return Vale(a, l); });
+}
+
+QStringList Aplica(const std::vector<Regra>& regras, const Lancamento& l) {
+    QStringList codigos;
+    std::set<int> cadeiasFeitas;
+    for (const Regra& r : regras) {
+        if ((r.cadeia && cadeiasFeitas.count(r.cadeia)) || !Vale(r, l))
+            continue;
+        if (r.cadeia)
+            cadeiasFeitas.insert(r.cadeia);
+        for (const char* c : r.codigos)
+            codigos.append(QLatin1String(c));
     }
-    return false;
+    return codigos;
 }
 
-void Junta(QStringList& codigos, std::initializer_list<const char*> novos) {
-    for (const char* c : novos)
-        codigos.append(QLatin1String(c));
-}
+const std::vector<const char*> kPropag = {"2301", "2302", "2303", "2304", "2305",
+                                          "2306", "2307", "2308", "2309"};
+const std::vector<const char*> kEmendaUniao = {"3110", "3111", "3120", "3121"};
+const std::vector<const char*> kEmendaUniao2025 = {"3130", "3140"};
+const std::vector<const char*> kEmendaEstado = {"3210", "3211", "3220", "3221"};
 
-void Propag(QStringList& c) {
-    Junta(c, {"2301", "2302", "2303", "2304", "2305", "2306", "2307", "2308", "2309"});
+// Revenue natures transferred by the Union, the state and municipalities.
+const std::vector<const char*> kDaUniao = {"171", "241", "249", "1321"};
+const std::vector<const char*> kDoEstado = {"172", "242", "1321"};
+const std::vector<const char*> kDoMunicipio = {"173", "243", "1321"};
+
+// clang-format off
+// Sources that never carry a parliamentary amendment of the Union or of the state, in revenue and
+// in expense (which adds 722 and 863).
+const std::vector<int> kSemEmendaUniaoReceita = {
+    500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 571, 572, 574, 576, 621, 622,
+    632, 633, 634, 701, 702, 705, 710, 718, 748, 750, 751, 753, 754, 755, 756, 757, 758, 760, 762, 800,
+    801, 802, 803, 804, 860, 861, 862, 869, 880};
+const std::vector<int> kSemEmendaUniaoDespesa = {
+    500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 571, 572, 574, 576, 621, 622,
+    632, 633, 634, 701, 702, 705, 710, 718, 722, 748, 750, 751, 753, 754, 755, 756, 757, 758, 760, 762,
+    800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880};
+const std::vector<int> kSemEmendaEstadoReceita = {
+    500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570, 572, 574, 600, 601, 602,
+    603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708, 709, 712, 713, 714, 718, 747, 750, 751,
+    752, 753, 755, 756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 869, 880, 898};
+const std::vector<int> kSemEmendaEstadoDespesa = {
+    500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570, 572, 574, 600, 601, 602,
+    603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708, 709, 712, 713, 714, 718, 722, 747, 750,
+    751, 752, 753, 755, 756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880,
+    898};
+// The lists of the choice by source and entity type lack 545, 546 and 762.
+const std::vector<int> kSemEmendaUniaoTipo = {
+    500, 501, 502, 540, 541, 542, 543, 544, 550, 551, 552, 553, 571, 572, 574, 576, 621, 622, 632, 633,
+    634, 701, 702, 705, 710, 718, 722, 748, 750, 751, 753, 754, 755, 756, 757, 758, 760, 800, 801, 802,
+    803, 804, 860, 861, 862, 863, 869, 880};
+const std::vector<int> kSemEmendaEstadoTipo = {
+    500, 501, 502, 540, 541, 542, 543, 544, 550, 551, 552, 553, 570, 572, 574, 600, 601, 602, 603, 604,
+    622, 631, 633, 662, 700, 702, 704, 706, 707, 708, 709, 712, 713, 714, 718, 722, 747, 750, 751, 752,
+    753, 755, 756, 757, 758, 760, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880, 898};
+
+// The pension sources of a pension fund count as its executive's and legislature's plans.
+const Regra kPrevidencia = {.tipoEntidade = 8, .fontes = {500, 501, 502}};
+
+// Revenues of a Union parliamentary amendment: a Union transfer outside the sources that never
+// carry one, or one of the pairs of nature and source named here.
+const std::vector<Regra> kReceitaEmendaUniao = {
+    {.foraDe = kSemEmendaUniaoReceita, .contas = kDaUniao},
+    {.fontes = {700}, .contas = {"132"}},
+    {.desde = 2023, .fontes = {621}, .contas = {"2411519"}},
+    {.desde = 2023, .fontes = {706}, .contas = {"1321020", "1321010"}},
+    {.desde = 2023, .fontes = {660}, .contas = {"1321010"}},
+    {.desde = 2025, .fontes = {600}, .contas = {"192299"}},
+    {.desde = 2025, .uf = "MS", .fontes = {602, 660}, .contas = {"19220111"}},
+    {.desde = 2025, .fontes = {706}, .contas = {"242150"}},
+};
+const std::vector<Regra> kReceitaEmendaEstado = {
+    {.foraDe = kSemEmendaEstadoReceita, .contas = kDoEstado},
+    {.desde = 2024, .fontes = {621}, .contas = {"172350"}},
+    {.fontes = {621}, .contas = {"2421500"}},
+    {.desde = 2023, .fontes = {706}, .contas = {"1321020", "1321010"}},
+    {.desde = 2023, .fontes = {710}, .contas = {"1321020"}},
+    {.desde = 2023, .fontes = {621}, .contas = {"1321020", "1321010"}},
+};
+const std::vector<Regra> kReceitaEnsinoSaude = {
+    {.fontes = {500, 502},
+     .contas = {"111", "95", "171151", "171152", "172953", "172150", "172151", "172152", "132101"}},
+    {.fontes = {711}},
+    {.fontes = {500, 502}, .contas = {"171961", "171962"}},
+};
+
+// The complements by source, exercise, state, entity type, budget function and revenue nature, in
+// the order they are offered. Up to 2021 the source alone decides, first rule that holds.
+const std::vector<Regra> kPorFonte = {
+    {.ate = 2021, .fontes = {410}, .cadeia = 1, .codigos = {"1111", "1121", "1123", "0000"}},
+    {.ate = 2021, .fontes = {420}, .cadeia = 1, .codigos = {"2111", "2121", "2123", "0000"}},
+    {.ate = 2021, .fontes = {550}, .cadeia = 1, .codigos = {"3110"}},
+    {.ate = 2021, .fontes = {940}, .cadeia = 1, .codigos = {"0000", "3110", "3120"}},
+    {.ate = 2021, .uf = "RS", .prefixoFonte = "2", .cadeia = 1, .codigos = {"0000", "3110", "3120"}},
+    {.ate = 2021, .prefixoFonte = "97", .cadeia = 1},
+    {.ate = 2021, .cadeia = 1, .codigos = {"0000", "3110", "3120"}},
+
+    {.natureza = R, .desde = 2022, .codigos = {"0000"}},
+    {.natureza = D, .desde = 2022, .foraDe = {722}, .codigos = {"0000"}},
+    // From 2025, in revenue and expense alike.
+    {.natureza = R | D, .desde = 2025, .fontes = {722}, .codigos = kPropag},
+    {.natureza = R | D, .desde = 2025, .foraDe = {804}, .prefixoFonte = "80", .codigos = {"2211"}},
+    {.natureza = R | D, .desde = 2025, .fontes = {802, 804}, .codigos = {"1111", "1121", "2111", "2121"}},
+    {.natureza = R, .desde = 2025, .fontes = {545}, .contas = {"1715", "1751", "171956"},
+     .codigos = {"5001"}},
+    {.natureza = D, .desde = 2025, .fontes = {545}, .codigos = {"5001"}},
+
+    // Revenue.
+    {.natureza = R, .desde = 2024,
+     .fontes = {503, 551, 552, 600, 601, 602, 603, 660, 631, 700, 706, 711, 747, 749, 759},
+     .contas = kDaUniao, .foraContas = {"132104"}, .codigos = {"3101"}},
+    {.natureza = R, .desde = 2025, .uf = "MS", .fontes = {602, 660}, .contas = {"19220111"},
+     .codigos = {"3101"}},
+    {.natureza = R, .desde = 2025, .fontes = {706}, .contas = {"242150"}, .codigos = {"3101"}},
+    {.natureza = R, .desde = 2024, .fontes = {576, 621, 632, 661, 701, 710, 748, 749, 759},
+     .contas = kDoEstado, .codigos = {"3201"}},
+    {.natureza = R, .desde = 2024, .fontes = {501, 622, 633, 662, 702, 703, 749, 759},
+     .contas = kDoMunicipio, .codigos = {"3202"}},
+    {.natureza = R, .desde = 2022, .fontes = {540, 541, 542}, .contas = {"1715", "1751", "1321"},
+     .codigos = {"1070"}},
+    {.natureza = R, .desde = 2025, .fontes = {540}, .contas = {"192251"}, .codigos = {"1070"}},
+    {.natureza = R, .desde = 2025, .fontes = {540, 543, 546},
+     .contas = {"171553", "132999", "192251", "1321"}, .codigos = {"1070"}},
+    {.natureza = R, .desde = 2026, .fontes = {540, 546},
+     .contas = {"171553", "132999", "192251", "175150", "1321"}, .codigos = {"1071", "1072"}},
+    {.natureza = R, .desde = 2022, .ou = kReceitaEmendaUniao, .codigos = kEmendaUniao},
+    {.natureza = R, .desde = 2025, .ou = kReceitaEmendaUniao, .codigos = kEmendaUniao2025},
+    {.natureza = R, .desde = 2023, .ou = kReceitaEmendaEstado, .codigos = kEmendaEstado},
+    {.natureza = R, .desde = 2022, .ou = kReceitaEnsinoSaude, .cadeia = 2, .codigos = {"1001", "1002"}},
+    {.natureza = R, .desde = 2022, .fontes = {718}, .contas = {"171961", "171962"}, .cadeia = 2,
+     .codigos = {"1001"}},
+    {.natureza = R, .desde = 2022, .ou = {{.fontes = {800}}, kPrevidencia}, .cadeia = 2,
+     .codigos = {"1111", "1121"}},
+    {.natureza = R, .desde = 2024, .uf = "MS", .fontes = {500}, .contas = {"19229901"},
+     .codigos = {"1002"}},
+    {.natureza = R, .desde = 2025, .uf = "RN", .fontes = {500}, .contas = {"192299"}, .codigos = {"1002"}},
+    {.natureza = R, .desde = 2024, .fontes = {500, 501, 880}, .codigos = {"1010"}},
+    {.natureza = R, .desde = 2022, .ou = {{.fontes = {801}}, kPrevidencia}, .codigos = {"2111", "2121"}},
+    {.natureza = R, .desde = 2024, .ate = 2024, .uf = "MS", .fontes = {660}, .contas = {"1922"},
+     .codigos = {"3110"}},
+
+    // Expense.
+    {.natureza = D, .desde = 2022, .funcao = "12", .fontes = {500, 502}, .codigos = {"1001"}},
+    {.natureza = D, .desde = 2022, .funcao = "10", .fontes = {500, 502}, .codigos = {"1002"}},
+    {.natureza = D, .desde = 2022, .funcao = "12", .fontes = {718}, .codigos = {"1001"}},
+    {.natureza = D, .desde = 2022, .fontes = {711}, .codigos = {"1001", "1002"}},
+    {.natureza = D, .desde = 2022, .fontes = {540, 541, 542, 543}, .codigos = {"1070"}},
+    {.natureza = D, .desde = 2025, .fontes = {546}, .codigos = {"1070"}},
+    {.natureza = D, .desde = 2026, .fontes = {540, 546}, .codigos = {"1071", "1072"}},
+    {.natureza = D, .desde = 2024, .fontes = {500, 501, 880}, .codigos = {"1010"}},
+    {.natureza = D, .desde = 2024,
+     .fontes = {503, 551, 552, 553, 569, 660, 700, 706, 711, 747, 749, 759, 600, 601, 602, 603},
+     .codigos = {"3101"}},
+    {.natureza = D, .desde = 2024, .fontes = {576, 621, 632, 661, 701, 710, 748, 749, 759},
+     .codigos = {"3201"}},
+    {.natureza = D, .desde = 2024, .fontes = {501, 622, 633, 662, 702, 703, 749, 759}, .codigos = {"3202"}},
+    {.natureza = D, .desde = 2022, .ou = {{.fontes = {800}}, kPrevidencia}, .codigos = {"1111", "1121"}},
+    {.natureza = D, .desde = 2022, .ou = {{.fontes = {801}}, kPrevidencia}, .codigos = {"2111", "2121"}},
+    {.natureza = D, .desde = 2022, .foraDe = kSemEmendaUniaoDespesa, .codigos = kEmendaUniao},
+    {.natureza = D, .desde = 2025, .foraDe = kSemEmendaUniaoDespesa, .codigos = kEmendaUniao2025},
+    {.natureza = D, .desde = 2023, .foraDe = kSemEmendaEstadoDespesa, .codigos = kEmendaEstado},
+};
+
+// The complements by source and entity type alone, from 2022.
+const std::vector<Regra> kPorFonteTipo = {
+    {.codigos = {"0000"}},
+    {.desde = 2026, .fontes = {722}, .codigos = kPropag},
+    {.desde = 2025, .foraDe = {804}, .prefixoFonte = "80", .codigos = {"2211"}},
+    {.desde = 2025, .fontes = {804}, .codigos = {"1111", "1121", "2111", "2121"}},
+    {.desde = 2025, .fontes = {545}, .codigos = {"5001"}},
+    {.desde = 2024, .fontes = {500, 501, 880}, .codigos = {"1010"}},
+    {.desde = 2024, .fontes = {551, 552, 660, 700, 706, 711, 747, 749, 759, 600, 601, 602, 603},
+     .codigos = {"3101"}},
+    {.desde = 2024, .fontes = {576, 621, 632, 661, 701, 710, 748, 749, 759}, .codigos = {"3201"}},
+    {.desde = 2024, .fontes = {501, 622, 633, 662, 702, 703, 749, 759}, .codigos = {"3202"}},
+    {.fontes = {500, 502, 711}, .codigos = {"1001", "1002"}},
+    {.fontes = {718}, .codigos = {"1001"}},
+    {.fontes = {540, 541, 542, 543}, .codigos = {"1070"}},
+    {.desde = 2025, .fontes = {546}, .codigos = {"1070"}},
+    {.desde = 2026, .fontes = {540, 546}, .codigos = {"1071", "1072"}},
+    {.ou = {{.fontes = {800}}, kPrevidencia},
+     .codigos = {"1111", "1121", "1122", "1123", "1124", "1125", "1131", "1132", "1141", "1151"}},
+    {.ou = {{.fontes = {801}}, kPrevidencia},
+     .codigos = {"2111", "2121", "2122", "2123", "2124", "2125", "2131", "2132", "2141", "2151"}},
+    {.foraDe = kSemEmendaUniaoTipo, .codigos = kEmendaUniao},
+    {.desde = 2025, .foraDe = kSemEmendaUniaoTipo, .codigos = kEmendaUniao2025},
+    {.desde = 2023, .foraDe = kSemEmendaEstadoTipo, .codigos = kEmendaEstado},
+};
+// clang-format on
+
+bool FonteEmBranco(const QString& fonte) {
+    return QString(fonte).remove(QLatin1Char('.')).trimmed().isEmpty();
 }
 
 } // namespace
 
 QStringList PorFonte(const QString& uf, int ano, const QString& fonte, const QString& natureza,
                      const QString& funcao, const QString& conta, int tipoEntidade) {
-    QStringList c;
-    const QString f = SoDigitos(fonte);
-    if (QString(fonte).remove(QLatin1Char('.')).trimmed().isEmpty())
-        return c;
-    const QString s = f.mid(1, 3);
-    const QString s2 = f.mid(1, 2);
-    const QString contaDigitos = SoDigitos(conta);
-    const auto cn = [&](int n) { return contaDigitos.left(n); };
-    const QString f2 = SoDigitos(funcao).left(2);
-
-    if (ano < 2022) {
-        if (s == QLatin1String("410"))
-            Junta(c, {"1111", "1121", "1123", "0000"});
-        else if (s == QLatin1String("420"))
-            Junta(c, {"2111", "2121", "2123", "0000"});
-        else if (s == QLatin1String("550"))
-            Junta(c, {"3110"});
-        else if (s == QLatin1String("940"))
-            Junta(c, {"0000", "3110", "3120"});
-        else if (uf == QLatin1String("RS") && f.mid(1, 1) == QLatin1String("2"))
-            Junta(c, {"0000", "3110", "3120"});
-        else if (s2 == QLatin1String("97"))
-            ;
-        else
-            Junta(c, {"0000", "3110", "3120"});
-        return c;
-    }
-
-    const bool receita = natureza == QLatin1String("R");
-    const bool despesa = natureza == QLatin1String("D");
-    if (receita || (despesa && s != QLatin1String("722")))
-        Junta(c, {"0000"});
-    const bool previdencia = tipoEntidade == 8 && Em(s, {500, 501, 502});
-
-    // Items common to revenue and expense from 2025: Propag, military pensions, pension plans.
-    const auto comuns2025 = [&](bool precatorio) {
-        if (ano > 2024 && s == QLatin1String("722"))
-            Propag(c);
-        if (ano > 2024) {
-            if (s2 == QLatin1String("80") && s != QLatin1String("804"))
-                Junta(c, {"2211"});
-            if (Em(s, {802, 804}))
-                Junta(c, {"1111", "1121", "2111", "2121"});
-            if (precatorio && s == QLatin1String("545"))
-                Junta(c, {"5001"});
-        }
-    };
-
-    if (receita) {
-        comuns2025((cn(4) == QLatin1String("1715") || cn(4) == QLatin1String("1751") ||
-                    cn(6) == QLatin1String("171956")));
-        const bool c3Uniao = Em(cn(3), {171, 241, 249}) || cn(4) == QLatin1String("1321");
-        const bool c3Estado = Em(cn(3), {172, 242}) || cn(4) == QLatin1String("1321");
-        const bool c3Municipio = Em(cn(3), {173, 243}) || cn(4) == QLatin1String("1321");
-        if (ano > 2023) {
-            if (cn(6) != QLatin1String("132104") &&
-                Em(s, {503, 551, 552, 600, 601, 602, 603, 660, 631, 700, 706, 711, 747, 749, 759}) && c3Uniao)
-                Junta(c, {"3101"});
-            if (ano > 2024 && uf == QLatin1String("MS") && cn(8) == QLatin1String("19220111") &&
-                Em(s, {602, 660}))
-                Junta(c, {"3101"});
-            if (ano > 2024 && cn(6) == QLatin1String("242150") && s == QLatin1String("706"))
-                Junta(c, {"3101"});
-            if (c3Estado && Em(s, {576, 621, 632, 661, 701, 710, 748, 749, 759}))
-                Junta(c, {"3201"});
-            if (c3Municipio && Em(s, {501, 622, 633, 662, 702, 703, 749, 759}))
-                Junta(c, {"3202"});
-        }
-        if (Em(cn(4), {1715, 1751, 1321}) && Em(s, {540, 541, 542}))
-            Junta(c, {"1070"});
-        if (ano > 2024 && cn(6) == QLatin1String("192251") && s == QLatin1String("540"))
-            Junta(c, {"1070"});
-        if (ano >= 2025 && (Em(cn(6), {171553, 132999, 192251}) || cn(4) == QLatin1String("1321")) &&
-            Em(s, {540, 543, 546}))
-            Junta(c, {"1070"});
-        if (ano >= 2026 && (Em(cn(6), {171553, 132999, 192251, 175150}) || cn(4) == QLatin1String("1321")) &&
-            Em(s, {540, 546}))
-            Junta(c, {"1071", "1072"});
-
-        const bool emendaUniao =
-            (c3Uniao &&
-             !Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 571, 572, 574,
-                     576, 621, 622, 632, 633, 634, 701, 702, 705, 710, 718, 748, 750, 751, 753, 754, 755,
-                     756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 869, 880})) ||
-            (cn(3) == QLatin1String("132") && s == QLatin1String("700")) ||
-            (cn(7) == QLatin1String("2411519") && s == QLatin1String("621") && ano > 2022) ||
-            (Em(cn(7), {1321020, 1321010}) && s == QLatin1String("706") && ano > 2022) ||
-            (cn(7) == QLatin1String("1321010") && s == QLatin1String("660") && ano > 2022) ||
-            (cn(6) == QLatin1String("192299") && s == QLatin1String("600") && ano > 2024) ||
-            (uf == QLatin1String("MS") && ano > 2024 && cn(8) == QLatin1String("19220111") &&
-             Em(s, {602, 660})) ||
-            (cn(6) == QLatin1String("242150") && s == QLatin1String("706") && ano > 2024);
-        if (emendaUniao) {
-            Junta(c, {"3110", "3111", "3120", "3121"});
-            if (ano > 2024)
-                Junta(c, {"3130", "3140"});
-        }
-        const bool emendaEstado =
-            (c3Estado && !Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570,
-                                 572, 574, 600, 601, 602, 603, 604, 622, 631, 633, 662, 700, 702, 704, 706,
-                                 707, 708, 709, 712, 713, 714, 718, 747, 750, 751, 752, 753, 755, 756, 757,
-                                 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 869, 880, 898})) ||
-            (cn(6) == QLatin1String("172350") && s == QLatin1String("621") && ano > 2023) ||
-            (cn(7) == QLatin1String("2421500") && s == QLatin1String("621")) ||
-            (Em(cn(7), {1321020, 1321010}) && s == QLatin1String("706") && ano > 2022) ||
-            (cn(7) == QLatin1String("1321020") && s == QLatin1String("710") && ano > 2022) ||
-            (Em(cn(7), {1321020, 1321010}) && s == QLatin1String("621") && ano > 2022);
-        if (ano >= 2023 && emendaEstado)
-            Junta(c, {"3210", "3211", "3220", "3221"});
-
-        if (((cn(3) == QLatin1String("111") || cn(2) == QLatin1String("95") ||
-              Em(cn(6), {171151, 171152, 172953, 172150, 172151, 172152, 132101})) &&
-             Em(s, {500, 502})) ||
-            s == QLatin1String("711"))
-            Junta(c, {"1001", "1002"});
-        else if (Em(cn(6), {171961, 171962}) && Em(s, {500, 502, 718})) {
-            Junta(c, {"1001"});
-            if (Em(s, {500, 502}))
-                Junta(c, {"1002"});
-        } else if (s == QLatin1String("800") || previdencia)
-            Junta(c, {"1111", "1121"});
-
-        if (uf == QLatin1String("MS") && ano > 2023 && s == QLatin1String("500") &&
-            cn(8) == QLatin1String("19229901"))
-            Junta(c, {"1002"});
-        if (uf == QLatin1String("RN") && ano > 2024 && s == QLatin1String("500") &&
-            cn(6) == QLatin1String("192299"))
-            Junta(c, {"1002"});
-        if (ano > 2023 && Em(s, {500, 501, 880}))
-            Junta(c, {"1010"});
-        if (s == QLatin1String("801") || previdencia)
-            Junta(c, {"2111", "2121"});
-        if (uf == QLatin1String("MS") && ano == 2024 && s == QLatin1String("660") &&
-            cn(4) == QLatin1String("1922"))
-            Junta(c, {"3110"});
-    } else if (despesa) {
-        comuns2025(true);
-        if (Em(s, {500, 502})) {
-            if (f2 == QLatin1String("12"))
-                Junta(c, {"1001"});
-            if (f2 == QLatin1String("10"))
-                Junta(c, {"1002"});
-        }
-        if (s == QLatin1String("718") && f2 == QLatin1String("12"))
-            Junta(c, {"1001"});
-        if (s == QLatin1String("711"))
-            Junta(c, {"1001", "1002"});
-        if (Em(s, {540, 541, 542, 543}))
-            Junta(c, {"1070"});
-        if (ano > 2024 && s == QLatin1String("546"))
-            Junta(c, {"1070"});
-        if (ano > 2025 && Em(s, {540, 546}))
-            Junta(c, {"1071", "1072"});
-        if (ano > 2023) {
-            if (Em(s, {500, 501, 880}))
-                Junta(c, {"1010"});
-            if (Em(s, {503, 551, 552, 553, 569, 660, 700, 706, 711, 747, 749, 759, 600, 601, 602, 603}))
-                Junta(c, {"3101"});
-            if (Em(s, {576, 621, 632, 661, 701, 710, 748, 749, 759}))
-                Junta(c, {"3201"});
-            if (Em(s, {501, 622, 633, 662, 702, 703, 749, 759}))
-                Junta(c, {"3202"});
-        }
-        if (s == QLatin1String("800") || previdencia)
-            Junta(c, {"1111", "1121"});
-        if (s == QLatin1String("801") || previdencia)
-            Junta(c, {"2111", "2121"});
-        if (!Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 571, 572, 574,
-                    576, 621, 622, 632, 633, 634, 701, 702, 705, 710, 718, 722, 748, 750, 751, 753, 754,
-                    755, 756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880})) {
-            Junta(c, {"3110", "3111", "3120", "3121"});
-            if (ano > 2024)
-                Junta(c, {"3130", "3140"});
-        }
-        if (ano >= 2023 &&
-            !Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570, 572,
-                    574, 600, 601, 602, 603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708,
-                    709, 712, 713, 714, 718, 722, 747, 750, 751, 752, 753, 755, 756, 757, 758, 760,
-                    762, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880, 898}))
-            Junta(c, {"3210", "3211", "3220", "3221"});
-    }
-    return c;
+    if (FonteEmBranco(fonte))
+        return {};
+    const unsigned n = natureza == QLatin1String("R") ? R : natureza == QLatin1String("D") ? D : 0;
+    return Aplica(kPorFonte, {n, uf, ano, tipoEntidade, SoDigitos(fonte).mid(1, 3), SoDigitos(funcao).left(2),
+                              SoDigitos(conta)});
 }
 
 QStringList PorFonteTipo(int ano, const QString& fonte, int tipo) {
-    QStringList c;
-    const QString f = SoDigitos(fonte);
-    if (QString(fonte).remove(QLatin1Char('.')).trimmed().isEmpty() || ano < 2022)
-        return c;
-    const QString s = f.mid(1, 3);
-    const QString s2 = f.mid(1, 2);
-    const bool previdencia = tipo == 8 && Em(s, {500, 501, 502});
-    Junta(c, {"0000"});
-    if (ano > 2025 && s == QLatin1String("722"))
-        Propag(c);
-    if (ano > 2023) {
-        if (ano > 2024) {
-            if (s2 == QLatin1String("80") && s != QLatin1String("804"))
-                Junta(c, {"2211"});
-            if (s == QLatin1String("804"))
-                Junta(c, {"1111", "1121", "2111", "2121"});
-            if (s == QLatin1String("545"))
-                Junta(c, {"5001"});
-        }
-        if (Em(s, {500, 501, 880}))
-            Junta(c, {"1010"});
-        if (Em(s, {551, 552, 660, 700, 706, 711, 747, 749, 759, 600, 601, 602, 603}))
-            Junta(c, {"3101"});
-        if (Em(s, {576, 621, 632, 661, 701, 710, 748, 749, 759}))
-            Junta(c, {"3201"});
-        if (Em(s, {501, 622, 633, 662, 702, 703, 749, 759}))
-            Junta(c, {"3202"});
-    }
-    if (Em(s, {500, 502, 711}))
-        Junta(c, {"1001", "1002"});
-    if (s == QLatin1String("718"))
-        Junta(c, {"1001"});
-    if (Em(s, {540, 541, 542, 543}))
-        Junta(c, {"1070"});
-    if (ano > 2024 && s == QLatin1String("546"))
-        Junta(c, {"1070"});
-    if (ano > 2025 && Em(s, {540, 546}))
-        Junta(c, {"1071", "1072"});
-    if (s == QLatin1String("800") || previdencia)
-        Junta(c, {"1111", "1121", "1122", "1123", "1124", "1125", "1131", "1132", "1141", "1151"});
-    if (s == QLatin1String("801") || previdencia)
-        Junta(c, {"2111", "2121", "2122", "2123", "2124", "2125", "2131", "2132", "2141", "2151"});
-    // this operation's exclusion lists lack 545, 546 and 762
-    if (!Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 550, 551, 552, 553, 571, 572, 574, 576,
-                621, 622, 632, 633, 634, 701, 702, 705, 710, 718, 722, 748, 750, 751, 753, 754,
-                755, 756, 757, 758, 760, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880})) {
-        Junta(c, {"3110", "3111", "3120", "3121"});
-        if (ano > 2024)
-            Junta(c, {"3130", "3140"});
-    }
-    if (ano >= 2023 && !Em(s, {500, 501, 502, 540, 541, 542, 543, 544, 550, 551, 552, 553, 570, 572, 574,
-                               600, 601, 602, 603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708,
-                               709, 712, 713, 714, 718, 722, 747, 750, 751, 752, 753, 755, 756, 757, 758,
-                               760, 800, 801, 802, 803, 804, 860, 861, 862, 863, 869, 880, 898}))
-        Junta(c, {"3210", "3211", "3220", "3221"});
-    return c;
+    if (FonteEmBranco(fonte) || ano < 2022)
+        return {};
+    return Aplica(kPorFonteTipo, {0, QString(), ano, tipo, SoDigitos(fonte).mid(1, 3), {}, {}});
 }
 
 namespace {

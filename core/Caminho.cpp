@@ -274,7 +274,8 @@ QString ConfiguracaoBancoAusente(const QString& ACodigo) {
                 .arg(arquivo, f.errorString());
         f.close();
         const Config c;
-        const bool regrasNoServidor = !c.s.isEmpty() && ACodigo.toUpper().startsWith(u"TB");
+        const QString codigo = ACodigo.toUpper();
+        const bool regrasNoServidor = !c.s.isEmpty() && codigo.startsWith(u"TB");
         const QString pasta = regrasNoServidor ? c.cbdt : c.cbd;
         if (pasta.trimmed().isEmpty())
             return QStringLiteral(
@@ -283,6 +284,15 @@ QString ConfiguracaoBancoAusente(const QString& ACodigo) {
                 .arg(regrasNoServidor ? QStringLiteral("Caminho_Base_Dados_TABDEF")
                                       : QStringLiteral("Caminho_Base_Dados"),
                      arquivo);
+        // The exercise names the accounting database's folder and file; a text that is no year
+        // would send the engine after a file that cannot exist.
+        const bool regras = codigo.startsWith(u"TB") || codigo.startsWith(u"TD");
+        bool ano = false;
+        c.ano.trimmed().toInt(&ano);
+        if (!regras && TIniFile(arquivo).ValueExists(QStringLiteral("VORM"), QStringLiteral("Ano")) && !ano)
+            return QStringLiteral("a chave ano da seção [VORM] do arquivo de configuração %1 não traz um "
+                                  "exercício válido: \"%2\".")
+                .arg(arquivo, c.ano);
         return {};
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());

@@ -51,8 +51,9 @@ bool TestaConexao(const QString& AArquivo, const QString& ACodigo);
 QString MotivoFalhaConexao(const QString& AArquivo, const QString& ACodigo);
 
 // Why the settings file does not say where the databases of path code `ACodigo` lie, or "" when
-// it does: the file is missing or cannot be read, or the database folder (Caminho_Base_Dados, or
-// Caminho_Base_Dados_TABDEF for the rule database on a server) is blank. Without that folder the
+// it does: the file is missing or cannot be read, the database folder (Caminho_Base_Dados, or
+// Caminho_Base_Dados_TABDEF for the rule database on a server) is blank, or, for the codes of the
+// accounting databases, the key ano is there but holds no year. Without that folder the
 // path would be taken from the program's current folder, and some other database used unnoticed.
 QString ConfiguracaoBancoAusente(const QString& ACodigo);
 

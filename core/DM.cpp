@@ -2,14 +2,14 @@
 
 #include "core/Caminho.h"
 #include "core/MensagemSistema.h"
+#include "core/RotinasGerais.h"
+#include "core/TravaEntidade.h"
 #include "core/data/CadCli.h"
-#include "core/data/ConvertError.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
 #include "core/frmAppException.h"
 #include "core/text/GlobaisDM.h"
 
-#include <QDate>
 #include <QDir>
 #include <QWidget>
 
@@ -50,41 +50,52 @@ void verificaBiblioteca() {
     FinalizaAplicacao(1);
 }
 
+// Why a database could not be opened: the settings problem or the engine's message, and whether
+// another program holds it.
+struct FalhaAbertura {
+    QString motivo;
+    bool emUso = false;
+    bool falhou() const { return !motivo.isEmpty(); }
+};
+
+// The embedded engine locks the database file it opens; while another program (another embedded
+// engine, or a server on this machine) has it open, the engine reports an I/O error of its "lock"
+// operation on that file.
+bool emUsoPorOutroPrograma(const EDatabaseError& e) {
+    constexpr long kErroES = 335544344; // isc_io_error
+    return e.errorCode() == kErroES && e.message().contains(QLatin1String("\"lock\" operation"));
+}
+
 // The user (or whoever supports them) needs the real cause to mend it: the settings problem, the
-// engine's message or the system's reason follows the message.
-[[noreturn]] void baseNaoEncontrada(const QString& arquivo, const QString& motivo) {
-    MostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                       QStringLiteral("!!! O Sistema será finalizado.\r\rMotivo: ") + motivo,
-                   kTituloErroBase, TIconeMensagem::Erro);
+// engine's message or the system's reason follows the message, and the path looked for when one
+// was built from the settings. A database that another program holds is said to be in use, not
+// missing.
+[[noreturn]] void baseIndisponivel(const QString& arquivo, const QString& caminho, const FalhaAbertura& f) {
+    QString texto = f.emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa ") + arquivo +
+                                  QStringLiteral("!!! Aguarde o término do outro programa ou feche-o e tente "
+                                                 "novamente. O Sistema será finalizado.")
+                            : QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
+                                  QStringLiteral("!!! O Sistema será finalizado.");
+    texto += QStringLiteral("\r\rMotivo: ") + f.motivo;
+    if (!caminho.isEmpty())
+        texto += QStringLiteral("\r\rCaminho: \"") + caminho + u'"';
+    MostraMensagem(texto, kTituloErroBase, TIconeMensagem::Erro);
     FinalizaAplicacao(1);
 }
 
 // The test connection is the connection itself: a database that answers stays attached for the
 // run instead of being attached once for the test and again for the work. Answers the cause when
 // it cannot be opened.
-QString abreComoTeste(TFDConnection& c) {
+FalhaAbertura abreComoTeste(TFDConnection& c) {
     try {
         c.Close();
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return e.message();
+        return {e.message(), emUsoPorOutroPrograma(e)};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return {QString::fromUtf8(e.what())};
     }
-}
-
-QDate dataBrasileira(const QString& texto) {
-    const QString t = texto.trimmed();
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(formato));
-        if (d.isValid()) {
-            if (d.year() < 1950)
-                d = d.addYears(100); // two-digit years fall in 1950..2049
-            return d;
-        }
-    }
-    throw EConvertError::invalidDate(texto);
 }
 
 } // namespace
@@ -172,16 +183,17 @@ void TDM::ConexaoBeforeConnect() {
     const QString arquivo = QStringLiteral("VORM") + ano + QStringLiteral(".FDB");
     // A reconnection (tag 33) skips the test connection, never the settings: without a database
     // folder the path would come from the current folder.
-    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("B"));
-    if (motivo.isEmpty()) {
-        Conexao.DatabaseName = CaminhoBanco(QStringLiteral("B"), arquivo);
+    FalhaAbertura falha{ConfiguracaoBancoAusente(QStringLiteral("B"))};
+    QString caminho;
+    if (!falha.falhou()) {
+        Conexao.DatabaseName = caminho = CaminhoBanco(QStringLiteral("B"), arquivo);
         contaDoModulo(Conexao);
         if (ConexaoTag != 33)
-            motivo = abreComoTeste(Conexao);
+            falha = abreComoTeste(Conexao);
     }
-    if (!motivo.isEmpty()) {
+    if (falha.falhou()) {
         ConexaoTag = 0;
-        baseNaoEncontrada(arquivo, motivo);
+        baseIndisponivel(arquivo, caminho, falha);
     }
 }
 
@@ -190,14 +202,15 @@ void TDM::ConexaoPCASPBeforeConnect() {
     const TIniFile ini(ArquivoIni());
     mExercicio = ini.ReadString(kSecao, QStringLiteral("ano"), QStringLiteral("2007"));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    QString motivo = ConfiguracaoBancoAusente(QStringLiteral("TB"));
-    if (motivo.isEmpty()) {
-        ConexaoPCASP.DatabaseName = CaminhoBanco(QStringLiteral("TB"), arquivo);
+    FalhaAbertura falha{ConfiguracaoBancoAusente(QStringLiteral("TB"))};
+    QString caminho;
+    if (!falha.falhou()) {
+        ConexaoPCASP.DatabaseName = caminho = CaminhoBanco(QStringLiteral("TB"), arquivo);
         contaDoModulo(ConexaoPCASP);
-        motivo = abreComoTeste(ConexaoPCASP);
+        falha = abreComoTeste(ConexaoPCASP);
     }
-    if (!motivo.isEmpty())
-        baseNaoEncontrada(arquivo, motivo);
+    if (falha.falhou())
+        baseIndisponivel(arquivo, caminho, falha);
 }
 
 void TDM::ConectaConexao() {
@@ -264,80 +277,17 @@ void TDM::CaptionForm(QWidget* NameForm) const {
 
 QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {
     ConectaConexao();
-    SQLConfig_Vorm.Close();
-    SQLConfig_Vorm.setSQL(QStringLiteral(
-        "SELECT A.* FROM CONFIG_VORM A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO "));
-    SQLConfig_Vorm.ParamByName(u"MODULO").setAsString(MODULO);
-    SQLConfig_Vorm.ParamByName(u"PARAMETRO").setAsString(PARAMETRO);
-    SQLConfig_Vorm.Open();
-    const QString valor =
-        SQLConfig_Vorm.IsEmpty() ? QString() : SQLConfig_Vorm.FieldByName(u"VALOR").AsString().trimmed();
-    SQLConfig_Vorm.Close();
-    return valor;
-}
-
-void TDM::abreTravas() {
-    ConectaConexao();
-    if (!CdsTravaEntidade.Active())
-        CdsTravaEntidade.Open();
-    CdsTravaEntidade.setIndexFieldNames(QStringLiteral("EMPRESA"));
-}
-
-bool TDM::localizaEntidade(const QString& E) {
-    bool ok = false;
-    const qint64 empresa = E.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw EConvertError::invalidInteger(E);
-    return CdsTravaEntidade.FindKey({empresa});
-}
-
-void TDM::aplicaTravas() {
-    CdsTravaEntidade.ApplyUpdates(-1);
-    CdsTravaEntidade.Close();
-    CdsTravaEntidade.Open();
+    return RetornaParametroVorm(SQLConfig_Vorm, MODULO, PARAMETRO);
 }
 
 void TDM::TiraTravaEntidade(const QString& Tipo, const QString& E) {
-    abreTravas();
-    if (!localizaEntidade(E))
-        return;
-    QString campo;
-    if (Tipo == u"TDO")
-        campo = QStringLiteral("TRAVADIARIO");
-    else if (Tipo == u"TRA")
-        campo = QStringLiteral("TRAVA");
-    else
-        return;
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (f.IsNull())
-        return;
-    CdsTravaEntidade.Edit();
-    f.Clear();
-    CdsTravaEntidade.Post();
-    aplicaTravas();
+    ConectaConexao();
+    TravaEntidade::Tira(CdsTravaEntidade, Tipo, E, -1);
 }
 
 void TDM::PoeTravaEntidade(const QString& Tipo, const QString& E, const QString& DT) {
-    abreTravas();
-    if (!localizaEntidade(E))
-        return;
-    QString campo;
-    if (Tipo == u"TRA")
-        campo = QStringLiteral("TRAVA");
-    else if (Tipo == u"TDO")
-        campo = QStringLiteral("TRAVADIARIO");
-    else
-        return;
-    if (DT.isEmpty())
-        return;
-    const QDate nova = dataBrasileira(DT);
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (!f.IsNull() && f.AsDate() > nova)
-        return; // a lock only moves forward
-    CdsTravaEntidade.Edit();
-    f.setAsDate(nova);
-    CdsTravaEntidade.Post();
-    aplicaTravas();
+    ConectaConexao();
+    TravaEntidade::Poe(CdsTravaEntidade, Tipo, E, DT, -1);
 }
 
 QString TDM::UG_MESMO_COD_AUDESP() {

@@ -115,9 +115,6 @@ public:
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
-    void abreTravas();
-    bool localizaEntidade(const QString& E);
-    void aplicaTravas();
     void contaDoModulo(TFDConnection& c);
     static QString leTexto(TClientDataSet& ds, const char* campo);
 

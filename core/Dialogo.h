@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Every message box and input box of the module goes through here. Tests install a responder that
 // answers as the user would (and records what was asked); otherwise the dialog kit (core/ui) that
@@ -44,6 +45,16 @@ enum TModalResult : int {
     mrClose = 11,
 };
 
+// A button of the box's own: its caption and the modal result it answers. With a left position
+// and a width it stands where they say (the box lays the others out itself).
+struct TBotaoDialogo {
+    QString legenda;
+    int resultado = mrNone;
+    int esquerda = -1;
+    int largura = 0;
+    bool cursorMao = false; // the hand cursor over it
+};
+
 struct TPedidoDialogo {
     QString texto;
     QString titulo;
@@ -53,6 +64,9 @@ struct TPedidoDialogo {
     int padrao = mrNone;
     // False: no icon whatever the type.
     bool comIcone = true;
+    // Buttons of the box's own, in this order, shown instead of those of `botoes` (the set still
+    // decides what Escape answers).
+    std::vector<TBotaoDialogo> botoesProprios = {};
 };
 
 // Title of the standard message dialog of a type ("Aviso", "Erro", "Informação", "Confirmação").

@@ -1,10 +1,9 @@
 #include "core/DmCadastros.h"
 
+#include "core/TravaEntidade.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
-
-#include <QDate>
-#include <QRegularExpression>
+#include "core/frmAppException.h"
 
 TDmCadastros* DmCadastros = nullptr;
 
@@ -61,11 +60,6 @@ QString mensagemDe(const std::exception& e) {
     return QString::fromStdString(e.what());
 }
 
-QVariant dataDeTexto(const QString& texto) {
-    const QDate d = QDate::fromString(texto.trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
 } // namespace
 
 TDmCadastros::TDmCadastros(TFDConnection& conexao)
@@ -97,6 +91,7 @@ TDmCadastros::TDmCadastros(TFDConnection& conexao)
     cdsEntidade.Name = QStringLiteral("cdsEntidade");
     cdsEntidade.setProvider(&sqlEntidade);
     cdsEntidade.UpdateTableName = QStringLiteral("TABEMPRESA");
+    cdsEntidade.OnReconcileError = [](TClientDataSet&, const QString& erro) { TrataErroReconcile(erro); };
 }
 
 TDmCadastros::~TDmCadastros() {
@@ -112,53 +107,17 @@ void TDmCadastros::DefineTipoPorTexto(const QString& texto) {
     cdsEntidade.FieldByName("TIPO_TCENOME").setValue(TextoTipoEntidadeTCE(codigo));
 }
 
-QString TDmCadastros::validaEntidades() {
-    const int atual = cdsEntidade.RecNo();
-    QString erro;
-    for (cdsEntidade.First(); !cdsEntidade.Eof() && erro.isEmpty(); cdsEntidade.Next()) {
-        const QString empresa = cdsEntidade.FieldByName("EMPRESA").AsString();
-        TField& cod = cdsEntidade.FieldByName("CODAUDESP");
-        if (!cod.IsNull() && cod.AsLargeInt() <= 0)
-            erro =
-                QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
-                    .arg(empresa, cod.AsString());
-        TField& tipo = cdsEntidade.FieldByName("TIPO_TCE");
-        if (erro.isEmpty() && !tipo.IsNull() && TextoTipoEntidadeTCE(tipo.AsInteger()).isEmpty())
-            erro = QStringLiteral("Especificação inválida na entidade %1: %2. Escolha um dos tipos da lista.")
-                       .arg(empresa, tipo.AsString());
-    }
-    if (atual > 0)
-        cdsEntidade.setRecNo(atual);
-    return erro;
-}
-
 void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
     erro.clear();
     if (!cdsEntidade.Active())
         return;
     if (cdsEntidade.State() != TDataSetState::dsBrowse)
         cdsEntidade.Post();
-    erro = validaEntidades();
-    if (!erro.isEmpty())
-        return;
-    const QVariant empresa = cdsEntidade.FieldByName("EMPRESA").AsVariant();
+    const QString empresa = cdsEntidade.FieldByName("EMPRESA").AsString();
 
-    QVariant trava, travaDiario;
+    TravaEntidade::Travas travas;
     try {
-        m_qrAux.setSQL(QStringLiteral("select trava, travadiario from tabempresa where empresa = :EMPRESA"));
-        m_qrAux.ParamByName("EMPRESA").setValue(empresa);
-        m_qrAux.Open();
-        if (!m_qrAux.IsEmpty()) {
-            if (!m_qrAux.FieldByName("TRAVA").IsNull())
-                trava = m_qrAux.FieldByName("TRAVA").AsDate();
-            if (!m_qrAux.FieldByName("TRAVADIARIO").IsNull())
-                travaDiario = m_qrAux.FieldByName("TRAVADIARIO").AsDate();
-        }
-        m_qrAux.Close();
-        m_qrAux.ExecSQL(
-            QStringLiteral("update tabempresa set travadiario = Null, trava = Null where empresa = :EMPRESA"),
-            {empresa});
-
+        travas = TravaEntidade::Levanta(CdsTravaEntidade, empresa);
         if (!m_conexao.InTransaction())
             m_conexao.StartTransaction();
         if (cdsEntidade.ChangeCount() > 0)
@@ -181,13 +140,7 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
 
     // The locks go back as they were, whatever happened above.
     try {
-        if (travaDiario.isValid())
-            m_qrAux.ExecSQL(
-                QStringLiteral("update tabempresa set travadiario = :DATA where empresa = :EMPRESA"),
-                {travaDiario, empresa});
-        if (trava.isValid())
-            m_qrAux.ExecSQL(QStringLiteral("update tabempresa set trava = :DATA where empresa = :EMPRESA"),
-                            {trava, empresa});
+        TravaEntidade::Restaura(CdsTravaEntidade, empresa, travas);
     } catch (const std::exception& e) {
         if (erro.isEmpty())
             erro = mensagemDe(e);
@@ -208,55 +161,15 @@ void TDmCadastros::TIRA_TRAVA(QString& trava) {
 void TDmCadastros::POE_TRAVA(const QString& trava) {
     if (trava.isEmpty())
         return;
-    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = :DATA"), {dataDeTexto(trava)});
-}
-
-QString TDmCadastros::campoTrava(const QString& Tipo) {
-    if (Tipo == QLatin1String("TDO"))
-        return QStringLiteral("TRAVADIARIO");
-    if (Tipo == QLatin1String("TRA"))
-        return QStringLiteral("TRAVA");
-    return {};
-}
-
-bool TDmCadastros::localizaTrava(const QString& empresa) {
-    if (!CdsTravaEntidade.Active())
-        CdsTravaEntidade.Open();
-    CdsTravaEntidade.setIndexFieldNames(QStringLiteral("EMPRESA"));
-    bool ok = false;
-    const int codigo = empresa.trimmed().toInt(&ok);
-    return ok && CdsTravaEntidade.FindKey({codigo});
+    m_qrAux.ExecSQL(QStringLiteral("UPDATE CADCLI SET TRAVADIARIO = :DATA"), {TravaEntidade::Data(trava)});
 }
 
 void TDmCadastros::TIRA_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa) {
-    const QString campo = campoTrava(Tipo);
-    if (campo.isEmpty() || !localizaTrava(empresa))
-        return;
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (f.IsNull())
-        return;
-    CdsTravaEntidade.Edit();
-    f.Clear();
-    CdsTravaEntidade.Post();
-    CdsTravaEntidade.ApplyUpdates(0);
-    CdsTravaEntidade.Close();
-    CdsTravaEntidade.Open();
+    TravaEntidade::Tira(CdsTravaEntidade, Tipo, empresa, 0);
 }
 
 void TDmCadastros::POE_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa, const QString& DT) {
-    const QString campo = campoTrava(Tipo);
-    const QVariant nova = dataDeTexto(DT);
-    if (campo.isEmpty() || !nova.isValid() || !localizaTrava(empresa))
-        return;
-    TField& f = CdsTravaEntidade.FieldByName(campo);
-    if (!f.IsNull() && f.AsDate() > nova.toDate())
-        return;
-    CdsTravaEntidade.Edit();
-    f.setValue(nova);
-    CdsTravaEntidade.Post();
-    CdsTravaEntidade.ApplyUpdates(0);
-    CdsTravaEntidade.Close();
-    CdsTravaEntidade.Open();
+    TravaEntidade::Poe(CdsTravaEntidade, Tipo, empresa, DT, 0);
 }
 
 QString TDmCadastros::RETORNA_TRAVADIARIO_ENTIDADE(const QString& empresa) {

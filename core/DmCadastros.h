@@ -42,9 +42,9 @@ public:
     void DefineTipoPorTexto(const QString& texto);
 
     // Applies every edited entity row. The current row's entity has its posting locks lifted
-    // while the changes are applied and put back afterwards, also when the save fails. A court
-    // code that is not a positive number or a type outside the classification stops the save
-    // before anything is written. Never raises: the reason of a failure goes to `erro`.
+    // while the changes are applied and put back afterwards, also when the save fails. A row the
+    // database refuses is reported through the reconcile handler (TrataErroReconcile) and nothing
+    // is written. Never raises: the reason of a failure goes to `erro`.
     void SalvarConfiguracoesEntidades(QString& erro);
 
     // Lifts the client's lock of daily postings; answers its former value as dd/mm/yyyy ("" when none).
@@ -52,7 +52,7 @@ public:
     // Sets the client's lock of daily postings (dd/mm/yyyy); an empty text does nothing.
     void POE_TRAVA(const QString& trava);
     // "TDO": lock of daily postings, "TRA": posting lock; any other kind or an unknown entity
-    // changes nothing.
+    // changes nothing. Database errors and a code that is not a number reach the caller.
     void TIRA_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa);
     // Moves the lock forward to DT (dd/mm/yyyy); an earlier date or an empty DT changes nothing.
     void POE_TRAVA_ENTIDADE(const QString& Tipo, const QString& empresa, const QString& DT);
@@ -60,10 +60,6 @@ public:
     bool TRAVADO_ENTIDADE() const { return true; }
 
 private:
-    bool localizaTrava(const QString& empresa);
-    static QString campoTrava(const QString& Tipo);
-    QString validaEntidades();
-
     TFDConnection& m_conexao;
     TFDQuery m_qrAux;
     TFDQuery m_qrRetorna;

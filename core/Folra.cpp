@@ -1,13 +1,18 @@
 #include "core/Folra.h"
 
 #include "core/data/GravaArquivo.h"
+#include "core/data/Interposer.h"
 #include "core/data/WorkFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -50,6 +55,83 @@ QString TclRep::Embaralha(const QString& texto, const QString& chave) {
     return saida;
 }
 
+namespace {
+
+// The module started with the developer switch as its first argument. The hand-over of the user
+// travels in its own option here, so the first positional argument is the one the data layer
+// reads for developer mode.
+bool iniciadoComChaveDesenvolvedor() {
+    return Interposer::SegundoArgumentoEhChave();
+}
+
+quint32 le32(const char* p) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+// Keeps the window responsive while the tool runs: events are served between short waits (only
+// on the thread that owns them; a background caller just waits).
+bool esperaTerminar(QProcess& p, int limiteMs) {
+    const bool servirEventos =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (p.state() != QProcess::NotRunning) {
+        if (relogio.elapsed() > limiteMs)
+            return false;
+        if (!p.waitForFinished(100) && servirEventos)
+            QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::array<quint32, 4>> TclRep::VersaoArquivo(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray dados = f.readAll();
+    // The fixed version block: its signature, the block's own version 1.0, then the file version
+    // as two 32-bit little-endian words, the most significant first.
+    static const QByteArray assinatura("\xBD\x04\xEF\xFE\x00\x00\x01\x00", 8);
+    const qsizetype i = dados.indexOf(assinatura);
+    if (i < 0 || i + 16 > dados.size())
+        return std::nullopt;
+    const quint32 ms = le32(dados.constData() + i + 8);
+    const quint32 ls = le32(dados.constData() + i + 12);
+    return std::array<quint32, 4>{ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF};
+}
+
+QString TclRep::NomeVersionado(const std::array<quint32, 4>& versao) {
+    QString nome = QStringLiteral("Folra");
+    for (const quint32 n : versao)
+        nome += QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0'));
+    return nome + QStringLiteral(".exe");
+}
+
+QString TclRep::ProgramaExecutado(const QString& pasta, const QString& programa) {
+    const QString original = QDir(pasta).filePath(programa);
+    if (iniciadoComChaveDesenvolvedor())
+        return original;
+    const std::optional<std::array<quint32, 4>> versao = VersaoArquivo(original);
+    if (!versao)
+        return original;
+    const QString copia = QDir(pasta).filePath(NomeVersionado(*versao));
+    if (QFileInfo::exists(copia))
+        return copia;
+    // Copied under a name of its own and then renamed, so that nobody runs a half-copied program;
+    // a copy another process made meanwhile is kept.
+    const QString parcial = copia + QStringLiteral(".%1.parcial").arg(QCoreApplication::applicationPid());
+    QFile::remove(parcial);
+    if (!QFile::copy(original, parcial))
+        return original;
+    QFile::setPermissions(parcial, QFile::permissions(original));
+    if (!QFile::rename(parcial, copia))
+        QFile::remove(parcial);
+    return QFileInfo::exists(copia) ? copia : original;
+}
+
 void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QString& resposta, bool) {
     resposta.clear();
     const QString chave = Chave();
@@ -62,12 +144,12 @@ void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QStri
 
     QString limpa = pasta;
     limpa.remove(QLatin1Char('"'));
-    const QString programa =
-        QDir(limpa).filePath(TFolraConfigSingleton::GetInstance().NomePrograma().trimmed());
-    if (!QFileInfo(programa).isFile()) {
-        resposta = QStringLiteral("Programa de assinatura não encontrado: ") + programa;
+    const QString nome = TFolraConfigSingleton::GetInstance().NomePrograma().trimmed();
+    if (!QFileInfo(QDir(limpa).filePath(nome)).isFile()) {
+        resposta = QStringLiteral("Programa de assinatura não encontrado: ") + QDir(limpa).filePath(nome);
         return;
     }
+    const QString programa = ProgramaExecutado(limpa, nome);
     bool ok = false;
     const int segundos = LeVariavelAmbiente(QStringLiteral("VORM_FOLRA_TEMPO")).toInt(&ok);
     const int limite = ok && segundos > 0 ? segundos * 1000 : 300 * 1000;
@@ -83,7 +165,7 @@ void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QStri
         return;
     }
     QByteArray saida;
-    if (!p.waitForFinished(limite)) {
+    if (!esperaTerminar(p, limite)) {
         p.kill();
         p.waitForFinished(5000);
         resposta = QStringLiteral("O programa de assinatura não respondeu em %1 segundos e foi encerrado.")

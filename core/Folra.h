@@ -2,6 +2,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <array>
+#include <optional>
+
 // Where the suite's PDF signing tool ("Folra.exe", a separate program of the suite) is found and
 // what the module tells it. One instance per process, created on first use.
 class TFolraConfigSingleton {
@@ -40,6 +43,17 @@ public:
     static QString Embaralha(const QString& texto, const QString& chave);
     // The key shared with the tool: setting VORM_CHAVE_FOLRA.
     static QString Chave();
+    // The four-part file version of a program (its fixed version block, as the suite's build
+    // writes it); nothing when the file has none.
+    static std::optional<std::array<quint32, 4>> VersaoArquivo(const QString& caminho);
+    // "Folra" and the version's four numbers in two digits each (the last two of a larger one):
+    // 1.0.3.12 gives "Folra01000312.exe".
+    static QString NomeVersionado(const std::array<quint32, 4>& versao);
+    // The program that runs: the copy of the tool named after its version, made when missing, so
+    // the installer can replace the tool while a copy runs. The tool itself runs when the module
+    // started with the developer switch as its first argument, when the tool carries no version
+    // or when the copy cannot be made in its folder.
+    static QString ProgramaExecutado(const QString& pasta, const QString& programa);
 };
 
 // Starts the signing tool with these parameters and answers its output (trimmed "OK" in any case

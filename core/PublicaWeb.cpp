@@ -34,8 +34,19 @@ bool UsuarioPodePublicar(TFDQuery& consulta) {
     return crip.Text().size() >= 20 && crip.Text().at(19) == QLatin1Char('S');
 }
 
+namespace {
+
+// The suite's main program writes the blanks of that argument as "%20".
+bool segundoArgumentoEhChave() {
+    const QString chave = Interposer::ChaveDesenvolvedor();
+    return !chave.isEmpty() &&
+           Interposer::SegundoArgumento().replace(QStringLiteral("%20"), QStringLiteral(" ")) == chave;
+}
+
+} // namespace
+
 bool PodeSalvarWeb(TFDConnection& conexao) {
-    if (Interposer::SegundoArgumentoEhChave())
+    if (segundoArgumentoEhChave())
         return true;
     try {
         TFDQuery q(&conexao);

@@ -12,8 +12,9 @@ class TFDQuery;
 // The client record's database filter (" WHERE alias.DB = n" and the like); empty without a main
 // data module or client record.
 QString FiltroDBCliente(const QString& alias, const QString& palavra);
-// True in developer mode; otherwise when the client publishes (CADCLI.TRANSP_WEB = "S") and the
-// logged-in user has the publishing right. Never raises.
+// True when the second command-line argument, with every "%20" read as a blank, is the developer
+// switch; otherwise when the client publishes (CADCLI.TRANSP_WEB = "S") and the logged-in user has
+// the publishing right. Never raises.
 bool PodeSalvarWeb(TFDConnection& conexao);
 // The 20th character of the logged-in user's unscrambled rights is "S".
 bool UsuarioPodePublicar(TFDQuery& consulta);

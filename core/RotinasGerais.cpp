@@ -222,6 +222,18 @@ void CarregaPermissaoUsuario(const QString& usuario, const QString& modulo, cons
     q.Close();
 }
 
+QString RetornaParametroVorm(TFDQuery& query, const QString& modulo, const QString& parametro) {
+    query.Close();
+    query.setSQL(QStringLiteral(
+        "SELECT A.* FROM CONFIG_VORM A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO "));
+    query.ParamByName(u"MODULO").setAsString(modulo);
+    query.ParamByName(u"PARAMETRO").setAsString(parametro);
+    query.Open();
+    const QString valor = query.IsEmpty() ? QString() : query.FieldByName(u"VALOR").AsString().trimmed();
+    query.Close();
+    return valor;
+}
+
 bool UsaServidorArquivos() {
     if (!DM || DM->RETORNA_PARAMETRO(QStringLiteral("ANEXOS"), QStringLiteral("USA_FILESERVER")) != u"S")
         return false;

@@ -51,6 +51,10 @@ QString MarcadorLogin();
 void CarregaPermissaoUsuario(const QString& usuario, const QString& modulo, const QString& opcao,
                              TPermissaoUsuarioVorm& permissao, TFDConnection* conexao = nullptr);
 
+// Trimmed VALOR of a suite parameter of CONFIG_VORM (module and parameter), read with `query`,
+// whose SQL is replaced; "" when there is no row. Database errors reach the caller.
+QString RetornaParametroVorm(TFDQuery& query, const QString& modulo, const QString& parametro);
+
 // True when the suite parameter ANEXOS/USA_FILESERVER is "S" and the document-flow integration is
 // not active (no client published yet, or it is not integrated).
 bool UsaServidorArquivos();

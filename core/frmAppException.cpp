@@ -231,33 +231,14 @@ void caixaReconcile(const QString& texto, const QString& titulo) {
     caixa(texto, titulo == kErro ? TIconeMensagem::Erro : TIconeMensagem::Aviso, titulo);
 }
 
-QString mensagemDe(const std::exception& e) {
+} // namespace
+
+QString MensagemDaExcecao(const std::exception& e) {
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
         return db->message();
     if (const auto* cv = dynamic_cast<const EConvertError*>(&e))
         return cv->message();
     return QString::fromUtf8(e.what());
-}
-
-TRelatoExcecao& relatoExcecao() {
-    static TRelatoExcecao relato;
-    return relato;
-}
-
-void relata(const std::exception* e) {
-    if (!relatoExcecao())
-        return;
-    try {
-        relatoExcecao()(e);
-    } catch (...) {
-        // a report that fails must not hide the error from the user
-    }
-}
-
-} // namespace
-
-void DefineRelatoExcecao(TRelatoExcecao relato) {
-    relatoExcecao() = std::move(relato);
 }
 
 TfrmAppException& TfrmAppException::Instancia() {
@@ -285,7 +266,6 @@ void TfrmAppException::AppException(std::exception_ptr E) {
     } catch (const std::exception& e) {
         AppException(e);
     } catch (...) {
-        relata(nullptr);
         verificacoesGerais(QString());
     }
 }
@@ -293,7 +273,6 @@ void TfrmAppException::AppException(std::exception_ptr E) {
 void TfrmAppException::AppException(const std::exception& E) {
     if (dynamic_cast<const EAplicacaoFinalizada*>(&E))
         return;
-    relata(&E);
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&E)) {
         const QString msg = db->message();
         if (db->fromEngine()) {
@@ -320,7 +299,7 @@ void TfrmAppException::AppException(const std::exception& E) {
             cv->message());
         return;
     }
-    verificacoesGerais(mensagemDe(E));
+    verificacoesGerais(MensagemDaExcecao(E));
 }
 
 void TrataErroInterBase(long codigo, const QString& mensagem) {

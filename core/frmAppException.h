@@ -2,7 +2,6 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
 // Application-wide exception handler: turns the data layer's and the engine's messages into the
 // Portuguese message boxes the users know (through MostraMensagem), and reopens the main data
@@ -34,11 +33,9 @@ public:
     static QString ContatoSuporte();
 };
 
-// Usage analytics registers here how an exception that reaches the handler is reported (E is null
-// for one that is not a std::exception). The report never keeps the message from being shown: its
-// own errors are swallowed. Core knows nothing else of analytics.
-using TRelatoExcecao = std::function<void(const std::exception* E)>;
-void DefineRelatoExcecao(TRelatoExcecao relato);
+// The text of an error as the user reads it: a database or conversion error's own message, else
+// what() as UTF-8.
+QString MensagemDaExcecao(const std::exception& e);
 
 // Reports the error text of a failed save of a client dataset; always true (reported).
 bool TrataErroReconcile(const QString& erro);

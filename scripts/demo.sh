@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # README command 1: installs what is needed, builds, creates the demo databases and runs the main
 # job on them: the 2026, 2025 and 2024 accountability files of the town hall for January and for the
-# closing period.
+# closing period (every layout "Gerado com Sucesso"), then the consortium's and, with the record
+# checks they fail, the water and sewage service's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,7 +12,7 @@ export VORM_WORK_DIR="$DEMO_DIR/work"
 mkdir -p "$VORM_WORK_DIR"
 ./build/tools/demo "$DEMO_DIR"
 # One exercise: the town hall's files for January and for the closing period, the consortium's
-# for January.
+# for January and the record checks of the water and sewage service.
 gera() {
   local ano=$1 cfg=$2
   for mes in 01 13; do
@@ -24,6 +25,13 @@ gera() {
   echo "== Generation $ano, month 01, consortium entity 4 -> $DEMO_DIR/TCE_RO/$ano/consorcio/01"
   ./build/tools/gerar --config "$DEMO_DIR/$cfg" --entidade 4 --mes 01 --layouts entescon,balverf,balexor,balexod \
     --pasta "$DEMO_DIR/TCE_RO/$ano/consorcio/01"
+  # The water and sewage service (entity 5) registered its works without the INSS number and the
+  # spreadsheets: its run shows the record checks ("Dados incorretos no arquivo" and the error log).
+  echo
+  echo "== Generation $ano, month 01, water and sewage service entity 5 -> $DEMO_DIR/TCE_RO/$ano/saae/01"
+  ./build/tools/gerar --config "$DEMO_DIR/$cfg" --entidade 5 --mes 01 --layouts RolObras,AcompanhamentoObras,RespTecnico \
+    --pasta "$DEMO_DIR/TCE_RO/$ano/saae/01"
+  cp "$VORM_WORK_DIR/LOG_ERROS.XML" "$VORM_WORK_DIR/LOG_ERROS_SAAE_$ano.XML"
 }
 gera 2026 cfg
 gera 2025 cfg2025

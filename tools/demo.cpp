@@ -6,6 +6,7 @@
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"
+#include "core/DmCadastros.h"
 #include "core/data/CadCli.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
@@ -250,12 +251,14 @@ int main(int argc, char** argv) {
                     qPrintable(q.FieldByName(QStringLiteral("CLNT1")).AsString()),
                     qPrintable(q.FieldByName(QStringLiteral("EST")).AsString()),
                     qPrintable(q.FieldByName(QStringLiteral("MEXER")).AsString()));
-        q.Open(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
+        q.Open(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO_TCE FROM TABEMPRESA ORDER BY EMPRESA"));
+        // The court's entity type as the entity register shows it.
         for (; !q.Eof(); q.Next())
-            std::printf("  entity %s  court code %s  %s\n",
+            std::printf("  entity %s  court code %s  %s  (%s)\n",
                         qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
                         qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
-                        qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()));
+                        qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()),
+                        qPrintable(TextoTipoEntidadeTCE(q.FieldByName(QStringLiteral("TIPO_TCE")).AsInteger())));
         q.Close();
         conn.Close();
 

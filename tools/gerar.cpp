@@ -22,10 +22,13 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
+#include "core/ui/Traducoes.h"
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "core/frmAppException.h"
+#include "generators/common/FalhaGeracao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,12 +45,6 @@ struct Falha : std::runtime_error {
     int codigo;
     Falha(const QString& m, int c) : std::runtime_error(m.toUtf8().toStdString()), codigo(c) {}
 };
-
-QString textoErro(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 void imprime(const QString& s) {
     std::fputs(s.toUtf8().constData(), stdout);
@@ -149,22 +146,14 @@ int executa(const QCommandLineParser& p) {
     }
     MontaSelecao(dm, escolhidos, nMes);
     // A run that would write nothing must not end as a success.
-    bool algum = false;
-    for (const QString& k : perfil.ChavesDoMes(nMes))
-        algum = algum || dm.mtbGerarArquivos.Selecionado(k);
-    if (!algum)
-        throw Falha(QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(f.CbMes), 2);
+    if (!AlgumLayoutSelecionado(dm, nMes))
+        throw Falha(MensagemNenhumLayout(f.CbMes), 2);
 
     dm.CriaCDSErros();
     // Without a window the run's messages go where the program's messages go (standard error).
     dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
     f.ComErro = false;
-    bool cancelado = false;
-    try {
-        dm.GeraArquivos();
-    } catch (const EGeracaoAbortada&) {
-        cancelado = true;
-    }
+    const TFimGeracao fim = ExecutaGeracao(dm);
 
     imprime(QStringLiteral("Exercício %1, %2 (%3 a %4), entidade %5, pasta %6")
                 .arg(mexer, f.CbMes, f.DtIni, f.DtFim, entidade, f.EdCaminho));
@@ -176,16 +165,51 @@ int executa(const QCommandLineParser& p) {
                     .arg(l.REGISTRO, 8)
                     .arg(l.ARQUIVO, -28)
                     .arg(TStatusGeracao::LegendaStatus(l.STATUS)));
-    if (!cancelado && f.ComErro) {
-        dm.SalvaErros();
+    const bool concluida = fim.tipo == TFimGeracao::Tipo::Concluida && !fim.falhaLog;
+    if (concluida && f.ComErro)
         imprime(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
-    } else if (!cancelado) {
+    else if (concluida)
         imprime(QStringLiteral("Arquivos Gerados Com Sucesso!"));
+    if (!fim.falhaLog)
+        imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))")
+                    .arg(dm.cdsXMLErros.Arquivo())
+                    .arg(dm.cdsXMLErros.RecordCount()));
+    // A failure (its message names the layout) and a log that could not be saved end non-zero.
+    int saida = 0;
+    for (const std::exception_ptr& e : {fim.falha, fim.falhaLog}) {
+        if (!e)
+            continue;
+        saida = 1;
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            std::fprintf(stderr, "gerar: %s\n", MensagemDaExcecao(x).toUtf8().constData());
+        } catch (...) {
+            std::fprintf(stderr, "gerar: erro desconhecido\n");
+        }
     }
-    imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))")
-                .arg(dm.cdsXMLErros.Arquivo())
-                .arg(dm.cdsXMLErros.RecordCount()));
-    return 0;
+    return saida;
+}
+
+// Reads the command line; answers why it cannot be used, in Portuguese (Qt's own texts are
+// English). A byte string that is not UTF-8 would be read with replacement characters, and a folder
+// named by it would be another folder: it is refused.
+QString leArgumentos(QCommandLineParser& p, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (!QByteArray(argv[i]).isValidUtf8())
+            return QStringLiteral("argumento com caracteres que não são UTF-8 válidos: %1")
+                .arg(QString::fromUtf8(argv[i]));
+    if (!p.parse(QCoreApplication::arguments())) {
+        if (!p.unknownOptionNames().isEmpty())
+            return QStringLiteral("opção desconhecida: %1")
+                .arg((p.unknownOptionNames().constFirst().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                     p.unknownOptionNames().constFirst());
+        // The only other refusal of the parser: the last option lacks its value.
+        return QStringLiteral("falta o valor da opção %1").arg(QCoreApplication::arguments().constLast());
+    }
+    if (!p.positionalArguments().isEmpty())
+        return QStringLiteral("argumento não reconhecido: %1").arg(p.positionalArguments().join(u' '));
+    return {};
 }
 
 } // namespace
@@ -193,6 +217,7 @@ int executa(const QCommandLineParser& p) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("gerar"));
+    CarregaTraducoes(app); // the help's own texts in Portuguese
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gera os arquivos do exercício sem janela."));
     p.addHelpOption();
@@ -206,7 +231,12 @@ int main(int argc, char** argv) {
     p.addOption({QStringLiteral("conta-corrente"),
                  QStringLiteral("Tipo de conta corrente do BALANCORR: \"(n)\" ou ---TODOS--- (padrão)."),
                  QStringLiteral("TIPO"), QStringLiteral("---TODOS---")});
-    p.process(app);
+    if (const QString erro = leArgumentos(p, argc, argv); !erro.isEmpty()) {
+        std::fprintf(stderr, "gerar: %s\n", erro.toUtf8().constData());
+        return 2;
+    }
+    if (p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all")))
+        p.showHelp(0);
 
     // Messages the data modules would show in a box go to the error stream here.
     DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem) {
@@ -221,7 +251,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gerar: %s\n", e.what());
         return e.codigo;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gerar: %s\n", textoErro(e).toUtf8().constData());
+        std::fprintf(stderr, "gerar: %s\n", MensagemDaExcecao(e).toUtf8().constData());
         return 1;
     }
 }

@@ -9,17 +9,11 @@
 
 #include <QHash>
 
-#include <firebird/Interface.h>
-#include <iberror.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -82,13 +76,6 @@ PlanoContas lePlano(TFDConnection& conexao, int niveis) {
     }
     return p;
 }
-
-struct LinhaSaldo {
-    int ug = 0;
-    std::vector<QString> codigo; // per level; empty: no row at that level
-    std::vector<Texto> isf;
-    Currency saldoInicial, credito, debito, saldo;
-};
 
 Currency soma(Currency atual, Currency parcela) {
     return (atual + parcela).rounded(2);
@@ -160,71 +147,6 @@ void TDmBalanceteAUDESP::gravaLinhas(TFDConnection& conexao, int mes, int db,
 
 namespace {
 
-// Ends a lock wait at a deadline: the engine is asked to cancel what the connection is running then,
-// which ends the wait with "operation was cancelled". The connection's transactions wait on locks
-// for as long as it takes, and a lock time-out is a setting of the transaction, not of a statement.
-class TLimiteEspera {
-public:
-    TLimiteEspera(TFDConnection& conexao, std::chrono::steady_clock::time_point limite)
-        : m_att(conexao.attachment()), m_vigia([this, limite] {
-              std::unique_lock<std::mutex> l(m_mutex);
-              if (!m_cv.wait_until(l, limite, [this] { return m_fim; })) {
-                  cancela(fb_cancel_raise);
-                  m_disparou = true;
-              }
-          }) {}
-    TLimiteEspera(const TLimiteEspera&) = delete;
-    TLimiteEspera& operator=(const TLimiteEspera&) = delete;
-    ~TLimiteEspera() { encerra(); }
-
-    // Stops watching; true when the deadline passed. A cancel that came as the statement ended is
-    // withdrawn, so that it cannot end the next statement instead.
-    bool encerra() {
-        if (m_vigia.joinable()) {
-            {
-                std::lock_guard<std::mutex> l(m_mutex);
-                m_fim = true;
-            }
-            m_cv.notify_all();
-            m_vigia.join();
-            if (m_disparou) {
-                cancela(fb_cancel_disable);
-                cancela(fb_cancel_enable);
-            }
-        }
-        return m_disparou;
-    }
-
-private:
-    void cancela(int opcao) {
-        Firebird::CheckStatusWrapper st(Firebird::fb_get_master_interface()->getStatus());
-        m_att->cancelOperation(&st, opcao); // "nothing to cancel" is no failure here
-        st.dispose();
-    }
-
-    Firebird::IAttachment* m_att;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_fim = false;
-    bool m_disparou = false;
-    std::thread m_vigia; // last: it starts once the rest is ready
-};
-
-// Another transaction changed the same rows and committed while this one waited on them (what
-// read-committed transactions of Firebird 3 answer then): the work starts over in a new one.
-bool conflito(const EDatabaseError& e) {
-    switch (e.errorCode()) {
-    case isc_deadlock:
-    case isc_update_conflict:
-    case isc_lock_conflict:
-        return true;
-    case isc_random:
-        return e.message().contains(QLatin1String("erased record"));
-    default:
-        return false;
-    }
-}
-
 // Transactions of one period's rewrite, at most: each start over follows a computation that ended.
 constexpr int kTentativas = 8;
 
@@ -245,14 +167,13 @@ void criaTrava(TFDConnection& conexao) {
     if (existeTabela(conexao, kTrava))
         return;
     try {
-        conexao.StartTransaction();
+        TransactionGuard t(conexao);
         TFDQuery q(&conexao);
         q.ExecSQL(
             QStringLiteral("CREATE TABLE CONPLA_TCE_MES_TRAVA (UG INTEGER NOT NULL, MES INTEGER NOT NULL, "
                            "INICIO TIMESTAMP, CONSTRAINT PK_CONPLA_TCE_MES_TRAVA PRIMARY KEY (UG, MES))"));
-        conexao.Commit();
+        t.Commit();
     } catch (const EDatabaseError&) {
-        conexao.Rollback();
         if (!existeTabela(conexao, kTrava))
             throw;
     }
@@ -534,6 +455,55 @@ void TDmBalanceteAUDESP::calcula(int MES, int TIPO, const QString& ENTIDADE, int
         _BloquearFunc(true);
 }
 
+// One entity's sums for one account and indicator, with the account's code and indicator at each
+// level of the mask.
+struct TDmBalanceteAUDESP::LinhaSaldo {
+    int ug = 0;
+    std::vector<QString> codigo; // per level; empty: no row at that level
+    std::vector<Texto> isf;
+    Currency saldoInicial, credito, debito, saldo;
+
+    void acumula(bool daAbertura, const Currency& deb, const Currency& cred) {
+        if (daAbertura) {
+            saldoInicial += deb - cred;
+        } else {
+            debito += deb;
+            credito += cred;
+        }
+        saldo += deb - cred;
+    }
+
+    // Level i is the code of the account's ancestor at that level (or the account's N<i> when that
+    // ancestor has no chart row), empty when it repeats the level above; its indicator is "-" for
+    // synthetic accounts, else the posting's, the ancestor's or the account's, the first one
+    // present. An account outside the chart has no level at all.
+    void resolveNiveis(const Conta* conta, const PlanoContas& plano, const Texto& isfDiario, int niveis) {
+        codigo.resize(size_t(niveis));
+        isf.resize(size_t(niveis));
+        if (!conta)
+            return;
+        QString anterior; // code of the level above, before blanking
+        for (size_t i = 0; i < size_t(niveis); ++i) {
+            const Conta* anc = plano.conta(conta->n[i].valor);
+            const QString nivel = anc ? anc->n[i].valor : conta->n[i].valor;
+            codigo[i] = i > 0 && nivel == anterior ? QString() : nivel;
+            anterior = nivel;
+            const QString& tipo = anc ? anc->tipo : conta->tipo;
+            if (tipo == QLatin1String("S"))
+                isf[i] = Texto{true, QStringLiteral("-")};
+            else if (isfDiario.tem)
+                isf[i] = isfDiario;
+            else if (anc && anc->isf.tem)
+                isf[i] = anc->isf;
+            else
+                isf[i] = conta->isf;
+        }
+    }
+};
+
+// The database sums the diary per entity, account and indicator in one pass; the chart (a few
+// thousand rows) is resolved here, level by level, and every ancestor gets the sums of the rows
+// below it.
 std::vector<TDmBalanceteAUDESP::LinhaInsert>
 TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& condicaoDiario,
                                     const std::function<void(TFDQuery&)>& ligaParametros, qint64 contasPlano,
@@ -541,17 +511,16 @@ TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& c
     const int niveis = NiveisConta();
     if (niveis < 1 || niveis > 12)
         throw std::runtime_error("Máscara de contas sem níveis.");
+    m_semData = lancamentosSemData(TIPO, p, condicaoDiario, ligaParametros);
 
-    // The database sums the diary per entity, account and indicator in one pass; the chart (a few
-    // thousand rows) is resolved here. Level i of an account is its ancestor's own code (or the
-    // account's N<i> when that ancestor has no chart row), empty when it repeats the level above;
-    // its indicator is "-" for synthetic accounts, else the posting's, the ancestor's or the
-    // account's, the first one present.
+    progresso(QStringLiteral("Buscando saldo"));
+    const std::shared_ptr<const Plano> plano = planoAtual(niveis, contasPlano, versaoPlano);
     // The two parts never overlap (by date or by entry kind) and every row lies up to the end of
     // the period. Each part is summed on its own, over its own date range of the index, with no
     // part column to evaluate and sort by per posting; a key present in both gives two rows, added
     // up as they are read.
-    const QString sql =
+    TFDQuery saldos(&m_conexao);
+    saldos.setSQL(
         QStringLiteral(
             "SELECT CT.UG, CT.BALCO, CT.ISF, 1 AS ABERTURA, SUM(CT.DEBIT) AS DEBIT, SUM(CT.CREDI) AS CREDI"
             " FROM CONDIA_TCE CT WHERE %3 CT.DATAE < :ABERTURA %1"
@@ -560,37 +529,41 @@ TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& c
             " SELECT CT.UG, CT.BALCO, CT.ISF, 0, SUM(CT.DEBIT), SUM(CT.CREDI)"
             " FROM CONDIA_TCE CT WHERE %3 CT.DATAE BETWEEN :INICIO AND :FIM %2"
             " GROUP BY CT.UG, CT.BALCO, CT.ISF")
-            .arg(p.filtroAbertura, p.filtroMovimento, condicaoDiario);
-
-    // Postings without a date fall in neither range; they stay out, counted so that the caller can
-    // say how many.
-    {
-        TFDQuery q(&m_conexao);
-        q.setSQL(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE CT WHERE %1 CT.DATAE IS NULL "
-                                "AND ((1 = 1 %2) OR (1 = 1 %3)) %4")
-                     .arg(condicaoDiario, p.filtroAbertura, p.filtroMovimento,
-                          TIPO == TipoTodas ? QStringLiteral("AND CT.UG IS NOT NULL") : QString()));
-        ligaParametros(q);
-        q.Open();
-        m_semData = q.Fields(0).AsInteger();
-    }
-
-    progresso(QStringLiteral("Buscando saldo"));
-    const std::shared_ptr<const Plano> guardado = planoAtual(niveis, contasPlano, versaoPlano);
-    const PlanoContas& plano = guardado->contas;
-    TFDQuery saldos(&m_conexao);
-    saldos.setSQL(sql);
+            .arg(p.filtroAbertura, p.filtroMovimento, condicaoDiario));
     // Nothing after the end of the period counts; one bound keeps the index range tight.
     saldos.ParamByName("ABERTURA").setAsDate(std::min(p.abertura, p.fim.addDays(1)));
     saldos.ParamByName("INICIO").setAsDate(p.inicio);
     saldos.ParamByName("FIM").setAsDate(p.fim);
     ligaParametros(saldos);
     saldos.Open();
+    std::vector<LinhaSaldo> linhas = leSaldos(saldos, TIPO, *plano, niveis);
+    saldos.Close();
+    agrupa(linhas);
+    return somaPorNivel(TIPO, linhas, niveis);
+}
 
+// Postings without a date fall in neither range of the period; they stay out, counted so that the
+// caller can say how many.
+int TDmBalanceteAUDESP::lancamentosSemData(int TIPO, const Periodo& p, const QString& condicaoDiario,
+                                           const std::function<void(TFDQuery&)>& ligaParametros) {
+    TFDQuery q(&m_conexao);
+    q.setSQL(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE CT WHERE %1 CT.DATAE IS NULL "
+                            "AND ((1 = 1 %2) OR (1 = 1 %3)) %4")
+                 .arg(condicaoDiario, p.filtroAbertura, p.filtroMovimento,
+                      TIPO == TipoTodas ? QStringLiteral("AND CT.UG IS NOT NULL") : QString()));
+    ligaParametros(q);
+    q.Open();
+    return q.Fields(0).AsInteger();
+}
+
+// One line per entity, account and indicator of the open sums query, levels resolved. The opening
+// and movement rows of a key share every level: they are resolved once and their amounts added
+// (exact sums, so the order does not matter).
+std::vector<TDmBalanceteAUDESP::LinhaSaldo> TDmBalanceteAUDESP::leSaldos(TFDQuery& saldos, int TIPO,
+                                                                         const Plano& guardado, int niveis) {
+    const PlanoContas& plano = guardado.contas;
     std::vector<LinhaSaldo> linhas;
     linhas.reserve(size_t(saldos.RecordCount()));
-    // The opening and movement rows of one entity, account and indicator share every level; they
-    // are resolved once and their amounts added (exact sums, so the order does not matter).
     QHash<QString, size_t> jaLidas;
     jaLidas.reserve(saldos.RecordCount());
     for (saldos.First(); !saldos.Eof(); saldos.Next()) {
@@ -601,55 +574,28 @@ TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& c
         const Currency debito = saldos.Fields(4).AsCurrency(); // NULL sums read as 0
         const Currency credito = saldos.Fields(5).AsCurrency();
         const bool daAbertura = saldos.Fields(3).AsInteger() == 1;
-        auto acumula = [&](LinhaSaldo& l) {
-            if (daAbertura) {
-                l.saldoInicial += debito - credito;
-            } else {
-                l.debito += debito;
-                l.credito += credito;
-            }
-            l.saldo += debito - credito;
-        };
         const int ug = TIPO == TipoConsolidado ? 0 : saldos.Fields(0).AsInteger();
         const QString balco = saldos.Fields(1).AsString();
         const Texto isfDiario = texto(saldos.Fields(2));
         const QString chave = QString::number(ug) + QChar(0x1F) + balco + QChar(0x1F) +
                               (isfDiario.tem ? QLatin1Char('T') + isfDiario.valor : QStringLiteral("N"));
         if (auto it = jaLidas.constFind(chave); it != jaLidas.cend()) {
-            acumula(linhas[it.value()]);
+            linhas[it.value()].acumula(daAbertura, debito, credito);
             continue;
         }
         jaLidas.insert(chave, linhas.size());
-        LinhaSaldo l;
+        LinhaSaldo& l = linhas.emplace_back();
         l.ug = ug;
-        l.codigo.resize(size_t(niveis));
-        l.isf.resize(size_t(niveis));
-        const Conta* conta = plano.conta(balco);
-        QString anterior; // code of the level above, before blanking
-        for (int i = 0; i < niveis; ++i) {
-            if (!conta)
-                continue; // not in the chart: no level at all
-            const Conta* anc = plano.conta(conta->n[size_t(i)].valor);
-            const QString codigo = anc ? anc->n[size_t(i)].valor : conta->n[size_t(i)].valor;
-            l.codigo[size_t(i)] = i > 0 && codigo == anterior ? QString() : codigo;
-            anterior = codigo;
-            const QString& tipo = anc ? anc->tipo : conta->tipo;
-            if (tipo == QLatin1String("S"))
-                l.isf[size_t(i)] = Texto{true, QStringLiteral("-")};
-            else if (isfDiario.tem)
-                l.isf[size_t(i)] = isfDiario;
-            else if (anc && anc->isf.tem)
-                l.isf[size_t(i)] = anc->isf;
-            else
-                l.isf[size_t(i)] = conta->isf;
-        }
-        acumula(l);
-        linhas.push_back(std::move(l));
+        l.resolveNiveis(plano.conta(balco), plano, isfDiario, niveis);
+        l.acumula(daAbertura, debito, credito);
     }
-    saldos.Close();
+    return linhas;
+}
 
-    // Grouped by entity and every level's code and indicator, ordered by entity (not in mode 2),
-    // the codes, then the indicators, so that equal indicators of an account stay together.
+// Lines of equal entity and equal code and indicator at every level become one, ordered by entity
+// (all 0 in the consolidated mode), the codes, then the indicators, so that equal indicators of an
+// account stay together.
+void TDmBalanceteAUDESP::agrupa(std::vector<LinhaSaldo>& linhas) {
     std::sort(linhas.begin(), linhas.end(), [](const LinhaSaldo& a, const LinhaSaldo& b) {
         if (a.ug != b.ug)
             return a.ug < b.ug;
@@ -661,26 +607,27 @@ TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& c
                 return a.isf[i] < b.isf[i];
         return false;
     });
-    {
-        std::vector<LinhaSaldo> agrupadas;
-        agrupadas.reserve(linhas.size());
-        for (LinhaSaldo& l : linhas) {
-            if (!agrupadas.empty() && agrupadas.back().ug == l.ug && agrupadas.back().codigo == l.codigo &&
-                agrupadas.back().isf == l.isf) {
-                LinhaSaldo& a = agrupadas.back();
-                a.saldoInicial += l.saldoInicial;
-                a.credito += l.credito;
-                a.debito += l.debito;
-                a.saldo += l.saldo;
-            } else {
-                agrupadas.push_back(std::move(l));
-            }
+    std::vector<LinhaSaldo> agrupadas;
+    agrupadas.reserve(linhas.size());
+    for (LinhaSaldo& l : linhas) {
+        if (!agrupadas.empty() && agrupadas.back().ug == l.ug && agrupadas.back().codigo == l.codigo &&
+            agrupadas.back().isf == l.isf) {
+            LinhaSaldo& a = agrupadas.back();
+            a.saldoInicial += l.saldoInicial;
+            a.credito += l.credito;
+            a.debito += l.debito;
+            a.saldo += l.saldo;
+        } else {
+            agrupadas.push_back(std::move(l));
         }
-        linhas.swap(agrupadas);
     }
+    linhas.swap(agrupadas);
+}
 
-    // Every ancestor of every level gets one row per entity (one consolidated row in mode 2) and
-    // run of equal indicators, summing the rows below it.
+// Every ancestor of every level gets one row per entity (one consolidated row in mode 2) and run of
+// equal indicators, summing the lines below it.
+std::vector<TDmBalanceteAUDESP::LinhaInsert>
+TDmBalanceteAUDESP::somaPorNivel(int TIPO, const std::vector<LinhaSaldo>& linhas, int niveis) {
     const int total = int(linhas.size()) * niveis;
     const int passo = std::max(1, int(std::lround(total / 100.0)));
     progresso(QStringLiteral("Calculando saldo"), 0, total);
@@ -715,7 +662,6 @@ TDmBalanceteAUDESP::linhasDoPeriodo(int TIPO, const Periodo& p, const QString& c
             r.saldoFinal = soma(r.saldoFinal, l.saldo);
         }
     }
-
     return inserir;
 }
 
@@ -754,73 +700,83 @@ void TDmBalanceteAUDESP::gravaPeriodo(int MES, int TIPO, bool mesmoCodigo, int e
     }
 
     for (int tentativa = 1;; ++tentativa) {
-        m_conexao.StartTransaction();
         bool naTrava = true;
         try {
-            TFDQuery q(&m_conexao);
-            // The entities whose rows the delete removes.
-            std::set<int> entidades;
-            if (TIPO == TipoConsolidado) {
-                entidades.insert(0);
-            } else if (TIPO == TipoEntidade && !mesmoCodigo) {
-                entidades.insert(entidade);
-            } else {
-                q.setSQL(mesmoCodigo ? QStringLiteral("SELECT TE.EMPRESA FROM TABEMPRESA TE "
-                                                      "WHERE TE.CODAUDESP = :CODAUDESP")
-                                     : QStringLiteral("SELECT EMPRESA FROM TABEMPRESA UNION "
-                                                      "SELECT UG FROM CONPLA_TCE_MES WHERE MES = :MES"));
-                if (TParam* par = q.FindParam("MES"))
-                    par->setAsInteger(MES);
-                ligaParametros(q);
-                for (q.Open(); !q.Eof(); q.Next())
-                    if (!q.Fields(0).IsNull())
-                        entidades.insert(q.Fields(0).AsInteger());
-                q.Close();
-                for (const LinhaInsert& l : inserir)
-                    entidades.insert(l.ug);
-                if (TIPO == TipoTodas)
-                    entidades.erase(0);
-            }
+            TransactionGuard transacao(m_conexao);
+            const std::set<int> entidades =
+                entidadesDaExclusao(MES, TIPO, mesmoCodigo, entidade, ligaParametros, inserir);
             {
-                TLimiteEspera limiteEspera(m_conexao,
-                                           std::max(limite, Relogio::now() + std::chrono::seconds(1)));
+                StatementDeadline prazo(m_conexao,
+                                        std::max(limite, Relogio::now() + std::chrono::seconds(1)));
                 try {
                     trava(m_conexao, MES, entidades);
                 } catch (const EDatabaseError& e) {
-                    if (limiteEspera.encerra() && e.errorCode() == isc_cancelled)
+                    if (prazo.Finish() && e.kind() == DbErrorKind::Cancelled)
                         throw ocupado();
                     throw;
                 }
             }
             naTrava = false;
-
-            progresso(QStringLiteral("Salvando..."));
-            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
-            q.setSQL(exclusao);
-            q.ParamByName("MES").setAsInteger(MES);
-            ligaParametros(q);
-            q.ExecSQL();
-            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
-            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
-            if (!inserir.empty())
-                gravaLinhas(m_conexao, MES, m_db, inserir);
-            TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
-            m_conexao.Commit();
+            substituiLinhas(MES, exclusao, ligaParametros, inserir);
+            transacao.Commit();
             return;
         } catch (const EDatabaseError& e) {
-            m_conexao.Rollback();
             // Two first computations of a period insert the same lock row: the second learns of
             // the first when that one commits.
-            const bool outraPrimeiro = conflito(e) || (naTrava && e.errorCode() == isc_unique_key_violation);
+            const bool outraPrimeiro =
+                e.kind() == DbErrorKind::Conflict || (naTrava && e.kind() == DbErrorKind::DuplicateKey);
             if (!outraPrimeiro)
                 throw;
             if (tentativa >= kTentativas)
                 throw ocupado();
-        } catch (...) {
-            m_conexao.Rollback();
-            throw;
         }
     }
+}
+
+// The entities whose rows the period's delete removes.
+std::set<int> TDmBalanceteAUDESP::entidadesDaExclusao(int MES, int TIPO, bool mesmoCodigo, int entidade,
+                                                      const std::function<void(TFDQuery&)>& ligaParametros,
+                                                      const std::vector<LinhaInsert>& inserir) {
+    if (TIPO == TipoConsolidado)
+        return {0};
+    if (TIPO == TipoEntidade && !mesmoCodigo)
+        return {entidade};
+    std::set<int> entidades;
+    TFDQuery q(&m_conexao);
+    q.setSQL(mesmoCodigo ? QStringLiteral("SELECT TE.EMPRESA FROM TABEMPRESA TE "
+                                          "WHERE TE.CODAUDESP = :CODAUDESP")
+                         : QStringLiteral("SELECT EMPRESA FROM TABEMPRESA UNION "
+                                          "SELECT UG FROM CONPLA_TCE_MES WHERE MES = :MES"));
+    if (TParam* par = q.FindParam("MES"))
+        par->setAsInteger(MES);
+    ligaParametros(q);
+    for (q.Open(); !q.Eof(); q.Next())
+        if (!q.Fields(0).IsNull())
+            entidades.insert(q.Fields(0).AsInteger());
+    q.Close();
+    for (const LinhaInsert& l : inserir)
+        entidades.insert(l.ug);
+    if (TIPO == TipoTodas)
+        entidades.erase(0);
+    return entidades;
+}
+
+// The period's delete and inserts, in the caller's transaction, kept out of the audit log.
+void TDmBalanceteAUDESP::substituiLinhas(int MES, const QString& exclusao,
+                                         const std::function<void(TFDQuery&)>& ligaParametros,
+                                         const std::vector<LinhaInsert>& inserir) {
+    progresso(QStringLiteral("Salvando..."));
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+    TFDQuery q(&m_conexao);
+    q.setSQL(exclusao);
+    q.ParamByName("MES").setAsInteger(MES);
+    ligaParametros(q);
+    q.ExecSQL();
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+    if (!inserir.empty())
+        gravaLinhas(m_conexao, MES, m_db, inserir);
+    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
 }
 
 void TDmBalanceteAUDESP::GravaConfigMes(const QString& UG, const QString& MES, const QString& PARAMETRO,

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -98,6 +99,7 @@ public:
 private:
     struct Periodo;
     struct Plano;
+    struct LinhaSaldo;
     struct LinhaInsert;
     void mensagem(const QString& texto);
     bool pergunta(const QString& texto);
@@ -107,9 +109,20 @@ private:
     std::vector<LinhaInsert> linhasDoPeriodo(int TIPO, const Periodo& p, const QString& condicaoDiario,
                                              const std::function<void(TFDQuery&)>& ligaParametros,
                                              qint64 contasPlano, qint64 versaoPlano);
+    int lancamentosSemData(int TIPO, const Periodo& p, const QString& condicaoDiario,
+                           const std::function<void(TFDQuery&)>& ligaParametros);
+    static std::vector<LinhaSaldo> leSaldos(TFDQuery& saldos, int TIPO, const Plano& plano, int niveis);
+    static void agrupa(std::vector<LinhaSaldo>& linhas);
+    std::vector<LinhaInsert> somaPorNivel(int TIPO, const std::vector<LinhaSaldo>& linhas, int niveis);
     void gravaPeriodo(int MES, int TIPO, bool mesmoCodigo, int entidade, const QString& exclusao,
                       const std::function<void(TFDQuery&)>& ligaParametros,
                       const std::vector<LinhaInsert>& inserir);
+    std::set<int> entidadesDaExclusao(int MES, int TIPO, bool mesmoCodigo, int entidade,
+                                      const std::function<void(TFDQuery&)>& ligaParametros,
+                                      const std::vector<LinhaInsert>& inserir);
+    void substituiLinhas(int MES, const QString& exclusao,
+                         const std::function<void(TFDQuery&)>& ligaParametros,
+                         const std::vector<LinhaInsert>& inserir);
     static void gravaLinhas(TFDConnection& conexao, int mes, int db, const std::vector<LinhaInsert>& linhas);
     std::shared_ptr<const Plano> planoAtual(int niveis, qint64 contas, qint64 versao);
 

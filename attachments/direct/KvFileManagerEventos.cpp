@@ -4,10 +4,10 @@
 #include "attachments/direct/FrmFileManager.h"
 #include "attachments/direct/KvFrameBase.h"
 #include "core/DM.h"
+#include "core/Folra.h"
 #include "core/Utility.h"
 #include "core/data/FDQuery.h"
 #include "core/data/Interposer.h"
-#include "core/data/WorkFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,11 +18,6 @@
 #include <QToolButton>
 
 namespace {
-
-TExecutaFerramentaPDF& executaFerramenta() {
-    static TExecutaFerramentaPDF f;
-    return f;
-}
 
 TPedeSenhaCertificado& pedeSenha() {
     static TPedeSenhaCertificado f = [] {
@@ -46,17 +41,16 @@ QString gravaComHash(const QString& pasta, const QByteArray& bytes, const QStrin
         hash = TVormUtil::GerarGUID(true);
     }
     const QString caminho = QDir(pasta).filePath(hash + extensao);
+    // The certificate and the document are for the signing tool alone: readable by this user only.
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(bytes) != bytes.size() ||
+        !f.flush())
         throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
     return caminho;
 }
 
 } // namespace
-
-void DefineExecutaFerramentaPDF(TExecutaFerramentaPDF executa) {
-    executaFerramenta() = std::move(executa);
-}
 
 void DefinePedeSenhaCertificado(TPedeSenhaCertificado pede) {
     pedeSenha() = std::move(pede);
@@ -64,10 +58,10 @@ void DefinePedeSenhaCertificado(TPedeSenhaCertificado pede) {
 
 TKvFileManagerEventos::TKvFileManagerEventos(TFDConnection* conexao)
     : m_conexao(conexao ? conexao : (DM ? &DM->Conexao : nullptr)) {
-    if (DM) {
-        FUsuarioCodigo = DM->GET_USUARIO();
+    // The user's code is what the main data module answers (GET_USUARIO), kept without it too.
+    FUsuarioCodigo = DM ? DM->GET_USUARIO() : vCodigoUsuario;
+    if (DM)
         FModulo = DM->GET_MODULO();
-    }
     FUsuarioLogin = vLoginUsuario;
 }
 
@@ -129,7 +123,8 @@ void TKvFileManagerEventos::OnAfterCreateFrameArquivo(TKvFileManager&, TFrmFileM
 
 void TKvFileManagerEventos::AssinarArquivoSeNecessario(TKvFileManagerArquivo& arquivo, bool& abortar,
                                                        QString& msgAbortar) {
-    if (!DM || DM->RETORNA_PARAMETRO(QStringLiteral("ANEXOS"), QStringLiteral("ANEXOSASSINADG")) != u"S")
+    TFDQuery parametro(m_conexao);
+    if (RetornaParametroVorm(parametro, QStringLiteral("ANEXOS"), QStringLiteral("ANEXOSASSINADG")) != u"S")
         return;
     try {
         if (FSenhaCertificado.trimmed().isEmpty())
@@ -163,7 +158,8 @@ void TKvFileManagerEventos::CarregarCertificado(const QString& usuario) {
 void TKvFileManagerEventos::AssinarPDF(TKvFileManagerArquivo& arquivo) {
     if (QFileInfo(arquivo.Nome).suffix().toUpper() != u"PDF")
         return;
-    const QString pasta = QDir(PastaTrabalho()).filePath(QStringLiteral("PDFTEMP"));
+    const TFolraConfigSingleton& ferramenta = TFolraConfigSingleton::GetInstance();
+    const QString pasta = ferramenta.PastaTemporaria();
     QDir().mkpath(pasta);
     QStringList apagar;
     struct Apaga {
@@ -185,10 +181,10 @@ void TKvFileManagerEventos::AssinarPDF(TKvFileManagerArquivo& arquivo) {
     pedido[QStringLiteral("Tipo")] = QStringLiteral("PDF");
     pedido[QStringLiteral("ArqPFX")] = pfx;
     pedido[QStringLiteral("SenhaPFX")] = FSenhaCertificado;
-    pedido[QStringLiteral("Sistema")] = QStringLiteral("VORM");
+    pedido[QStringLiteral("Sistema")] = ferramenta.Sistema();
     for (const char* vazio : {"Usuario", "Protocolo", "Nomes", "QRCODE", "ArqBrasao"})
         pedido[QLatin1String(vazio)] = QString();
-    const QString resposta = executaFerramenta() ? executaFerramenta()(pedido) : QString();
+    const QString resposta = ExecutarFolra(pedido);
     if (resposta.trimmed().toUpper() != u"OK") {
         if (!resposta.trimmed().isEmpty())
             throw EKvFileManager(resposta);

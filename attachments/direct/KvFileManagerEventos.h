@@ -3,19 +3,16 @@
 
 #include "core/RotinasGerais.h"
 
-#include <QJsonObject>
 #include <functional>
 
-// Runs the sibling PDF tool with a request and answers its reply ("OK" when it did the job).
-using TExecutaFerramentaPDF = std::function<QString(const QJsonObject&)>;
-void DefineExecutaFerramentaPDF(TExecutaFerramentaPDF executa);
 // Asks the certificate password (masked); "" when cancelled.
 using TPedeSenhaCertificado = std::function<QString()>;
 void DefinePedeSenhaCertificado(TPedeSenhaCertificado pede);
 
 // The module's hooks: additions are refused while the accounting database counts more imported
 // attachments than the attachments database holds; PDF attachments are signed when the suite asks
-// for signed attachments; the last attachment number is recorded; the user's rights on the
+// for signed attachments (through the suite's signing tool, core/Folra.h); the last attachment
+// number is recorded; the user's rights on the
 // attachments option decide what the window offers.
 class TKvFileManagerEventos : public IKvFileManagerEventos {
 public:

@@ -4,6 +4,7 @@
 #include "attachments/direct/KvFileManagerArquivo.h"
 #include "core/Dialogo.h"
 #include "core/data/ClientDataSet.h"
+#include "core/data/DataSet.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 
@@ -88,10 +89,50 @@ TKvFileManagerValidaArquivo::TKvFileManagerValidaArquivo(TConfiguracaoAnexos con
         throw EArgumentNilException(QStringLiteral("Configuração não foi inicializada."));
 }
 
-void TKvFileManagerValidaArquivo::Validar(const TKvFileManagerArquivo& arquivo) {
-    const qint64 maximo = FConfiguraco->GetTamanhoMaximoArquivo();
-    if (maximo < arquivo.Tamanho)
+namespace {
+
+void recusaTamanho(qint64 maximo, qint64 tamanho) {
+    if (maximo < tamanho)
         throw EArgumentOutOfRangeException(
             QStringLiteral("Tamanho do arquivo maior do que o permitido. O tamanho máximo permitido é de ") +
             TKvFileManagerUtils::FormatarTamanhoArquivo(maximo));
+}
+
+} // namespace
+
+void TKvFileManagerValidaArquivo::Validar(const TKvFileManagerArquivo& arquivo) {
+    recusaTamanho(FConfiguraco->GetTamanhoMaximoArquivo(), arquivo.Tamanho);
+}
+
+void TKvFileManagerValidaArquivo::Validar(TDataSet& dados) {
+    // A record being inserted counts, as on the screens that fill one.
+    if (dados.IsEmpty() && dados.State() != TDataSetState::dsInsert)
+        throw EKvFileManager(QStringLiteral("Nenhum arquivo foi inserido para gravação."));
+    enum class Exige { Nada, Valor, ValorEmEdicao };
+    static const std::pair<const char*, Exige> colunas[] = {{"COD_ARQ", Exige::Valor},
+                                                            {"COD_PAS_ARQ", Exige::Valor},
+                                                            {"CONTENT_TYPE_ARQ", Exige::Nada},
+                                                            {"CONTEUDO_INT", Exige::Valor},
+                                                            {"CAMINHO_ARQ", Exige::Nada},
+                                                            {"NOME_ARQ", Exige::Valor},
+                                                            {"DESCRICAO_ARQ", Exige::Nada},
+                                                            {"TAMANHO_ARQ", Exige::Valor},
+                                                            {"LOGIN_INC_ARQ", Exige::Valor},
+                                                            {"DTA_INC_ARQ", Exige::Nada},
+                                                            {"LOGIN_ALT_ARQ", Exige::ValorEmEdicao},
+                                                            {"DTA_ALT_ARQ", Exige::Nada}};
+    for (const auto& [nome, exige] : colunas) {
+        const QString coluna = QLatin1String(nome);
+        TField* campo = dados.FindField(coluna);
+        if (!campo)
+            throw EKvFileManager(QStringLiteral("Campo \"%1\" não foi encontrado no DataSet.").arg(coluna));
+        const bool exigeValor = exige == Exige::Valor ||
+                                (exige == Exige::ValorEmEdicao && dados.State() == TDataSetState::dsEdit);
+        if (exigeValor && campo->AsString().trimmed().isEmpty())
+            throw EKvFileManager(QStringLiteral("Campo \"%1\" não pode ser vazio.").arg(coluna));
+        if (coluna == u"COD_PAS_ARQ" && campo->AsLargeInt() <= 0)
+            throw EKvFileManager(QStringLiteral("Valor do campo \"COD_PAS_ARQ\" é inválido."));
+        if (coluna == u"TAMANHO_ARQ")
+            recusaTamanho(FConfiguraco->GetTamanhoMaximoArquivo(), campo->AsLargeInt());
+    }
 }

@@ -31,6 +31,10 @@ public:
     explicit TKvFileManagerValidaArquivo(TConfiguracaoAnexos configuracao);
     // A file above the configured maximum is refused; exactly the maximum passes.
     void Validar(const TKvFileManagerArquivo& arquivo);
+    // The current record of a dataset in the attachments table's layout before the folder tree
+    // (CONTEUDO_INT, CAMINHO_ARQ): a record must be there, every column present, the ones that
+    // identify and hold the file filled, its folder above 0 and its size within the maximum.
+    void Validar(TDataSet& dados);
 
 private:
     TConfiguracaoAnexos FConfiguraco;

@@ -7,6 +7,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
+#include "core/data/FDScripts.h"
 #include "core/data/SqlScript.h"
 
 #include <QDir>
@@ -51,6 +52,26 @@ bool caminhoLocal(const QString& servidor) {
     return servidor.trimmed().isEmpty();
 }
 
+// "server/port:database", the port left out when it is not above 0; a database alone without a
+// server (it opens in-process).
+QString textoConexao(const QString& servidor, const QString& porta, const QString& banco) {
+    if (caminhoLocal(servidor))
+        return banco;
+    const int numero = porta.trimmed().toInt();
+    return servidor.trimmed() + (numero > 0 ? u'/' + QString::number(numero) : QString()) + u':' + banco;
+}
+
+bool existeTabela(TFDQuery& q, const QString& tabela) {
+    q.Close();
+    q.setSQL(
+        QStringLiteral("SELECT FIRST 1 RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
+    q.ParamByName(u"T").setAsString(tabela);
+    q.Open();
+    const bool existe = !q.IsEmpty();
+    q.Close();
+    return existe;
+}
+
 } // namespace
 
 QString UsuarioBancoAnexos() {
@@ -79,14 +100,9 @@ TProvedorArquivosDireto::~TProvedorArquivosDireto() {
 }
 
 void TProvedorArquivosDireto::BeforeConnectAnexos() {
-    const QString servidor = FConfiguracao->GetServidor().trimmed();
-    const QString arquivo = FConfiguracao->GetArquivoBanco();
-    QString banco = arquivo;
-    if (!caminhoLocal(servidor)) {
-        const int porta = FConfiguracao->GetPorta();
-        banco = servidor + (porta > 0 ? u'/' + QString::number(porta) : QString()) + u':' + arquivo;
-    }
-    FConexao.DatabaseName = banco;
+    FConexao.DatabaseName =
+        textoConexao(FConfiguracao->GetServidor(), QString::number(FConfiguracao->GetPorta()),
+                     FConfiguracao->GetArquivoBanco());
     FConexao.UserName = UsuarioBancoAnexos();
     FConexao.Password = SenhaBancoAnexos();
 }
@@ -646,19 +662,10 @@ void TProvedorArquivosDireto::GetPastasEArquivos(TKvFileManagerNavegacao& navega
 
 // ---- connection test, creation and schema update ----
 
-bool TProvedorArquivosDireto::existeTabela(const QString& tabela) {
-    TFDQuery q(&conexao());
-    q.setSQL(
-        QStringLiteral("SELECT FIRST 1 RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :T"));
-    q.ParamByName(u"T").setAsString(tabela);
-    q.Open();
-    return !q.IsEmpty();
-}
-
 void TProvedorArquivosDireto::criaBanco(const QString& arquivo) {
     if (!QDir().mkpath(QFileInfo(arquivo).path()))
         throw EKvFileManager(QStringLiteral("Não foi possível criar a pasta do banco de anexos \"%1\".")
-                          .arg(QDir::toNativeSeparators(QFileInfo(arquivo).path())));
+                                 .arg(QDir::toNativeSeparators(QFileInfo(arquivo).path())));
     TFDConnection::CreateDatabase(arquivo, UsuarioBancoAnexos(), SenhaBancoAnexos(), QStringLiteral("UTF8"));
     try {
         BeforeConnectAnexos();
@@ -694,23 +701,47 @@ bool TProvedorArquivosDireto::TestarConexaoBancoAnexos() {
     const QString arquivo = FConfiguracao->GetArquivoBanco();
     if (caminhoLocal(FConfiguracao->GetServidor()) && !QFileInfo::exists(arquivo))
         criaBanco(arquivo);
-    conexao();
-    Atualizacao01RelacionamentoPastas();
-    if (!existeTabela(QStringLiteral("GR_CADASTRO")) || !existeTabela(QStringLiteral("GR_ARQUIVOS")))
+    FConexao.Open();
+    FConexao.Close();
+    Atualizacao01RelacionamentoPastas(FConfiguracao->GetServidor(),
+                                      QString::number(FConfiguracao->GetPorta()), arquivo, QString());
+    TFDQuery q(&conexao());
+    if (!existeTabela(q, QStringLiteral("GR_CADASTRO")) || !existeTabela(q, QStringLiteral("GR_ARQUIVOS")))
         throw EKvFileManager(
             QStringLiteral("O banco de anexos \"%1\" não possui as tabelas de anexos.").arg(arquivo));
     jaVerificado(banco, true);
     return true;
 }
 
-void TProvedorArquivosDireto::Atualizacao01RelacionamentoPastas() {
-    if (!existeTabela(QStringLiteral("GR_AGRUPAMENTO")) ||
-        existeTabela(QStringLiteral("GR_RELACIONAMENTO_PASTAS")))
+void TProvedorArquivosDireto::Atualizacao01RelacionamentoPastas(const QString& servidor, const QString& porta,
+                                                                const QString& baseDados,
+                                                                const QString& caminhoDLL) {
+    TFDScripts scripts;
+    scripts._paramsConfig.Server_Port_Database = textoConexao(servidor, porta, baseDados);
+    scripts._paramsConfig.User_Name = UsuarioBancoAnexos();
+    scripts._paramsConfig.Password = SenhaBancoAnexos();
+    scripts._paramsConfig.ClientLib = caminhoDLL;
+    scripts.setParamsConfig();
+    // A database opened in-process has no server and so no accounts to make sure of.
+    if (!caminhoLocal(servidor) && !scripts.verifFD_addUsrDB())
         return;
-    TFDQuery q(&conexao());
-    q.setParamCheck(false);
-    for (const QString& comando : GetScriptAtualizacao01()) {
-        // Each statement commits on its own: the next one uses what it changed.
-        q.ExecSQL(comando);
+    if (!scripts.testCnx(false))
+        return;
+    if (!existeTabela(scripts._qrConsulta, QStringLiteral("GR_AGRUPAMENTO")) ||
+        existeTabela(scripts._qrConsulta, QStringLiteral("GR_RELACIONAMENTO_PASTAS"))) {
+        scripts.closeCnx();
+        return;
     }
+    // A statement that fails does not stop the others (an old database may lack a trigger the
+    // update drops). But the groupings are dropped only once the tree stands: a tree that could not
+    // be made is reported with what failed, the groupings kept for another attempt.
+    const QStringList partes = GetScriptAtualizacao01();
+    scripts.execScripts(partes.at(0), -1, false, true, QString());
+    if (!existeTabela(scripts._qrConsulta, QStringLiteral("GR_RELACIONAMENTO_PASTAS"))) {
+        scripts.closeCnx();
+        throw EKvFileManager(QStringLiteral("A atualização do banco de anexos não foi concluída:\n") +
+                             scripts.pErrorScriptExec);
+    }
+    scripts.execScripts(partes.at(1), -1, false, true, QString());
+    scripts.closeCnx();
 }

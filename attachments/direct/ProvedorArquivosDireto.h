@@ -94,9 +94,14 @@ public:
                                  const QString& novaDescrPasta) override;
 
     void AtualizarSincronizacao(qint64 arquivoId);
-    // Turns the old folder groupings into the folder tree, when the database still has them.
-    void Atualizacao01RelacionamentoPastas();
-    // The statements of that update, in order.
+    // Turns the old folder groupings into the folder tree, when the database still has them,
+    // through the maintenance runner: on a server the attachments account is made sure of first
+    // (with the administrator's account). When the tree could not be made the groupings are kept
+    // and the statements' errors raised.
+    void Atualizacao01RelacionamentoPastas(const QString& servidor, const QString& porta,
+                                           const QString& baseDados, const QString& caminhoDLL);
+    // The statements of that update, in order, ended by "^": the script that builds the tree from
+    // the groupings, then the one that drops the groupings and adds the rights columns.
     static QStringList GetScriptAtualizacao01();
 
 private:
@@ -104,7 +109,6 @@ private:
     TFDConnection& conexao();
     void RenomearPasta(const QString& nome, qint64 pastaId);
     bool ArquivoExisteNaPasta(const TKvFileManagerArquivo& arquivo);
-    bool existeTabela(const QString& tabela);
     void criaBanco(const QString& arquivo);
     // Database text of the row's columns, in the order GR_ARQUIVOS lists them.
     void gravaLinhaArquivo(TKvFileManagerArquivo& arquivo, bool novo);

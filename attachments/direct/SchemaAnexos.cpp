@@ -3,16 +3,15 @@
 #include "SchemaAnexosDDL.h"
 #include "attachments/direct/ProvedorArquivosDireto.h"
 
-#include <QRegularExpression>
-
 QString SchemaBancoAnexos() {
     return QString::fromUtf8(kDdlBancoAnexos);
 }
 
 // From the old folder groupings (GR_AGRUPAMENTO) to the folder tree (GR_RELACIONAMENTO_PASTAS),
-// with the rights columns of folders and files. Each statement runs and commits on its own.
+// with the rights columns of folders and files. Each statement runs and commits on its own. Two
+// scripts: the tree built from the groupings, then what drops the groupings and adds the rights.
 QStringList TProvedorArquivosDireto::GetScriptAtualizacao01() {
-    return QStringLiteral(R"SQL(
+    return {QStringLiteral(R"SQL(SET TERM ^ ;
 ALTER TABLE GR_PASTAS DROP CONSTRAINT PK_GR_PASTAS_AGRUPAMENTO^
 ALTER TABLE GR_AGRUPAMENTO DROP CONSTRAINT FK_GR_AGRUPAMENTO_AGRUPAMENTO^
 ALTER TABLE GR_AGRUPAMENTO DROP CONSTRAINT FK_GR_AGRUPAMENTO_CADASTRO^
@@ -58,6 +57,8 @@ BEGIN
 END^
 EXECUTE PROCEDURE PREENCHE_RELACIONAMENTO^
 DROP PROCEDURE PREENCHE_RELACIONAMENTO^
+)SQL"),
+            QStringLiteral(R"SQL(SET TERM ^ ;
 ALTER TABLE GR_PASTAS DROP COD_AGR_PAS^
 DROP SEQUENCE GEN_GR_AGRUPAMENTO^
 ALTER TABLE GR_PASTAS ADD ALTERAR_PAS VC1 DEFAULT 'S', ADD EXCLUIR_PAS VC1 DEFAULT 'S',
@@ -86,7 +87,5 @@ ALTER TABLE GR_PASTAS ALTER COLUMN LOGIN_ALT_PAS POSITION 13^
 ALTER TABLE GR_PASTAS ALTER COLUMN DTA_INC_PAS POSITION 12^
 ALTER TABLE GR_PASTAS ALTER COLUMN LOGIN_INC_PAS POSITION 11^
 DROP TABLE GR_AGRUPAMENTO^
-)SQL")
-        .split(u'^', Qt::SkipEmptyParts)
-        .filter(QRegularExpression(QStringLiteral("\\S")));
+)SQL")};
 }

@@ -1,8 +1,8 @@
 #include "attachments/document_flow/FluxoVorm.h"
 
 #include "attachments/document_flow/IntegraFluxo.h"
-#include "attachments/document_flow/TrevantRequest.h"
 #include "attachments/file_server/FileManager.h"
+#include "attachments/http/TrevantRequest.h"
 #include "core/Caminho.h"
 #include "core/RotinasGerais.h"
 #include "core/data/FDConnection.h"

@@ -1,6 +1,6 @@
 #include "attachments/document_flow/IntegraFluxo.h"
 
-#include "attachments/document_flow/HttpCliente.h"
+#include "attachments/http/HttpCliente.h"
 #include "core/Caminho.h"
 #include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"

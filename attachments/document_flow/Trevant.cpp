@@ -1,6 +1,6 @@
 #include "attachments/document_flow/Trevant.h"
 
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantRequest.h"
 
 namespace {
 

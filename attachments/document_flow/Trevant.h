@@ -1,8 +1,8 @@
 #pragma once
 #include "attachments/document_flow/Filtro.h"
-#include "attachments/document_flow/JsonDataSet.h"
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/document_flow/TrevantFiles.h"
+#include "attachments/http/JsonDataSet.h"
+#include "attachments/http/TrevantConfig.h"
 
 #include <QIODevice>
 

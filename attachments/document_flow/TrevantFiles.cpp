@@ -1,8 +1,8 @@
 #include "attachments/document_flow/TrevantFiles.h"
 
-#include "attachments/document_flow/HttpCliente.h"
-#include "attachments/document_flow/TrevantConfig.h"
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/HttpCliente.h"
+#include "attachments/http/TrevantConfig.h"
+#include "attachments/http/TrevantRequest.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,17 +1,16 @@
 #include "attachments/file_server/FileManager.h"
 
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/file_server/FileManagerRequest.h"
 #include "attachments/file_server/FrmFileControl.h"
+#include "attachments/http/TrevantConfig.h"
 #include "core/Dialogo.h"
 #include "core/RotinasGerais.h"
+#include "core/ui/Wait.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
-#include <QThreadPool>
 #include <QToolButton>
 
 namespace {
@@ -27,6 +26,14 @@ void camposErro(TClientDataSet& t) {
 
 QString msg(const std::exception& e) {
     return QString::fromUtf8(e.what());
+}
+
+// An answer of the store shown through the response handler on the GUI thread, from the work of a
+// wait object; false when it was an error (or the program is closing).
+bool trataNaThreadPrincipal(const IResponse& resposta) {
+    bool ok = false;
+    TWait::Synchronize([&ok, &resposta] { ok = TrataResposta(resposta); });
+    return ok;
 }
 
 } // namespace
@@ -277,11 +284,7 @@ void TFileManager::montaJanela() {
             return eu ? eu->CompressFileItems(l, w) : NovaResposta();
         };
     };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        QMetaObject::invokeMethod(app, monta, Qt::BlockingQueuedConnection);
-    else
-        monta();
+    TWait::Synchronize(monta);
 }
 
 TFileManager& TFileManager::AddFilePermission(TFilePermission p) {
@@ -479,16 +482,18 @@ void TFileManager::DownloadFiles(const QString& idRegistro, const QString& pasta
 }
 
 void TFileManager::DownloadFileView(const QString& idArquivo) {
-    std::weak_ptr<TFileManager> fraco = weak_from_this();
-    QThreadPool::globalInstance()->start([fraco, idArquivo] {
-        auto eu = fraco.lock();
-        if (!eu || !eu->m_controller)
-            return;
-        IResponse r = eu->m_controller->DownloadFile(idArquivo);
-        NoThreadPrincipal([r] { TrataResposta(r); });
-    });
+    std::shared_ptr<TFileManager> eu = weak_from_this().lock();
+    if (!eu || !m_controller)
+        return;
+    auto resposta = std::make_shared<IResponse>();
+    TWait::Create(QStringLiteral("Baixando o arquivo!"))
+        .SetMainProcess([eu, idArquivo, resposta] { *resposta = eu->m_controller->DownloadFile(idArquivo); })
+        .SetFinallyProcess([resposta] {
+            if (*resposta)
+                TrataResposta(*resposta);
+        })
+        .Start();
 }
-
 void TFileManager::OpenFolder(const QString& id, const QString& nome) {
     if (!m_caminho)
         return;
@@ -617,31 +622,26 @@ void TFileManager::Start(const QString& idRegistro, const QString& idPasta) {
         return;
     std::shared_ptr<TFileManager> eu = shared_from_this();
     m_janela->Dono = eu;
-    m_janela->FFilePermissions = m_permArquivos;
-    // The register and its main folder are read in the background; the folder opens on the GUI thread.
-    QThreadPool::globalInstance()->start([eu, idRegistro, idPasta] {
-        IResponse r = eu->m_controller->GetRegister(idRegistro);
-        IResponse raiz;
-        if (r->IsSuccess() && idPasta.trimmed().isEmpty())
-            raiz = eu->m_controller->GetMainFolder();
-        NoThreadPrincipal([eu, r, raiz, idRegistro, idPasta] {
-            if (!TrataResposta(r))
-                return;
-            if (!idPasta.trimmed().isEmpty()) {
-                eu->OpenFolder(idPasta, QStringLiteral("Arquivos"));
-                return;
-            }
-            if (!TrataResposta(raiz))
-                return;
-            TClientDataSet& p = eu->m_controller->mtPastas;
-            if (p.IsEmpty() || p.FieldByName(u"COD_PAS").AsString().isEmpty()) {
-                Mensagem(QStringLiteral("Não foi possível encontrar a pasta raiz do cadastro ") + idRegistro,
-                         TMsgDlgType::mtError);
-                return;
-            }
-            eu->OpenFolder(p.FieldByName(u"COD_PAS").AsString(), QStringLiteral("Arquivos"));
-        });
+    // The register and its main folder are read in the background under the wait window; the
+    // answers and the folder are shown on the GUI thread. A register without a main folder ends
+    // the work with its message, which the wait object shows.
+    TWait::Create(QStringLiteral("Aguarde...")).Start([eu, idRegistro, idPasta] {
+        if (!trataNaThreadPrincipal(eu->m_controller->GetRegister(idRegistro)))
+            return;
+        if (!idPasta.trimmed().isEmpty()) {
+            eu->abreNaThreadPrincipal(idPasta);
+            return;
+        }
+        if (!trataNaThreadPrincipal(eu->m_controller->GetMainFolder()))
+            return;
+        TClientDataSet& p = eu->m_controller->mtPastas;
+        if (p.IsEmpty() || p.FieldByName(u"COD_PAS").AsString().isEmpty())
+            throw std::runtime_error(
+                (QStringLiteral("Não foi possível encontrar a pasta raiz do cadastro ") + idRegistro)
+                    .toStdString());
+        eu->abreNaThreadPrincipal(p.FieldByName(u"COD_PAS").AsString());
     });
+    m_janela->FFilePermissions = m_permArquivos;
     m_janela->open();
 }
 
@@ -656,27 +656,31 @@ void TFileManager::Start(std::unique_ptr<TGrCadastro> registro, const QString& r
     registro->MainFolder.MaxFileSize = int(m_servidor->Arquivo.MaxFileSize / Megabyte);
     std::shared_ptr<TFileManager> eu = shared_from_this();
     m_janela->Dono = eu;
-    m_janela->FFilePermissions = m_permArquivos;
     std::shared_ptr<TGrCadastro> reg(std::move(registro));
-    QThreadPool::globalInstance()->start([eu, reg, registroPai] {
-        IResponse criado = eu->m_controller->CreateRegister(*reg);
-        IResponse raiz = criado->IsSuccess() ? eu->m_controller->GetMainFolder() : nullptr;
-        NoThreadPrincipal([eu, criado, raiz, registroPai] {
-            if (!TrataResposta(criado) || !TrataResposta(raiz))
-                return;
-            TClientDataSet& p = eu->m_controller->mtPastas;
-            if (p.IsEmpty())
-                return;
+    TWait::Create(QStringLiteral("Aguarde...")).Start([eu, reg, registroPai] {
+        if (!trataNaThreadPrincipal(eu->m_controller->CreateRegister(*reg)) ||
+            !trataNaThreadPrincipal(eu->m_controller->GetMainFolder()))
+            return;
+        TClientDataSet& p = eu->m_controller->mtPastas;
+        if (p.IsEmpty())
+            return;
+        const QString cadastro = p.FieldByName(u"COD_CAD_PAS").AsString();
+        TWait::Synchronize([&eu, &cadastro] {
             if (eu->m_registro.trimmed().isEmpty())
-                eu->m_registro = p.FieldByName(u"COD_CAD_PAS").AsString();
-            const QString pasta = p.FieldByName(u"COD_PAS").AsString();
-            if (!registroPai.trimmed().isEmpty() &&
-                !TrataResposta(eu->m_servidor->Pasta.MakeRelation(registroPai, pasta)))
-                return;
-            eu->OpenFolder(pasta, QStringLiteral("Arquivos"));
+                eu->m_registro = cadastro;
         });
+        const QString pasta = p.FieldByName(u"COD_PAS").AsString();
+        if (!registroPai.trimmed().isEmpty() &&
+            !trataNaThreadPrincipal(eu->m_servidor->Pasta.MakeRelation(registroPai, pasta)))
+            return;
+        eu->abreNaThreadPrincipal(pasta);
     });
+    m_janela->FFilePermissions = m_permArquivos;
     m_janela->open();
+}
+
+void TFileManager::abreNaThreadPrincipal(const QString& idPasta) {
+    TWait::Synchronize([this, &idPasta] { OpenFolder(idPasta, QStringLiteral("Arquivos")); });
 }
 
 // ---- entry ----
@@ -708,6 +712,25 @@ QString TFileManagerUtils::GetNewIndex(const QString& tabela, const QString& idO
     std::unique_ptr<TGrCadastro> r = GetNewRegister(tabela, idOrigem, nomePasta);
     GetNew(5, false)->CreateRegister(*r);
     return QString::number(r->Id);
+}
+
+IResponse TFileManagerUtils::Save(const QString& indice, TField& campo) {
+    IResponse resposta = NovaResposta();
+    if (indice.trimmed().isEmpty())
+        return resposta;
+    TDataSet* dados = campo.DataSet();
+    if (dados->State() == TDataSetState::dsEdit || dados->State() == TDataSetState::dsInsert) {
+        campo.setAsString(indice);
+        return resposta;
+    }
+    auto* cds = dynamic_cast<TClientDataSet*>(dados);
+    if (!cds)
+        throw std::invalid_argument("TFileManagerUtils::Save: the field's dataset cannot be edited");
+    cds->Edit();
+    campo.setAsString(indice);
+    cds->Post();
+    cds->ApplyUpdates(-1);
+    return resposta;
 }
 
 QString TFileManagerUtils::GetMainFolder(const QString& idCadastro) {

@@ -99,6 +99,8 @@ public:
 private:
     void montaJanela();
     void OpenFolder(const QString& id, const QString& nome);
+    // Opens a folder from the work of a wait object (on the GUI thread, waiting for it).
+    void abreNaThreadPrincipal(const QString& idPasta);
     void carregaPastaAtual();
     void adicionaPasta(const json& pasta, int linha);
     void adicionaArquivo(const TGrArquivo& arquivo, int linha);
@@ -122,5 +124,9 @@ std::shared_ptr<TFileManager> GetNew(int maxFileSizeMb, bool console);
 std::unique_ptr<TGrCadastro> GetNewRegister(const QString& origem, const QString& tabela,
                                             const QString& nomePasta);
 QString GetNewIndex(const QString& tabela, const QString& idOrigem, const QString& nomePasta);
+// Writes a register's index into a field as text (nothing when it is blank): only the value while
+// its dataset is being edited or inserted; otherwise the row is edited, posted and applied to the
+// database, every error going to the dataset's reconcile handler.
+IResponse Save(const QString& indice, TField& campo);
 QString GetMainFolder(const QString& idCadastro);
 } // namespace TFileManagerUtils

@@ -1,7 +1,7 @@
 #include "attachments/file_server/FileManagerRequest.h"
 
-#include "attachments/document_flow/TrevantConfig.h"
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantConfig.h"
+#include "attachments/http/TrevantRequest.h"
 #include "core/data/ClientDataSet.h"
 
 #include <QFileInfo>

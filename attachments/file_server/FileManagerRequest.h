@@ -1,7 +1,7 @@
 #pragma once
-#include "attachments/document_flow/HttpCliente.h"
 #include "attachments/file_server/Modelos.h"
 #include "attachments/file_server/Resposta.h"
+#include "attachments/http/HttpCliente.h"
 
 #include <optional>
 

@@ -1,14 +1,17 @@
 #include "attachments/file_server/FrmFileControl.h"
 
+#include "attachments/direct/DMIconesExtensaoArquivos.h"
 #include "core/Dialogo.h"
+#include "core/ui/BlockUI.h"
 
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,9 +46,7 @@ QToolButton* botaoImagem(QWidget* pai, QStyle::StandardPixmap icone, const QStri
 }
 
 QPixmap figura(const QString& extensao) {
-    static const QFileIconProvider provedor;
-    (void)ImageIndex(ExtensionToImage(extensao));
-    return provedor.icon(QFileIconProvider::File).pixmap(20, 20);
+    return ImagemDoTipo(ExtensionToImage(extensao));
 }
 
 QString extensaoDe(const QString& nome) {
@@ -80,10 +81,56 @@ int ImageIndex(TTipoImagem tipo) {
     return int(tipo);
 }
 
+QPixmap ImagemDoTipo(TTipoImagem tipo) {
+    // One collection for every window: the pictures of the attachments manager, in the same order.
+    static const TDMIconesExtensaoArquivos colecao;
+    return colecao.Icone(ImageIndex(tipo), 20);
+}
+
+TFrmInput::TFrmInput() : m_bloqueio(TBlockUI::New()) {
+    setObjectName(QStringLiteral("TFrmInput"));
+    resize(383, 86);
+    auto* layout = new QVBoxLayout(this);
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Descrição"), this));
+    edtDescricao = new QLineEdit(this);
+    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
+    linha->addWidget(edtDescricao, 1);
+    layout->addLayout(linha);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton* b : {btnSalvar, btnCancelar}) {
+        b->setAutoDefault(true);
+        botoes->addWidget(b);
+    }
+    layout->addLayout(botoes);
+    connect(btnSalvar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    edtDescricao->setFocus();
+}
+
+TFrmInput::~TFrmInput() = default;
+
+void TFrmInput::keyPressEvent(QKeyEvent* e) {
+    // Enter in the edit goes on to "Salvar"; Enter on a button presses it.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 bool TDialogsInput::Show(const QString& titulo, QString& descricao, const QString& padrao) {
-    const std::optional<QString> r = PedeTexto(titulo, QStringLiteral("Descrição"), padrao);
-    descricao = r.value_or(descricao);
-    return r.has_value() && !r->trimmed().isEmpty();
+    TFrmInput dialogo;
+    dialogo.setWindowTitle(titulo);
+    dialogo.edtDescricao->setText(padrao);
+    const bool salvo = dialogo.exec() == QDialog::Accepted;
+    descricao = dialogo.edtDescricao->text();
+    return salvo && !descricao.trimmed().isEmpty();
 }
 
 // ---- row frames ----

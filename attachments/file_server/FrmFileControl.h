@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class IBlockUI;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QScrollArea;
@@ -50,8 +52,29 @@ enum class TTipoImagem {
 TTipoImagem ExtensionToImage(const QString& extensao);
 int ImageIndex(TTipoImagem tipo);
 
-// The one-line input box ("Descrição"): true when confirmed with a text that is not blank;
-// `descricao` always receives what was typed.
+// The picture of a file kind, from the shared collection of 24.
+QPixmap ImagemDoTipo(TTipoImagem tipo);
+
+// The one-line input box: "Descrição", the edit and "Salvar" / "Cancelar", over a dark layer on
+// the main window. Enter moves on to the next control.
+class TFrmInput : public QDialog {
+    Q_OBJECT
+public:
+    TFrmInput();
+    ~TFrmInput() override;
+    QLineEdit* edtDescricao;
+    QPushButton* btnSalvar;
+    QPushButton* btnCancelar;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    std::unique_ptr<IBlockUI> m_bloqueio;
+};
+
+// Shows the input box: true when closed with "Salvar" and a text that is not blank. `descricao`
+// always receives the text as typed, also after "Cancelar".
 namespace TDialogsInput {
 bool Show(const QString& titulo, QString& descricao, const QString& padrao);
 }

@@ -1,6 +1,6 @@
 #include "attachments/file_server/Modelos.h"
 
-#include "attachments/document_flow/HttpCliente.h"
+#include "attachments/http/HttpCliente.h"
 
 #include <QDir>
 #include <QFileInfo>

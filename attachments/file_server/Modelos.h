@@ -1,5 +1,5 @@
 #pragma once
-#include "attachments/document_flow/JsonDataSet.h"
+#include "attachments/http/JsonDataSet.h"
 
 #include <QByteArray>
 #include <QDateTime>

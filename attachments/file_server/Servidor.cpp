@@ -1,7 +1,8 @@
 #include "attachments/file_server/Servidor.h"
 
-#include "attachments/document_flow/TrevantRequest.h"
 #include "attachments/file_server/FileManagerRequest.h"
+#include "attachments/http/TrevantRequest.h"
+#include "core/ui/Wait.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
@@ -41,8 +41,21 @@ QString enderecoDireto(const QString& resto) {
     return base + resto;
 }
 
-void emSegundoPlano(std::function<void()> f) {
-    QThreadPool::globalInstance()->start(std::move(f));
+// A call of the store run in the background by a wait object without its window; its answer goes
+// to the callback on the GUI thread. An error of the call is the answer's error.
+void emSegundoPlano(std::function<void(const IResponse&)> chamada, std::function<void(IResponse)> callback) {
+    auto resposta = std::make_shared<IResponse>(NovaResposta());
+    TWait::Create(QString())
+        .SetShowScreen(false)
+        .SetMainProcess([chamada, resposta] {
+            try {
+                chamada(*resposta);
+            } catch (const std::exception& e) {
+                (*resposta)->Error(msg(e));
+            }
+        })
+        .SetFinallyProcess([callback, resposta] { callback(*resposta); })
+        .Start();
 }
 
 } // namespace
@@ -204,51 +217,29 @@ void TArquivo::DownloadFiles(const QString& idRegister, const QString& pasta) {
 }
 
 void TArquivo::UploadFile(TGrArquivo* arquivo, TRespostaCallBack callback) {
-    emSegundoPlano([this, arquivo, callback] {
-        IResponse r = NovaResposta();
-        try {
-            UploadFile(*arquivo, r);
-        } catch (const std::exception& e) {
-            r->Error(msg(e));
-        }
-        NoThreadPrincipal([callback, r] { callback(r); });
-    });
+    emSegundoPlano([this, arquivo](const IResponse& r) { UploadFile(*arquivo, r); }, std::move(callback));
 }
 
 void TArquivo::CompressFile(TGrArquivo* arquivo, TRespostaCallBack callback) {
-    emSegundoPlano([this, arquivo, callback] {
-        IResponse r = NovaResposta();
-        CompressFile(*arquivo, r);
-        NoThreadPrincipal([callback, r] { callback(r); });
-    });
+    emSegundoPlano([this, arquivo](const IResponse& r) { CompressFile(*arquivo, r); }, std::move(callback));
 }
 
 void TArquivo::EditFile(const TGrArquivo& arquivo, TRespostaCallBack callback) {
     const json corpo = arquivo.ToJson();
     const qint64 id = arquivo.Id;
-    emSegundoPlano([corpo, id, callback] {
-        IResponse r = NovaResposta();
-        try {
-            TFileManagerRequest req(r);
-            req.Resource(QStringLiteral("arquivos/%1").arg(id)).Body(corpo).Put();
-        } catch (const std::exception& e) {
-            r->Error(msg(e));
-        }
-        NoThreadPrincipal([callback, r] { callback(r); });
-    });
+    emSegundoPlano(
+        [corpo, id](const IResponse& r) {
+            TFileManagerRequest(r).Resource(QStringLiteral("arquivos/%1").arg(id)).Body(corpo).Put();
+        },
+        std::move(callback));
 }
 
 void TArquivo::DeleteFiles(const QString& idArquivo, TRespostaCallBack callback) {
-    emSegundoPlano([idArquivo, callback] {
-        IResponse r = NovaResposta();
-        try {
-            TFileManagerRequest req(r);
-            req.Resource(QStringLiteral("arquivos/") + idArquivo).Delete();
-        } catch (const std::exception& e) {
-            r->Error(msg(e));
-        }
-        NoThreadPrincipal([callback, r] { callback(r); });
-    });
+    emSegundoPlano(
+        [idArquivo](const IResponse& r) {
+            TFileManagerRequest(r).Resource(QStringLiteral("arquivos/") + idArquivo).Delete();
+        },
+        std::move(callback));
 }
 
 // ---- registers ----

@@ -747,13 +747,181 @@ void TClientDataSet::CancelUpdates() {
     rebuildView();
 }
 
-int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
-    checkActive();
-    if (State() != TDataSetState::dsBrowse)
-        Post();
-    TFDConnection* conn = connection ? connection : (m_provider ? m_provider->Connection() : nullptr);
+void TClientDataSet::camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const {
+    for (const QString& f : UpdateIgnoredFields)
+        cols.removeAll(FieldIndex(f));
+    QList<int> chave;
+    for (const QString& f : UpdateKeyFields)
+        if (const int c = FieldIndex(f); c >= 0)
+            chave.append(c);
+    if (!chave.isEmpty())
+        keyCols = chave;
+}
+
+// One application of the change log to the table: which columns are written, how a stored row is
+// found again, and the error policy of the call.
+struct TClientDataSet::Aplicacao {
+    TClientDataSet& ds;
+    TFDConnection* conn;
+    QString table;
+    int maxErrors;
+    QList<int> cols;    // columns the table really has (computed columns of the select are not written)
+    QList<int> keyCols; // what finds a stored row: key and DB, else every plain column
+    int pkCol = -1;
+    int errors = 0;
+
+    Aplicacao(TClientDataSet& d, TFDConnection* c, QString t, int m)
+        : ds(d), conn(c), table(std::move(t)), maxErrors(m) {
+        const QSet<QString> tableCols = colunasDaTabela();
+        for (int i = 0; i < ds.m_defs.size(); ++i)
+            if (tableCols.contains(ds.m_defs[i].Name.toUpper()) && validIdentifier(ds.m_defs[i].Name))
+                cols.append(i);
+        pkCol = ds.CampoPK().isEmpty() ? -1 : ds.FieldIndex(ds.CampoPK());
+        const int dbCol = ds.CampoDB().isEmpty() ? -1 : ds.FieldIndex(ds.CampoDB());
+        if (pkCol >= 0)
+            keyCols.append(pkCol);
+        if (dbCol >= 0 && pkCol >= 0)
+            keyCols.append(dbCol);
+        if (keyCols.isEmpty())
+            for (int c : cols)
+                if (ds.m_defs[c].DataType != TFieldType::ftMemo &&
+                    ds.m_defs[c].DataType != TFieldType::ftBlob)
+                    keyCols.append(c);
+        ds.camposDoProvedor(cols, keyCols);
+    }
+
+    QSet<QString> colunasDaTabela() const {
+        QSet<QString> nomes;
+        TFDQuery q(conn);
+        q.setSQL(QStringLiteral(
+            "SELECT TRIM(RDB$FIELD_NAME) AS F FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T"));
+        q.ParamByName(QStringLiteral("T")).setAsString(table.toUpper());
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            nomes.insert(q.FieldByName(QStringLiteral("F")).AsString());
+        return nomes;
+    }
+
+    QString whereKey(const QList<QVariant>& orig, QVariantList& values) const {
+        QStringList parts;
+        for (int c : keyCols) {
+            if (orig[c].isNull()) {
+                parts << ds.m_defs[c].Name + QStringLiteral(" IS NULL");
+            } else {
+                parts << ds.m_defs[c].Name + QStringLiteral(" = ?");
+                values << orig[c];
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+
+    // Runs one statement with "?" markers bound in order; answers the rows affected (1 when
+    // `returned` receives the first column of the answer).
+    int run(const QString& sql, const QVariantList& values, QVariant* returned) const {
+        QString named;
+        int n = 0;
+        for (QChar ch : sql)
+            named += ch == QLatin1Char('?') ? QStringLiteral(":P%1").arg(n++) : QString(ch);
+        TFDQuery q(conn);
+        q.setSQL(named);
+        for (int i = 0; i < values.size(); ++i)
+            q.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
+        if (!returned)
+            return q.ExecSQL();
+        q.Open();
+        *returned = q.Fields(0).AsVariant();
+        q.Close();
+        return 1;
+    }
+
+    // The reconcile handler sees every error first; past the error limit the apply stops and the
+    // error is raised (the caller of ApplyUpdates undoes what this apply wrote).
+    void fail(const QString& msg) {
+        ++errors;
+        if (ds.OnReconcileError)
+            ds.OnReconcileError(ds, msg);
+        if (maxErrors == 0 || (maxErrors > 0 && errors > maxErrors))
+            throw EDatabaseError(msg);
+    }
+
+    // Runs one row's statement; false (after fail) when the database refused it or found no row.
+    template <class F> bool tenta(F aplica) {
+        QString erro;
+        try {
+            if (aplica())
+                return true;
+            erro = QStringLiteral("Record not found or changed by another user");
+        } catch (const EDatabaseError& e) {
+            erro = e.message();
+        }
+        fail(erro);
+        return false;
+    }
+
+    bool apagaLinha(const Row& r) {
+        return tenta([&] {
+            QVariantList values;
+            const QString sql =
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereKey(r.original, values));
+            return run(sql, values, nullptr) > 0;
+        });
+    }
+
+    bool insereLinha(Row& r) {
+        return tenta([&] {
+            QStringList names, marks;
+            QVariantList values;
+            for (int c : cols) {
+                // A temporary negative key is left for the database to assign.
+                if (r.values[c].isNull() || (c == pkCol && r.values[c].toLongLong() < 0))
+                    continue;
+                names << ds.m_defs[c].Name;
+                marks << QStringLiteral("?");
+                values << r.values[c];
+            }
+            const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(table, names.join(QStringLiteral(", ")),
+                                                           marks.join(QStringLiteral(", ")));
+            if (pkCol < 0 || !cols.contains(pkCol)) {
+                run(sql, values, nullptr);
+                return true;
+            }
+            QVariant key;
+            run(sql + QStringLiteral(" RETURNING ") + ds.m_defs[pkCol].Name, values, &key);
+            r.values[pkCol] = ConvertToFieldType(key, ds.m_defs[pkCol]);
+            return true;
+        });
+    }
+
+    bool alteraLinha(const Row& r) {
+        return tenta([&] {
+            QStringList sets;
+            QVariantList values;
+            for (int c : cols) {
+                if (r.values[c] == r.original[c] && r.values[c].isNull() == r.original[c].isNull())
+                    continue;
+                sets << ds.m_defs[c].Name + QStringLiteral(" = ?");
+                values << r.values[c];
+            }
+            if (sets.isEmpty())
+                return true;
+            const QString sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QStringLiteral(", "))) +
+                whereKey(r.original, values);
+            return run(sql, values, nullptr) > 0;
+        });
+    }
+};
+
+TFDConnection* TClientDataSet::conexaoParaAplicar(TFDConnection* dada) const {
+    TFDConnection* conn = dada ? dada : (m_provider ? m_provider->Connection() : nullptr);
     if (!conn)
         throw EDatabaseError(QStringLiteral("%1: no connection to apply updates").arg(Name));
+    return conn;
+}
+
+QString TClientDataSet::tabelaParaAplicar() const {
     QString table = UpdateTableName;
     if (table.isEmpty() && m_provider) {
         static const QRegularExpression from(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_$]*)"),
@@ -762,161 +930,55 @@ int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
     }
     if (!validIdentifier(table))
         throw EDatabaseError(QStringLiteral("%1: invalid table name '%2'").arg(Name, table));
+    return table;
+}
 
-    // Only columns the table really has are written (computed columns of the select are not).
-    QSet<QString> tableCols;
-    {
-        TFDQuery q(conn);
-        q.setSQL(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) AS F FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T"));
-        q.ParamByName(QStringLiteral("T")).setAsString(table.toUpper());
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            tableCols.insert(q.FieldByName(QStringLiteral("F")).AsString());
-    }
-    QList<int> cols;
-    for (int i = 0; i < m_defs.size(); ++i)
-        if (tableCols.contains(m_defs[i].Name.toUpper()) && validIdentifier(m_defs[i].Name))
-            cols.append(i);
-    const int pkCol = CampoPK().isEmpty() ? -1 : FieldIndex(CampoPK());
-    const int dbCol = CampoDB().isEmpty() ? -1 : FieldIndex(CampoDB());
-    QList<int> keyCols;
-    if (pkCol >= 0)
-        keyCols.append(pkCol);
-    if (dbCol >= 0 && pkCol >= 0)
-        keyCols.append(dbCol);
-    if (keyCols.isEmpty())
-        for (int c : cols)
-            if (m_defs[c].DataType != TFieldType::ftMemo && m_defs[c].DataType != TFieldType::ftBlob)
-                keyCols.append(c);
-
-    auto whereKey = [&](const QList<QVariant>& orig, QVariantList& values) {
-        QStringList parts;
-        for (int c : keyCols) {
-            if (orig[c].isNull()) {
-                parts << m_defs[c].Name + QStringLiteral(" IS NULL");
-            } else {
-                parts << m_defs[c].Name + QStringLiteral(" = ?");
-                values << orig[c];
-            }
-        }
-        return parts.join(QStringLiteral(" AND "));
-    };
-    auto run = [&](const QString& sql, const QVariantList& values, QVariant* returned) {
-        ParsedSql p;
-        QString named = sql;
-        // Positional values: name the markers P0, P1 ... so the query binds them in order.
-        int n = 0;
-        QString out;
-        for (QChar ch : named) {
-            if (ch == QLatin1Char('?'))
-                out += QStringLiteral(":P%1").arg(n++);
-            else
-                out += ch;
-        }
-        TFDQuery q(conn);
-        q.setSQL(out);
-        for (int i = 0; i < values.size(); ++i)
-            q.ParamByName(QStringLiteral("P%1").arg(i)).setValue(values[i]);
-        if (returned) {
-            q.Open();
-            *returned = q.Fields(0).AsVariant();
-            q.Close();
-            return 1;
-        }
-        return q.ExecSQL();
-    };
-
-    const bool ownTransaction = !conn->InTransaction();
+int TClientDataSet::ApplyUpdates(int maxErrors, TFDConnection* connection) {
+    checkActive();
+    if (State() != TDataSetState::dsBrowse)
+        Post();
+    Aplicacao a(*this, conexaoParaAplicar(connection), tabelaParaAplicar(), maxErrors);
+    const bool ownTransaction = !a.conn->InTransaction();
     if (ownTransaction)
-        conn->StartTransaction();
-    int errors = 0;
+        a.conn->StartTransaction();
+    std::vector<bool> doneDeleted(m_deleted.size(), false);
     std::vector<bool> doneRows(m_rows.size(), false);
-    size_t doneDeleted = 0;
-    auto fail = [&](const QString& msg) {
-        ++errors;
-        if (maxErrors == 0 || (maxErrors > 0 && errors > maxErrors)) {
-            if (ownTransaction)
-                conn->Rollback();
-            throw EDatabaseError(msg);
+    try {
+        for (size_t i = 0; i < m_deleted.size(); ++i)
+            doneDeleted[i] = a.apagaLinha(m_deleted[i]);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            Row& r = m_rows[i];
+            if (r.status != RowStatus::Unmodified)
+                doneRows[i] = r.status == RowStatus::Inserted ? a.insereLinha(r) : a.alteraLinha(r);
         }
-        if (OnReconcileError)
-            OnReconcileError(*this, msg);
-    };
-    for (const Row& r : m_deleted) {
-        QVariantList values;
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereKey(r.original, values));
+    } catch (...) {
         try {
-            if (run(sql, values, nullptr) == 0)
-                fail(QStringLiteral("Record not found or changed by another user"));
-            else
-                ++doneDeleted;
-        } catch (const EDatabaseError& e) {
-            fail(e.message());
+            if (ownTransaction && a.conn->InTransaction())
+                a.conn->Rollback();
+        } catch (...) {
+            // the error that stopped the apply is the one to report
         }
-    }
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        Row& r = m_rows[i];
-        if (r.status == RowStatus::Unmodified)
-            continue;
-        try {
-            if (r.status == RowStatus::Inserted) {
-                QStringList names, marks;
-                QVariantList values;
-                for (int c : cols) {
-                    // A temporary negative key is left for the database to assign.
-                    if (c == pkCol && (r.values[c].isNull() || r.values[c].toLongLong() < 0))
-                        continue;
-                    if (r.values[c].isNull())
-                        continue;
-                    names << m_defs[c].Name;
-                    marks << QStringLiteral("?");
-                    values << r.values[c];
-                }
-                QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-                if (names.isEmpty())
-                    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-                if (pkCol >= 0 && cols.contains(pkCol)) {
-                    QVariant key;
-                    run(sql + QStringLiteral(" RETURNING ") + m_defs[pkCol].Name, values, &key);
-                    r.values[pkCol] = ConvertToFieldType(key, m_defs[pkCol]);
-                } else {
-                    run(sql, values, nullptr);
-                }
-            } else {
-                QStringList sets;
-                QVariantList values;
-                for (int c : cols) {
-                    if (r.values[c] == r.original[c] && r.values[c].isNull() == r.original[c].isNull())
-                        continue;
-                    sets << m_defs[c].Name + QStringLiteral(" = ?");
-                    values << r.values[c];
-                }
-                if (!sets.isEmpty()) {
-                    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(table, sets.join(QStringLiteral(", "))) +
-                                        whereKey(r.original, values);
-                    if (run(sql, values, nullptr) == 0) {
-                        fail(QStringLiteral("Record not found or changed by another user"));
-                        continue;
-                    }
-                }
-            }
-            doneRows[i] = true;
-        } catch (const EDatabaseError& e) {
-            fail(e.message());
-        }
+        throw;
     }
     if (ownTransaction)
-        conn->Commit();
-    // What reached the database leaves the change log.
+        a.conn->Commit();
+    esqueceAplicadas(doneRows, doneDeleted);
+    return a.errors;
+}
+
+void TClientDataSet::esqueceAplicadas(const std::vector<bool>& doneRows,
+                                      const std::vector<bool>& doneDeleted) {
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (doneRows[i]) {
             m_rows[i].original = m_rows[i].values;
             m_rows[i].status = RowStatus::Unmodified;
         }
-    m_deleted.erase(m_deleted.begin(), m_deleted.begin() + qsizetype(doneDeleted));
+    std::vector<Row> pendentes;
+    for (size_t i = 0; i < m_deleted.size(); ++i)
+        if (!doneDeleted[i])
+            pendentes.push_back(std::move(m_deleted[i]));
+    m_deleted = std::move(pendentes);
     rebuildView(currentRow() >= 0 && currentRow() < int(m_view.size()) ? m_view[size_t(currentRow())] : -1);
-    return errors;
 }
 
 // ---- XML data packet ----

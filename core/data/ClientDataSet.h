@@ -72,10 +72,16 @@ public:
     void CancelUpdates();
     QString UpdateTableName;
     // Applies inserts, updates and deletes to the table (provider's connection or the one given).
-    // maxErrors 0: the first error rolls everything back and raises; -1: every error goes to
-    // OnReconcileError and the rest is applied. Answers the number of errors.
+    // Every error a row meets goes to OnReconcileError first. maxErrors 0: the first error then
+    // rolls everything back and raises; n > 0: the same once more than n errors were met; -1: the
+    // rest is applied whatever the errors. Answers the number of errors.
     int ApplyUpdates(int maxErrors, TFDConnection* connection = nullptr);
     std::function<void(TClientDataSet&, const QString& error)> OnReconcileError;
+    // The provider's say on the fields, as names of this dataset's fields (names it does not have
+    // are passed over). Key fields find the stored row of an update or delete instead of the suite
+    // key columns (and are written when they changed); fields left out are never written.
+    QStringList UpdateKeyFields;
+    QStringList UpdateIgnoredFields;
 
     // ---- suite key columns ----
     QString CampoPK();
@@ -117,6 +123,13 @@ private:
     void listRequiredForDeveloper();
     qint64 freshNegativeKey(int keyCol, qint64 present) const;
     void checkBrowse() const;
+    // Applies UpdateKeyFields and UpdateIgnoredFields to the columns an apply writes and finds by.
+    void camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const;
+    struct Aplicacao;
+    TFDConnection* conexaoParaAplicar(TFDConnection* dada) const;
+    QString tabelaParaAplicar() const;
+    // Rows that reached the database leave the change log.
+    void esqueceAplicadas(const std::vector<bool>& doneRows, const std::vector<bool>& doneDeleted);
 
     std::vector<Row> m_rows;
     std::vector<Row> m_deleted;

@@ -370,6 +370,33 @@ void TDataSet::moveTo(int row) {
 void TDataSet::doAfterScroll() {
     if (AfterScroll)
         AfterScroll(*this);
+    if (!m_controles.empty() && m_controlesDesligados == 0)
+        avisaControles();
+}
+
+int TDataSet::LigaControle(std::function<void(TDataSet&)> aviso) {
+    m_controles.emplace_back(m_proximoControle, std::move(aviso));
+    return m_proximoControle++;
+}
+
+void TDataSet::DesligaControle(int id) {
+    std::erase_if(m_controles, [id](const auto& c) { return c.first == id; });
+}
+
+void TDataSet::DisableControls() {
+    ++m_controlesDesligados;
+}
+
+void TDataSet::EnableControls() {
+    if (m_controlesDesligados > 0 && --m_controlesDesligados == 0)
+        avisaControles();
+}
+
+void TDataSet::avisaControles() {
+    // A notice may register or drop a control: it walks a copy.
+    const auto controles = m_controles;
+    for (const auto& c : controles)
+        c.second(*this);
 }
 
 void TDataSet::First() {

@@ -1,12 +1,12 @@
 #pragma once
 #include "core/data/Currency.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -66,6 +66,7 @@ public:
     int Size() const;
     bool Required() const;
     int Index() const { return m_index; }
+    TDataSet* DataSet() const { return m_owner; }
 
     bool IsNull() const;
     QVariant AsVariant() const;
@@ -148,6 +149,17 @@ public:
 
     std::function<void(TDataSet&)> AfterScroll;
 
+    // ---- data-aware controls ----
+    // A widget that shows this dataset registers a notice, called after the cursor moves so that
+    // it can show the current row. DisableControls holds the notices back (calls nest) while code
+    // walks the rows; EnableControls, at the last level, sends one. Dataset events such as
+    // AfterScroll are never held back.
+    int LigaControle(std::function<void(TDataSet&)> aviso);
+    void DesligaControle(int id);
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_controlesDesligados > 0; }
+
 protected:
     // Visible row index (after filter/index) to cell value.
     virtual QVariant cellValue(int row, int col) const = 0;
@@ -170,4 +182,8 @@ private:
     int m_row = -1;
     bool m_eof = true;
     bool m_bof = true;
+    std::vector<std::pair<int, std::function<void(TDataSet&)>>> m_controles;
+    int m_proximoControle = 1;
+    int m_controlesDesligados = 0;
+    void avisaControles();
 };

@@ -2,6 +2,19 @@
 #include <QString>
 #include <stdexcept>
 
+// What a caller may do about an engine error, as opposed to reporting it.
+enum class DbErrorKind {
+    Other,
+    // Another transaction changed or locked the same rows (deadlock, update conflict, lock
+    // conflict, a row erased under a read-committed wait): the work may start over in a new
+    // transaction.
+    Conflict,
+    // A primary key, unique constraint or unique index refused a repeated value.
+    DuplicateKey,
+    // The statement was cancelled through its connection (TFDConnection::CancelOperation).
+    Cancelled,
+};
+
 // Error of the data layer. Errors raised by the engine carry its status code (gds code) and the
 // text it formatted; errors of the layer itself carry code 0 and the phrases the exception handler matches.
 class EDatabaseError : public std::runtime_error {
@@ -12,6 +25,8 @@ public:
     long errorCode() const { return m_code; }
     const QString& sqlState() const { return m_sqlState; }
     bool fromEngine() const { return m_code != 0; }
+    // The layer's own errors are always Other.
+    DbErrorKind kind() const;
 
 private:
     QString m_message;

@@ -4,7 +4,9 @@
 #include "core/data/FbClient.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <thread>
 
 using namespace Firebird;
 
@@ -32,18 +34,9 @@ void TFDConnection::UpdateActivity() {
 // One attachment and the connections that share it; the last one to let go detaches it.
 class TFDConnection::SharedAttachment {
 public:
-    SharedAttachment(IAttachment* att, std::string key) : m_att(att), m_key(std::move(key)) {}
-    ~SharedAttachment() {
-        FbClient::Status st;
-        m_att->detach(&st);
-        if (st.failed()) {
-            st.clear();
-            m_att->release();
-        }
-    }
-    SharedAttachment(const SharedAttachment&) = delete;
-    SharedAttachment& operator=(const SharedAttachment&) = delete;
-    IAttachment* attachment() const { return m_att; }
+    SharedAttachment(FbClient::Attachment att, std::string key)
+        : m_att(std::move(att)), m_key(std::move(key)) {}
+    IAttachment* attachment() const { return m_att.get(); }
     const std::string& key() const { return m_key; }
     // Whether the engine still answers on it (a lost server, a shut-down database do not).
     bool answers() const {
@@ -53,13 +46,24 @@ public:
     }
 
 private:
-    IAttachment* m_att;
+    FbClient::Attachment m_att;
     std::string m_key;
 };
 
 namespace {
 
 std::atomic<long> attachmentsMade{0};
+
+// Commits, and rolls back what the engine would not commit; quiet either way.
+void commitOrRollBack(ITransaction*& tra) {
+    FbClient::Transaction t(std::exchange(tra, nullptr));
+    if (!t)
+        return;
+    FbClient::Status st;
+    t->commit(&st);
+    if (!st.failed())
+        t.release(); // committed: the engine let the interface go
+}
 
 // The attachments in use by shared connections, by what identifies them.
 std::mutex sharedLock;
@@ -74,6 +78,10 @@ long TFDConnection::AttachmentsMade() {
     return attachmentsMade.load();
 }
 
+QString TFDConnection::ClientRootDirectory() {
+    return FbClient::rootDirectory();
+}
+
 std::string TFDConnection::shareKey() const {
     std::string k;
     for (const QString* s : {&DatabaseName, &UserName, &Password, &CharacterSet, &RoleName}) {
@@ -83,28 +91,38 @@ std::string TFDConnection::shareKey() const {
     return k;
 }
 
+namespace {
+// A database parameter block with the account (either part may be empty: the engine's default).
+FbClient::Xpb accountDpb(FbClient::Status& st, const QString& user, const QString& password) {
+    FbClient::Xpb dpb(FbClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
+    st.check();
+    if (!user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    return dpb;
+}
+
+FbClient::Attachment attachWith(FbClient::Status& st, const QString& path, const FbClient::Xpb& dpb) {
+    FbClient::Attachment att(FbClient::provider()->attachDatabase(
+        &st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
+    st.check();
+    return att;
+}
+} // namespace
+
 IAttachment* TFDConnection::attach() const {
     FbClient::Status st;
-    IXpbBuilder* dpb = FbClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    st.check();
-    const QByteArray user = UserName.toUtf8(), pass = Password.toUtf8(), cs = CharacterSet.toUtf8(),
-                     role = RoleName.toUtf8();
-    if (!user.isEmpty())
-        dpb->insertString(&st, isc_dpb_user_name, user.constData());
-    if (!pass.isEmpty())
-        dpb->insertString(&st, isc_dpb_password, pass.constData());
+    FbClient::Xpb dpb = accountDpb(st, UserName, Password);
+    const QByteArray cs = CharacterSet.toUtf8(), role = RoleName.toUtf8();
     if (!cs.isEmpty())
         dpb->insertString(&st, isc_dpb_lc_ctype, cs.constData());
     if (!role.isEmpty())
         dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-    const QByteArray path = DatabaseName.toUtf8();
-    IAttachment* att = FbClient::provider()->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st),
-                                                            dpb->getBuffer(&st));
-    dpb->dispose();
-    st.check();
+    FbClient::Attachment att = attachWith(st, DatabaseName, dpb);
     ++attachmentsMade;
-    return att;
+    return att.release();
 }
 
 void TFDConnection::Open() {
@@ -131,7 +149,7 @@ void TFDConnection::Open() {
                 m_shared.reset();
         }
         if (!m_shared) {
-            m_shared = std::make_shared<SharedAttachment>(attach(), key);
+            m_shared = std::make_shared<SharedAttachment>(FbClient::Attachment(attach()), key);
             const std::lock_guard g(sharedLock);
             auto& pool = sharedAttachments();
             // Forget the entries of attachments nobody holds any more.
@@ -147,37 +165,15 @@ void TFDConnection::Open() {
 void TFDConnection::Close() {
     if (!m_att)
         return;
-    FbClient::Status st;
-    if (m_read) {
-        m_read->commit(&st);
-        if (st.failed()) {
-            st.clear();
-            m_read->release();
-        }
-        m_read = nullptr;
-    }
-    if (m_tra) {
-        // Work pending at disconnect is committed.
-        m_tra->commit(&st);
-        if (st.failed()) {
-            st.clear();
-            m_tra->rollback(&st);
-            st.clear();
-        }
-        m_tra = nullptr;
-        m_explicit = false;
-    }
+    // Work pending at disconnect is committed.
+    commitOrRollBack(m_read);
+    commitQuietly();
     if (m_shared) {
         // Kept for the next open; the holder detaches when the last connection lets go.
         m_att = nullptr;
         return;
     }
-    m_att->detach(&st);
-    if (st.failed()) {
-        st.clear();
-        m_att->release();
-    }
-    m_att = nullptr;
+    FbClient::Attachment(std::exchange(m_att, nullptr)).reset();
 }
 
 IAttachment* TFDConnection::attachment() {
@@ -218,40 +214,35 @@ void TFDConnection::Commit() {
         return;
     FbClient::Status st;
     m_tra->commit(&st);
-    st.check();
+    st.check(); // a transaction that would not commit stays open, for the caller to roll back
     m_tra = nullptr;
     m_explicit = false;
 }
 
 void TFDConnection::Rollback() {
-    if (!m_tra)
-        return;
-    FbClient::Status st;
-    m_tra->rollback(&st);
-    ITransaction* t = m_tra;
-    m_tra = nullptr;
     m_explicit = false;
-    if (st.failed()) {
-        st.clear();
-        t->release();
-    }
+    FbClient::Transaction(std::exchange(m_tra, nullptr)).reset();
 }
 
 void TFDConnection::commitQuietly() {
-    if (!m_tra)
+    m_explicit = false;
+    commitOrRollBack(m_tra);
+}
+
+void TFDConnection::CancelOperation() {
+    if (!m_att)
         return;
     FbClient::Status st;
-    m_tra->commit(&st);
-    if (st.failed()) {
-        st.clear();
-        m_tra->rollback(&st);
-        if (st.failed()) {
-            st.clear();
-            m_tra->release();
-        }
-    }
-    m_tra = nullptr;
-    m_explicit = false;
+    m_att->cancelOperation(&st, fb_cancel_raise); // "nothing to cancel" is no failure here
+}
+
+void TFDConnection::WithdrawCancel() {
+    if (!m_att)
+        return;
+    FbClient::Status st;
+    m_att->cancelOperation(&st, fb_cancel_disable);
+    st.clear();
+    m_att->cancelOperation(&st, fb_cancel_enable);
 }
 
 ITransaction* TFDConnection::transactionForStatement(bool* autoStarted) {
@@ -276,45 +267,105 @@ void TFDConnection::statementDone(bool autoStarted, bool failed) {
         Commit();
 }
 
-namespace {
-IXpbBuilder* accountDpb(FbClient::Status& st, const QString& user, const QString& password) {
-    IXpbBuilder* dpb = FbClient::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    st.check();
-    if (!user.isEmpty())
-        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-    if (!password.isEmpty())
-        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
-    return dpb;
-}
-} // namespace
-
 void TFDConnection::CreateDatabase(const QString& path, const QString& user, const QString& password,
                                    const QString& charset) {
     FbClient::Status st;
-    IXpbBuilder* dpb = accountDpb(st, user, password);
+    FbClient::Xpb dpb = accountDpb(st, user, password);
     dpb->insertString(&st, isc_dpb_set_db_charset, charset.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.toUtf8().constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     dpb->insertInt(&st, isc_dpb_page_size, 8192);
-    IAttachment* att = FbClient::provider()->createDatabase(&st, path.toUtf8().constData(),
-                                                            dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
+    FbClient::Attachment att(FbClient::provider()->createDatabase(
+        &st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)));
     st.check();
-    att->detach(&st);
-    st.check();
+    att.endWith<&IAttachment::detach<FbClient::Wrapper>>();
 }
 
 void TFDConnection::DropDatabase(const QString& path, const QString& user, const QString& password) {
     FbClient::Status st;
-    IXpbBuilder* dpb = accountDpb(st, user, password);
-    IAttachment* att = FbClient::provider()->attachDatabase(&st, path.toUtf8().constData(),
-                                                            dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    st.check();
+    FbClient::Attachment att = attachWith(st, path, accountDpb(st, user, password));
     att->dropDatabase(&st);
-    if (st.failed()) {
-        st.clear();
-        att->detach(&st);
-        st.check();
+    if (!st.failed()) {
+        att.release(); // a dropped database's attachment is gone with it
+        return;
     }
+    st.clear();
+    att.endWith<&IAttachment::detach<FbClient::Wrapper>>();
+}
+
+// ---- guard and deadline ----
+
+TransactionGuard::TransactionGuard(TFDConnection& connection, Pending pending) : m_connection(connection) {
+    if (m_connection.InTransaction()) {
+        if (pending == Pending::Join)
+            return;
+        m_connection.Commit();
+    }
+    m_connection.StartTransaction();
+    m_owns = true;
+}
+
+TransactionGuard::~TransactionGuard() {
+    Rollback();
+}
+
+void TransactionGuard::Commit() {
+    if (!m_owns)
+        return;
+    m_connection.Commit();
+    m_owns = false;
+}
+
+void TransactionGuard::Rollback() {
+    if (!m_owns)
+        return;
+    m_owns = false;
+    m_connection.Rollback();
+}
+
+class StatementDeadline::Watcher {
+public:
+    Watcher(TFDConnection& connection, std::chrono::steady_clock::time_point deadline)
+        : m_connection(connection), m_thread([this, deadline] {
+              std::unique_lock<std::mutex> l(m_mutex);
+              if (!m_cv.wait_until(l, deadline, [this] { return m_stop; })) {
+                  m_connection.CancelOperation();
+                  m_fired = true;
+              }
+          }) {}
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+    ~Watcher() { finish(); }
+
+    bool finish() {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                m_stop = true;
+            }
+            m_cv.notify_all();
+            m_thread.join();
+            if (m_fired)
+                m_connection.WithdrawCancel();
+        }
+        return m_fired;
+    }
+
+private:
+    TFDConnection& m_connection;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_stop = false;
+    bool m_fired = false;
+    std::thread m_thread; // last: it starts once the rest is ready
+};
+
+StatementDeadline::StatementDeadline(TFDConnection& connection,
+                                     std::chrono::steady_clock::time_point deadline)
+    : m_watcher(std::make_unique<Watcher>(connection, deadline)) {}
+
+StatementDeadline::~StatementDeadline() = default;
+
+bool StatementDeadline::Finish() {
+    return m_watcher->finish();
 }

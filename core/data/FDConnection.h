@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,9 @@ public:
     bool Connected() const { return m_att != nullptr; }
     // Attachments this process has made so far (shared ones count once).
     static long AttachmentsMade();
+    // The folder the Firebird client library takes as its root (its configuration, plugins and
+    // messages), for tests that run the engine from a root of their own.
+    static QString ClientRootDirectory();
     void setConnected(bool on) { on ? Open() : Close(); }
 
     void StartTransaction();
@@ -58,7 +62,16 @@ public:
     QDateTime LastActivity() const;
     void UpdateActivity();
 
-    // Used by queries: the transaction a statement runs in (started on demand) and its end.
+    // Asks the engine to stop what this connection is running now; meant to be called from another
+    // thread while the connection's own thread waits in a statement. That statement fails with an
+    // error of kind DbErrorKind::Cancelled. With nothing running, or no attachment, nothing happens
+    // now, but the engine may keep the request for the next statement: WithdrawCancel removes it.
+    void CancelOperation();
+    // Withdraws a cancel that arrived after the statement it meant to stop had ended, so that it
+    // cannot stop the next one. Call it from the connection's own thread.
+    void WithdrawCancel();
+
+    // Used by the data layer's queries: the transaction a statement runs in (started on demand) and its end.
     Firebird::ITransaction* transactionForStatement(bool* autoStarted);
     // Queries opened while no work is pending share one read-only read-committed transaction, kept
     // until the disconnect: it sees every commit as it lands, as a transaction per statement would,
@@ -88,4 +101,53 @@ private:
     unsigned m_charsetId = 53;
     mutable std::mutex m_activityLock;
     QDateTime m_lastActivity;
+};
+
+// One unit of work on a connection, ended on every way out. It starts a transaction, or joins the
+// one the connection already has (explicit, or work pending from earlier statements), which then
+// stays its owner's to end. Commit ends a transaction the guard started; leaving the scope without
+// Commit rolls it back (an exception on its way through, an early return).
+class TransactionGuard {
+public:
+    enum class Pending {
+        Join,        // an open transaction is joined
+        CommitFirst, // work already pending is committed first, so that a failure here never takes it along
+    };
+    explicit TransactionGuard(TFDConnection& connection, Pending pending = Pending::Join);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // Commits the transaction the guard started (an engine error leaves it open, and rolled back
+    // when the guard goes); nothing for a joined one.
+    void Commit();
+    // Rolls back now the transaction the guard started; nothing for a joined one.
+    void Rollback();
+    // Whether the guard started the transaction (and so ends it).
+    bool Owns() const { return m_owns; }
+
+private:
+    TFDConnection& m_connection;
+    bool m_owns = false;
+};
+
+// Puts a time limit on what a connection runs: once the deadline passes, a watcher thread cancels
+// the statement the connection is running (TFDConnection::CancelOperation), which then fails with
+// DbErrorKind::Cancelled. For waits the engine cannot limit per statement, such as a lock wait
+// (a lock time-out is a setting of the whole transaction). The connection must stay open while
+// the deadline watches.
+class StatementDeadline {
+public:
+    StatementDeadline(TFDConnection& connection, std::chrono::steady_clock::time_point deadline);
+    ~StatementDeadline();
+    StatementDeadline(const StatementDeadline&) = delete;
+    StatementDeadline& operator=(const StatementDeadline&) = delete;
+
+    // Stops watching; true when the deadline passed and the cancel went out. A cancel that came as
+    // the statement ended is withdrawn, so that it cannot stop the next statement instead.
+    bool Finish();
+
+private:
+    class Watcher;
+    std::unique_ptr<Watcher> m_watcher;
 };

@@ -125,43 +125,6 @@ TFieldType fieldTypeOf(const Column& c) {
     }
 }
 
-// RAII holders for engine interfaces.
-template <class T> struct Released {
-    T* p = nullptr;
-    ~Released() {
-        if (p)
-            p->release();
-    }
-};
-
-struct StatementHolder {
-    IStatement* p = nullptr;
-    ~StatementHolder() {
-        if (p) {
-            FbClient::Status st;
-            p->free(&st);
-            if (st.failed()) {
-                st.clear();
-                p->release();
-            }
-        }
-    }
-};
-
-struct CursorHolder {
-    IResultSet* p = nullptr;
-    ~CursorHolder() {
-        if (p) {
-            FbClient::Status st;
-            p->close(&st);
-            if (st.failed()) {
-                st.clear();
-                p->release();
-            }
-        }
-    }
-};
-
 // The blob's length as the engine records it (0 when it does not say).
 qsizetype blobLength(IBlob* blob) {
     FbClient::Status st;
@@ -178,11 +141,11 @@ qsizetype blobLength(IBlob* blob) {
 
 QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id) {
     FbClient::Status st;
-    IBlob* blob = att->openBlob(&st, tra, id, 0, nullptr);
+    FbClient::Blob blob(att->openBlob(&st, tra, id, 0, nullptr));
     st.check();
     // Read straight into a buffer of the blob's size: a document of megabytes is copied once. One
     // spare byte leaves room for the call that reports the end.
-    QByteArray out(blobLength(blob) + 1, Qt::Uninitialized);
+    QByteArray out(blobLength(blob.get()) + 1, Qt::Uninitialized);
     qsizetype pos = 0;
     for (;;) {
         if (pos == out.size())
@@ -195,30 +158,199 @@ QByteArray readBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id) {
         pos += got;
     }
     out.truncate(pos);
-    if (st.failed()) {
-        blob->release();
-        st.check();
-    }
-    blob->close(&st);
     st.check();
+    blob.endWith<&IBlob::close<FbClient::Wrapper>>();
     return out;
 }
 
 void writeBlob(IAttachment* att, ITransaction* tra, ISC_QUAD* id, const QByteArray& data) {
     FbClient::Status st;
-    IBlob* blob = att->createBlob(&st, tra, id, 0, nullptr);
+    FbClient::Blob blob(att->createBlob(&st, tra, id, 0, nullptr));
     st.check();
     for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
         const unsigned n = unsigned(std::min<qsizetype>(32768, data.size() - pos));
         blob->putSegment(&st, n, data.constData() + pos);
-        if (st.failed()) {
-            FbClient::Status st2;
-            blob->cancel(&st2);
-            st.check();
-        }
+        st.check();
     }
-    blob->close(&st);
+    blob.endWith<&IBlob::close<FbClient::Wrapper>>();
+}
+
+// ---- input ----
+
+// The message type a parameter value is sent as (the engine converts it to what the statement
+// expects there); text and binary values leave their bytes in `bytes`. NULL keeps the type the
+// statement described, and so does a blob parameter, whose bytes go into a blob of their own.
+void sendAs(IMetadataBuilder* b, unsigned i, const QVariant& v, unsigned described, unsigned cs,
+            QByteArray& bytes) {
+    if (v.isNull() || !v.isValid())
+        return;
+    FbClient::Status st;
+    auto setType = [&](unsigned t, unsigned len, int scale) {
+        b->setType(&st, i, t | 1);
+        b->setLength(&st, i, len);
+        b->setScale(&st, i, scale);
+    };
+    auto setText = [&](QByteArray encoded, unsigned charset) {
+        bytes = std::move(encoded);
+        setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, bytes.size())), 0);
+        b->setCharSet(&st, i, charset);
+    };
+    if (described == SQL_BLOB) {
+        bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : encodeText(v.toString(), cs);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        setText(encodeText(v.toString(), cs), cs);
+        break;
+    case QMetaType::QByteArray:
+        setText(v.toByteArray(), kCsOctets);
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        setType(SQL_INT64, 8, 0);
+        break;
+    case QMetaType::Bool:
+        if (described == SQL_BOOLEAN)
+            setType(SQL_BOOLEAN, 1, 0);
+        else
+            setType(SQL_INT64, 8, 0);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setType(SQL_DOUBLE, 8, 0);
+        break;
+    case QMetaType::QDate:
+        setType(SQL_TYPE_DATE, 4, 0);
+        break;
+    case QMetaType::QTime:
+        setType(SQL_TYPE_TIME, 4, 0);
+        break;
+    case QMetaType::QDateTime:
+        setType(SQL_TIMESTAMP, 8, 0);
+        break;
+    default:
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            setType(SQL_INT64, 8, -v.value<Decimal>().scale);
+        else if (v.metaType() == QMetaType::fromType<Currency>())
+            setType(SQL_INT64, 8, -4);
+        else
+            setText(encodeText(v.toString(), cs), cs);
+    }
     st.check();
+}
+
+// Writes a value that is not NULL into the message at `p`, as the type chosen for it by sendAs.
+void putValue(char* p, unsigned type, const QVariant& v, const QByteArray& bytes, IAttachment* att,
+              ITransaction* tra) {
+    switch (type) {
+    case SQL_VARYING: {
+        const unsigned short len = static_cast<unsigned short>(bytes.size());
+        std::memcpy(p, &len, 2);
+        std::memcpy(p + 2, bytes.constData(), len);
+        break;
+    }
+    case SQL_BLOB:
+        writeBlob(att, tra, reinterpret_cast<ISC_QUAD*>(p), bytes);
+        break;
+    case SQL_INT64: {
+        qint64 x;
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            x = v.value<Decimal>().unscaled;
+        else if (v.metaType() == QMetaType::fromType<Currency>())
+            x = v.value<Currency>().raw();
+        else
+            x = v.toLongLong();
+        std::memcpy(p, &x, 8);
+        break;
+    }
+    case SQL_BOOLEAN:
+        *reinterpret_cast<unsigned char*>(p) = v.toBool() ? 1 : 0;
+        break;
+    case SQL_DOUBLE: {
+        const double d = v.toDouble();
+        std::memcpy(p, &d, 8);
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const ISC_DATE d = encodeDate(v.toDate());
+        std::memcpy(p, &d, 4);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const ISC_TIME tm = encodeTime(v.toTime());
+        std::memcpy(p, &tm, 4);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
+        std::memcpy(p, &ts, 8);
+        break;
+    }
+    default:
+        throw EDatabaseError(QStringLiteral("Unsupported parameter type"));
+    }
+}
+
+// ---- output ----
+
+Column columnOf(IMessageMetadata* meta, unsigned i) {
+    FbClient::Status st;
+    Column c;
+    c.type = meta->getType(&st, i) & ~1u;
+    c.subType = meta->getSubType(&st, i);
+    c.scale = meta->getScale(&st, i);
+    c.length = meta->getLength(&st, i);
+    c.charset = meta->getCharSet(&st, i);
+    c.offset = meta->getOffset(&st, i);
+    c.nullOffset = meta->getNullOffset(&st, i);
+    c.fieldType = fieldTypeOf(c);
+    st.check();
+    return c;
+}
+
+// `relaxKeys`: key columns ("PK_..." and "DB") are never required.
+TFieldDef fieldDefOf(IMessageMetadata* meta, unsigned i, const Column& c, bool relaxKeys) {
+    FbClient::Status st;
+    TFieldDef d;
+    const char* alias = meta->getAlias(&st, i);
+    d.Name = QString::fromUtf8(alias && *alias ? alias : meta->getField(&st, i));
+    d.DataType = c.fieldType;
+    const unsigned bpc = (c.charset == kCsUtf8 ? 4 : c.charset == kCsFss ? 3 : 1);
+    switch (c.type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        d.Size = int(c.length / bpc);
+        break;
+    default:
+        d.Size = c.scale < 0 ? -c.scale : 0;
+    }
+    d.Precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
+    // Expressions of the select list are never required, whatever the engine says.
+    const char* relation = meta->getRelation(&st, i);
+    d.Required = relation && *relation && !meta->isNullable(&st, i);
+    if (relaxKeys) {
+        const QString up = d.Name.toUpper();
+        if (up.startsWith(QLatin1String("PK_")) || up == QLatin1String("DB"))
+            d.Required = false;
+    }
+    st.check();
+    return d;
+}
+
+// Only a plain SELECT without blob parameters may read in the connection's shared read-only
+// transaction (a blob parameter is written before the statement runs).
+bool readsOnly(IStatement* stmt, IMessageMetadata* in) {
+    FbClient::Status st;
+    bool select = stmt->getType(&st) == isc_info_sql_stmt_select;
+    const unsigned n = in->getCount(&st);
+    for (unsigned i = 0; select && i < n; ++i)
+        select = (in->getType(&st, i) & ~1u) != SQL_BLOB;
+    st.check();
+    return select;
 }
 
 } // namespace
@@ -238,15 +370,19 @@ struct TFDQuery::Result {
     std::vector<std::unique_ptr<char[]>> heap;
     size_t heapUsed = kBlockBytes;
     std::vector<QByteArray> blobs;
+    std::vector<size_t> blobCols;
 
     void layout() {
         unsigned at = unsigned(cols.size());
-        for (Column& c : cols) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            Column& c = cols[i];
             c.packOffset = at;
             c.packSize = c.type == SQL_VARYING ? unsigned(sizeof(const char*) + sizeof(quint16))
                          : c.type == SQL_BLOB  ? unsigned(sizeof(quint32))
                                                : c.length;
             at += c.packSize;
+            if (c.type == SQL_BLOB)
+                blobCols.push_back(i);
         }
         rowLen = std::max(1u, at);
         rowsPerBlock = int(std::max<size_t>(1, kBlockBytes / rowLen));
@@ -289,6 +425,20 @@ struct TFDQuery::Result {
         ++rowCount;
         return dst;
     }
+    // Keeps a fetched row; its blobs are read now, in the transaction the row came from.
+    void store(const char* msg, IAttachment* att, ITransaction* tra) {
+        char* row = append(msg);
+        for (size_t ci : blobCols) {
+            const Column& c = cols[ci];
+            if (row[ci])
+                continue;
+            ISC_QUAD id;
+            std::memcpy(&id, msg + c.offset, sizeof id);
+            blobs.push_back(readBlob(att, tra, &id));
+            const quint32 idx = quint32(blobs.size() - 1);
+            std::memcpy(row + c.packOffset, &idx, sizeof idx);
+        }
+    }
     const char* row(int r) const {
         return blocks[size_t(r / rowsPerBlock)].get() + size_t(r % rowsPerBlock) * rowLen;
     }
@@ -300,23 +450,30 @@ struct TFDQuery::Result {
 };
 
 // A statement kept between executions, with the attachment it was prepared on. The attachment is
-// referenced so that a reconnection can never reuse its address and pass for it.
+// referenced so that a reconnection can never reuse its address and pass for it; the statement
+// goes first.
 struct TFDQuery::PreparedStatement {
-    StatementHolder stmt;
+    FbClient::Ref<IAttachment> att;
+    FbClient::Statement stmt;
+};
+
+// One execution of the statement: where it runs, the statement, and the messages it exchanges
+// with the engine.
+struct TFDQuery::Execution {
     IAttachment* att = nullptr;
-    explicit PreparedStatement(IAttachment* a) : att(a) { att->addRef(); }
-    ~PreparedStatement() {
-        if (stmt.p) {
-            FbClient::Status st;
-            stmt.p->free(&st);
-            if (st.failed())
-                stmt.p->release();
-            stmt.p = nullptr;
-        }
-        att->release();
-    }
-    PreparedStatement(const PreparedStatement&) = delete;
-    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    ITransaction* tra = nullptr;
+    unsigned cs = 0;
+    IStatement* stmt = nullptr;       // the kept statement or `own`
+    FbClient::Statement own;          // prepared for this execution alone
+    FbClient::MessageMetadata inDesc; // the parameters as the statement describes them
+    FbClient::MessageMetadata inMeta; // ... and as the values are sent
+    std::vector<char> inBuf;
+    FbClient::MessageMetadata outMeta;
+    FbClient::ResultSet cursor;
+    std::unique_ptr<Result> result = std::make_unique<Result>();
+    QList<TFieldDef> defs;
+
+    void* input() { return inMeta ? inBuf.data() : nullptr; }
 };
 
 TFDQuery::TFDQuery(TFDConnection* connection, Kind kind) : m_conn(connection), m_kind(kind) {}
@@ -411,285 +568,129 @@ void TFDQuery::run(bool keepRows) {
 }
 
 void TFDQuery::runIn(bool podeLer, bool keepRows, bool* leu) {
-    IAttachment* att = m_conn->attachment();
-    const unsigned connCs = m_conn->charsetId();
     bool autoStarted = false;
-    *leu = podeLer;
-    ITransaction* tra = podeLer ? m_conn->readTransaction() : m_conn->transactionForStatement(&autoStarted);
-    bool failed = true;
-    auto result = std::make_unique<Result>();
     try {
-        FbClient::Status st;
-        // The statement of this execution: the one kept prepared, or a fresh one.
-        StatementHolder proprio;
-        IStatement* stmtp = m_prepared && m_prepared->att == att ? m_prepared->stmt.p : nullptr;
-        if (!stmtp) {
-            const QByteArray text = encodeText(m_parsed.sql, connCs);
-            proprio.p = att->prepare(&st, tra, unsigned(text.size()), text.constData(), 3,
-                                     IStatement::PREPARE_PREFETCH_METADATA);
-            st.check();
-            stmtp = proprio.p;
-            if (m_keepPrepared) {
-                m_prepared = std::make_unique<PreparedStatement>(att);
-                std::swap(m_prepared->stmt.p, proprio.p);
-            }
+        // Ends (cursor closed, statement freed) before the connection ends its transaction.
+        Execution x;
+        x.att = m_conn->attachment();
+        x.cs = m_conn->charsetId();
+        *leu = podeLer;
+        x.tra = podeLer ? m_conn->readTransaction() : m_conn->transactionForStatement(&autoStarted);
+        prepare(x);
+        if (*leu && !readsOnly(x.stmt, x.inDesc.get())) {
+            *leu = false;
+            x.tra = m_conn->transactionForStatement(&autoStarted);
         }
-
-        // Input message typed after the values given, so the engine converts where needed.
-        Released<IMessageMetadata> inDesc, inMeta;
-        inDesc.p = stmtp->getInputMetadata(&st);
-        st.check();
-        const unsigned inCount = inDesc.p->getCount(&st);
-        if (*leu) {
-            // Only a plain SELECT without blob parameters reads in the shared transaction.
-            bool soLeitura = stmtp->getType(&st) == isc_info_sql_stmt_select;
-            for (unsigned i = 0; soLeitura && i < inCount; ++i)
-                soLeitura = (inDesc.p->getType(&st, i) & ~1u) != SQL_BLOB;
-            st.check();
-            if (!soLeitura) {
-                *leu = false;
-                tra = m_conn->transactionForStatement(&autoStarted);
-            }
-        }
-        const qsizetype expected = m_paramCheck ? m_parsed.markerNames.size() : m_params.Count();
-        if (qsizetype(inCount) != expected)
-            throw EDatabaseError(QStringLiteral("Parameter count mismatch"));
-        std::vector<QByteArray> inBytes(inCount);
-        std::vector<QVariant> inValues(inCount);
-        std::vector<char> inBuf;
-        if (inCount > 0) {
-            Released<IMetadataBuilder> b;
-            b.p = inDesc.p->getBuilder(&st);
-            st.check();
-            for (unsigned i = 0; i < inCount; ++i) {
-                const QVariant v = m_paramCheck ? m_params.ParamByName(m_parsed.markerNames[int(i)]).Value()
-                                                : m_params.Items(int(i)).Value();
-                inValues[i] = v;
-                const unsigned described = inDesc.p->getType(&st, i) & ~1u;
-                if (v.isNull() || !v.isValid())
-                    continue;
-                auto setType = [&](unsigned t, unsigned len, int scale) {
-                    b.p->setType(&st, i, t | 1);
-                    b.p->setLength(&st, i, len);
-                    b.p->setScale(&st, i, scale);
-                };
-                if (described == SQL_BLOB) {
-                    inBytes[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray()
-                                                                     : encodeText(v.toString(), connCs);
-                    continue;
-                }
-                switch (v.typeId()) {
-                case QMetaType::QString:
-                    inBytes[i] = encodeText(v.toString(), connCs);
-                    setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
-                    b.p->setCharSet(&st, i, connCs);
-                    break;
-                case QMetaType::QByteArray:
-                    inBytes[i] = v.toByteArray();
-                    setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
-                    b.p->setCharSet(&st, i, kCsOctets);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::Short:
-                    setType(SQL_INT64, 8, 0);
-                    break;
-                case QMetaType::Bool:
-                    if (described == SQL_BOOLEAN)
-                        setType(SQL_BOOLEAN, 1, 0);
-                    else
-                        setType(SQL_INT64, 8, 0);
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    setType(SQL_DOUBLE, 8, 0);
-                    break;
-                case QMetaType::QDate:
-                    setType(SQL_TYPE_DATE, 4, 0);
-                    break;
-                case QMetaType::QTime:
-                    setType(SQL_TYPE_TIME, 4, 0);
-                    break;
-                case QMetaType::QDateTime:
-                    setType(SQL_TIMESTAMP, 8, 0);
-                    break;
-                default:
-                    if (v.metaType() == QMetaType::fromType<Decimal>())
-                        setType(SQL_INT64, 8, -v.value<Decimal>().scale);
-                    else if (v.metaType() == QMetaType::fromType<Currency>())
-                        setType(SQL_INT64, 8, -4);
-                    else {
-                        inBytes[i] = encodeText(v.toString(), connCs);
-                        setType(SQL_VARYING, unsigned(std::max<qsizetype>(1, inBytes[i].size())), 0);
-                        b.p->setCharSet(&st, i, connCs);
-                    }
-                }
-                st.check();
-            }
-            inMeta.p = b.p->getMetadata(&st);
-            st.check();
-            inBuf.assign(inMeta.p->getMessageLength(&st), 0);
-            for (unsigned i = 0; i < inCount; ++i) {
-                char* p = inBuf.data() + inMeta.p->getOffset(&st, i);
-                short* nul = reinterpret_cast<short*>(inBuf.data() + inMeta.p->getNullOffset(&st, i));
-                const QVariant& v = inValues[i];
-                if (v.isNull() || !v.isValid()) {
-                    *nul = -1;
-                    continue;
-                }
-                *nul = 0;
-                const unsigned t = inMeta.p->getType(&st, i) & ~1u;
-                switch (t) {
-                case SQL_VARYING: {
-                    const QByteArray& bytes = inBytes[i];
-                    const unsigned short len = static_cast<unsigned short>(bytes.size());
-                    std::memcpy(p, &len, 2);
-                    std::memcpy(p + 2, bytes.constData(), len);
-                    break;
-                }
-                case SQL_BLOB:
-                    writeBlob(att, tra, reinterpret_cast<ISC_QUAD*>(p), inBytes[i]);
-                    break;
-                case SQL_INT64: {
-                    qint64 x;
-                    if (v.metaType() == QMetaType::fromType<Decimal>())
-                        x = v.value<Decimal>().unscaled;
-                    else if (v.metaType() == QMetaType::fromType<Currency>())
-                        x = v.value<Currency>().raw();
-                    else
-                        x = v.toLongLong();
-                    std::memcpy(p, &x, 8);
-                    break;
-                }
-                case SQL_BOOLEAN:
-                    *reinterpret_cast<unsigned char*>(p) = v.toBool() ? 1 : 0;
-                    break;
-                case SQL_DOUBLE: {
-                    const double d = v.toDouble();
-                    std::memcpy(p, &d, 8);
-                    break;
-                }
-                case SQL_TYPE_DATE: {
-                    const ISC_DATE d = encodeDate(v.toDate());
-                    std::memcpy(p, &d, 4);
-                    break;
-                }
-                case SQL_TYPE_TIME: {
-                    const ISC_TIME tm = encodeTime(v.toTime());
-                    std::memcpy(p, &tm, 4);
-                    break;
-                }
-                case SQL_TIMESTAMP: {
-                    const QDateTime dt = v.toDateTime();
-                    ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
-                    std::memcpy(p, &ts, 8);
-                    break;
-                }
-                default:
-                    throw EDatabaseError(QStringLiteral("Unsupported parameter type"));
-                }
-            }
-            st.check();
-        }
-
-        Released<IMessageMetadata> outMeta;
-        outMeta.p = stmtp->getOutputMetadata(&st);
-        st.check();
-        const unsigned outCount = outMeta.p->getCount(&st);
-        QList<TFieldDef> defs;
-        if (outCount > 0) {
-            result->msgLen = outMeta.p->getMessageLength(&st);
-            result->cols.resize(outCount);
-            for (unsigned i = 0; i < outCount; ++i) {
-                Column& c = result->cols[i];
-                c.type = outMeta.p->getType(&st, i) & ~1u;
-                c.subType = outMeta.p->getSubType(&st, i);
-                c.scale = outMeta.p->getScale(&st, i);
-                c.length = outMeta.p->getLength(&st, i);
-                c.charset = outMeta.p->getCharSet(&st, i);
-                c.offset = outMeta.p->getOffset(&st, i);
-                c.nullOffset = outMeta.p->getNullOffset(&st, i);
-                c.fieldType = fieldTypeOf(c);
-                TFieldDef d;
-                const char* alias = outMeta.p->getAlias(&st, i);
-                d.Name = QString::fromUtf8(alias && *alias ? alias : outMeta.p->getField(&st, i));
-                d.DataType = c.fieldType;
-                const unsigned bpc = (c.charset == kCsUtf8 ? 4 : c.charset == kCsFss ? 3 : 1);
-                switch (c.type) {
-                case SQL_TEXT:
-                case SQL_VARYING:
-                    d.Size = int(c.length / bpc);
-                    break;
-                default:
-                    d.Size = c.scale < 0 ? -c.scale : 0;
-                }
-                d.Precision = c.type == SQL_SHORT ? 4 : c.type == SQL_LONG ? 9 : 18;
-                // Expressions of the select list are never required, whatever the engine says.
-                const char* relation = outMeta.p->getRelation(&st, i);
-                d.Required = relation && *relation && !outMeta.p->isNullable(&st, i);
-                if (m_kind == Kind::Plain && Interposer::RelaxaChaves()) {
-                    const QString up = d.Name.toUpper();
-                    if (up.startsWith(QLatin1String("PK_")) || up == QLatin1String("DB"))
-                        d.Required = false;
-                }
-                defs.append(d);
-            }
-            st.check();
-            result->layout();
-        }
-
-        std::vector<size_t> blobCols;
-        for (size_t i = 0; i < result->cols.size(); ++i)
-            if (result->cols[i].type == SQL_BLOB)
-                blobCols.push_back(i);
-        auto storeRow = [&](const char* buf) {
-            char* row = result->append(buf);
-            for (size_t ci : blobCols) {
-                const Column& c = result->cols[ci];
-                if (row[ci])
-                    continue;
-                ISC_QUAD id;
-                std::memcpy(&id, buf + c.offset, sizeof id);
-                result->blobs.push_back(readBlob(att, tra, &id));
-                const quint32 idx = quint32(result->blobs.size() - 1);
-                std::memcpy(row + c.packOffset, &idx, sizeof idx);
-            }
-        };
-
-        std::vector<char> outBuf(result->msgLen ? result->msgLen : 1);
-        const unsigned flags = stmtp->getFlags(&st);
-        st.check();
-        if (flags & IStatement::FLAG_HAS_CURSOR) {
-            CursorHolder cur;
-            cur.p = stmtp->openCursor(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr, outMeta.p, 0);
-            st.check();
-            while (cur.p->fetchNext(&st, outBuf.data()) == IStatus::RESULT_OK)
-                if (keepRows)
-                    storeRow(outBuf.data());
-            st.check();
-            cur.p->close(&st);
-            st.check();
-            cur.p = nullptr;
-        } else {
-            stmtp->execute(&st, tra, inMeta.p, inCount ? inBuf.data() : nullptr,
-                           outCount ? outMeta.p : nullptr, outCount ? outBuf.data() : nullptr);
-            st.check();
-            if (outCount && keepRows)
-                storeRow(outBuf.data());
-        }
-        m_rowsAffected = int(stmtp->getAffectedRecords(&st));
-        st.clear();
+        bind(x);
+        execute(x, keepRows);
         if (keepRows) {
-            setFieldDefs(defs);
-            m_result = std::move(result);
+            setFieldDefs(x.defs);
+            m_result = std::move(x.result);
         }
-        failed = false;
     } catch (...) {
         m_conn->statementDone(autoStarted, true);
         throw;
     }
-    m_conn->statementDone(autoStarted, failed);
+    m_conn->statementDone(autoStarted, false);
+}
+
+// The statement (the one kept prepared, or a fresh one) and what it takes and gives: its
+// parameters and its columns, whose kinds are decided here once for every row.
+void TFDQuery::prepare(Execution& x) {
+    FbClient::Status st;
+    if (m_prepared && m_prepared->att.get() == x.att) {
+        x.stmt = m_prepared->stmt.get();
+    } else {
+        const QByteArray text = encodeText(m_parsed.sql, x.cs);
+        x.own.reset(x.att->prepare(&st, x.tra, unsigned(text.size()), text.constData(), 3,
+                                   IStatement::PREPARE_PREFETCH_METADATA));
+        st.check();
+        x.stmt = x.own.get();
+        if (m_keepPrepared)
+            m_prepared = std::make_unique<PreparedStatement>(FbClient::Ref<IAttachment>::share(x.att),
+                                                             std::move(x.own));
+    }
+    x.inDesc.reset(x.stmt->getInputMetadata(&st));
+    st.check();
+    x.outMeta.reset(x.stmt->getOutputMetadata(&st));
+    st.check();
+    const unsigned outCount = x.outMeta->getCount(&st);
+    if (outCount == 0)
+        return;
+    Result& r = *x.result;
+    r.msgLen = x.outMeta->getMessageLength(&st);
+    r.cols.reserve(outCount);
+    const bool relaxKeys = m_kind == Kind::Plain && Interposer::RelaxaChaves();
+    for (unsigned i = 0; i < outCount; ++i) {
+        r.cols.push_back(columnOf(x.outMeta.get(), i));
+        x.defs.append(fieldDefOf(x.outMeta.get(), i, r.cols.back(), relaxKeys));
+    }
+    r.layout();
+}
+
+// The input message: each parameter's value typed after what it holds (the engine converts where
+// needed), blob values written into blobs of the execution's transaction.
+void TFDQuery::bind(Execution& x) {
+    FbClient::Status st;
+    const unsigned count = x.inDesc->getCount(&st);
+    const qsizetype expected = m_paramCheck ? m_parsed.markerNames.size() : m_params.Count();
+    if (qsizetype(count) != expected)
+        throw EDatabaseError(QStringLiteral("Parameter count mismatch"));
+    if (count == 0)
+        return;
+    std::vector<QVariant> values(count);
+    std::vector<QByteArray> bytes(count);
+    FbClient::MetadataBuilder b(x.inDesc->getBuilder(&st));
+    st.check();
+    for (unsigned i = 0; i < count; ++i) {
+        values[i] = m_paramCheck ? m_params.ParamByName(m_parsed.markerNames[int(i)]).Value()
+                                 : m_params.Items(int(i)).Value();
+        sendAs(b.get(), i, values[i], x.inDesc->getType(&st, i) & ~1u, x.cs, bytes[i]);
+    }
+    x.inMeta.reset(b->getMetadata(&st));
+    st.check();
+    x.inBuf.assign(x.inMeta->getMessageLength(&st), 0);
+    for (unsigned i = 0; i < count; ++i) {
+        char* p = x.inBuf.data() + x.inMeta->getOffset(&st, i);
+        short* nul = reinterpret_cast<short*>(x.inBuf.data() + x.inMeta->getNullOffset(&st, i));
+        const QVariant& v = values[i];
+        *nul = v.isNull() || !v.isValid() ? -1 : 0;
+        if (*nul == 0)
+            putValue(p, x.inMeta->getType(&st, i) & ~1u, v, bytes[i], x.att, x.tra);
+    }
+    st.check();
+}
+
+// Runs the statement. A statement with a cursor has its rows fetched; one without (at most one
+// row, from RETURNING) gives that row at once. Rows are kept when asked.
+void TFDQuery::execute(Execution& x, bool keepRows) {
+    FbClient::Status st;
+    const unsigned flags = x.stmt->getFlags(&st);
+    st.check();
+    Result& r = *x.result;
+    std::vector<char> outBuf(r.msgLen ? r.msgLen : 1);
+    if (flags & IStatement::FLAG_HAS_CURSOR) {
+        x.cursor.reset(x.stmt->openCursor(&st, x.tra, x.inMeta.get(), x.input(), x.outMeta.get(), 0));
+        st.check();
+        fetch(x, outBuf.data(), keepRows);
+        x.cursor.endWith<&IResultSet::close<FbClient::Wrapper>>();
+    } else {
+        const bool gives = !r.cols.empty();
+        x.stmt->execute(&st, x.tra, x.inMeta.get(), x.input(), gives ? x.outMeta.get() : nullptr,
+                        gives ? outBuf.data() : nullptr);
+        st.check();
+        if (gives && keepRows)
+            r.store(outBuf.data(), x.att, x.tra);
+    }
+    m_rowsAffected = int(x.stmt->getAffectedRecords(&st));
+}
+
+void TFDQuery::fetch(Execution& x, char* buf, bool keepRows) {
+    FbClient::Status st;
+    while (x.cursor->fetchNext(&st, buf) == IStatus::RESULT_OK)
+        if (keepRows)
+            x.result->store(buf, x.att, x.tra);
+    st.check();
 }
 
 bool TFDQuery::cellIsNull(int row, int col) const {

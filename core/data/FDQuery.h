@@ -68,8 +68,15 @@ protected:
 private:
     struct Result;
     struct PreparedStatement;
+    struct Execution;
     void run(bool keepRows);
+    // One execution in the connection's shared read transaction when `podeLer` allows and the
+    // statement only reads (`*leu` tells whether it did), else in the connection's transaction.
     void runIn(bool podeLer, bool keepRows, bool* leu);
+    void prepare(Execution& x);
+    void bind(Execution& x);
+    void execute(Execution& x, bool keepRows);
+    void fetch(Execution& x, char* buf, bool keepRows);
 
     TFDConnection* m_conn;
     Kind m_kind;

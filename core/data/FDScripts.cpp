@@ -20,23 +20,13 @@ using namespace Firebird;
 
 namespace {
 
-// Owns one interface of the client library and releases it.
-template <typename T> struct Libera {
-    T* p = nullptr;
-    ~Libera() {
-        if (p)
-            p->dispose();
-    }
-};
-
 struct Spb {
-    IXpbBuilder* b;
+    FbClient::Xpb b;
     explicit Spb(unsigned kind) {
         FbClient::Status st;
-        b = FbClient::util()->getXpbBuilder(st.get(), kind, nullptr, 0);
+        b.reset(FbClient::util()->getXpbBuilder(st.get(), kind, nullptr, 0));
         st.check();
     }
-    ~Spb() { b->dispose(); }
     void tag(unsigned char t) {
         FbClient::Status st;
         b->insertTag(st.get(), t);
@@ -70,20 +60,12 @@ public:
         spb.texto(isc_spb_password, senha);
         const QByteArray b = spb.bytes();
         FbClient::Status st;
-        m_svc = FbClient::provider()->attachServiceManager(
+        m_svc.reset(FbClient::provider()->attachServiceManager(
             st.get(), nome.toUtf8().constData(), unsigned(b.size()),
-            reinterpret_cast<const unsigned char*>(b.constData()));
+            reinterpret_cast<const unsigned char*>(b.constData())));
         st.check();
     }
-    ~ServiceManager() {
-        if (m_svc) {
-            FbClient::Status st;
-            m_svc->detach(st.get());
-            if (st.failed())
-                m_svc->release();
-        }
-    }
-    IService* operator->() { return m_svc; }
+    IService* operator->() { return m_svc.get(); }
 
     // One query of information items; the raw answer.
     QByteArray consulta(const QByteArray& itens) {
@@ -106,7 +88,7 @@ public:
     }
 
 private:
-    IService* m_svc = nullptr;
+    FbClient::Service m_svc;
 };
 
 QString senhaAdministradorPadrao() {

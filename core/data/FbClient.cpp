@@ -46,6 +46,10 @@ IProvider* provider() {
 
 bool available() { return master() != nullptr && provider() != nullptr; }
 
+QString rootDirectory() {
+    return QString::fromLocal8Bit(master()->getConfigManager()->getRootDirectory());
+}
+
 Status::Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
 Status::~Status() { m_status->dispose(); }
 

@@ -1,10 +1,13 @@
 #include "core/data/GravaArquivo.h"
 
+#include "core/data/Sobras.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 
 #include <cerrno>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -145,13 +148,15 @@ mode_t modoNovo() {
     return 0666 & ~mascara;
 }
 
-// A temporary file beside `caminho`, open.
+// A temporary file beside `caminho`, open. Hidden, and marked with this process, so that a later
+// run can remove it when this process is killed before it is renamed.
 Temporario criaTemporario(const QString& caminho) {
     if (caminho.isEmpty())
         throw EGravaArquivo(caminho, QStringLiteral("nome de arquivo vazio"));
     const QFileInfo info(caminho);
     Temporario tmp;
-    tmp.caminho = QFile::encodeName(QDir(info.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    tmp.caminho = QFile::encodeName(QDir(info.absolutePath())
+                                        .filePath(QStringLiteral(".%1.%2.XXXXXX").arg(info.fileName(), MarcaProcesso())));
     tmp.fd = ::mkstemp(tmp.caminho.data());
     if (tmp.fd < 0) {
         const int erro = errno;
@@ -161,14 +166,16 @@ Temporario criaTemporario(const QString& caminho) {
     return tmp;
 }
 
-// Gives the written temporary file its permissions, flushes it to disk and renames it over
-// `caminho`; the old file stays untouched on any failure.
-void confirma(Temporario& tmp, const QString& caminho) {
+// Gives the written temporary file its permissions (`modoFixo` when given, else those of the file
+// it replaces or the usual ones), flushes it to disk and renames it over `caminho`; the old file
+// stays untouched on any failure.
+void confirma(Temporario& tmp, const QString& caminho, std::optional<unsigned> modoFixo = std::nullopt) {
     const QFileInfo info(caminho);
     const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
-    // The replaced file keeps its permissions; a new one gets the usual ones.
     struct stat antigo {};
-    const mode_t modo = ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777) : modoNovo();
+    const mode_t modo = modoFixo ? mode_t(*modoFixo & 07777)
+                        : ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777)
+                                                                    : modoNovo();
     int erro = 0;
     bool ok = true;
     if (::fchmod(tmp.fd, modo) != 0) {
@@ -217,7 +224,10 @@ void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados) {
     GravaArquivoInteiro(caminho, {QByteArrayView(dados)});
 }
 
-void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes) {
+namespace {
+
+void gravaPartes(const QString& caminho, std::initializer_list<QByteArrayView> partes,
+                 std::optional<unsigned> modo) {
     Temporario tmp = criaTemporario(caminho);
     int erro = falhaInjetada(caminho);
     bool ok = erro == 0;
@@ -228,7 +238,17 @@ void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArra
     }
     if (!ok)
         throw EGravaArquivo(caminho, motivoSistema(erro));
-    confirma(tmp, caminho);
+    confirma(tmp, caminho, modo);
+}
+
+} // namespace
+
+void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes) {
+    gravaPartes(caminho, partes, std::nullopt);
+}
+
+void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados, unsigned modo) {
+    gravaPartes(caminho, {QByteArrayView(dados)}, modo);
 }
 
 void GravaArquivoPor(const QString& caminho, const std::function<void(const QString& temporario)>& escreve) {

@@ -16,12 +16,17 @@ private:
     QString m_caminho, m_motivo, m_message;
 };
 
-// Writes `dados` to `caminho` whole or not at all: a temporary file in the same folder is written,
+// Writes `dados` to `caminho` whole or not at all: a temporary file in the same folder (hidden, named
+// with the mark of this process, see Sobras.h) is written,
 // flushed to disk and checked, then renamed over the old file. On any failure (short write, full
 // disk, failed flush or rename) the temporary file is removed, the old file stays byte for byte and
 // EGravaArquivo is raised. A new file gets the usual permissions (0666 less the umask); a replaced
 // file keeps its own.
 void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados);
+
+// The same, the file getting exactly the permissions `modo` (e.g. 0600 for a copy of a private
+// file), whatever the old file had: it is never readable by others, not even for a moment.
+void GravaArquivoInteiro(const QString& caminho, const QByteArray& dados, unsigned modo);
 
 // Several buffers written one after the other as one file (saves joining large buffers).
 void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArrayView> partes);

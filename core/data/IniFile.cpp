@@ -6,9 +6,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -17,36 +24,53 @@ struct Line {
     QByteArray ending; // "\r\n", "\n" or empty for a last line without one
 };
 
-struct Parsed {
-    QList<Line> lines;
-    bool present = false;
+// A file saved as UTF-8 by an editor starts with a byte-order mark; its text is UTF-8 and it stays
+// so when a line is written. Any other file is Windows-1252.
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// The encoding of a file's text.
+struct Encoding {
+    bool utf8 = false;
+
+    QString decode(const QByteArray& b) const { return utf8 ? QString::fromUtf8(b) : Win1252::decode(b); }
+    QByteArray encode(const QString& s) const { return utf8 ? s.toUtf8() : Win1252::encode(s); }
 };
 
-Parsed load(const QString& path) {
+// A whole file as lines, for a write.
+struct Parsed : Encoding {
+    QList<Line> lines;
+};
+
+std::atomic<int> g_leituras{0};
+
+// The line of `data` starting at `begin`, without its ending; `next` is where the following one
+// starts.
+Line lineAt(const QByteArray& data, qsizetype begin, qsizetype& next) {
+    const qsizetype lf = data.indexOf('\n', begin);
+    next = lf < 0 ? data.size() : lf + 1;
+    qsizetype end = lf < 0 ? data.size() : lf;
+    if (lf >= 0 && end > begin && data[end - 1] == '\r')
+        --end;
+    return Line{data.mid(begin, end - begin), data.mid(end, next - end)};
+}
+
+Parsed parse(const QByteArray& bytes) {
     Parsed p;
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        return p;
-    const QByteArray data = f.readAll();
-    p.present = true;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        const qsizetype lf = data.indexOf('\n', start);
-        Line line;
-        if (lf < 0) {
-            line.text = data.mid(start);
-            start = data.size();
-        } else {
-            qsizetype end = lf;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            line.text = data.mid(start, end - start);
-            line.ending = data.mid(end, lf + 1 - end);
-            start = lf + 1;
-        }
-        p.lines.append(line);
+    QByteArray data = bytes;
+    if (data.startsWith(kBom)) {
+        p.utf8 = true;
+        data.remove(0, kBom.size());
     }
+    for (qsizetype begin = 0, next = 0; begin < data.size(); begin = next)
+        p.lines.append(lineAt(data, begin, next));
     return p;
+}
+
+QByteArray readAll(const QString& path);
+
+Parsed load(const QString& path) {
+    const QByteArray data = readAll(path);
+    return data.isNull() ? Parsed{} : parse(data);
 }
 
 enum class Kind { Other, Section, Key };
@@ -57,10 +81,9 @@ struct Entry {
     qsizetype eq = -1; // byte offset of "=" in a key line
 };
 
-Entry classify(const Line& line) {
+Entry classify(const Encoding& p, const Line& line) {
     Entry e;
-    const QString text = Win1252::decode(line.text);
-    const QString t = text.trimmed();
+    const QString t = p.decode(line.text).trimmed();
     if (t.startsWith(u'[')) {
         e.kind = Kind::Section;
         const qsizetype close = t.indexOf(u']');
@@ -69,11 +92,11 @@ Entry classify(const Line& line) {
     }
     if (t.startsWith(u';'))
         return e;
-    // Windows-1252 is one byte per character, so the character index is the byte offset.
-    const qsizetype eq = text.indexOf(u'=');
+    // "=" is one byte in both encodings and never part of another character.
+    const qsizetype eq = line.text.indexOf('=');
     if (eq < 0)
         return e;
-    const QString key = text.left(eq).trimmed();
+    const QString key = p.decode(line.text.left(eq)).trimmed();
     if (key.isEmpty())
         return e;
     e.kind = Kind::Key;
@@ -99,7 +122,7 @@ Location locate(const Parsed& p, const QString& section, const QString& key) {
     const QString s = section.trimmed();
     const QString k = key.trimmed();
     for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        const Entry e = classify(p.lines[i]);
+        const Entry e = classify(p, p.lines[i]);
         if (loc.header < 0) {
             if (e.kind == Kind::Section && sameName(e.name, s))
                 loc.header = loc.lastKey = i;
@@ -116,11 +139,175 @@ Location locate(const Parsed& p, const QString& section, const QString& key) {
     return loc;
 }
 
-QString valueOf(const Line& line, qsizetype eq) {
-    QString v = Win1252::decode(line.text.mid(eq + 1)).trimmed();
+QString valueOf(const Encoding& p, const Line& line, qsizetype eq) {
+    QString v = p.decode(line.text.mid(eq + 1)).trimmed();
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
+}
+
+// ---- what the readers see: the values of a file, read once and again only when it changed
+
+// Could this line be a section header? Only when nothing but blanks, or bytes that may be part of a
+// blank of the file's encoding, stand before a "[". Every other line is left undecoded until its
+// section is read, so a large file of other modules costs one pass over its bytes.
+bool maybeHeader(const QByteArray& data, qsizetype begin, qsizetype end) {
+    for (qsizetype i = begin; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c == '[')
+            return true;
+        if (c > 0x20 && c < 0x80)
+            return false;
+    }
+    return false;
+}
+
+// One content of a file: where the first section of each name lies, and the keys of each section
+// read so far (the first key of each name); names folded to compare without regard to case.
+class Values {
+public:
+    Values() = default;
+    explicit Values(const QByteArray& bytes) {
+        m_data = bytes;
+        if (m_data.startsWith(kBom)) {
+            m_text.utf8 = true;
+            m_data.remove(0, kBom.size());
+        }
+        QString current;
+        for (qsizetype begin = 0, next = 0; begin < m_data.size(); begin = next) {
+            const Line line = lineAt(m_data, begin, next);
+            if (!maybeHeader(m_data, begin, begin + line.text.size()))
+                continue;
+            const Entry e = classify(m_text, line);
+            if (e.kind != Kind::Section)
+                continue;
+            if (!current.isEmpty())
+                m_sections[current].end = begin;
+            current = e.name.toCaseFolded();
+            if (m_sections.contains(current))
+                current.clear(); // only the first section of a name counts
+            else
+                m_sections.insert(current, {next, m_data.size()});
+        }
+    }
+
+    bool hasSection(const QString& section) const { return m_sections.contains(section.trimmed().toCaseFolded()); }
+
+    std::optional<QString> value(const QString& section, const QString& key) const {
+        const QString s = section.trimmed().toCaseFolded();
+        const auto range = m_sections.constFind(s);
+        if (range == m_sections.constEnd())
+            return std::nullopt;
+        QMutexLocker lock(&m_mutex);
+        auto keys = m_keys.find(s);
+        if (keys == m_keys.end())
+            keys = m_keys.insert(s, keysOf(*range));
+        const auto k = keys->constFind(key.trimmed().toCaseFolded());
+        return k == keys->constEnd() ? std::nullopt : std::optional<QString>(*k);
+    }
+
+private:
+    struct Range {
+        qsizetype begin = 0, end = 0; // bytes of the section's lines after its header
+    };
+
+    QHash<QString, QString> keysOf(const Range& r) const {
+        QHash<QString, QString> keys;
+        for (qsizetype begin = r.begin, next = 0; begin < r.end; begin = next) {
+            const Line line = lineAt(m_data, begin, next);
+            const Entry e = classify(m_text, line);
+            if (e.kind != Kind::Key)
+                continue;
+            const QString name = e.name.toCaseFolded();
+            if (!keys.contains(name))
+                keys.insert(name, valueOf(m_text, line, e.eq));
+        }
+        return keys;
+    }
+
+    QByteArray m_data; // without the byte-order mark
+    Encoding m_text;
+    QHash<QString, Range> m_sections;
+    mutable QMutex m_mutex;
+    mutable QHash<QString, QHash<QString, QString>> m_keys;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return {};
+    g_leituras.fetch_add(1, std::memory_order_relaxed);
+    return f.readAll();
+}
+
+// What identifies one content of a file on disk. A file replaced by a rename has another inode; one
+// rewritten in place has another size or modification time, unless the rewrite falls within the
+// time stamp's granularity of the read: such a content is read again until it is older than that.
+struct Signature {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtime = 0, ctime = 0; // nanoseconds
+    bool operator==(const Signature&) const = default;
+};
+
+constexpr qint64 kGranularidade = 2'000'000'000; // ns; FAT and SMB keep two seconds
+
+qint64 ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+Signature signature(const QString& path) {
+    Signature s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = ns(st.st_mtim);
+    s.ctime = ns(st.st_ctim);
+    return s;
+}
+
+qint64 agora() {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return ns(t);
+}
+
+struct Cached {
+    Signature sig;
+    bool settled = false; // older than the granularity when read: the signature tells changes
+    std::shared_ptr<const Values> values;
+};
+
+QMutex g_cacheMutex;
+QHash<QString, Cached> g_cache;
+
+std::shared_ptr<const Values> values(const QString& path) {
+    const Signature before = signature(path);
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = g_cache.constFind(path);
+        if (it != g_cache.constEnd() && it->settled && it->sig == before)
+            return it->values;
+    }
+    const qint64 lidoEm = agora();
+    auto v = before.exists ? std::make_shared<const Values>(readAll(path)) : std::make_shared<const Values>();
+    // Kept only when the file did not change while it was read.
+    if (signature(path) == before) {
+        const bool settled = !before.exists || (before.mtime < lidoEm - kGranularidade &&
+                                                before.ctime < lidoEm - kGranularidade);
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache.insert(path, Cached{before, settled, v});
+    }
+    return v;
+}
+
+void forget(const QString& path) {
+    QMutexLocker lock(&g_cacheMutex);
+    g_cache.remove(path);
 }
 
 bool hasLineBreak(const QString& s) {
@@ -153,19 +340,19 @@ QString TIniFile::ResolvedFileName() const {
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const Parsed p = load(ResolvedFileName());
-    const Location loc = locate(p, section, key);
-    if (loc.key < 0)
-        return def;
-    return valueOf(p.lines[loc.key], classify(p.lines[loc.key]).eq);
+    return values(ResolvedFileName())->value(section, key).value_or(def);
 }
 
 bool TIniFile::SectionExists(const QString& section) const {
-    return locate(load(ResolvedFileName()), section, {}).header >= 0;
+    return values(ResolvedFileName())->hasSection(section);
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-    return locate(load(ResolvedFileName()), section, key).key >= 0;
+    return values(ResolvedFileName())->value(section, key).has_value();
+}
+
+int TIniFile::LeiturasDoDisco() {
+    return g_leituras.load(std::memory_order_relaxed);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
@@ -182,7 +369,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
             newline = l.ending;
             break;
         }
-    const QByteArray keyLine = Win1252::encode(key.trimmed()) + '=' + Win1252::encode(value);
+    const QByteArray keyLine = p.encode(key.trimmed()) + '=' + p.encode(value);
     auto endLine = [&](qsizetype i) {
         if (p.lines[i].ending.isEmpty())
             p.lines[i].ending = newline;
@@ -191,21 +378,22 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const Location loc = locate(p, section, key);
     if (loc.key >= 0) {
         Line& line = p.lines[loc.key];
-        line.text = line.text.left(classify(line).eq + 1) + Win1252::encode(value);
+        line.text = line.text.left(classify(p, line).eq + 1) + p.encode(value);
     } else if (loc.header >= 0) {
         endLine(loc.lastKey);
         p.lines.insert(loc.lastKey + 1, Line{keyLine, newline});
     } else {
         if (!p.lines.isEmpty())
             endLine(p.lines.size() - 1);
-        p.lines.append(Line{'[' + Win1252::encode(section.trimmed()) + ']', newline});
+        p.lines.append(Line{'[' + p.encode(section.trimmed()) + ']', newline});
         p.lines.append(Line{keyLine, newline});
     }
 
-    QByteArray out;
+    QByteArray out = p.utf8 ? kBom : QByteArray();
     for (const Line& l : p.lines)
         out += l.text + l.ending;
     // Whole or not at all: the file is shared with the suite's other modules, and writing it in
     // place on a full disk would leave them an empty or cut file.
+    forget(path);
     GravaArquivoInteiro(path, out);
 }

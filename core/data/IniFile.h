@@ -11,9 +11,13 @@
 // - writing replaces that one line (keeping what stands before its "=" and its line ending),
 //   adds a missing key after the last key of its section and a missing section at the end of
 //   the file; every other byte of the file stays as it was;
-// - text is Windows-1252 on disk.
-// Nothing is cached: every call reads the file again, so a change made by another module is
-// seen on the next call. The file name is looked up ignoring letter case on every call.
+// - text is Windows-1252 on disk, or UTF-8 in a file that starts with a UTF-8 byte-order mark (as
+//   editors save it); a write keeps the file's encoding and mark.
+// A file is read once and kept in memory (for every object of this class, on any thread) until it
+// changes on disk: each call compares the file's identity, size and times with those of the copy
+// read, so a change made by another module is seen on the next call. A file changed within the
+// time stamps' granularity of its reading is read again on each call until that has passed. The
+// file name is looked up ignoring letter case on every call.
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);
@@ -34,6 +38,9 @@ public:
     // section), and EGravaArquivo (with the system's reason) when the file cannot be written; the
     // old file then stays as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
+
+    // How many times a settings file was read from disk in this process (for tests).
+    static int LeiturasDoDisco();
 
 private:
     QString fFileName;

@@ -13,6 +13,8 @@ bool IgnoraPK();
 // The second command-line argument equals the developer switch (used by the client dataset's check).
 bool SegundoArgumentoEhChave();
 QString ChaveDesenvolvedor();
+// The second command-line argument as given (empty when there is none).
+QString SegundoArgumento();
 // Key columns ("PK_..." and "DB") lose their required flag unless in developer mode without "ignorapk".
 bool RelaxaChaves();
 // Where developer-mode notices go (a message box in the application; tests capture them).

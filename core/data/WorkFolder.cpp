@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+#include <sys/stat.h>
+
 namespace {
 
 QString withSlash(const QString& folder) {
@@ -40,20 +43,39 @@ bool isYes(const TIniFile& ini, const QString& key) {
     return ini.ReadString(QStringLiteral("VORM"), key, QStringLiteral("N")).trimmed() == u"S";
 }
 
-// Copies `source` over `target` in one step, so a failed copy leaves the old one in place.
+// Permission bits of a file; nullopt when it cannot be read.
+std::optional<mode_t> permissions(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st.st_mode & 07777;
+}
+
+// Copies `source` over `target` in one step, so a failed copy leaves the old one in place. The copy
+// gets the source's permissions: the settings file holds passwords, and a private file must not
+// become readable by others through its copy.
 bool copyFile(const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const std::optional<mode_t> mode = permissions(source);
+    if (!mode || !in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
     try {
-        GravaArquivoInteiro(target, data);
+        GravaArquivoInteiro(target, data, *mode);
         return true;
     } catch (const EGravaArquivo&) {
         return false;
     }
+}
+
+// A copy made earlier may be readable by more people than the file it was copied from (copies
+// used to get the usual permissions): take away what the source does not allow.
+void narrowCopy(const QString& source, const QString& copy) {
+    const std::optional<mode_t> s = permissions(source), c = permissions(copy);
+    if (s && c && (*c & ~*s & 0777))
+        ::chmod(QFile::encodeName(copy).constData(), *c & *s);
 }
 
 } // namespace
@@ -105,9 +127,12 @@ QString LocalizaPastaIni(const QString& arquivo, bool forcaCopia) {
     folder += QStringLiteral("VORM_8/");
 
     const QString userFile = FileCase::find(folder, arquivo);
+    const QString source = FileCase::find(base, arquivo);
     if (!QFileInfo::exists(userFile) || forcaCopia) {
-        if (!QDir().mkpath(folder) || !copyFile(FileCase::find(base, arquivo), userFile))
+        if (!QDir().mkpath(folder) || !copyFile(source, userFile))
             return base;
+    } else {
+        narrowCopy(source, userFile);
     }
     return QFileInfo::exists(userFile) ? folder : base;
 }

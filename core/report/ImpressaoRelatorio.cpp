@@ -4,15 +4,15 @@
 #include "core/Dialogo.h"
 #include "core/DmCadastros.h"
 #include "core/PublicaWeb.h"
+#include "core/data/DataSet.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/WorkFolder.h"
+#include "core/report/PreviaRelatorio.h"
 #include "core/report/Relatorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -28,14 +28,29 @@ void previa(TRelatorio& relatorio) {
         mostraPrevia()(relatorio);
         return;
     }
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setFullPage(true);
-    QPrintPreviewDialog dialogo(&impressora);
-    dialogo.setWindowTitle(relatorio.Nome);
-    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested,
-                     [&relatorio](QPrinter* p) { relatorio.Imprime(*p); });
+    TPreviaRelatorio dialogo(relatorio);
     dialogo.exec();
 }
+
+// The widgets that show the report's rows stay where they are while the report walks them, and
+// follow the cursor again afterwards, also when printing fails.
+class ControlesCongelados {
+public:
+    ControlesCongelados(TDataSet* dados, bool congela)
+        : m_dados(congela && dados && dados->Active() && !dados->IsEmpty() ? dados : nullptr) {
+        if (m_dados)
+            m_dados->DisableControls();
+    }
+    ~ControlesCongelados() {
+        if (m_dados)
+            m_dados->EnableControls();
+    }
+    ControlesCongelados(const ControlesCongelados&) = delete;
+    ControlesCongelados& operator=(const ControlesCongelados&) = delete;
+
+private:
+    TDataSet* m_dados;
+};
 
 } // namespace
 
@@ -43,7 +58,7 @@ void DefineMostraPrevia(std::function<void(TRelatorio&)> mostra) {
     mostraPrevia() = std::move(mostra);
 }
 
-int GravaPDF(TRelatorio& relatorio, const QString& arquivo) {
+int GravaPDF(TRelatorio& relatorio, const QString& arquivo, bool pdfA) {
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly))
         throw EDatabaseError(
@@ -54,6 +69,8 @@ int GravaPDF(TRelatorio& relatorio, const QString& arquivo) {
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("VORM"));
         pdf.setTitle(relatorio.Nome);
+        if (pdfA)
+            pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         paginas = relatorio.Imprime(pdf);
     }
     if (!saida.commit())
@@ -72,9 +89,11 @@ void ExportaRelatorio(TRelatorio& relatorio, const QString& dispositivo, const Q
         GravaPDF(relatorio, arquivo);
 }
 
-void ImprimeRelatorio(TRelatorio& relatorio, const QString& arquivo, const QString&, const QString&, bool) {
+void ImprimeRelatorio(TRelatorio& relatorio, const QString& arquivo, const QString&, const QString&,
+                      bool congela) {
+    const ControlesCongelados congelados(relatorio.Dados, congela);
     if (!arquivo.trimmed().isEmpty())
-        GravaPDF(relatorio, arquivo.trimmed());
+        GravaPDF(relatorio, arquivo.trimmed(), true);
     else
         previa(relatorio);
 }

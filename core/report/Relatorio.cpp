@@ -195,6 +195,8 @@ struct TRelatorio::Motor {
     int pagina = 0;
     double y = 0;
     double limite = 0;
+    // Set: the texts go here instead of to a painter.
+    const std::function<void(const TTextoImpresso&)>* coleta = nullptr;
 
     double px(double mm) const { return mm * escala; }
 
@@ -214,6 +216,10 @@ struct TRelatorio::Motor {
     }
 
     void desenha(const std::vector<TElemento>& elementos, double topo, TDataSet* dados) {
+        if (coleta) {
+            coletaTextos(elementos, topo, dados);
+            return;
+        }
         if (!pintor)
             return;
         for (const TElemento& e : elementos) {
@@ -242,6 +248,16 @@ struct TRelatorio::Motor {
                                  medida.elidedText(t, Qt::ElideRight, caixa.width()));
             }
             }
+        }
+    }
+
+    void coletaTextos(const std::vector<TElemento>& elementos, double topo, TDataSet* dados) {
+        for (const TElemento& e : elementos) {
+            if (!e.Visivel || e.Tipo == TTipoElemento::Linha || e.Tipo == TTipoElemento::Retangulo)
+                continue;
+            const QString t = texto(e, dados);
+            if (!t.isEmpty())
+                (*coleta)({pagina, r.MargemEsquerda + e.X, topo + e.Y, t, e.Formato, e.Negrito});
         }
     }
 
@@ -428,6 +444,13 @@ int TRelatorio::percorre(QPagedPaintDevice* dispositivo, QPainter* pintor, int t
 
 int TRelatorio::ContaPaginas() {
     return percorre(nullptr, nullptr, 0);
+}
+
+int TRelatorio::PercorreTextos(const std::function<void(const TTextoImpresso&)>& recebe) {
+    Motor m{*this, nullptr, nullptr, ContaPaginas()};
+    m.coleta = &recebe;
+    m.roda();
+    return m.pagina;
 }
 
 int TRelatorio::Imprime(QPagedPaintDevice& dispositivo) {

@@ -44,6 +44,16 @@ enum class TTipoBanda { Cabecalho, Detalhe, CabecalhoGrupo, RodapeGrupo, Sumario
 
 struct TBanda;
 
+// A text as the report prints it: its page, where it stands on the page (millimetres from the
+// top left corner) and the whole text (not cut to its box).
+struct TTextoImpresso {
+    int Pagina = 0;
+    double X = 0, Y = 0;
+    QString Texto;
+    TFormatoCampo Formato = TFormatoCampo::Texto;
+    bool Negrito = false;
+};
+
 // Rows of another dataset printed under a band (current accounts of an account, the entity legend).
 struct TSubRelatorio {
     QString Nome;
@@ -115,6 +125,9 @@ public:
     int Imprime(QPagedPaintDevice& dispositivo);
     // Pages the report takes, without drawing.
     int ContaPaginas();
+    // Lays the report out as for printing and hands over, in drawing order, every text that would
+    // print (lines and boxes are not texts). Answers the page count.
+    int PercorreTextos(const std::function<void(const TTextoImpresso&)>& recebe);
     // True when the dataset has no row to print (none at all, or none that FiltroLinha lets through).
     bool SemDados();
 

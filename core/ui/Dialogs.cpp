@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -87,19 +88,30 @@ public:
         auto* botoes = new QHBoxLayout;
         botoes->addStretch();
         const int padrao = BotaoPadrao(p);
-        for (const Botao& b : kBotoes) {
-            if (!(p.botoes & b.flag))
-                continue;
-            adiciona(botoes, b, padrao);
+        if (!p.botoesProprios.empty()) {
+            adicionaProprios(botoes, p.botoesProprios, padrao);
+        } else {
+            for (const Botao& b : kBotoes) {
+                if (!(p.botoes & b.flag))
+                    continue;
+                adiciona(botoes, b, padrao);
+            }
         }
         if (m_botoes.empty())
             adiciona(botoes, kBotoes[2], mrOk);
+        // The text takes no stop of its own: the focus starts on the default button and Tab goes
+        // from button to button.
+        corpo->itemAt(corpo->count() - 1)->widget()->setFocusPolicy(Qt::NoFocus);
         // Escape or the close box answer Cancel, else No, as the suite's boxes did.
         m_escape = (p.botoes & mbCancel) ? mrCancel : (p.botoes & mbNo) ? mrNo : mrCancel;
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(corpo);
         layout->addLayout(botoes);
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        // Only now are the buttons the dialog's: the default one can take the focus.
+        for (QPushButton* b : m_botoes)
+            if (b->isDefault())
+                b->setFocus();
     }
 
     int Executa() {
@@ -109,17 +121,47 @@ public:
 
 private:
     void adiciona(QHBoxLayout* layout, const Botao& b, int padrao) {
-        auto* btn = new QPushButton(QString::fromUtf8(b.texto));
+        QPushButton* btn = novoBotao(QString::fromUtf8(b.texto), b.resultado, padrao);
         btn->setObjectName(QString::fromLatin1(b.nome));
-        btn->setAutoDefault(false);
-        if (b.resultado == padrao) {
-            btn->setDefault(true);
-            btn->setFocus();
-        }
-        const int resultado = b.resultado;
-        connect(btn, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
         layout->addWidget(btn);
+    }
+
+    QPushButton* novoBotao(const QString& texto, int resultado, int padrao) {
+        auto* btn = new QPushButton(texto);
+        btn->setAutoDefault(false);
+        if (resultado == padrao)
+            btn->setDefault(true);
+        connect(btn, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
         m_botoes.push_back(btn);
+        return btn;
+    }
+
+    // The request's own buttons: those with a position stand on a bar of their own where it says,
+    // the others follow in the layout.
+    void adicionaProprios(QHBoxLayout* layout, const std::vector<TBotaoDialogo>& proprios, int padrao) {
+        QWidget* barra = nullptr;
+        int direita = 0, margem = 0, altura = 0;
+        for (const TBotaoDialogo& b : proprios) {
+            QPushButton* btn = novoBotao(b.legenda, b.resultado, padrao);
+            if (b.cursorMao)
+                btn->setCursor(Qt::PointingHandCursor);
+            if (b.esquerda < 0 || b.largura <= 0) {
+                layout->addWidget(btn);
+                continue;
+            }
+            if (!barra) {
+                barra = new QWidget;
+                barra->setObjectName(QStringLiteral("pnlBotoes"));
+                layout->insertWidget(0, barra);
+                margem = b.esquerda;
+            }
+            btn->setParent(barra);
+            altura = std::max(altura, btn->sizeHint().height());
+            btn->setGeometry(b.esquerda, 0, b.largura, btn->sizeHint().height());
+            direita = std::max(direita, b.esquerda + b.largura);
+        }
+        if (barra)
+            barra->setFixedSize(direita + margem, altura);
     }
 
     std::vector<QPushButton*> m_botoes;

@@ -1,5 +1,6 @@
 #include "core/ui/FocusColor.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -61,10 +62,20 @@ void TEvFocusColor::restaura() {
 }
 
 void TEvFocusColor::focoMudou(QWidget* novo) {
-    restaura();
-    // A combo box's line edit stands for the combo box.
+    // A combo box's line edit and its open drop-down list stand for the combo box. The list is sized
+    // for the box's font when it opens: restyling the box or the list then would cut its items.
     if (novo && qobject_cast<QLineEdit*>(novo) && qobject_cast<QComboBox*>(novo->parentWidget()))
         novo = novo->parentWidget();
+    if (novo && qobject_cast<QAbstractItemView*>(novo))
+        for (QWidget* p = novo->parentWidget(); p; p = p->parentWidget())
+            if (auto* combo = qobject_cast<QComboBox*>(p)) {
+                // The box keeps its highlight while its list is open.
+                if (combo == m_destacado)
+                    return;
+                novo = combo;
+                break;
+            }
+    restaura();
     if (!EAlvo(novo) || (!m_changeColor && !m_changeFont))
         return;
     if (m_skipTag != 0 && novo->property("Tag").toInt() == m_skipTag)

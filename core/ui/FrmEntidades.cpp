@@ -138,10 +138,10 @@ bool TFrmEntidades::copiaGrade(QString& erro) {
         const QString texto = DBGrid1->item(linha, cCodigo)->text().trimmed();
         bool ok = texto.isEmpty();
         const qlonglong codigo = ok ? 0 : texto.toLongLong(&ok);
-        if (!ok || codigo > std::numeric_limits<int>::max()) {
-            erro =
-                QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número maior que zero.")
-                    .arg(cds.FieldByName("EMPRESA").AsString(), texto);
+        // The column is an integer: a text that is none would be lost or cut on the way in.
+        if (!ok || codigo > std::numeric_limits<int>::max() || codigo < std::numeric_limits<int>::min()) {
+            erro = QStringLiteral("Código TCE RO inválido na entidade %1: %2. Informe um número inteiro.")
+                       .arg(cds.FieldByName("EMPRESA").AsString(), texto);
             return false;
         }
         const QVariant novo = texto.isEmpty() ? QVariant() : QVariant(codigo);

@@ -31,7 +31,8 @@ protected:
 
 private:
     void carregaGrade();
-    // Copies the grid into the dataset; false (with the reason) when a court code is not a number.
+    // Copies the grid into the dataset; false (with the reason) when a court code is not a whole
+    // number the integer column can hold.
     bool copiaGrade(QString& erro);
 
     TDmCadastros* m_dados;

@@ -21,6 +21,16 @@ const QString kNomeInvalido = QStringLiteral("Nome de Pasta Inválido!");
 
 } // namespace
 
+bool PastaSelecionavel(const QString& pasta) {
+    // An empty or relative path would mean the process's current folder; the root is never an
+    // output folder.
+    return QDir::isAbsolutePath(pasta) && QFileInfo(pasta).isDir() && !QDir(QDir::cleanPath(pasta)).isRoot();
+}
+
+QString MensagemPastaInvalida() {
+    return kInvalido;
+}
+
 TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
     : TForm(parent), RzShellTree1(new QTreeView(this)), RzStatusBar1(new QLabel(this)),
       BitNovaPasta(new QPushButton(QStringLiteral("Nova Pasta"), this)),
@@ -105,9 +115,7 @@ QString TfrmOpenDiretorio::StatusTexto() const {
 }
 
 bool TfrmOpenDiretorio::StatusEhPasta() const {
-    const QString s = StatusTexto();
-    // An empty path would mean the process's current folder; the root is never an output folder.
-    return !s.isEmpty() && s != u"\\" && QFileInfo(s).isDir() && !QDir(s).isRoot();
+    return PastaSelecionavel(StatusTexto());
 }
 
 void TfrmOpenDiretorio::BitNovaPastaClick() {

@@ -2,6 +2,13 @@
 #include "core/ui/Form.h"
 
 class QFileSystemModel;
+
+// The picker's rule for a folder to save into: an absolute path to an existing folder that is not
+// the file system's root. A folder typed elsewhere is held to the same rule, with the same message.
+bool PastaSelecionavel(const QString& pasta);
+// "Diretório Selecionado Não Existe ou Caminho Inválido!"
+QString MensagemPastaInvalida();
+
 class QLabel;
 class QPushButton;
 class QTreeView;

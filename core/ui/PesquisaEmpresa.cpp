@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,6 +80,17 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent, TFDConnection* conexao
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gridpesquisa);
     layout->addLayout(botoes);
+
+    // The court code's title whole and inside the dialog: the column is at least as wide as its
+    // title, and the dialog wide enough for the three columns.
+    QHeaderView* titulos = gridpesquisa->horizontalHeader();
+    gridpesquisa->setColumnWidth(2, qMax(gridpesquisa->columnWidth(2), titulos->sectionSizeHint(2)));
+    titulos->setStretchLastSection(true);
+    int largura = 2 * gridpesquisa->frameWidth() + gridpesquisa->verticalScrollBar()->sizeHint().width() +
+                  layout->contentsMargins().left() + layout->contentsMargins().right();
+    for (int c = 0; c < gridpesquisa->columnCount(); ++c)
+        largura += gridpesquisa->columnWidth(c);
+    resize(qMax(width(), largura), height());
 
     cdsLocEmpresa.setSQL(
         QStringLiteral("select EMPRESA, NOME, CGC, CODAUDESP from TABEMPRESA order by EMPRESA"));

@@ -6,6 +6,7 @@
 #include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
+#include "core/ui/DateEdit.h"
 #include "core/ui/FrmFundo.h"
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/PesquisaEmpresa.h"
@@ -31,8 +32,6 @@ std::function<QString()>& entidadeTelaGerador() {
     static std::function<QString()> consulta;
     return consulta;
 }
-
-const char* const kFormatoData = "dd/MM/yyyy";
 
 bool vazio(TDataSet& ds, const char* campo) {
     TField& f = ds.FieldByName(campo);
@@ -125,16 +124,26 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     EdtDDD = caixa("EdtDDD", "DDDFONE");
     DBEdit12 = caixa("DBEdit12", "FONE");
     DBEdit14 = caixa("DBEdit14", "EMAIL");
-    EdtInicio = caixa("EdtInicio", "DATA_INICIO");
-    EdtFim = caixa("EdtFim", "DATA_FIM");
+    auto data = [this](const char* nome, const char* campo) {
+        auto* d = new TEvDBDateEdit(this);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->SetShowButton(true);
+        d->SetDataSource(&m_cds, QString::fromLatin1(campo));
+        m_caixas.insert(QString::fromLatin1(campo), d);
+        return d;
+    };
+    EdtInicio = data("EdtInicio", "DATA_INICIO");
+    EdtFim = data("EdtFim", "DATA_FIM");
     DBEdit5 = caixa("DBEdit5", "NRO_ATO");
     DBEdit3 = caixa("DBEdit3", "ANO_ATOMOVIMENTACAO");
-    EvDBDateEdit1 = caixa("EvDBDateEdit1", "DATA_ATOMOVIMENTACAO");
+    EvDBDateEdit1 = data("EvDBDateEdit1", "DATA_ATOMOVIMENTACAO");
     DBEdit7 = caixa("DBEdit7", "CARGO");
     EdEmpresa = caixa("EdEmpresa", "EMPRESA");
     EdtPoder = caixa("EdtPoder", "PODER");
     EdtOrgao = caixa("EdtOrgao", "ORGAO");
     EdtUnidade = caixa("EdtUnidade", "UNIDADE");
+    // The e-mail box shows a usual address whole (the field takes 50 characters).
+    DBEdit14->setMinimumWidth(DBEdit14->fontMetrics().horizontalAdvance(QString(40, u'n')) + 12);
     DBEdit1->setMaxLength(14);
     DBEdit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DBEdit1));
@@ -142,8 +151,6 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), DBEdit3));
     EdEmpresa->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), EdEmpresa));
-    for (QLineEdit* d : {EdtInicio, EdtFim, EvDBDateEdit1})
-        d->setInputMask(QStringLiteral("99/99/9999;_"));
     for (QLineEdit* r : {EdtPoder, EdtOrgao, EdtUnidade}) {
         r->setReadOnly(true);
         r->setEnabled(false);
@@ -262,6 +269,10 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
     layout->addLayout(campos);
     layout->addWidget(DBGrid1);
     layout->addLayout(fim);
+    // Wider than its usual size when the boxes need it.
+    resize(qMax(width(), sizeHint().width()), height());
+
+    ordemDeTabulacao();
 
     connect(BtnIncluir, &QPushButton::clicked, this, &TfrmResponsavel::BtnIncluirClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TfrmResponsavel::BtnAlterarClick);
@@ -328,6 +339,12 @@ void TfrmResponsavel::carregaGrade() {
             DBGrid1->setItem(linha, coluna++, it);
         }
     }
+    // A column narrower than what it holds (a formatted CPF) grows: no value is cut.
+    for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+        const int largura = DBGrid1->columnWidth(c);
+        DBGrid1->resizeColumnToContents(c);
+        DBGrid1->setColumnWidth(c, qMax(largura, DBGrid1->columnWidth(c)));
+    }
     m_cds.First();
     if (DBGrid1->rowCount() > 0)
         DBGrid1->setCurrentCell(0, 0);
@@ -338,13 +355,10 @@ void TfrmResponsavel::mostraRegistro() {
     const bool temLinha = m_cds.Active() && (m_cds.State() == TDataSetState::dsInsert || !m_cds.IsEmpty());
     for (auto it = m_caixas.cbegin(); it != m_caixas.cend(); ++it) {
         TField* f = temLinha ? m_cds.FindField(it.key()) : nullptr;
-        if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
-            QString texto;
-            if (f && !f->IsNull())
-                texto = f->DataType() == TFieldType::ftDate || f->DataType() == TFieldType::ftTimeStamp
-                            ? f->AsDate().toString(QLatin1String(kFormatoData))
-                            : f->AsString();
-            e->setText(texto);
+        if (auto* d = qobject_cast<TEvDBDateEdit*>(it.value())) {
+            d->DataChange();
+        } else if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
+            e->setText(f && !f->IsNull() ? f->AsString() : QString());
         } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
             int i = 0;
             if (f && !f->IsNull())
@@ -361,15 +375,17 @@ void TfrmResponsavel::copiaParaRegistro() {
         TField* f = m_cds.FindField(it.key());
         if (!f || it.value() == EdtPoder || it.value() == EdtOrgao || it.value() == EdtUnidade)
             continue;
+        if (auto* d = qobject_cast<TEvDBDateEdit*>(it.value())) {
+            // A date still being typed is completed as on leaving the box, and shown as stored.
+            d->UpdateData();
+            d->DataChange();
+            continue;
+        }
         QVariant v;
         if (auto* e = qobject_cast<QLineEdit*>(it.value())) {
             const QString texto = e->text().trimmed();
-            if (f->DataType() == TFieldType::ftDate || f->DataType() == TFieldType::ftTimeStamp) {
-                const QDate d = QDate::fromString(texto, QLatin1String(kFormatoData));
-                v = d.isValid() ? QVariant(d) : QVariant();
-            } else if (!texto.isEmpty()) {
+            if (!texto.isEmpty())
                 v = texto;
-            }
         } else if (auto* c = qobject_cast<QComboBox*>(it.value())) {
             v = c->currentData();
         }
@@ -400,20 +416,22 @@ QWidget* TfrmResponsavel::caixaDoCampo(const QString& campo) const {
     return m_caixas.value(campo, nullptr);
 }
 
+// The row is put into editing before the boxes are enabled: the date boxes take edits only then.
 void TfrmResponsavel::BtnIncluirClick() {
-    modoEdicao(true);
     m_cds.Append();
     m_cds.FieldByName("PK_RESPONSAVEIS").setValue(-1);
     m_cds.FieldByName("DB").setValue(TClientDataSet::NumeroDB());
     mostraRegistro();
+    modoEdicao(true);
     DBEdit1->setFocus();
 }
 
 void TfrmResponsavel::BtnAlterarClick() {
     if (m_cds.IsEmpty())
         return;
-    modoEdicao(true);
     m_cds.Edit();
+    mostraRegistro();
+    modoEdicao(true);
     DBEdit1->setFocus();
 }
 
@@ -540,7 +558,22 @@ void TfrmResponsavel::btncodloClick() {
     EdtUnidade->setText(pesquisa.cdsLocaliza.FieldByName("UNIDADE").AsString());
 }
 
+void TfrmResponsavel::ordemDeTabulacao() {
+    const QList<QWidget*> ordem = {
+        BtnIncluir, BtnAlterar,        BtnExcluir,    DBEdit1,   DBEdit2,     EdtDDD,   DBEdit12,
+        DBEdit14,   cbTipoResponsavel, EdtInicio,     EdtFim,    DBEdit5,     DBEdit3,  EvDBDateEdit1,
+        DBEdit7,    RzDBComboBox2,     RzDBComboBox3, EdEmpresa, btnEntidade, EdtPoder, EdtOrgao,
+        EdtUnidade, btncodlo,          DBGrid1,       BtnOk,     BtnCancel,   BtnSair};
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
 void TfrmResponsavel::keyPressEvent(QKeyEvent* event) {
+    // "Sair (Esc)" is off while a person is being edited: Esc must not throw the edit away.
+    if (event->key() == Qt::Key_Escape && !BtnSair->isEnabled()) {
+        event->accept();
+        return;
+    }
     const bool emCaixa = m_caixas.values().contains(focusWidget());
     if (emCaixa &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down)) {

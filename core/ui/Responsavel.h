@@ -13,6 +13,7 @@ class TClientDataSet;
 class TDataSet;
 class TDM;
 class TEvCheckCPF;
+class TEvDBDateEdit;
 
 // First check a person's row fails before it can be saved: the message and the field whose box
 // gets the focus (empty when none does). An empty message: every check passed.
@@ -36,8 +37,10 @@ public:
 
     QPushButton *BtnIncluir, *BtnAlterar, *BtnExcluir, *BtnOk, *BtnCancel, *BtnSair;
     QToolButton *btnEntidade, *btncodlo;
-    QLineEdit *DBEdit1, *DBEdit2, *EdtDDD, *DBEdit12, *DBEdit14, *EdtInicio, *EdtFim, *DBEdit5, *DBEdit3,
-        *EvDBDateEdit1, *DBEdit7, *EdEmpresa, *EdtPoder, *EdtOrgao, *EdtUnidade;
+    QLineEdit *DBEdit1, *DBEdit2, *EdtDDD, *DBEdit12, *DBEdit14, *DBEdit5, *DBEdit3, *DBEdit7, *EdEmpresa,
+        *EdtPoder, *EdtOrgao, *EdtUnidade;
+    // Start, end and act dates: completed when partial, checked before they reach the row.
+    TEvDBDateEdit *EdtInicio, *EdtFim, *EvDBDateEdit1;
     QComboBox *cbTipoResponsavel, *RzDBComboBox2, *RzDBComboBox3;
     QTableWidget* DBGrid1;
     TEvCheckCPF* vcpf;
@@ -64,6 +67,8 @@ private:
     void mostraRegistro();
     void copiaParaRegistro();
     void modoEdicao(bool editando);
+    // Tab and Enter follow the form as it reads: row by row, left to right.
+    void ordemDeTabulacao();
     void avisa(const QString& texto);
     QWidget* caixaDoCampo(const QString& campo) const;
 

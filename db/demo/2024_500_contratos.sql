@@ -1,7 +1,8 @@
 -- Demo contracts of 2024: a paving contract of the town hall signed in January with its bidding,
 -- publication, manager and inspector (the inspector replaced before the month ends), portal
 -- number and the contract's PDF on the transparency portal; a value amendment; a service
--- contract of the year before still running, and a health covenant with a value amendment.
+-- contract of the year before still running, and a health covenant with a value amendment (its
+-- term in the attachments database).
 INSERT INTO DESFOR (PK_DESFOR, CODIF, CODTIP, INSMF, AUDESP_NUMERO, NOME, DB) VALUES (501, 501, '01', '12.345.678/0001-90', '12345678000190', 'PAVIMENTADORA RONDÔNIA LTDA', -1);
 INSERT INTO DESFOR (PK_DESFOR, CODIF, CODTIP, INSMF, AUDESP_NUMERO, NOME, DB) VALUES (502, 502, '02', '111.222.333-44', '11122233344', 'ANA PAULA GESTORA', -1);
 INSERT INTO DESFOR (PK_DESFOR, CODIF, CODTIP, INSMF, AUDESP_NUMERO, NOME, DB) VALUES (503, 503, '02', '555.666.777-88', '55566677788', 'CARLOS ENGENHEIRO FISCAL', -1);
@@ -46,6 +47,6 @@ VALUES (501, 51, 1, 1, 501, 501, '60/2024', 2024, 'CV-051', '051/2024', 'CONVÊN
     '2024-01-10', '2024-01-12', 'DIÁRIO OFICIAL DO MUNICÍPIO', -1);
 INSERT INTO CADCONV_RESPONSAVEL (CONVENIO, CODIF, TIPO, DB) VALUES (51, 502, 'EF', -1);
 INSERT INTO CADCONVADITAMENTO (PK_CADCONVADITAMENTO, CONVENIO, TERMO, DTLAN, DATAENCERRAMENTO, DESCRICAO, TIPOHIST, TIPO_ADITIVO, VALOR,
-    VL_CONTRAPARTIDA, DB)
-VALUES (501, 51, '01', '2024-01-25', '2024-12-31', 'ACRÉSCIMO DE METAS', 'VALOR', '01', 5000, 500, -1);
+    VL_CONTRAPARTIDA, ID_ARQUIVO, DB)
+VALUES (501, 51, '01', '2024-01-25', '2024-12-31', 'ACRÉSCIMO DE METAS', 'VALOR', '01', 5000, 500, 1, -1);
 INSERT INTO TRANSP_CONTRATOS (ID_CONTRATO, FK_CONTRATOSADITAMENTO, DT_REF_TCE, ARQUIVO, DB) SELECT 502, 501, DT_REF_TCE, ARQUIVO, -1 FROM TRANSP_CONTRATOS WHERE ID_CONTRATO = 501;

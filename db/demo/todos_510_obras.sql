@@ -1,7 +1,8 @@
 -- Demo works of @ANO@: the health-post extension of the town hall (works 1, contract and bidding
 -- published at the national portal, two measurements, an engineer with his ART, every document
 -- pointing at the demo's works attachment) and the chamber's roof repair (works 2, no contract
--- yet, no documents: its checks show in the error log).
+-- yet, its register and spreadsheets complete). Works with missing data, whose checks show in the
+-- error log, belong to the water and sewage service (todos_520_autarquia.sql).
 INSERT INTO CADOBRA (PK_CADOBRA, DB, NUMERO, EMPRESA, SEQUENCIAL, DATA, LOCALIZACAO, DESCRICAO, TIPO, UNIDADE,
     QUANT, TIPO_TCE, CATEGORIA, SITUACAO, BAIRRO, CEP, LAT_INICIAL, LONG_INICIAL, NPROLI, ANO, VALOR, CEI_NUM,
     ASSINATURADIGITAL, ID_ARQUIVO, ID_ARQUIVO_TCE, ID_ARQUIVO_TCE_CTT, ID_ARQUIVO_TCE_CTD)
@@ -10,10 +11,10 @@ VALUES (1, -1, 1, 1, 1, DATE '@ANO@-01-12', 'RUA DAS PALMEIRAS, 250', 'AMPLIAÇ�
     -11.90123456, -61.78012345, '0087/@ANO@', @ANO@, 480000.00, '512345678901', 'N', 2, 2, 2, 2);
 INSERT INTO CADOBRA (PK_CADOBRA, DB, NUMERO, EMPRESA, SEQUENCIAL, DATA, LOCALIZACAO, DESCRICAO, TIPO, UNIDADE,
     QUANT, TIPO_TCE, CATEGORIA, SITUACAO, BAIRRO, CEP, LAT_INICIAL, LONG_INICIAL, NPROLI, ANO, VALOR, CEI_NUM,
-    ASSINATURADIGITAL)
+    ASSINATURADIGITAL, ID_ARQUIVO, ID_ARQUIVO_TCE, ID_ARQUIVO_TCE_CTT, ID_ARQUIVO_TCE_CTD)
 VALUES (2, -1, 2, 2, 2, DATE '@ANO@-01-20', 'AV. PRINCIPAL, 1000', 'REFORMA DA COBERTURA DA CÂMARA', '02 - EDIFICAÇÃO',
     '1 - M2', 420.00, '1', '2 - REFORMA', '01 - EM ANDAMENTO', 'CENTRO', '76.950-000', -11.90001, -61.77999,
-    '0112/@ANO@', @ANO@, 95000.00, NULL, 'N');
+    '0112/@ANO@', @ANO@, 95000.00, '512345678902', 'N', 2, 2, 2, 2);
 
 INSERT INTO CONTRATOS (PK_CONTRATOS, CODIGO, DB, EMPRESA, ANO, SACOP, NPROLI, ID_PNCP, FK_CADLICITACAO)
 VALUES (9501, 9501, -1, 1, @ANO@, '0031', '0087/@ANO@', NULL, 9601);

@@ -28,7 +28,10 @@ const TPerfilExercicio& TdmGerador2024::Perfil2024() {
     return p;
 }
 
-TdmGerador2024::TdmGerador2024(TFDConnection* conexao) : TGeradorBase(Perfil2024(), conexao) {}
+TdmGerador2024::TdmGerador2024(TFDConnection* conexao) : TGeradorBase(Perfil2024(), conexao) {
+    // The layout started last stands at the top of the status grid.
+    mtbGerando.DefineInsereAntesDaAtual(true);
+}
 
 QStringList TdmGerador2024::ChavesSelecao() {
     return Perfil2024().Chaves();

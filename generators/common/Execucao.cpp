@@ -1,9 +1,16 @@
 #include "generators/common/Execucao.h"
 
+#include "core/MensagemSistema.h"
+#include "core/data/Sobras.h"
+#include "core/data/WorkFolder.h"
+#include "core/frmAppException.h"
+#include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/layouts/BALANCORR.h"
+#include "generators/common/PastasAnexos.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 std::optional<int> NumeroMes(const QString& mes) {
     const auto digito = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
@@ -78,4 +85,73 @@ void MontaSelecao(TGeradorBase& g, const QStringList& escolhidos, int mes) {
         g.mtbGerarArquivos.Adiciona(e.chave, escolhidos.contains(e.chave) && (!e.anual || mes == 1));
     for (const QString& extra : perfil.linhasExtrasSelecao)
         g.mtbGerarArquivos.Adiciona(extra, false);
+}
+
+namespace {
+
+// The error-log row of a failure: under the file of the layout in which the run stopped.
+void registraFalha(TGeradorBase& g, const QString& mensagem, const TLayoutDaFalha* layout) {
+    constexpr int kLarguraErro = 256;
+    const QString causa = layout ? layout->causa : mensagem;
+    QString solucao = QStringLiteral("A GERAÇÃO PAROU NESTE PONTO E OS ARQUIVOS SEGUINTES NÃO FORAM GERADOS. "
+                                     "CORRIJA A CAUSA E GERE OS ARQUIVOS NOVAMENTE.");
+    // The whole message where the row's width cuts it.
+    if (causa.size() > kLarguraErro - 20)
+        solucao += QStringLiteral("\r\n") + causa;
+    g.AdicionaErro(3, layout ? layout->arquivo : QStringLiteral("GERAÇÃO DOS ARQUIVOS"), QString(),
+                   QStringLiteral("FALHA NA GERAÇÃO: ") + causa, solucao);
+}
+
+void removeSobras(TGeradorBase& g) {
+    RemovePastasAbandonadas(PastaTrabalho());
+    QStringList pastas{PastaTrabalho(), QFileInfo(g.cdsXMLErros.Arquivo()).absolutePath()};
+    if (!g.FiltroTela.EdCaminho.trimmed().isEmpty())
+        pastas << g.FiltroTela.EdCaminho;
+    for (const QString& p : pastas)
+        RemoveTemporariosAbandonados(p);
+}
+
+} // namespace
+
+TFimGeracao ExecutaGeracao(TGeradorBase& g) {
+    TFimGeracao fim;
+    std::exception_ptr finalizada;
+    removeSobras(g);
+    try {
+        g.GeraArquivos();
+    } catch (const EGeracaoAbortada&) {
+        fim.tipo = TFimGeracao::Tipo::Cancelada;
+    } catch (const EAplicacaoFinalizada&) {
+        fim.tipo = TFimGeracao::Tipo::Falhou;
+        finalizada = std::current_exception();
+    } catch (const std::exception& e) {
+        fim.tipo = TFimGeracao::Tipo::Falhou;
+        fim.falha = std::current_exception();
+        registraFalha(g, MensagemDaExcecao(e), LayoutDaFalha(e));
+    } catch (...) {
+        fim.tipo = TFimGeracao::Tipo::Falhou;
+        fim.falha = std::current_exception();
+        registraFalha(g, QStringLiteral("erro desconhecido"), nullptr);
+    }
+    if (g.FiltroTela.ComErro) {
+        try {
+            g.SalvaErros();
+        } catch (...) {
+            fim.falhaLog = std::current_exception();
+        }
+    }
+    if (finalizada)
+        std::rethrow_exception(finalizada);
+    return fim;
+}
+
+bool AlgumLayoutSelecionado(const TGeradorBase& g, int mes) {
+    for (const QString& k : g.Perfil().ChavesDoMes(mes))
+        if (g.mtbGerarArquivos.Selecionado(k))
+            return true;
+    return false;
+}
+
+QString MensagemNenhumLayout(const QString& cbMes) {
+    return QStringLiteral("Nenhum layout a gerar para %1 com a seleção informada.").arg(cbMes);
 }

@@ -1,6 +1,9 @@
 #include "generators/common/GeradorBase.h"
 
 #include "core/data/ClientDataSet.h"
+#include "core/RotinasGerais.h"
+#include "generators/common/FalhaGeracao.h"
+#include "generators/common/PastasAnexos.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -65,8 +68,14 @@ void TGeradorBase::GeraArquivos() {
     for (const QString& chave : m_perfil.ChavesDoMes(m_contexto->mes())) {
         if (Parar())
             break;
-        if (const TEntradaLayout* e = m_perfil.Localiza(chave))
-            executaEntrada(*e);
+        if (const TEntradaLayout* e = m_perfil.Localiza(chave)) {
+            // The error that stops the run says in which layout it stopped.
+            try {
+                executaEntrada(*e);
+            } catch (...) {
+                RelancaNomeandoLayout(e->chave, e->arquivo);
+            }
+        }
     }
 }
 

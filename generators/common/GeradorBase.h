@@ -37,8 +37,8 @@ public:
 // gives its profile (layouts in run order, closing-month layouts).
 //
 // Usage by a screen: CriaCDSErros(); set the callbacks; FiltroTela.ComErro = false; fill
-// FiltroTela and mtbGerarArquivos; GeraArquivos() inside try { } catch (EGeracaoAbortada&) { };
-// after a normal end with FiltroTela.ComErro: SalvaErros().
+// FiltroTela and mtbGerarArquivos; then ExecutaGeracao (Execucao.h), which runs GeraArquivos and
+// saves the error log however the run ends.
 class TPastasAnexos;
 
 class TGeradorBase {
@@ -81,7 +81,8 @@ public:
     TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }
     TModoTrabalhoAssinaturaDigital ModoAssinaturaFluxo() const { return m_modoAssinatura; }
 
-    // One generation. Raises what a writer raises and EGeracaoAbortada when the stop flag ends it.
+    // One generation. Raises what a writer raises, its message naming the layout (FalhaGeracao.h),
+    // and EGeracaoAbortada when the stop flag ends it.
     void GeraArquivos();
 
     void CriaCDSErros() { cdsXMLErros.CriaCDSErros(); }

@@ -1,11 +1,13 @@
 #include "generators/common/PastasAnexos.h"
 
 #include "core/data/GravaArquivo.h"
+#include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -17,7 +19,16 @@ QByteArray zipVazio() { return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'
 
 QString erroZip(zip_t* z) { return QString::fromLocal8Bit(zip_strerror(z)); }
 
-void escreveZip(const QString& temporario, const QString& pasta, const QStringList& arquivos) {
+// The archive's failure as the user can act on it: the archive and the output folder (the
+// temporary folder and file are gone by the time it is read), and the library's reason.
+EAnexos falhaArquivo(const QString& caminho, const QString& motivo) {
+    const QFileInfo info(caminho);
+    return EAnexos(QStringLiteral("Não foi possível gravar o arquivo compactado \"%1\" na pasta \"%2\": %3")
+                       .arg(info.fileName(), info.absolutePath(), motivo));
+}
+
+// Writes the archive `caminho` into the file `temporario` beside it.
+void escreveZip(const QString& caminho, const QString& temporario, const QString& pasta, const QStringList& arquivos) {
     int codigo = 0;
     zip_t* z = zip_open(QFile::encodeName(temporario).constData(), ZIP_TRUNCATE, &codigo);
     if (!z) {
@@ -25,11 +36,11 @@ void escreveZip(const QString& temporario, const QString& pasta, const QStringLi
         zip_error_init_with_code(&e, codigo);
         const QString motivo = QString::fromLocal8Bit(zip_error_strerror(&e));
         zip_error_fini(&e);
-        throw EAnexos(QStringLiteral("Não foi possível criar o arquivo compactado \"%1\": %2").arg(temporario, motivo));
+        throw falhaArquivo(caminho, motivo);
     }
     const auto falha = [&](const QString& motivo) {
         zip_discard(z);
-        throw EAnexos(QStringLiteral("Não foi possível compactar a pasta \"%1\": %2").arg(pasta, motivo));
+        throw falhaArquivo(caminho, motivo);
     };
     for (const QString& nome : arquivos) {
         const QByteArray caminho = QFile::encodeName(QDir(pasta).filePath(nome));
@@ -60,7 +71,7 @@ QString CompactaPasta(const QString& pasta, const QString& destino, const QStrin
     if (arquivos.isEmpty())
         GravaArquivoInteiro(caminho, zipVazio());
     else
-        GravaArquivoPor(caminho, [&](const QString& temporario) { escreveZip(temporario, pasta, arquivos); });
+        GravaArquivoPor(caminho, [&](const QString& temporario) { escreveZip(caminho, temporario, pasta, arquivos); });
     return caminho;
 }
 
@@ -74,11 +85,33 @@ bool ApagaPasta(const QString& pasta) {
     return d.rmdir(d.absolutePath());
 }
 
+namespace {
+
+const QString kPrefixoPasta = QStringLiteral("TCE_RO_PDF_");
+
+} // namespace
+
+int RemovePastasAbandonadas(const QString& base) {
+    // "TCE_RO_PDF_<word>-vorm-<machine>-<pid>-XXXXXX" (the machine's name has no "-").
+    static const QRegularExpression padrao(QStringLiteral("-vorm-([A-Za-z0-9_]+)-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    QDir d(base);
+    int removidas = 0;
+    for (const QString& nome : d.entryList({kPrefixoPasta + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = padrao.match(nome);
+        if (m.hasMatch() && MarcaAbandonada(m.captured(1), m.captured(2).toLongLong()) &&
+            QDir(d.filePath(nome)).removeRecursively())
+            ++removidas;
+    }
+    return removidas;
+}
+
 TPastasAnexos::TPastasAnexos(const std::vector<TArquivoAnexos>& arquivos) : m_arquivos(arquivos) {
     const QString base = PastaTrabalho();
     for (const TArquivoAnexos& a : m_arquivos) {
-        auto p = std::make_unique<QTemporaryDir>(
-            QDir(base).filePath(QStringLiteral("TCE_RO_PDF_") + NomeMembroSeguro(a.pasta) + QStringLiteral("-XXXXXX")));
+        // Marked with this process: a run after a kill removes the folder, and never one of a
+        // run going on.
+        auto p = std::make_unique<QTemporaryDir>(QDir(base).filePath(
+            kPrefixoPasta + NomeMembroSeguro(a.pasta) + u'-' + MarcaProcesso() + QStringLiteral("-XXXXXX")));
         if (!p->isValid())
             throw EAnexos(QStringLiteral("Não foi possível criar a pasta temporária dos anexos em \"%1\": %2")
                               .arg(base, p->errorString()));
@@ -95,7 +128,9 @@ QString TPastasAnexos::guarda(int i, const QString& membro, const QByteArray& co
     const QString nome = NomeMembroSeguro(membro);
     QFile f(pasta(i) + nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size() || !f.flush())
-        throw EAnexos(QStringLiteral("Não foi possível gravar o anexo \"%1\": %2").arg(f.fileName(), f.errorString()));
+        // The temporary folder is gone when this is read: the member and the work folder it lay in.
+        throw EAnexos(QStringLiteral("Não foi possível gravar o anexo \"%1\" na pasta de trabalho \"%2\": %3")
+                          .arg(nome, QFileInfo(m_pastas.at(size_t(i))->path()).absolutePath(), f.errorString()));
     return nome;
 }
 

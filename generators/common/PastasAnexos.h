@@ -26,8 +26,12 @@ QString CompactaPasta(const QString& pasta, const QString& destino, const QStrin
 // be deleted stops it at once and answers false, leaving the folder.
 bool ApagaPasta(const QString& pasta);
 
+// Removes from `base` (the work folder) the temporary attachment folders of runs that were killed:
+// those whose mark names a process of this machine that no longer runs. Answers how many.
+int RemovePastasAbandonadas(const QString& base);
+
 // The temporary folders of one layout's archives: fresh ones under the work folder, never reused,
-// removed when the object goes, also after an error.
+// named with this process's mark (Sobras.h), removed when the object goes, also after an error.
 class TPastasAnexos {
 public:
     // Raises EAnexos when a folder cannot be created.

@@ -46,12 +46,16 @@ Cabecalho LeCabecalho(TFDConnection* conexao, const QString& mexer) {
     return cab;
 }
 
+QColor CorFaixaGrupo() {
+    return QColor(192, 220, 192);
+}
+
 QPageLayout Pagina() {
     return QPageLayout(QPageSize(QSizeF(210, 279.4), QPageSize::Millimeter), QPageLayout::Portrait,
                        QMarginsF(5.08, 2.54, 5.08, 2.54), QPageLayout::Millimeter);
 }
 
-void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
+void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev, Grupo grupo) {
     TClientDataSet& cds = log.Dados();
     QPainter p(&dev);
     const double dpi = dev.logicalDpiY();
@@ -76,7 +80,7 @@ void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
     std::vector<Bloco> blocos;
     QString tipoAtual;
     bool primeiro = true;
-    int grupo = -1;
+    int grupoAtual = -1;
     for (cds.First(); !cds.Eof(); cds.Next()) {
         const QString tipo = cds.FieldByName("TIPO").AsString();
         if (primeiro || tipo != tipoAtual) {
@@ -85,7 +89,7 @@ void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
             g.tipo = tipo;
             g.id = cds.FieldByName("ID").AsString();
             g.altura = fmB.height() * 1.6;
-            g.grupoIndex = ++grupo;
+            g.grupoIndex = ++grupoAtual;
             blocos.push_back(g);
             tipoAtual = tipo;
             primeiro = false;
@@ -95,7 +99,7 @@ void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
         d.solucao = cds.FieldByName("SOLUCAO").AsString();
         d.solucao.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         d.altura = alturaTexto(d.erro) + alturaTexto(d.solucao) + linha * 0.6;
-        d.grupoIndex = grupo;
+        d.grupoIndex = grupoAtual;
         blocos.push_back(d);
     }
 
@@ -161,11 +165,15 @@ void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
         if (b.grupo) {
             p.setFont(negrito);
             const QRectF r(0, top + linha * 0.2, area.width(), fmB.height() * 1.3);
-            p.drawRect(r);
+            if (grupo == Grupo::FaixaVerde)
+                p.fillRect(r, CorFaixaGrupo());
+            else
+                p.drawRect(r);
             p.drawText(r.adjusted(mm(1), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                        QStringLiteral("ARQUIVO: ") + b.tipo);
-            p.drawText(r.adjusted(area.width() * 0.6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       QStringLiteral("ID: ") + b.id);
+            if (grupo == Grupo::Moldura)
+                p.drawText(r.adjusted(area.width() * 0.6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                           QStringLiteral("ID: ") + b.id);
         } else {
             p.setFont(negrito);
             p.drawText(QRectF(0, top, rotulo, linha), Qt::AlignLeft, QStringLiteral("ERRO:"));
@@ -184,20 +192,20 @@ void Desenha(TErrosGeracao& log, const Cabecalho& cab, QPagedPaintDevice& dev) {
     }
 }
 
-void ImprimeEm(QPrinter& printer, TErrosGeracao& log, const Cabecalho& cab) {
+void ImprimeEm(QPrinter& printer, TErrosGeracao& log, const Cabecalho& cab, Grupo grupo) {
     // The print dialog puts the printer's default page back (US Letter on most systems); the
     // report is laid out for its own page and margins.
     printer.setPageLayout(Pagina());
-    Desenha(log, cab, printer);
+    Desenha(log, cab, printer, grupo);
 }
 
 std::unique_ptr<QPrintPreviewDialog> CriaPreview(QPrinter& printer, TErrosGeracao& log, const Cabecalho& cab,
-                                                 QWidget* pai) {
+                                                 QWidget* pai, Grupo grupo) {
     printer.setPageLayout(Pagina());
     auto preview = std::make_unique<QPrintPreviewDialog>(&printer, pai);
     preview->setWindowState(Qt::WindowMaximized);
     QObject::connect(preview.get(), &QPrintPreviewDialog::paintRequested,
-                     [&log, cab](QPrinter* p) { ImprimeEm(*p, log, cab); });
+                     [&log, cab, grupo](QPrinter* p) { ImprimeEm(*p, log, cab, grupo); });
     // Opens at the report's real size, not shrunk to the window.
     if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
         widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -206,7 +214,7 @@ std::unique_ptr<QPrintPreviewDialog> CriaPreview(QPrinter& printer, TErrosGeraca
     return preview;
 }
 
-void Imprime(TErrosGeracao& log, const Cabecalho& cab, const QString& pdf, QWidget* pai) {
+void Imprime(TErrosGeracao& log, const Cabecalho& cab, const QString& pdf, QWidget* pai, Grupo grupo) {
     if (!pdf.isEmpty()) {
         // Fails before a file is begun when the log is missing.
         log.Carrega();
@@ -214,12 +222,12 @@ void Imprime(TErrosGeracao& log, const Cabecalho& cab, const QString& pdf, QWidg
         w.setResolution(300);
         w.setPageLayout(Pagina());
         w.setTitle(QStringLiteral("RELATORIO DE ERROS TCE-RO"));
-        Desenha(log, cab, w);
+        Desenha(log, cab, w, grupo);
         return;
     }
     log.Carrega();
     QPrinter printer(QPrinter::HighResolution);
-    const std::unique_ptr<QPrintPreviewDialog> preview = CriaPreview(printer, log, cab, pai);
+    const std::unique_ptr<QPrintPreviewDialog> preview = CriaPreview(printer, log, cab, pai, grupo);
     preview->exec();
 }
 
@@ -228,5 +236,7 @@ void Imprime(TErrosGeracao& log, const Cabecalho& cab, const QString& pdf, QWidg
 void ImprimirErros(TGeradorBase& gerador, const QString& pdf, QWidget* pai) {
     const RelatorioErros::Cabecalho cab =
         RelatorioErros::LeCabecalho(gerador.Conexao(), gerador.FiltroTela.Mexer);
-    RelatorioErros::Imprime(gerador.cdsXMLErros, cab, pdf, pai);
+    const RelatorioErros::Grupo grupo =
+        gerador.Perfil().faixa == Ate2024 ? RelatorioErros::Grupo::FaixaVerde : RelatorioErros::Grupo::Moldura;
+    RelatorioErros::Imprime(gerador.cdsXMLErros, cab, pdf, pai, grupo);
 }

@@ -5,16 +5,19 @@ TStatusGeracao::TStatusGeracao(QObject* parent) : QAbstractTableModel(parent) {}
 void TStatusGeracao::Limpa() {
     beginResetModel();
     m_linhas.clear();
+    m_atual = -1;
     endResetModel();
 }
 
 void TStatusGeracao::Adiciona(const QString& elemento) {
     const int n = int(m_linhas.size());
-    beginInsertRows({}, n, n);
+    const int pos = m_insereAntes ? qMax(m_atual, 0) : n;
+    beginInsertRows({}, pos, pos);
     Linha l;
     l.STATUS = 2;
     l.ELEMENTO = elemento.left(50);
-    m_linhas.push_back(l);
+    m_linhas.insert(m_linhas.begin() + pos, l);
+    m_atual = pos;
     endInsertRows();
 }
 
@@ -29,6 +32,7 @@ int TStatusGeracao::Localiza(const QString& elemento) const {
 void TStatusGeracao::Altera(int linha, int status, const QString& registro, const QString& arquivo) {
     if (linha < 0 || linha >= int(m_linhas.size()))
         return;
+    m_atual = linha;
     Linha& l = m_linhas[linha];
     l.STATUS = status;
     l.REGISTRO = registro.left(20);

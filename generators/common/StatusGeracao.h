@@ -21,10 +21,18 @@ public:
     explicit TStatusGeracao(QObject* parent = nullptr);
 
     void Limpa();
+    // A row with STATUS 2 for a layout that starts: at the end, or before the current row (see
+    // DefineInsereAntesDaAtual). The new row becomes the current one.
     void Adiciona(const QString& elemento);
     // Row of a layout key, or -1.
     int Localiza(const QString& elemento) const;
+    // Changes a row, which becomes the current one (as moving to it to change it would).
     void Altera(int linha, int status, const QString& registro, const QString& arquivo);
+    // The table of the exercises up to 2024 inserts each new row before the current one, so that
+    // the layout started last stands at the top; the later exercises append.
+    void DefineInsereAntesDaAtual(bool sim) { m_insereAntes = sim; }
+    // Row of the layout changed or started last; -1 when the table is empty.
+    int Atual() const { return m_atual; }
     const std::vector<Linha>& Linhas() const { return m_linhas; }
     int RecordCount() const { return int(m_linhas.size()); }
 
@@ -37,4 +45,6 @@ public:
 
 private:
     std::vector<Linha> m_linhas;
+    int m_atual = -1;
+    bool m_insereAntes = false;
 };

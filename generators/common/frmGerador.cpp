@@ -12,6 +12,8 @@
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/OpenDiretorio.h"
+#include "core/ui/Response.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/common/RelatorioErros.h"
 
@@ -20,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -34,13 +37,18 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +138,12 @@ public:
         }
     }
 };
+
+// Boxes that hold a number take digits only: a letter typed there would name a folder and an
+// entity that do not exist.
+void soDigitos(QLineEdit* e) {
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+}
 
 QLabel* titulo(const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -250,6 +264,8 @@ QWidget* TFrmGerador::montaAbaGerar() {
     EdCodAudesp = new QLineEdit(gEnt);
     EdCodAudesp->setObjectName(QStringLiteral("EdCodAudesp"));
     EdCodAudesp->setFixedWidth(100);
+    soDigitos(edEmpresa);
+    soDigitos(EdCodAudesp);
     le->addWidget(edEmpresa);
     le->addWidget(btnEntidade);
     le->addWidget(lblNome, 1);
@@ -286,13 +302,27 @@ QWidget* TFrmGerador::montaAbaGerar() {
     GridArquivos->setObjectName(QStringLiteral("GridArquivos"));
     GridArquivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridArquivos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One stop in the tab order; the arrows move inside.
+    GridArquivos->setTabKeyNavigation(false);
     auto* modelo = new ModeloGrade(GridArquivos);
     modelo->setSourceModel(&m_dmGerador->mtbGerando);
     GridArquivos->setModel(modelo);
     GridArquivos->setItemDelegateForColumn(TStatusGeracao::colSTATUS, new DelegadoStatus(GridArquivos));
-    // Each column as wide as its longest value, so that layouts with a common start stay apart.
-    GridArquivos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     GridArquivos->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its longest value, so that layouts with a common start stay apart. The
+    // header's own resize-to-contents mode is not used: through the proxy it makes the row header
+    // count the first row of a run twice, which shows as an empty row under the last layout.
+    const auto ajusta = [this] { GridArquivos->resizeColumnsToContents(); };
+    connect(modelo, &QAbstractItemModel::modelReset, this, ajusta);
+    connect(modelo, &QAbstractItemModel::dataChanged, this, ajusta);
+    // The layout that starts is the one the user follows: its row stays in view.
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, [this, ajusta](const QModelIndex&, int primeira) {
+        ajusta();
+        // The scroll range takes the new row only at the view's next layout, which may come after
+        // the writer is done: lay it out now.
+        GridArquivos->doItemsLayout();
+        GridArquivos->scrollTo(GridArquivos->model()->index(primeira, 0));
+    });
     l->addWidget(GridArquivos, 1);
 
     lblSequencia_Condia_TCE = new QLabel(aba);
@@ -335,14 +365,19 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     area->setWidgetResizable(true);
     auto* painel = new QWidget;
     auto* lp = new QVBoxLayout(painel);
+    // One grid for every block, so that the columns of the blocks line up.
+    auto* grade = new QGridLayout;
+    constexpr int colunas = 3;
+    for (int c = 0; c < colunas; ++c)
+        grade->setColumnStretch(c, 1);
+    int linha = 0;
     for (const Grupo& g : kGrupos) {
         auto* cab = new QHBoxLayout;
         QCheckBox* todos = novaCaixa(QString::fromLatin1(g.caixa), QString(), g.tag, false, painel);
         todos->setProperty("Todos", true);
         cab->addWidget(todos);
         cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
-        lp->addLayout(cab);
-        auto* grade = new QGridLayout;
+        grade->addLayout(cab, linha++, 0, 1, colunas);
         int n = 0;
         // The boxes come from the catalogue, in its order.
         for (const TItemCatalogo& c : Catalogo()) {
@@ -355,15 +390,40 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
             // The exercise says which layouts are annual.
             const bool anual = entrada ? entrada->anual : c.anual;
             QCheckBox* caixa = novaCaixa(c.caixa, c.legenda, g.tag, anual, painel);
-            grade->addWidget(caixa, n / 3, n % 3);
+            grade->addWidget(caixa, linha + n / colunas, n % colunas);
             ++n;
         }
-        lp->addLayout(grade);
+        linha += (n + colunas - 1) / colunas;
+        if (g.tag == 11) {
+            // The contracts option belongs to the contracts block.
+            ckctrPag = new QCheckBox(QStringLiteral("Somente Contratos = \"Pagamentos\""), painel);
+            ckctrPag->setObjectName(QStringLiteral("ckctrPag"));
+            ckctrPag->setProperty("Tag", kTagOpcao);
+            ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
+            grade->addWidget(ckctrPag, linha++, 0, 1, colunas);
+        }
+        if (g.tag == 14) {
+            // The current-account block holds the type and account filters of BALANCORR.
+            cbBalanCorr = new QComboBox(painel);
+            cbBalanCorr->setObjectName(QStringLiteral("cbBalanCorr"));
+            cbBalanCorr->addItems(ItensContaCorrente(m_dmGerador->Perfil()));
+            cbBalanCorr->setCurrentIndex(-1);
+            cbBalanCorr->setProperty("Tag", kTagOpcao);
+            grade->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), painel), linha, 0);
+            grade->addWidget(cbBalanCorr, linha++, 1);
+            EDTContacontab = new QLineEdit(painel);
+            EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
+            EDTContacontab->setProperty("Tag", kTagOpcao);
+            soDigitos(EDTContacontab);
+            grade->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel), linha, 0);
+            grade->addWidget(EDTContacontab, linha++, 1);
+        }
         const int tag = g.tag;
         // A group box marks its block also when the "all" box sets it, as the original's boxes did.
         connect(todos, &QCheckBox::toggled, this,
                 [this, tag](bool marcado) { protegido([this, tag, marcado] { grupoClick(tag, marcado); }); });
     }
+    lp->addLayout(grade);
     lp->addStretch();
     area->setWidget(painel);
     l->addWidget(area, 1);
@@ -400,31 +460,16 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     auto* opcoes = new QGridLayout;
     ckMesAntProj = new QCheckBox(QStringLiteral("Analisar Meses Anteriores (PROJEXTR)"), aba);
     ckMesAntProj->setObjectName(QStringLiteral("ckMesAntProj"));
-    ckctrPag = new QCheckBox(QStringLiteral("Somente Contratos = \"Pagamentos\""), aba);
-    ckctrPag->setObjectName(QStringLiteral("ckctrPag"));
     ckGerarSaldoZerado = new QCheckBox(QStringLiteral("Gerar Saldos Zerado"), aba);
     ckGerarSaldoZerado->setObjectName(QStringLiteral("ckGerarSaldoZerado"));
-    for (QCheckBox* c : {ckMesAntProj, ckctrPag, ckGerarSaldoZerado})
+    for (QCheckBox* c : {ckMesAntProj, ckGerarSaldoZerado})
         c->setProperty("Tag", kTagOpcao);
     opcoes->addWidget(ckMesAntProj, 0, 0);
-    opcoes->addWidget(ckctrPag, 0, 1);
-    opcoes->addWidget(ckGerarSaldoZerado, 0, 2);
-    // Hidden and never checked where the exercise has no such options.
-    ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
+    opcoes->addWidget(ckGerarSaldoZerado, 0, 1);
+    // Hidden and never checked where the exercise has no such options (with "Somente Contratos").
     ckGerarSaldoZerado->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
 
-    cbBalanCorr = new QComboBox(aba);
-    cbBalanCorr->setObjectName(QStringLiteral("cbBalanCorr"));
-    cbBalanCorr->addItems(ItensContaCorrente(m_dmGerador->Perfil()));
-    cbBalanCorr->setCurrentIndex(-1);
-    cbBalanCorr->setProperty("Tag", kTagOpcao);
-    opcoes->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), aba), 1, 0);
-    opcoes->addWidget(cbBalanCorr, 1, 1);
-    EDTContacontab = new QLineEdit(aba);
-    EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
-    EDTContacontab->setProperty("Tag", kTagOpcao);
-    opcoes->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), aba), 2, 0);
-    opcoes->addWidget(EDTContacontab, 2, 1);
+    opcoes->setColumnStretch(2, 1);
     l->addLayout(opcoes);
 
     connect(CkTodos, &QCheckBox::toggled, this,
@@ -727,33 +772,44 @@ void TFrmGerador::PreencheFiltro() {
     f.ckGerarSaldoZerado = ckGerarSaldoZerado->isChecked();
 }
 
-bool TFrmGerador::MesEscolhido() {
-    if (CbMes->currentIndex() >= 0)
-        return true;
-    // Without a month the period is empty and every writer would fail on it.
-    MostraMensagem(QStringLiteral("Selecione o Mês de Referência!"), QStringLiteral("Atenção"),
-                   TIconeMensagem::Aviso);
-    return false;
+namespace {
+
+// Why `pasta` cannot take the run's files (empty when it can): a folder the picker would refuse,
+// or one the system does not let us write into, with the system's reason.
+QString MotivoPastaRecusada(const QString& pasta) {
+    if (!PastaSelecionavel(pasta))
+        return MensagemPastaInvalida();
+    QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral(".gravacao_XXXXXX")));
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0) {
+        const int erro = errno;
+        return QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta + QLatin1Char('\n') +
+               QString::fromLocal8Bit(std::strerror(erro));
+    }
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return {};
 }
 
-bool TFrmGerador::PastaGravavel() {
-    const QString pasta = edCaminho->text();
-    if (pasta.trimmed().isEmpty()) {
-        // Without a folder the files would land wherever the program happens to run.
-        MostraMensagem(QStringLiteral("Informe a pasta em que os arquivos serão salvos!"),
-                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
-        return false;
+} // namespace
+
+bool TFrmGerador::PodeGerar() {
+    // Each refusal says why and puts the focus where the user puts it right.
+    const std::shared_ptr<IResponse> r = NovaResposta();
+    if (CbMes->currentIndex() < 0) {
+        // Without a month the period is empty and every writer would fail on it.
+        r->Warning(QStringLiteral("Selecione o Mês de Referência!"), CbMes->objectName());
+    } else if (const QString motivo = MotivoPastaRecusada(edCaminho->text()); !motivo.isEmpty()) {
+        r->Warning(motivo, edCaminho->objectName());
+    } else {
+        MontaListaArquivos();
+        if (!AlgumLayoutSelecionado(*m_dmGerador, CbMes->currentIndex() + 1))
+            r->Warning(MensagemNenhumLayout(CbMes->currentText()), CkTodos->objectName());
     }
-    bool ok = QDir().mkpath(pasta);
-    if (ok) {
-        QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral("gravacao_XXXXXX.tmp")));
-        ok = teste.open();
-    }
-    if (!ok) {
-        MostraMensagem(QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta,
-                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
-    }
-    return ok;
+    if (r->IsSuccess())
+        return true;
+    TResponseHandler(this).Handle(*r);
+    return false;
 }
 
 void TFrmGerador::emExecucao(bool sim) {
@@ -767,14 +823,13 @@ void TFrmGerador::BtnGerarClick() {
     // The button is disabled during a run; a queued click must not start a run inside the run.
     if (m_emExecucao)
         return;
-    if (!MesEscolhido() || !PastaGravavel())
+    if (!PodeGerar())
         return;
     TGeradorBase& dm = *m_dmGerador;
-    const bool logAntes = btnLog->isEnabled();
     emExecucao(true);
     btnLog->setEnabled(false);
     std::exception_ptr erro;
-    bool terminou = false;
+    std::optional<TFimGeracao> fim;
     try {
         dm.CriaCDSErros();
         MemoSql->clear();
@@ -787,10 +842,9 @@ void TFrmGerador::BtnGerarClick() {
         dm.FiltroTela.ComErro = false;
         PreencheFiltro();
         MontaListaArquivos();
-        dm.GeraArquivos();
-        terminou = true;
-    } catch (const EGeracaoAbortada&) {
-        // "Cancelar": the run stops quietly.
+        // The log keeps what was found, also when the run fails or is cancelled ("Cancelar": the
+        // run stops quietly).
+        fim = ExecutaGeracao(dm);
     } catch (...) {
         erro = std::current_exception();
     }
@@ -798,27 +852,23 @@ void TFrmGerador::BtnGerarClick() {
     GTodos->setValue(0);
     lblStatus->clear();
     emExecucao(false);
-    btnLog->setEnabled(logAntes);
+    // Printing offers this run's rows, whenever they reached the log file.
+    btnLog->setEnabled(fim && dm.FiltroTela.ComErro && !fim->falhaLog);
     repaint();
-    if (erro) {
+    if (fim && fim->falha)
+        erro = fim->falha;
+    if (erro)
         TfrmAppException::Instancia().AppException(erro);
+    if (fim && fim->falhaLog)
+        TfrmAppException::Instancia().AppException(fim->falhaLog);
+    if (erro || !fim || fim->tipo != TFimGeracao::Tipo::Concluida || fim->falhaLog)
         return;
-    }
-    if (!terminou)
-        return;
-    if (dm.FiltroTela.ComErro) {
-        protegido([&] {
-            dm.SalvaErros();
-            MostraMensagem(
-                QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
-                QStringLiteral("Atenção"), TIconeMensagem::Aviso);
-            btnLog->setEnabled(true);
-        });
-    } else {
+    if (dm.FiltroTela.ComErro)
+        MostraMensagem(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                       QStringLiteral("Atenção"), TIconeMensagem::Aviso);
+    else
         MostraMensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), QStringLiteral("Concluído."),
                        TIconeMensagem::Informacao);
-        btnLog->setEnabled(false);
-    }
 }
 
 void TFrmGerador::BtnCancelarClick() {

@@ -114,10 +114,9 @@ private:
     void EventoLabel(const QString& valor);
     void EventoMemo(const QString& valor);
     void HabilitaArquivosAnuais();
-    // A month is chosen; shows why not otherwise.
-    bool MesEscolhido();
-    // The output folder can take files; shows why not otherwise.
-    bool PastaGravavel();
+    // A month is chosen, the output folder can take the files and a layout of that month is ticked;
+    // otherwise says why, with the focus on what to correct, and no run starts.
+    bool PodeGerar();
     void emExecucao(bool sim);
     // Runs a handler; what it raises goes to the application's exception handler, as an event
     // handler's exception would.

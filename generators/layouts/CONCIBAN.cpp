@@ -20,9 +20,6 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 
-#include <firebird/Interface.h>
-#include <iberror.h>
-
 namespace {
 
 const QString kArquivo = QStringLiteral("CONCIBAN.xml");
@@ -132,31 +129,6 @@ const std::vector<TElemento>& elementos() {
 
 // ---- the 2026 rebuild of the work table ----
 
-// One transaction for the whole rebuild: rolled back unless confirmed. Work the run left pending
-// is committed first, so that a failed rebuild never takes it along.
-class TTransacao {
-public:
-    explicit TTransacao(TFDConnection& c) : m_c(c) {
-        if (m_c.InTransaction())
-            m_c.Commit();
-        m_c.StartTransaction();
-    }
-    ~TTransacao() {
-        if (!m_confirmada)
-            m_c.Rollback();
-    }
-    TTransacao(const TTransacao&) = delete;
-    TTransacao& operator=(const TTransacao&) = delete;
-    void confirma() {
-        m_c.Commit();
-        m_confirmada = true;
-    }
-
-private:
-    TFDConnection& m_c;
-    bool m_confirmada = false;
-};
-
 QString movimentos(bool fechamento) {
     // The court account must be in the court's chart; tested apart so that a chart holding the
     // account for several databases does not multiply the sums.
@@ -202,10 +174,6 @@ void copia(TFDQuery& de, const char* coluna, TFDQuery& para, const char* paramet
         p.setValue(f.AsVariant());
 }
 
-bool chaveRepetida(const EDatabaseError& e) {
-    return e.errorCode() == isc_unique_key_violation || e.errorCode() == isc_no_dup;
-}
-
 // Rebuilds the court code's items up to the period's end. Answers false (with its error row) when
 // the court code is not a number; with no court code there is nothing of one to rebuild.
 bool montaConciliacaoRO(const TContextoLayout& c) {
@@ -221,7 +189,9 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
         return false;
     }
     TFDConnection& cnx = *c.conexao();
-    TTransacao t(cnx);
+    // One transaction for the whole rebuild, rolled back unless it completes. Work the run left
+    // pending is committed first, so that a failed rebuild never takes it along.
+    TransactionGuard t(cnx, TransactionGuard::Pending::CommitFirst);
     TFDQuery q(&cnx);
     q.setSQL(QStringLiteral("DELETE FROM CONCILIACAO_RO WHERE DATA_OPER <= :DTFIM AND EMPRESA IN "
                             "(SELECT T.EMPRESA FROM TABEMPRESA T WHERE T.CODAUDESP = :CODAUDESP)"));
@@ -281,13 +251,13 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
             ins.ExecSQL();
         } catch (const EDatabaseError& e) {
             // A number already taken loses that item only; any other failure undoes the rebuild.
-            if (!chaveRepetida(e))
+            if (e.kind() != DbErrorKind::DuplicateKey)
                 throw;
             c.mensagem(QStringLiteral("Já Existe esse ID: ") + e.message());
         }
     }
     q.Close();
-    t.confirma();
+    t.Commit();
     return true;
 }
 

@@ -1,10 +1,7 @@
 // The pieces of a hit that need no server: the parameter list, the address encoding, the routing
-// tables read for the connectivity test, the description of an exception and the invoker.
+// tables read for the connectivity test and the invoker.
 #include "analytics/Conectividade.h"
 #include "analytics/GoogleAnalytics.h"
-#include "analytics/SessaoGoogleAnalytics.h"
-#include "core/data/ConvertError.h"
-#include "core/data/DatabaseError.h"
 
 #include <gtest/gtest.h>
 
@@ -81,34 +78,6 @@ TEST(Conectividade, RotaPadraoAtivaForaDoLoopback) {
     };
     for (const auto& c : ipv6)
         EXPECT_EQ(TemRotaPadraoIPv6(c.linha + "\n"), c.esperado) << c.linha.toStdString();
-}
-
-TEST(DescricaoExcecao, TipoCodigoEPrimeiraLinhaSemDadosDoUsuario) {
-    const EDatabaseError chave(
-        "violation of PRIMARY or UNIQUE KEY constraint \"PK_CLI\" on table \"CLIENTES\"\n"
-        "-Problematic key value is (\"CPF\" = '12345678901')",
-        335544665);
-    const EDatabaseError campo("Field 'NOME' must have a value");
-    const EConvertError conversao("'123.456.789-01' is not a valid integer value");
-    const std::runtime_error arquivo("I/O error for file /home/joao/ARQ2026/VORM2026.FDB (open)");
-    const std::runtime_error permissao("no permission for read/select access to TABLE CADCLI");
-    const std::runtime_error numeros("CNPJ 12.345.678/0001-90 na linha 12, dia 17/12/2026");
-    const std::runtime_error longo(std::string(300, 'a'));
-    const struct {
-        const std::exception* e;
-        QString esperado;
-    } casos[] = {
-        {&chave, "EDatabaseError 335544665: violation of PRIMARY or UNIQUE KEY constraint _ on table _"},
-        {&campo, "EDatabaseError: Field _ must have a value"},
-        {&conversao, "EConvertError: _ is not a valid integer value"},
-        {&arquivo, "Exception: I/O error for file _ (open)"},
-        {&permissao, "Exception: no permission for read/select access to TABLE CADCLI"},
-        {&numeros, "Exception: CNPJ # na linha 12, dia #"},
-        {&longo, "Exception: " + QString(89, 'a')},
-        {nullptr, "Exception"},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(DescricaoExcecao(c.e), c.esperado);
 }
 
 namespace {

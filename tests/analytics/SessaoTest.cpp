@@ -1,4 +1,4 @@
-// Analytics plugged into the module: forms and the exception handler report, the GUI never waits
+// Analytics plugged into the module: forms report (the exception handler does not), the GUI never waits
 // for the collection server, and the program leaves promptly whatever the server does.
 #include "GoogleAnalyticsFixture.h"
 
@@ -64,7 +64,7 @@ struct Mensagens {
 
 } // namespace
 
-TEST_F(GoogleAnalyticsTeste, FormularioEExcecaoChegamComoHits) {
+TEST_F(GoogleAnalyticsTeste, FormularioChegaComoHitEAExcecaoNaoEEnviada) {
     Servidor();
     TSessaoGoogleAnalytics sessao;
     Mensagens mensagens;
@@ -74,25 +74,20 @@ TEST_F(GoogleAnalyticsTeste, FormularioEExcecaoChegamComoHits) {
         EDatabaseError("violation of PRIMARY or UNIQUE KEY constraint \"PK_CLI\" on table \"CLIENTES\"\n"
                        "-Problematic key value is (\"CPF\" = '12345678901')",
                        335544665));
-    // The user still sees the message.
-    ASSERT_EQ(mensagens.textos.size(), 1);
+    TfrmAppException::Instancia().AppException(std::runtime_error("falha"));
+    // The user still sees both messages.
+    ASSERT_EQ(mensagens.textos.size(), 2);
     EXPECT_TRUE(mensagens.textos[0].contains("12345678901"));
 
-    const auto pedidos = servidor->Espera(2);
-    ASSERT_EQ(pedidos.size(), 2u);
-    const auto& pagina = pedidos[0].valor("en") == "page_view" ? pedidos[0] : pedidos[1];
-    const auto& erro = pedidos[0].valor("en") == "page_view" ? pedidos[1] : pedidos[0];
-    EXPECT_EQ(pagina.valor("dl"), "TFrmTesteAnalytics");
-    EXPECT_EQ(pagina.valor("dt"), "TFrmTesteAnalytics");
-    EXPECT_EQ(erro.valor("en"), "error");
-    EXPECT_EQ(erro.valor("ep.fatal"), "0");
-    EXPECT_EQ(erro.valor("ep.description"),
-              "EDatabaseError%20335544665:%20violation%20of%20PRIMARY%20or%20UNIQUE%20KEY%20constraint%20"
-              "_%20on%20table%20_");
-    // Nothing personal beyond the login the hits carry.
-    for (const auto& p : pedidos)
-        for (const char* dado : {"12345678901", "CLIENTES", "PK_CLI"})
-            EXPECT_EQ(p.alvo.find(dado), std::string::npos) << dado;
+    // The page view arrives; the errors send nothing, now or a little later.
+    const auto pedidos = servidor->Espera(1);
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].valor("en"), "page_view");
+    EXPECT_EQ(pedidos[0].valor("dl"), "TFrmTesteAnalytics");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto todos = servidor->Pedidos();
+    ASSERT_EQ(todos.size(), 1u);
+    EXPECT_EQ(todos[0].alvo.find("12345678901"), std::string::npos);
 }
 
 TEST_F(GoogleAnalyticsTeste, SemEnderecoNadaECriadoNemEnviado) {

@@ -6,12 +6,15 @@
 #include "app/ZylModulo.h"
 #include "core/DM.h"
 #include "core/DmCadastros.h"
+#include "core/ui/DateEdit.h"
 #include "core/ui/FrmEntidades.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/PesquisaEmpresa.h"
 #include "core/ui/Responsavel.h"
 #include "core/ui/TelasRegistradas.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -156,4 +159,74 @@ TEST_F(TelasModuloTest, CadastrosAbertosPelaJanelaPrincipal) {
     EXPECT_TRUE(abriu);
     EXPECT_TRUE(dialogos.pedidos.empty());
     DmCadastros = nullptr;
+}
+
+// Up to 2024 the responsible-person register works on the entity typed on the open generator
+// screen: with entity 2 typed it lists entity 2's people and saves a new one under entity 2; with
+// the screen closed it is back on the client's entity.
+TEST_F(TelasModuloTest, ResponsaveisDaEntidadeDigitadaNaTelaDe2024) {
+    RegistraTelasModulo();
+    const QString banco = criaContabil(
+        "2026",
+        "INSERT INTO CADCLI (EST, MEXER, EMPRESA, PCASP) VALUES ('RO', '2024', 1, 'S');"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC) VALUES (1, 'PREFEITURA', 1234, 1, "
+        "'11');"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TIPO, CGC) VALUES (2, 'CAMARA', 4321, 2, '22');"
+        "INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, NOME, CODLO) "
+        "VALUES (10, '02', '01', '01', 'GABINETE', '0201001');"
+        "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME) "
+        "VALUES (-1, 1, 1, '52998224725', 'PAULO');"
+        "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME) "
+        "VALUES (-1, 2, 2, '11144477735', 'JOANA');");
+    settingsAno("2026");
+    TDM dm;
+    RespondeDialogos dialogos;
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    w.PnGerarClick();
+    ASSERT_NE(w.Filho(), nullptr);
+    auto* edEmpresa = w.Filho()->widget()->findChild<QLineEdit*>("edEmpresa");
+    ASSERT_NE(edEmpresa, nullptr);
+    edEmpresa->setText("2");
+
+    auto listados = [](TfrmResponsavel* f) {
+        QStringList nomes;
+        for (int i = 0; i < f->DBGrid1->rowCount(); ++i)
+            nomes << f->DBGrid1->item(i, 1)->text();
+        return nomes.join(',');
+    };
+    QString vistos;
+    quandoAparecer<TfrmResponsavel>([&](TfrmResponsavel* f) {
+        vistos = listados(f);
+        f->BtnIncluir->click();
+        f->DBEdit1->setText("93541134780");
+        f->DBEdit2->setText("ANA");
+        f->DBEdit12->setText("32221100");
+        f->DBEdit14->setText("a@x.br");
+        f->cbTipoResponsavel->setCurrentIndex(1);
+        f->EdtInicio->setText("01/01/2024");
+        f->EdtFim->setText("31/12/2024");
+        f->DBEdit5->setText("1/2024");
+        f->DBEdit3->setText("2024");
+        f->EvDBDateEdit1->setText("02/01/2024");
+        f->RzDBComboBox2->setCurrentIndex(1);
+        f->RzDBComboBox3->setCurrentIndex(1);
+        dm.cdsResponsavel.FieldByName("FK_TABUNIDADE").setAsInteger(10);
+        f->BtnOk->click();
+        vistos += " / " + listados(f);
+        f->reject();
+    });
+    w.SBResponsavelClick();
+    EXPECT_TRUE(dialogos.pedidos.empty()) << dialogos.pedidos[0].texto.toStdString();
+    EXPECT_EQ(vistos, "JOANA / JOANA,ANA");
+    EXPECT_EQ(valor(banco, "SELECT EMPRESA FROM RESPONSAVEIS WHERE NOME = 'ANA'"), "2");
+
+    w.Filho()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    quandoAparecer<TfrmResponsavel>([&](TfrmResponsavel* f) {
+        vistos = listados(f);
+        QTest::mouseClick(f->BtnSair, Qt::LeftButton);
+    });
+    w.SBResponsavelClick();
+    EXPECT_EQ(vistos, "PAULO");
 }

@@ -58,22 +58,36 @@ INSERT INTO GR_ARQUIVOS (COD_ARQ, COD_PAS_ARQ, CONTEUDO_INT, NOME_ARQ, TAMANHO_A
     VALUES (501, 102, 'mais', 'velha.jpg', 4, NULL);
 )SQL";
 
-} // namespace
-
-TEST_F(AnexosBanco, BancoAntigoGanhaArvoreDePastasEDireitos) {
-    QTemporaryDir antigo;
-    config->base = antigo.path();
-    const QString arquivo = config->GetArquivoBanco();
-    QDir().mkpath(QFileInfo(arquivo).path());
-    TFDConnection::CreateDatabase(arquivo, UsuarioBancoAnexos(), QString(), QStringLiteral("UTF8"));
-    {
+// An attachments database of the old layout below a base folder of its own.
+class BancoAntigo : public AnexosBanco {
+protected:
+    void cria(const QString& script = QString::fromUtf8(kBancoAntigo)) {
+        config->base = antigo.path();
+        const QString arquivo = config->GetArquivoBanco();
+        QDir().mkpath(QFileInfo(arquivo).path());
+        TFDConnection::CreateDatabase(arquivo, UsuarioBancoAnexos(), QString(), QStringLiteral("UTF8"));
         TFDConnection c;
         c.DatabaseName = arquivo;
         c.UserName = UsuarioBancoAnexos();
         c.CharacterSet = QStringLiteral("UTF8");
         c.Open();
-        RunSqlScript(c, QString::fromUtf8(kBancoAntigo));
+        RunSqlScript(c, script);
     }
+    // A connection of the test's own to the attachments database.
+    std::unique_ptr<TFDConnection> conecta() {
+        auto c = std::make_unique<TFDConnection>();
+        c->DatabaseName = config->GetArquivoBanco();
+        c->UserName = UsuarioBancoAnexos();
+        c->Open();
+        return c;
+    }
+    QTemporaryDir antigo;
+};
+
+} // namespace
+
+TEST_F(BancoAntigo, GanhaArvoreDePastasEDireitos) {
+    cria();
     auto p = std::make_shared<TProvedorArquivosDireto>(config);
     p->TestarConexaoBancoAnexos();
 
@@ -100,11 +114,8 @@ TEST_F(AnexosBanco, BancoAntigoGanhaArvoreDePastasEDireitos) {
     EXPECT_EQ(filhas[0]->Descricao, "Fotos");
     EXPECT_EQ(filhas[0]->Exclui, "S");
 
-    TFDConnection c;
-    c.DatabaseName = arquivo;
-    c.UserName = UsuarioBancoAnexos();
-    c.Open();
-    TFDQuery q(&c);
+    auto c = conecta();
+    TFDQuery q(c.get());
     q.Open(QStringLiteral(
         "SELECT TRIM(RDB$FIELD_NAME) AS CAMPO, RDB$FIELD_POSITION AS POS FROM RDB$RELATION_FIELDS "
         "WHERE RDB$RELATION_NAME = 'GR_ARQUIVOS' AND RDB$FIELD_POSITION >= 10 ORDER BY 2"));
@@ -115,4 +126,41 @@ TEST_F(AnexosBanco, BancoAntigoGanhaArvoreDePastasEDireitos) {
     q.Open(
         QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'GR_AGRUPAMENTO'"));
     EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+}
+
+// A statement of the update that fails does not stop it: a database without one of the triggers
+// the update drops still gets its folder tree.
+TEST_F(BancoAntigo, GatilhoQueFaltaNaoImpedeAAtualizacao) {
+    QString script = QString::fromUtf8(kBancoAntigo);
+    script.remove(
+        QStringLiteral("CREATE TRIGGER GR_AGRUPAMENTO_BU0 FOR GR_AGRUPAMENTO BEFORE UPDATE AS BEGIN END^"));
+    cria(script);
+    auto p = std::make_shared<TProvedorArquivosDireto>(config);
+    p->TestarConexaoBancoAnexos();
+    EXPECT_EQ(p->GetPastaRaizId(1), 100);
+    EXPECT_EQ(p->GetSubPastaId(QStringLiteral("Antigas"), 101), 102);
+}
+
+// An update that cannot build the folder tree is reported with what failed; the groupings stay
+// for another attempt, and the manager is not offered over a database it cannot use.
+TEST_F(BancoAntigo, ArvoreQueNaoPodeSerFeitaEhInformada) {
+    QString script = QString::fromUtf8(kBancoAntigo);
+    script.replace(QStringLiteral("CREATE DOMAIN BINT AS BIGINT;"), QString());
+    script.replace(QStringLiteral(" BINT"), QStringLiteral(" BIGINT"));
+    cria(script);
+    auto p = std::make_shared<TProvedorArquivosDireto>(config);
+    const QString msg = mensagemDe([&] { p->TestarConexaoBancoAnexos(); });
+    EXPECT_TRUE(msg.startsWith("A atualização do banco de anexos não foi concluída:\n")) << msg.toStdString();
+    EXPECT_TRUE(msg.contains("BINT")) << msg.toStdString();
+    auto c = conecta();
+    TFDQuery q(c.get());
+    q.Open(QStringLiteral(
+        "SELECT COUNT(*) AS N FROM GR_PASTAS P JOIN GR_AGRUPAMENTO A ON A.COD_AGR = P.COD_AGR_PAS"));
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 3);
+    q.Close();
+    c.reset();
+    EXPECT_TRUE(mensagemDe([&] {
+                    CriarKvFileManager(QStringLiteral("AUTORCAM"), QStringLiteral("ID_ANEXOS"),
+                                       QStringLiteral("Lei"), false, {QStringLiteral("PK_AUTORCAM = 1")});
+                }).startsWith("Banco de dados de anexos não foi configurado."));
 }

@@ -4,6 +4,7 @@
 #include "attachments/direct/KvFileManagerConfiguracao.h"
 #include "attachments/direct/KvFileManagerEventos.h"
 #include "attachments/direct/KvFileManagerUtils.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/IniFile.h"
 #include "support/QtApp.h"
 
@@ -198,4 +199,91 @@ TEST_F(AnexosBanco, EventosValidamSincronizacaoERegistramUltimoAnexo) {
     q.Open(QStringLiteral("SELECT ULTIMO_ANEXO FROM CADCLI"));
     EXPECT_EQ(q.FieldByName("ULTIMO_ANEXO").AsLargeInt(), id);
     EXPECT_EQ(g->GetUltimoArquivoSincronizacao(0), id);
+}
+
+// The check of a record in the attachments table's layout before the folder tree: a record must be
+// there, then column by column in the table's order: present, filled where it must be, a folder
+// above 0 and a size within the maximum (1000 bytes here).
+TEST(AnexosValidacao, RegistroDoLeiauteAntigo) {
+    auto config = std::make_shared<TConfigTeste>();
+    config->maximo = 1000;
+    TKvFileManagerValidaArquivo valida(config);
+    using F = TFieldType;
+    const std::tuple<const char*, F, int> colunas[] = {
+        {"COD_ARQ", F::ftLargeint, 0},          {"COD_PAS_ARQ", F::ftLargeint, 0},
+        {"CONTENT_TYPE_ARQ", F::ftString, 150}, {"CONTEUDO_INT", F::ftBlob, 0},
+        {"CAMINHO_ARQ", F::ftString, 255},      {"NOME_ARQ", F::ftString, 255},
+        {"DESCRICAO_ARQ", F::ftString, 255},    {"TAMANHO_ARQ", F::ftInteger, 0},
+        {"LOGIN_INC_ARQ", F::ftString, 30},     {"DTA_INC_ARQ", F::ftTimeStamp, 0},
+        {"LOGIN_ALT_ARQ", F::ftString, 30},     {"DTA_ALT_ARQ", F::ftTimeStamp, 0}};
+    const auto mensagem = [&valida](TDataSet& d) {
+        try {
+            valida.Validar(d);
+        } catch (const EArgumentOutOfRangeException& e) {
+            return QStringLiteral("tamanho: ") + e.message();
+        } catch (const EKvFileManager& e) {
+            return e.message();
+        }
+        return QStringLiteral("<aceito>");
+    };
+    // A dataset without `falta`, whose one record is a good one changed by `muda`; `estado` leaves
+    // it posted, in edit or still being inserted.
+    const auto verifica = [&](const char* falta, const std::function<void(TClientDataSet&)>& muda,
+                              TDataSetState estado = TDataSetState::dsBrowse) {
+        TClientDataSet d;
+        for (const auto& [nome, tipo, tamanho] : colunas)
+            if (qstrcmp(nome, falta) != 0)
+                d.AddFieldDef(QLatin1String(nome), tipo, tamanho);
+        d.CreateDataSet();
+        d.Append();
+        const std::pair<const char*, QVariant> valores[] = {
+            {"COD_ARQ", 7},          {"COD_PAS_ARQ", 3},    {"CONTEUDO_INT", QByteArray("%PDF")},
+            {"NOME_ARQ", "lei.pdf"}, {"TAMANHO_ARQ", 1000}, {"LOGIN_INC_ARQ", "ANA"}};
+        for (const auto& [nome, valor] : valores)
+            if (TField* f = d.FindField(QLatin1String(nome)))
+                f->setValue(valor);
+        muda(d);
+        if (estado != TDataSetState::dsInsert)
+            d.Post();
+        if (estado == TDataSetState::dsEdit)
+            d.Edit();
+        return mensagem(d);
+    };
+    const auto valor = [](const char* coluna, QVariant v) {
+        return [coluna, v](TClientDataSet& d) { d.FieldByName(QLatin1String(coluna)).setValue(v); };
+    };
+    const auto nada = [](TClientDataSet&) {};
+    const QString tamanho = QStringLiteral(
+        "tamanho: Tamanho do arquivo maior do que o permitido. O tamanho máximo permitido é de 1000 Bytes");
+
+    EXPECT_EQ(verifica("", nada), "<aceito>");
+    EXPECT_EQ(verifica("", nada, TDataSetState::dsInsert), "<aceito>");
+    EXPECT_EQ(verifica("", valor("DESCRICAO_ARQ", "  ")), "<aceito>");
+    EXPECT_EQ(verifica("", valor("LOGIN_ALT_ARQ", QVariant())), "<aceito>");
+    EXPECT_EQ(verifica("", valor("LOGIN_ALT_ARQ", QVariant()), TDataSetState::dsEdit),
+              "Campo \"LOGIN_ALT_ARQ\" não pode ser vazio.");
+    EXPECT_EQ(verifica("CAMINHO_ARQ", nada), "Campo \"CAMINHO_ARQ\" não foi encontrado no DataSet.");
+    EXPECT_EQ(verifica("DTA_ALT_ARQ", nada), "Campo \"DTA_ALT_ARQ\" não foi encontrado no DataSet.");
+    EXPECT_EQ(verifica("", valor("COD_ARQ", QVariant())), "Campo \"COD_ARQ\" não pode ser vazio.");
+    EXPECT_EQ(verifica("", valor("COD_PAS_ARQ", 0)), "Valor do campo \"COD_PAS_ARQ\" é inválido.");
+    EXPECT_EQ(verifica("", valor("CONTEUDO_INT", QByteArray())),
+              "Campo \"CONTEUDO_INT\" não pode ser vazio.");
+    EXPECT_EQ(verifica("", valor("NOME_ARQ", "   ")), "Campo \"NOME_ARQ\" não pode ser vazio.");
+    EXPECT_EQ(verifica("", valor("TAMANHO_ARQ", 1001)), tamanho);
+    EXPECT_EQ(verifica("", valor("LOGIN_INC_ARQ", "")), "Campo \"LOGIN_INC_ARQ\" não pode ser vazio.");
+    // The first column in the table's order is the one reported.
+    EXPECT_EQ(verifica("",
+                       [](TClientDataSet& d) {
+                           d.FieldByName("NOME_ARQ").setValue(QString());
+                           d.FieldByName("COD_PAS_ARQ").setValue(-1);
+                       }),
+              "Valor do campo \"COD_PAS_ARQ\" é inválido.");
+    EXPECT_EQ(verifica("NOME_ARQ", valor("TAMANHO_ARQ", 5000)),
+              "Campo \"NOME_ARQ\" não foi encontrado no DataSet.");
+
+    TClientDataSet vazio;
+    for (const auto& [nome, tipo, tamanho] : colunas)
+        vazio.AddFieldDef(QLatin1String(nome), tipo, tamanho);
+    vazio.CreateDataSet();
+    EXPECT_EQ(mensagem(vazio), "Nenhum arquivo foi inserido para gravação.");
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <map>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -315,6 +316,15 @@ TEST_F(CaminhoTest, TestaConexaoNeedsTheDatabaseFolderInTheSettings) {
     settings("[VORM]\r\nano=2025\r\nServidor=srv\r\nCaminho_Base_Dados_TABDEF=/srv/VORM_8/\r\n");
     EXPECT_EQ(ConfiguracaoBancoAusente("TB"), "");
     EXPECT_EQ(ConfiguracaoBancoAusente("B"), semChave);
+    // An exercise that is no year names no accounting database; the rule database has none.
+    for (const char* ano : {"abc", " ", "2O26"}) {
+        SCOPED_TRACE(ano);
+        settings(QByteArray("[VORM]\r\nano=") + ano + "\r\nCaminho_Base_Dados=/d/\r\n");
+        EXPECT_EQ(ConfiguracaoBancoAusente("B"), "a chave ano da seção [VORM] do arquivo de configuração " + cfg +
+                                                     "VORM.INI não traz um exercício válido: \"" +
+                                                     QString(ano).trimmed() + "\".");
+        EXPECT_EQ(ConfiguracaoBancoAusente("TB"), "");
+    }
 
     QFile::remove(cfg + "VORM.INI");
     EXPECT_EQ(MotivoFalhaConexao("VORM2025.FDB", "D"),
@@ -388,6 +398,36 @@ TEST_F(CaminhoIniTerminalServicesTest, FirstStartCopiesLaterStartsKeepTheCopy) {
     EXPECT_EQ(CaminhoIni("VORM.INI", true), cfg);
     EXPECT_EQ(readBytes(user + "VORM.INI"), edited);
     EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
+}
+
+// The settings file holds passwords: a private file stays private in the user's copy, also when
+// the copy is made again, and a copy an earlier version left readable by others is narrowed.
+TEST_F(CaminhoIniTerminalServicesTest, ThePerUserCopyKeepsTheOwnerOnlyMode) {
+    settings("[VORM]\r\nTERMINAL_SERVICES=S\r\n[FLUXO]\r\nSenhaArquivos=segredo\r\n");
+    const auto modo = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto poe = [](const QString& p, int m) { return ::chmod(QFile::encodeName(p).constData(), m) == 0; };
+    const int privado = 0600, todos = 0644;
+    ASSERT_TRUE(poe(cfg + "VORM.INI", privado));
+    EXPECT_EQ(CaminhoIni("VORM.INI"), user);
+    EXPECT_EQ(modo(user + "VORM.INI"), privado);
+
+    ASSERT_TRUE(poe(user + "VORM.INI", todos));
+    EXPECT_EQ(CaminhoIni("VORM.INI", true), user);
+    EXPECT_EQ(modo(user + "VORM.INI"), privado);
+
+    ASSERT_TRUE(poe(user + "VORM.INI", todos));
+    EXPECT_EQ(CaminhoIni("VORM.INI"), user);
+    EXPECT_EQ(modo(user + "VORM.INI"), privado);
+
+    // A source readable by everyone gives such a copy; an owner-only copy stays so.
+    ASSERT_TRUE(poe(cfg + "VORM.INI", todos));
+    EXPECT_EQ(CaminhoIni("VORM.INI"), user);
+    EXPECT_EQ(modo(user + "VORM.INI"), privado);
+    EXPECT_EQ(CaminhoIni("VORM.INI", true), user);
+    EXPECT_EQ(modo(user + "VORM.INI"), todos);
 }
 
 TEST_F(CaminhoIniTerminalServicesTest, FallsBackToTheInstallFolder) {

@@ -3,10 +3,12 @@
 #include "core/DM.h"
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/IniFile.h"
 #include "core/dmFD.h"
 #include "core/text/GlobaisDM.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -44,12 +46,19 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
         QString arquivo;
         QStringList motivo; // the cause is exactly the first text, or holds all of them after "*"
         std::function<void()> desfaz = [] {};
+        // The message's opening when the database is not missing but held by another program.
+        QString inicio = {};
     };
     const std::vector<Caso> casos = {
         {"exercício sem base",
          [&] { settingsAno("2025"); },
          "VORM2025.FDB",
-         {"*", bases + "ARQ2025/VORM2025.FDB", semArquivo}},
+         {"*", semArquivo, "\r\rCaminho: \"" + bases + "ARQ2025/VORM2025.FDB\""}},
+        {"exercício que não é um ano",
+         [&] { settingsAno("20x6"); },
+         "VORM20x6.FDB",
+         {"a chave ano da seção [VORM] do arquivo de configuração " + ini +
+          " não traz um exercício válido: \"20x6\"."}},
         {"sem arquivo de configuração",
          [&] { QFile::remove(ini); },
          "VORM2007.FDB",
@@ -91,7 +100,9 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
          },
          "VORM2026.FDB",
          {"*", bases + "ARQ2026/VORM2026.FDB", "\"lock\""},
-         [&] { ::close(trava); }},
+         [&] { ::close(trava); },
+         "Base de Dados do sistema em uso por outro programa VORM2026.FDB!!! Aguarde o término do outro "
+         "programa ou feche-o e tente novamente. O Sistema será finalizado.\r\rMotivo: "},
         {"servidor fora do ar",
          [&] {
              // Nothing listens on port 1.
@@ -123,7 +134,9 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
         EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
         c.desfaz();
         ASSERT_EQ(caixas.size(), 1u);
-        const QString inicio = "Base de Dados do sistema não encontrada " + c.arquivo + kFim + "\r\rMotivo: ";
+        const QString inicio = !c.inicio.isEmpty()
+                                   ? c.inicio
+                                   : "Base de Dados do sistema não encontrada " + c.arquivo + kFim + "\r\rMotivo: ";
         ASSERT_TRUE(caixas[0].texto.startsWith(inicio)) << caixas[0].texto.toStdString();
         const QString motivo = caixas[0].texto.mid(inicio.size());
         if (c.motivo.front() != "*") {
@@ -242,6 +255,40 @@ TEST_F(DMTest, ComBaseValidaAsDuasConexoesAbremOMesmoArquivo) {
     EXPECT_EQ(dm.GET_MODULO(), "CONTAS");
     // the court-system checks leave the client dataset open
     EXPECT_TRUE(dm.qrCliente.Active());
+}
+
+// A settings file saved by an editor as UTF-8 with a byte-order mark: its section is found and its
+// texts (a folder with accents) read as UTF-8.
+TEST_F(DMTest, ConfiguracaoEmUtf8ComMarcaAbreABase) {
+    const QString base = criaContabil("2026", kCliente);
+    const QString saida = tmp.path() + QString::fromUtf8("/Saída Município/");
+    settings("\xEF\xBB\xBF[VORM]\r\nano=2026\r\nCaminho_Base_Dados=" + bases.toUtf8() +
+             "\r\nDiretorio_Servidor=" + saida.toUtf8() + "\r\n");
+    std::unique_ptr<TDM> dm;
+    EXPECT_NO_THROW(dm = std::make_unique<TDM>()) << (caixas.empty() ? "" : caixas[0].texto.toStdString());
+    ASSERT_TRUE(dm);
+    EXPECT_EQ(QFileInfo(dm->Conexao.DatabaseName).canonicalFilePath(), QFileInfo(base).canonicalFilePath());
+    EXPECT_EQ(dm->VarLocalServidor, saida + "TCE_RO/");
+}
+
+// The settings file is read from disk once for a whole start (the main and generators' data
+// modules, the path codes the run asks for), however large it is, until it changes.
+TEST_F(DMTest, OArquivoDeConfiguracaoEhLidoUmaVez) {
+    criaContabil("2026", kCliente);
+    settingsAno("2026");
+    QThread::msleep(2100); // older than the time stamps' granularity: its identity tells changes
+    const int antes = TIniFile::LeiturasDoDisco();
+    {
+        TDM dm;
+        TdmFD fd;
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(Caminho("B"), bases + "ARQ2026/");
+            EXPECT_EQ(ConfiguracaoBancoAusente("B"), "");
+        }
+    }
+    EXPECT_EQ(TIniFile::LeiturasDoDisco() - antes, 1);
+    settingsAno("2027");
+    EXPECT_EQ(Caminho("B"), bases + "ARQ2027/");
 }
 
 TEST_F(DMTest, SemAnoAsConexoesProcuramExerciciosDiferentes) {

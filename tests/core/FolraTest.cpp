@@ -1,9 +1,12 @@
 #include "core/Folra.h"
+#include "core/data/Interposer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,8 @@ const QString kChave = QStringLiteral("qwerty12345678");
 
 // A stand-in for the signing tool: what it does is chosen by the file "modo" beside it. "eco"
 // checks that it got exactly one argument made of hexadecimal digits and prints it with its
-// working folder; "erro" fails; "trava" never ends; "grande" prints 5,000 characters and OK.
+// working folder; "erro" fails; "trava" never ends; "grande" prints 5,000 characters and OK;
+// "quem" prints the name it was started under; "lento" answers OK after half a second.
 const char* const kFerramenta = R"SH(#!/bin/sh
 modo=$(cat "$(dirname "$0")/modo")
 case "$modo" in
@@ -26,8 +30,20 @@ eco)
 erro) echo "certificado recusado"; exit 2 ;;
 trava) sleep 30 ;;
 grande) i=0; while [ $i -lt 100 ]; do printf '%s' "0123456789012345678901234567890123456789012345678-"; i=$((i+1)); done; echo; echo OK ;;
+quem) basename "$0" ;;
+lento) sleep 0.5; echo OK ;;
 esac
+exit 0
 )SH";
+
+// The fixed version block a build writes into a program: signature, block version 1.0, then the
+// file version as two little-endian words (major and minor, build and revision).
+QByteArray blocoVersao(quint16 a, quint16 b, quint16 c, quint16 d) {
+    QByteArray bloco("\xBD\x04\xEF\xFE\x00\x00\x01\x00", 8);
+    for (const quint16 v : {b, a, d, c})
+        bloco.append(char(v & 0xFF)).append(char(v >> 8));
+    return bloco + QByteArray(36, '\0');
+}
 
 // Reverses the scrambling, for checking what the tool received.
 QString desembaralha(const QString& hex, const QString& chave) {
@@ -61,12 +77,19 @@ protected:
         delete pasta;
         pasta = nullptr;
     }
-    void SetUp() override {
-        QFile f(pasta->filePath("ferramenta com espaço/Folra.exe"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    void SetUp() override { escreveFerramenta("Folra.exe"); }
+    // The tool (or a copy of it under another name), after the script the bytes given, where a
+    // build would put its version block.
+    static void escreveFerramenta(const QString& nome, const QByteArray& depois = {}) {
+        QFile f(pasta->filePath("ferramenta com espaço/" + nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(kFerramenta);
+        f.write(depois);
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    static QString ferramenta(const QString& nome) {
+        return pasta->filePath("ferramenta com espaço/" + nome);
     }
     static void modo(const char* m) {
         QFile f(pasta->filePath("ferramenta com espaço/modo"));
@@ -145,4 +168,88 @@ TEST_F(FolraTest, FalhasDaFerramenta) {
     QFile::remove(pasta->filePath("ferramenta com espaço/Folra.exe"));
     EXPECT_EQ(ExecutarFolra({}),
               "Programa de assinatura não encontrado: " + pasta->filePath("ferramenta com espaço/Folra.exe"));
+}
+
+TEST(Folra, NomeDaCopiaPelaVersao) {
+    const struct {
+        std::array<quint32, 4> versao;
+        const char* nome;
+    } casos[] = {{{1, 0, 3, 12}, "Folra01000312.exe"},
+                 {{2, 5, 0, 7}, "Folra02050007.exe"},
+                 {{100, 0, 3, 112}, "Folra00000312.exe"}}; // a number of 100 or more: its last two digits
+    for (const auto& c : casos)
+        EXPECT_EQ(TclRep::NomeVersionado(c.versao), c.nome);
+
+    QTemporaryDir dir;
+    const auto grava = [&dir](const QByteArray& bytes) {
+        QFile f(dir.filePath("p"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        return TclRep::VersaoArquivo(dir.filePath("p"));
+    };
+    const auto lida = grava("cabecalho" + blocoVersao(2, 5, 0, 7) + "resto");
+    ASSERT_TRUE(lida.has_value());
+    EXPECT_EQ(*lida, (std::array<quint32, 4>{2, 5, 0, 7}));
+    EXPECT_FALSE(grava("#!/bin/sh\necho OK\n").has_value());
+    // The signature alone is not a version block: the block's own version must follow it.
+    QByteArray outra = blocoVersao(1, 0, 3, 12);
+    outra[6] = 2;
+    EXPECT_FALSE(grava(outra).has_value());
+    EXPECT_FALSE(TclRep::VersaoArquivo(dir.filePath("nao-existe")).has_value());
+}
+
+// The tool runs from a copy named after its version, made once and never overwritten, so the
+// installer can replace the tool meanwhile; with the developer switch as the module's first
+// argument the tool itself runs.
+TEST_F(FolraTest, CopiaVersionadaEChaveDeDesenvolvedor) {
+    modo("quem");
+    escreveFerramenta("Folra.exe", blocoVersao(1, 0, 3, 12));
+    EXPECT_EQ(ExecutarFolra({}).trimmed(), "Folra01000312.exe");
+    ASSERT_TRUE(QFileInfo(ferramenta("Folra01000312.exe")).isExecutable());
+    EXPECT_EQ(
+        QDir(pasta->filePath("ferramenta com espaço")).entryList({"*.parcial"}, QDir::Files | QDir::Hidden),
+        QStringList());
+
+    // A copy already there is the one that runs, even when the tool was replaced by another of
+    // the same version.
+    escreveFerramenta("Folra01000312.exe");
+    QFile copia(ferramenta("Folra01000312.exe"));
+    ASSERT_TRUE(copia.open(QIODevice::ReadWrite));
+    QByteArray texto = copia.readAll();
+    texto.replace("quem) basename", "quem) echo ANTIGA; basename");
+    copia.seek(0);
+    copia.write(texto);
+    copia.close();
+    EXPECT_EQ(ExecutarFolra({}).trimmed(), "ANTIGA\nFolra01000312.exe");
+
+    // A new version gets its own copy.
+    escreveFerramenta("Folra.exe", blocoVersao(2, 5, 0, 7));
+    EXPECT_EQ(ExecutarFolra({}).trimmed(), "Folra02050007.exe");
+
+    Interposer::Init({"vorm_tce", "chave-dev"}, "chave-dev");
+    const QString comChave = ExecutarFolra({}).trimmed();
+    Interposer::Init({}, QString());
+    EXPECT_EQ(comChave, "Folra.exe");
+
+    // A tool without a version runs itself.
+    escreveFerramenta("Folra.exe");
+    QFile::remove(ferramenta("Folra02050007.exe"));
+    EXPECT_EQ(ExecutarFolra({}).trimmed(), "Folra.exe");
+    EXPECT_FALSE(QFile::exists(ferramenta("Folra02050007.exe")));
+}
+
+// While the tool works, the module's own events are still served (its windows stay responsive).
+TEST_F(FolraTest, EventosAtendidosDuranteAEspera) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nome[] = "teste";
+        static char* argv[] = {nome, nullptr};
+        new QCoreApplication(argc, argv); // one per process, never destroyed
+    }
+    modo("lento");
+    bool atendido = false;
+    QTimer::singleShot(50, [&atendido] { atendido = true; });
+    EXPECT_EQ(ExecutarFolra({}).trimmed(), "OK");
+    EXPECT_TRUE(atendido);
 }

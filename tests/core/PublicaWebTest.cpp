@@ -3,6 +3,7 @@
 #include "core/Dialogo.h"
 #include "core/DmCadastros.h"
 #include "core/data/EvCriptografa.h"
+#include "core/data/Interposer.h"
 #include "support/TempDatabase.h"
 
 #include <QFile>
@@ -83,6 +84,29 @@ TEST_F(PublicaWebTest, DireitoDePublicar) {
     banco->exec("UPDATE CADCLI SET TRANSP_WEB = 'S'; DELETE FROM SENHA;");
     direitos(QString(19, 'S') + "NS"); // every right but the 20th
     EXPECT_FALSE(PodeSalvarWeb(*conexao));
+}
+
+// The developer switch as the second argument publishes without looking at the client or the
+// rights; the suite writes its blanks as "%20".
+TEST_F(PublicaWebTest, ChaveDeDesenvolvedorComEspacosCodificados) {
+    banco->exec("UPDATE CADCLI SET TRANSP_WEB = 'N'");
+    const struct {
+        QStringList argumentos;
+        QString chave;
+        bool pode;
+    } casos[] = {
+        {{"vorm", "DEV%20KEY%20X"}, "DEV KEY X", true},
+        {{"vorm", "DEV KEY X"}, "DEV KEY X", true},
+        {{"vorm", "DEV%2520KEY"}, "DEV KEY", false},
+        {{"vorm", "DEV%20KEY"}, "DEV%20KEY", false},
+        {{"vorm", ""}, "", false},
+        {{"vorm"}, "DEV KEY", false},
+    };
+    for (const auto& c : casos) {
+        Interposer::Init(c.argumentos, c.chave);
+        EXPECT_EQ(PodeSalvarWeb(*conexao), c.pode) << c.argumentos.join(' ').toStdString();
+    }
+    Interposer::Init({}, {});
 }
 
 // The file lands in the portal's row of that report and period; publishing again replaces it.

@@ -27,8 +27,10 @@ protected:
         QDir().mkpath(trabalho);
     }
 
-    // `extra`: more environment variables ("NAME=value").
-    Saida gerar(const QStringList& args, const QStringList& extra = {}) const {
+    // `extra`: more environment variables ("NAME=value"); `programa`: what runs instead of the tool
+    // (a shell that starts it with bytes a QString cannot hold).
+    Saida gerar(const QStringList& args, const QStringList& extra = {},
+                const QString& programa = QStringLiteral(GERAR_EXE)) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& e : extra)
@@ -37,7 +39,7 @@ protected:
         env.insert("VORM_DB_USER", TempDatabase::user());
         env.insert("VORM_DB_PASSWORD", TempDatabase::password());
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(GERAR_EXE), args);
+        p.start(programa, args);
         Saida s;
         if (!p.waitForFinished(120000))
             return s;

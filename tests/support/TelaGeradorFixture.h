@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Dialogo.h"
 #include "core/MensagemSistema.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/common/frmGerador.h"
@@ -22,7 +23,8 @@
 // A generator screen of type TTela (the shared screen with an exercise's data module) over a
 // fake data module built from `perfil`, so no database is needed. Output goes under `raiz`, the
 // settings file and the work folder live in the same temporary folder, and the entity lookup
-// answers from `entidades` (entity 1 to start with). Messages shown go to mostrou().
+// answers from `entidades` (entity 1 to start with). Messages shown (message boxes and the dialog
+// kit's boxes) go to mostrou().
 // Include only where the generators and Qt Test are linked.
 template <class TTela> class TelaGeradorFixture : public ::testing::Test {
 protected:
@@ -40,12 +42,18 @@ protected:
         QDir().mkpath(trabalho);
         ini = tmp.filePath("VORM.INI");
         DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) { mostrou(t, ti); });
+        // The boxes of the dialog kit (a refused run) land in the same place, answered by default.
+        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+            mostrou(p.texto, p.titulo);
+            return BotaoPadrao(p);
+        });
         entidades["1"] = {"1", "PREFEITURA MUNICIPAL", "11222333000144", "1010"};
     }
 
     void TearDown() override {
         tela.reset();
         DefineMostraMensagem(nullptr);
+        DefineRespondeDialogo({});
     }
 
     // Each exercise keeps the messages in the form its checks read.

@@ -1,5 +1,6 @@
 #include "trial_balance/DmBalanceteAUDESP.h"
 #include "core/data/Currency.h"
+#include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "support/ContabilSql.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
-#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
@@ -675,8 +675,7 @@ TEST_F(BalanceteTest, LockCoversOnlyItsEntityAndPeriod) {
 class RaizCompartilhada {
 public:
     RaizCompartilhada() {
-        const QDir instalada(QString::fromLocal8Bit(
-            Firebird::fb_get_master_interface()->getConfigManager()->getRootDirectory()));
+        const QDir instalada(TFDConnection::ClientRootDirectory());
         const QDir raiz(m_dir.path());
         for (const QString& nome : instalada.entryList(QDir::NoDotAndDotDot | QDir::AllEntries)) {
             if (nome == QLatin1String("firebird.conf")) {

@@ -5,6 +5,31 @@
 
 #include <QMetaObject>
 
+namespace {
+
+QString textoErro(const std::exception& ex) {
+    if (auto* db = dynamic_cast<const EDatabaseError*>(&ex))
+        return db->message();
+    return QString::fromUtf8(ex.what());
+}
+
+// In January the opening checks depend on whether the entity opens the year in the diary.
+void perguntaServicoPlano(const TClienteAnalise& cliente, TArgumentosAnalise& args) {
+    if (args.periodo != 1)
+        return;
+    if (!cliente.ExisteMovimento) {
+        args.motivoSemAbertura = QStringLiteral("serviço do plano de contas não disponível");
+        return;
+    }
+    try {
+        args.aberturaAtiva = cliente.ExisteMovimento(0, args.ENTIDADE);
+    } catch (const std::exception& ex) {
+        args.motivoSemAbertura = textoErro(ex);
+    }
+}
+
+} // namespace
+
 TAparenciaInconsistencias AparenciaInconsistencias(const QString& estado) {
     if (estado == QLatin1String("C"))
         return {QStringLiteral("Verificando inconsistências..."), 0x000000, 0};
@@ -35,8 +60,13 @@ bool TAnaliseBalancete::INCONSISTENCIAS(const QString& ENTIDADE, bool panelEntid
     m_parar = false;
     m_executando = true;
     defineEstado(QStringLiteral("C"));
-    TArgumentosAnalise args{ENTIDADE, panelEntidadeVisible, RzMesITEMINDEX, COMBOTIPOITEMINDEX,
-                            AnaliseOrigemExtra};
+    TArgumentosAnalise args;
+    args.ENTIDADE = ENTIDADE;
+    args.panelEntidadeVisible = panelEntidadeVisible;
+    args.periodo = RzMesITEMINDEX;
+    args.tipo = COMBOTIPOITEMINDEX;
+    args.origemExtra = AnaliseOrigemExtra;
+    perguntaServicoPlano(m_cliente, args);
     m_thread = std::thread([this, args] { tarefa(args); });
     return true;
 }
@@ -109,16 +139,6 @@ void TAnaliseBalancete::registra(TAchado achado) {
     std::lock_guard<std::mutex> g(m_lock);
     m_achados.push_back(std::move(achado));
 }
-
-namespace {
-
-QString textoErro(const std::exception& ex) {
-    if (auto* db = dynamic_cast<const EDatabaseError*>(&ex))
-        return db->message();
-    return QString::fromUtf8(ex.what());
-}
-
-} // namespace
 
 void TAnaliseBalancete::tarefa(TArgumentosAnalise args) {
     {

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/data/ClientDataSet.h"
+#include "trial_balance/analysis/EscritorMemo.h"
 #include "trial_balance/analysis/RegrasAnalise.h"
-#include "trial_balance/view/EscritorMemo.h"
 
 #include <QObject>
 #include <QString>

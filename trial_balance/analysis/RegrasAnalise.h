@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TFDConnection;
@@ -23,9 +24,11 @@ struct TClienteAnalise {
     // The court system of `uf` applies (SP only from 2006, as the court's system began then).
     bool sistema(const QString& uf) const;
 
-    // The entity keeps an opening diary and is active on 1 January (chart-of-accounts service).
-    // Unset: an opening entry (kind 1) of the entity in the diary.
-    std::function<bool(const QString& entidade)> ExisteMovimentoAbertura;
+    // The chart-of-accounts service's movement question (month 0: the entity keeps an opening diary
+    // and is active on 1 January). The service works on the connection of the thread that starts
+    // the analysis, so it is asked there, before the analysis thread starts. Unset: the checks that
+    // need it report that they could not run.
+    std::function<bool(quint8 mes, const QString& entidade)> ExisteMovimento;
     // Pension-fund investment-loss account (explanations of inverted balances). Unset: none is.
     std::function<bool(const QString& balco)> ContaRPPSPerdas;
     // Condition selecting the pension-fund accounts without a surplus indicator of the given kinds
@@ -41,7 +44,12 @@ struct TArgumentosAnalise {
     int periodo = 0; // 0 opening, 1..12 months, 13 closing, 14 finalisation, 15 accumulated
     int tipo = 0;    // selection kind: 0 one entity, 1 every entity, 2 consolidated
     bool origemExtra = false;
+    // The service's answer for the opening of the entity (asked in period 1 only); empty when it
+    // could not be asked, with the reason in motivoSemAbertura.
+    std::optional<bool> aberturaAtiva;
+    QString motivoSemAbertura;
 };
+
 
 // One finding of an analysis: the validation number ("47.4.3"; the block title where the court gives
 // none), its class ("IMPEDITIVO", "INDICATIVO", "ALERTA"; "ERRO" when the check could not run) and

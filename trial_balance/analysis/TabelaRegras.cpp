@@ -1,6 +1,8 @@
 #include "trial_balance/analysis/RegrasAnalise.h"
 #include "trial_balance/analysis/RotinasProprias.h"
 
+#include <stdexcept>
+
 // The rule table: which check runs, in which order, for which clients and periods, over which
 // accounts. Rules that only differ in their accounts share the four comparison routines; the rest
 // name their own routine (RotinasProprias.cpp).
@@ -230,10 +232,12 @@ std::vector<TRegra> montaTabela() {
     t.push_back(iguaisLiteral(7, QStringLiteral("47.4.32b"), {.padrao = true, .exMin = 2023},
                               "'631400000','896220300'"));
 
-    // 8: budget accounts that must open the year.
+    // 8: budget accounts that must open the year, for an entity whose diary opens it (the
+    // chart-of-accounts service's answer, asked when the analysis started).
     auto abertura = [](const TExecucaoAnalise& e) {
-        return e.cliente.ExisteMovimentoAbertura ? e.cliente.ExisteMovimentoAbertura(e.args.ENTIDADE)
-                                                 : ExisteAberturaNoDiario(e);
+        if (!e.args.aberturaAtiva)
+            throw std::runtime_error(e.args.motivoSemAbertura.toStdString());
+        return *e.args.aberturaAtiva;
     };
     const QString naoZeroJan =
         QStringLiteral("O SALDO FINAL DAS SEGUINTES CONTAS NÃO PODE SER ZERO NO MES DE JANEIRO");
@@ -306,7 +310,9 @@ std::vector<TRegra> montaTabela() {
     t.push_back(somas(11, QStringLiteral("APLIC: DES 36-05"), kImp,
                       {.estados = {"MT"}, .exMin = 2020, .exMax = 2020, .perMin = 1, .extra = paramRetencao},
                       bare("82113020000"), bare("89551000000"), sf,
-                      tituloLongo(QStringLiteral("APLIC: DES 36-05"), kImp), true));
+                      QStringLiteral("************************ VALIDAÇÃO APLIC: DES 36-05 (IMPEDITIVO) "
+                                     "**************************"),
+                      true));
 
     // 12: SP budget-execution controls.
     const TCondicao sp12{.estados = {"SP"}, .exMin = 2020, .perMax = 13};

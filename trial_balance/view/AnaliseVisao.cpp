@@ -1,5 +1,6 @@
 #include "trial_balance/view/AnaliseVisao.h"
 
+#include "chart_of_accounts/IPCASP.h"
 #include "trial_balance/analysis/AnaliseBalancete.h"
 #include "trial_balance/view/BalanceteVisao.h"
 #include "trial_balance/view/VormPrevidencia.h"
@@ -7,8 +8,13 @@
 #include <vector>
 
 TClienteAnalise ClienteAnaliseDaVisao(TFDConnection& conexao, bool planoPadrao,
-                                      std::shared_ptr<IVormPrevidencia> previdencia) {
+                                      std::shared_ptr<IVormPrevidencia> previdencia,
+                                      std::shared_ptr<IPCASP> pcasp) {
     TClienteAnalise cliente = LeClienteAnalise(conexao, planoPadrao);
+    if (pcasp)
+        cliente.ExisteMovimento = [pcasp](quint8 mes, const QString& entidade) {
+            return pcasp->ExisteMovimento(mes, entidade);
+        };
     if (!previdencia)
         return cliente;
     cliente.ContaRPPSPerdas = [previdencia](const QString& balco) {

@@ -1,10 +1,14 @@
 #include "trial_balance/view/BalanceteVisao.h"
 #include "trial_balance/view/LinhasBalancete.h"
 
+#include "trial_balance/FuncoesBalancete.h"
+
 #include "core/DMArquivos.h"
 #include "core/Dialogo.h"
 #include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
+#include "core/data/DatabaseError.h"
+#include "core/frmAppException.h"
 #include "core/text/TextHelpers.h"
 
 namespace {
@@ -24,6 +28,27 @@ const QString kColunasSaldos =
 const QString kMesmoCodigo = QStringLiteral(
     " EXISTS (SELECT 1 FROM TABEMPRESA TE WHERE TE.EMPRESA = CTM.UG AND TE.CODAUDESP = :CODAUDESP) ");
 
+// The computed columns of the row being posted, from its balances as they now stand.
+void recalculaLinha(TClientDataSet& ds) {
+    const TLinhasBalancete::Calculadas c = TLinhasBalancete::Calcula(
+        ds.FieldByName(u"TIPO").AsString(), ds.FieldByName(u"ESPECIFIC").AsString(),
+        ds.FieldByName(u"SALDO_INICIAL").AsCurrency(), ds.FieldByName(u"SALDO_FINAL").AsCurrency());
+    ds.FieldByName(u"CC").setValue(c.CC);
+    ds.FieldByName(u"SALDO_INICIAL_D").setAsCurrency(c.SALDO_INICIAL_D);
+    ds.FieldByName(u"SALDO_INICIAL_C").setAsCurrency(c.SALDO_INICIAL_C);
+    ds.FieldByName(u"SALDO_FINAL_D").setAsCurrency(c.SALDO_FINAL_D);
+    ds.FieldByName(u"SALDO_FINAL_C").setAsCurrency(c.SALDO_FINAL_C);
+    const std::pair<const char*, QVariant> somas[] = {
+        {"SALDO_INICIAL_D_SOMA", ds.FieldByName(u"SALDO_INICIAL_D").AsVariant()},
+        {"SALDO_INICIAL_C_SOMA", ds.FieldByName(u"SALDO_INICIAL_C").AsVariant()},
+        {"DEBITO_SOMA", ds.FieldByName(u"DEBIT").AsVariant()},
+        {"CREDITO_SOMA", ds.FieldByName(u"CREDI").AsVariant()},
+        {"SALDO_FINAL_C_SOMA", ds.FieldByName(u"SALDO_FINAL_C").AsVariant()},
+        {"SALDO_FINAL_D_SOMA", ds.FieldByName(u"SALDO_FINAL_D").AsVariant()}};
+    for (const auto& [campo, valor] : somas)
+        ds.FieldByName(campo).setValue(c.analitica ? valor : QVariant());
+}
+
 } // namespace
 
 TBalanceteVisao::TBalanceteVisao(TFDConnection& conexao, TCadCli& cadCli, TDMArquivos& arquivos)
@@ -42,6 +67,23 @@ TBalanceteVisao::TBalanceteVisao(TFDConnection& conexao, TCadCli& cadCli, TDMArq
     cdsCredorSaldoInicial.setProvider(&SQLCredorSaldoInicial);
     CDSCREDORMOV.setProvider(&SQLCREDORMOV);
     CdsCredorSaldo.setProvider(&sqlCredorSaldo);
+    // A balance row is found by its period, entity, account and indicator; the chart's columns, the
+    // key the database assigns and the database number are not the row's to write.
+    for (TClientDataSet* ds :
+         {&qryBalancete, &cds_saldos, &cdsCredor, &cdsCredorSaldoInicial, &CDSCREDORMOV, &CdsCredorSaldo}) {
+        ds->UpdateKeyFields = {QStringLiteral("BALCO"), QStringLiteral("UG"), QStringLiteral("MES"),
+                               QStringLiteral("ISF")};
+        ds->UpdateIgnoredFields = {QStringLiteral("TITCO"),     QStringLiteral("GRUPO"),
+                                   QStringLiteral("TIPO"),      QStringLiteral("D_C"),
+                                   QStringLiteral("ESPECIFIC"), QStringLiteral("PK_CONPLA_TCE_MES"),
+                                   QStringLiteral("DB")};
+        ds->OnReconcileError = [](TClientDataSet&, const QString& erro) { TrataErroReconcile(erro); };
+    }
+    qryBalancete.UpdateTableName = QStringLiteral("CONPLA_TCE_MES");
+    qryBalancete.OnNewRecord = [](TClientDataSet& ds) {
+        ds.FieldByName(u"PK_CONPLA_TCE_MES").setAsInteger(-1);
+    };
+    qryBalancete.BeforePost = recalculaLinha;
 }
 
 int TBalanceteVisao::numeroEntidade(const QString& entidade) {
@@ -60,6 +102,37 @@ QString TBalanceteVisao::MsgGrupoSemEntidades() {
 
 QString TBalanceteVisao::MsgRecalcular() {
     return QStringLiteral("Clique em recalcular! Pois nada foi encontrado para o mês escolhido!");
+}
+
+QString TBalanceteVisao::MsgErroGravacao(const QString& erro) {
+    return QStringLiteral("Atenção: O seguinte erro ocorreu: \r\r") + erro +
+           QStringLiteral("\r\rOperação Cancelada !!!");
+}
+
+TBalanceteVisao::TFormatoCampo TBalanceteVisao::FormatoCampo(const QString& campo) const {
+    static const QStringList valores = {QStringLiteral("SALDO_INICIAL"), QStringLiteral("CREDI"),
+                                        QStringLiteral("DEBIT"), QStringLiteral("SALDO_FINAL")};
+    if (valores.contains(campo, Qt::CaseInsensitive))
+        return {QStringLiteral("#,##0.00"), QStringLiteral("#,##0.00"), QString()};
+    if (campo.compare(QLatin1String("BALCO"), Qt::CaseInsensitive) == 0)
+        return {QString(), QString(), m_mascaraBALCO};
+    return {};
+}
+
+bool TBalanceteVisao::Posta(TClientDataSet& ds) {
+    try {
+        ds.Post();
+        return true;
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+        Mensagem(MsgErroGravacao(db ? db->message() : QString::fromUtf8(e.what())));
+        ds.Cancel();
+        return false;
+    }
+}
+
+int TBalanceteVisao::GravaAlteracoes() {
+    return qryBalancete.ApplyUpdates(-1, &m_conexao);
 }
 
 QString TBalanceteVisao::filtroGrupo(bool PAINELGRUPOVISIBLE, const QString& EDGRUPOTEXT,
@@ -116,6 +189,9 @@ void TBalanceteVisao::VISUALIZAR(const QString& ENTIDADE, int RzMesITEMINDEX, in
                     "Visualizar a <Abertura atual> ou <XML carregado contendo o encerramento> ");
                 p.tipo = TMsgDlgType::mtInformation;
                 p.botoes = mbYes | mbNo | mbCancel;
+                p.botoesProprios = {{QStringLiteral("&Abertura"), mrYes, 14, 80, true},
+                                    {QStringLiteral("&XML"), mrNo, 102, 80, true},
+                                    {QStringLiteral("&Cancelar"), mrCancel, 187, 80, true}};
                 const int r = MostraDialogo(p);
                 if (r == mrYes)
                     mes = 0;
@@ -200,6 +276,7 @@ void TBalanceteVisao::carregaVisao(TFDQuery& consulta) {
     TLinhasBalancete linhas(consulta);
     qryBalancete.LoadFromDataSet(linhas);
     consulta.Close();
+    m_mascaraBALCO = MascaraConta();
 }
 
 bool TBalanceteVisao::CONTAS_INEXISTENTES_COM_LANCAMENTO(const QString& ENTIDADE, QStringList& memo1,

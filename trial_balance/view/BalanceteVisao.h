@@ -79,9 +79,29 @@ public:
                             bool PAINELGRUPOVISIBLE, const QString& EDGRUPOTEXT,
                             const QString& EDFILTRACONTATEXT);
 
+    // How a grid shows and edits a field of qryBalancete: the amounts in "#,##0.00", the account
+    // code under the account mask of the client's court system (taken again on every load). Empty
+    // texts: as the field's value reads.
+    struct TFormatoCampo {
+        QString DisplayFormat;
+        QString EditFormat;
+        QString EditMask;
+    };
+    TFormatoCampo FormatoCampo(const QString& campo) const;
+
+    // Posts the row being edited in `ds`. A refusal shows MsgErroGravacao and cancels the edit, so
+    // the row keeps what it had; false then.
+    bool Posta(TClientDataSet& ds);
+    // Writes the edited, inserted and deleted rows of qryBalancete to CONPLA_TCE_MES, each found by
+    // BALCO, UG, MES and ISF (the chart's columns, the row key and the database number are never
+    // written). A row the database refuses goes to TrataErroReconcile and stays to be written again;
+    // the others are written. Answers the number of refused rows.
+    int GravaAlteracoes();
+
     // Messages shown by the view.
     static QString MsgGrupoSemEntidades();
     static QString MsgRecalcular();
+    static QString MsgErroGravacao(const QString& erro);
 
 private:
     // Entity numbers are typed on the screen: anything but an integer matches no entity (-1).
@@ -100,4 +120,5 @@ private:
     TFDQuery m_saldos;
     TFDQuery m_legenda;
     TEscritorMemoTela m_memo;
+    QString m_mascaraBALCO;
 };

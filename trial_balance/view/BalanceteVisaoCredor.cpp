@@ -160,25 +160,9 @@ Tags tagsDoTribunal(int exercicio) {
     return t;
 }
 
-// The seven kinds in the order the detail lists them.
-std::vector<Parte> partesDoTribunal(int exercicio, TCadCli& cadCli) {
-    const Tags t = tagsDoTribunal(exercicio);
-    std::vector<Parte> p(7);
-
-    Parte& credor = p[0];
-    if (SistemaSIGA()) {
-        credor.descricao = C1;
-        credor.juncao = J2;
-    } else if (SistemaSIGFIS()) {
-        credor.descricao = C2;
-        credor.juncao = J1;
-    } else {
-        credor.descricao = C3;
-        credor.juncao = J2;
-    }
-    credor.tag = credor.tagSomas = QStringLiteral(" TAG IN (") + t.credor + QStringLiteral(")");
-
-    Parte& banco = p[1];
+// Bank accounts: the description and the join by court system, decided apart.
+Parte parteBanco(const Tags& t, int exercicio, TCadCli& cadCli) {
+    Parte banco;
     const bool sicom2024 = SistemaSICOM_MS() && exercicio == 2024;
     if (SistemaSIGA())
         banco.descricao = B1;
@@ -203,6 +187,50 @@ std::vector<Parte> partesDoTribunal(int exercicio, TCadCli& cadCli) {
              QStringLiteral(" AND CONPLA_TCE.TIPO = 'A')");
     banco.tag = banco.tagSomas =
         QStringLiteral(" (TAG IN (") + t.banco + QStringLiteral(")") + rj + QStringLiteral(")");
+    return banco;
+}
+
+Parte parteFonte(const Tags& t) {
+    Parte fonte;
+    if (UsaESFINGE_MS()) {
+        fonte.descricao = F1;
+        fonte.juncao = J8;
+    } else if (SistemaSAGRES_PI()) {
+        fonte.descricao = F2;
+        fonte.juncao = J8;
+    } else if (SistemaSAGRES_RR()) {
+        fonte.descricao = F3;
+        fonte.juncao = J8;
+    } else if (SistemaSAGRES_SE()) {
+        fonte.descricao = F4;
+        fonte.juncao = J9;
+    } else {
+        fonte.descricao = F5;
+        fonte.juncao = J10;
+    }
+    fonte.tag = fonte.tagSomas = QStringLiteral(" TAG in (") + t.fonte + QStringLiteral(")");
+    return fonte;
+}
+
+// The seven kinds in the order the detail lists them.
+std::vector<Parte> partesDoTribunal(int exercicio, TCadCli& cadCli) {
+    const Tags t = tagsDoTribunal(exercicio);
+    std::vector<Parte> p(7);
+
+    Parte& credor = p[0];
+    if (SistemaSIGA()) {
+        credor.descricao = C1;
+        credor.juncao = J2;
+    } else if (SistemaSIGFIS()) {
+        credor.descricao = C2;
+        credor.juncao = J1;
+    } else {
+        credor.descricao = C3;
+        credor.juncao = J2;
+    }
+    credor.tag = credor.tagSomas = QStringLiteral(" TAG IN (") + t.credor + QStringLiteral(")");
+
+    p[1] = parteBanco(t, exercicio, cadCli);
 
     Parte& convenio = p[2];
     convenio.descricao = V1;
@@ -228,30 +256,228 @@ std::vector<Parte> partesDoTribunal(int exercicio, TCadCli& cadCli) {
     extra.tag = QStringLiteral(" TAG=99");
     extra.tagSomas = QStringLiteral(" TAG IN (99)");
 
-    Parte& fonte = p[6];
-    if (UsaESFINGE_MS()) {
-        fonte.descricao = F1;
-        fonte.juncao = J8;
-    } else if (SistemaSAGRES_PI()) {
-        fonte.descricao = F2;
-        fonte.juncao = J8;
-    } else if (SistemaSAGRES_RR()) {
-        fonte.descricao = F3;
-        fonte.juncao = J8;
-    } else if (SistemaSAGRES_SE()) {
-        fonte.descricao = F4;
-        fonte.juncao = J9;
-    } else {
-        fonte.descricao = F5;
-        fonte.juncao = J10;
-    }
-    fonte.tag = fonte.tagSomas = QStringLiteral(" TAG in (") + t.fonte + QStringLiteral(")");
+    p[6] = parteFonte(t);
     return p;
 }
 
 QString receitaTag(int exercicio) {
     const Tags t = tagsDoTribunal(exercicio);
     return t.receita + t.receitaExtra;
+}
+
+// The dates of the detail's period and its filter of entry kinds: the opening up to 1 January, the
+// months from their first day (January from the 2nd), each up to its last day.
+struct PeriodoCredor {
+    QDate inicio, fim;
+    QString filtroIE = QStringLiteral(" AND IE<32 ");
+};
+
+PeriodoCredor periodoDoMes(int ano, int mes) {
+    PeriodoCredor p;
+    if (mes == 0)
+        p.inicio = p.fim = QDate(ano, 1, 1);
+    else if (mes == 1)
+        p.inicio = QDate(ano, 1, 2);
+    else if (mes <= 12)
+        p.inicio = QDate(ano, mes, 1);
+    if (mes >= 1 && mes <= 12)
+        p.fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
+    return p;
+}
+
+// Periods 13 to 15 run up to the day after the finalisation entry (or the end of the year when the
+// year has none and nothing stands in 82114). False, after the period's message, when they cannot.
+bool periodoDeFechamento(TFDConnection& conexao, int ano, int mes, const QString& ENTIDADE,
+                         PeriodoCredor& p) {
+    TFDQuery aux(&conexao);
+    aux.Open(QStringLiteral("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE IE=34"));
+    const bool achou = !aux.IsEmpty() && !aux.Fields(0).IsNull();
+    const QDate finalizacao = achou ? aux.Fields(0).AsDate() : QDate();
+    aux.Close();
+    if (!achou) {
+        aux.Open(QStringLiteral("SELECT cast(coalesce(sum(credi-debit),0.00) as numeric(14,2)) as valor FROM "
+                                "condia_tce where ie<=32 and balco like '82114%'"));
+        const bool zero = aux.Fields(0).AsCurrency() == Currency();
+        aux.Close();
+        if (!zero) {
+            // The detail has no accumulated variant of the message: 15 says what 14 says.
+            Mensagem(TDmBalanceteAUDESP::MsgSemEncerramento(mes == 15 ? 14 : mes));
+            return false;
+        }
+    }
+    const QDate seguinte(ano + 1, 1, 1);
+    if (mes == 13 || mes == 14) {
+        p.inicio = p.fim = achou ? finalizacao.addDays(1) : seguinte;
+        p.filtroIE = mes == 13 ? QStringLiteral(" AND IE<32 ") : QStringLiteral(" AND IE<=33  ");
+        return true;
+    }
+    p.inicio = QDate(ano, 1, 2);
+    if (!achou) {
+        p.fim = seguinte;
+        p.filtroIE = QStringLiteral(" AND (IE<=34) ");
+        return true;
+    }
+    p.fim = finalizacao.addDays(1);
+    // The closing entries count as the balance computation was told for this entity.
+    QString valor;
+    try {
+        aux.setSQL(QStringLiteral("select * FROM CONPLA_TCE_MES_CONFIG where UG=:UG AND MES=:MES AND "
+                                  "PARAMETRO='MES15' "));
+        aux.ParamByName(u"UG").setAsString(ENTIDADE);
+        aux.ParamByName(u"MES").setAsString(QString::number(mes));
+        aux.Open();
+        if (!aux.IsEmpty())
+            valor = aux.FieldByName(u"VALOR").AsString().trimmed();
+        aux.Close();
+    } catch (const std::exception&) {
+        // No setting was ever stored: the table is created with the first one.
+    }
+    p.filtroIE = valor == u"34" ? QStringLiteral(" AND (IE<=34) ") : QStringLiteral(" AND (IE<=32) ");
+    return true;
+}
+
+// Which diary rows the detail reads and under which entity it shows them.
+struct EntidadesCredor {
+    QString condicao;
+    QString coluna = QStringLiteral(",UG ");
+    bool entidadeUnica = false;
+};
+
+// `grupo`: the entity group's filter on CONDIA_TCE.UG (" AND ..."), for the consolidated kind.
+EntidadesCredor entidadesDoCredor(int COMBOTIPOITEMINDEX, bool mesmoCodigo, TCadCli& cadCli,
+                                  const QString& grupo) {
+    EntidadesCredor r;
+    if (COMBOTIPOITEMINDEX == 0 && mesmoCodigo) {
+        r.condicao =
+            QStringLiteral(" EXISTS (SELECT TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
+                           "CONDIA_TCE.UG AND TABEMPRESA.CODAUDESP = :CODAUDESP) AND ");
+        // Every entity of the court code is shown under the client's main entity.
+        r.coluna = QStringLiteral(",") + QString::number(cadCli.Empresa().trimmed().toInt()) +
+                   QStringLiteral(" UG ");
+    } else if (COMBOTIPOITEMINDEX == 0) {
+        r.condicao = QStringLiteral("CONDIA_TCE.UG= :UG AND ");
+        r.entidadeUnica = true;
+    } else if (COMBOTIPOITEMINDEX == 2) {
+        r.coluna = QStringLiteral(",0 UG ");
+        if (!grupo.isEmpty())
+            r.condicao = grupo.mid(5) + QStringLiteral(" AND "); // without the leading " AND "
+    }
+    return r;
+}
+
+// The texts of the four detail queries: the current accounts, their opening balances, movements and
+// closing balances.
+struct TextosCredor {
+    QString lista, inicial, movimento, final;
+};
+
+// What every part of the detail queries shares.
+struct ContextoCredor {
+    QString tab;         // the revenue codes cut to the diary's width
+    QString condicao;    // the entities
+    QString coluna;      // the entity column
+    QString filtroIE;    // the entry kinds
+    QString filtroConta; // the typed account prefix
+};
+
+// One part of one query: the rows of one kind. `somas` empty: the distinct list.
+QString parteDoCredor(const ContextoCredor& c, const Parte& p, const QString& somas, const QString& datas,
+                      bool detalha) {
+    const QString origem =
+        QStringLiteral("from condia_tce INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO=CONDIA_TCE.BALCO ") +
+        p.juncao + (detalha ? kDetalha : QString()) + QStringLiteral("where ") + c.condicao +
+        (somas.isEmpty() ? p.tag : p.tagSomas) + datas + c.filtroIE + c.filtroConta;
+    if (somas.isEmpty())
+        return QStringLiteral("SELECT DISTINCT CONDIA_TCE.BALCO") + c.coluna + QStringLiteral(",") + kISF +
+               p.descricao + QStringLiteral(" AS CORRENTE ") + origem;
+    if (!p.receita)
+        return QStringLiteral("SELECT CONDIA_TCE.BALCO") + c.coluna + QStringLiteral(",") + kISF +
+               p.descricao + QStringLiteral(" AS CORRENTE, ") + somas + origem +
+               QStringLiteral(" GROUP BY 1,2,3,4 ");
+    // The revenue description needs the code's name, joined after the rows are read.
+    QString juncaoSemTab = origem;
+    juncaoSemTab.replace(p.juncao, QString());
+    QString somasDeFora = somas;
+    somasDeFora.replace(QStringLiteral("CONDIA_TCE."), QStringLiteral("R."));
+    return QStringLiteral("SELECT R.BALCO, R.UG, R.ISF, CAST(R.COD || ' ' || TAB.NOMRE AS VARCHAR(500)) AS "
+                          "CORRENTE, ") +
+           somasDeFora + QStringLiteral("FROM (SELECT CONDIA_TCE.BALCO") + c.coluna + QStringLiteral(",") +
+           kISF + QStringLiteral("CONDIA_TCE.CODRE AS COD, CONDIA_TCE.DEBIT, CONDIA_TCE.CREDI ") +
+           juncaoSemTab + QStringLiteral(") R INNER JOIN TAB ON TAB.CODRE = R.COD GROUP BY 1,2,3,4 ");
+}
+
+QString juntaPartes(const ContextoCredor& c, const std::vector<Parte>& partes, const QString& somas,
+                    const QString& datas, bool detalha) {
+    QStringList r;
+    for (const Parte& p : partes)
+        r << parteDoCredor(c, p, somas, datas, detalha);
+    // Amounts are summed: equal rows of two kinds must both count.
+    return c.tab + r.join(somas.isEmpty() ? QStringLiteral("UNION ") : QStringLiteral("UNION ALL "));
+}
+
+TextosCredor textosComDetalhe(TFDConnection& conexao, TCadCli& cadCli, int ano, const EntidadesCredor& ent,
+                              const QString& filtroIE, bool filtraConta) {
+    TFDQuery aux(&conexao);
+    aux.Open(QStringLiteral("SELECT COALESCE(MAX(CHAR_LENGTH(CODRE)),8) TAM FROM CONDIA_TCE INNER JOIN "
+                            "CONPLA_TCE ON CONPLA_TCE.BALCO=CONDIA_TCE.BALCO WHERE TAG = ") +
+             receitaTag(ano));
+    const int largura = aux.Fields(0).AsInteger();
+    aux.Close();
+    ContextoCredor c;
+    c.tab = QStringLiteral("WITH RECURSIVE TAB AS (SELECT DISTINCT SUBSTRING(REPLACE(RECTAB.CODRE,"
+                           "'.','') from 1 for ") +
+            QString::number(largura) + QStringLiteral(") CODRE, NOMRE FROM RECTAB) ");
+    c.condicao = ent.condicao;
+    c.coluna = ent.coluna;
+    c.filtroIE = filtroIE;
+    if (filtraConta)
+        c.filtroConta = QStringLiteral(" and CONDIA_TCE.BALCO LIKE :CONTA ESCAPE '\\' ");
+    const std::vector<Parte> partes = partesDoTribunal(ano, cadCli);
+    return {juntaPartes(c, partes, {}, QStringLiteral(" AND CONDIA_TCE.DATAE<=:FIM "), true),
+            juntaPartes(c, partes, QStringLiteral("SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI)SALDO_INICIAL "),
+                        QStringLiteral(" AND CONDIA_TCE.DATAE<:INICIO "), true),
+            juntaPartes(c, partes, QStringLiteral("SUM(CONDIA_TCE.CREDI)CREDI,SUM(CONDIA_TCE.DEBIT)DEBIT "),
+                        QStringLiteral(" AND CONDIA_TCE.DATAE>=:INICIO AND CONDIA_TCE.DATAE<=:FIM "), true),
+            // Closing balances of every account of the kinds; the lookups use only the detailed ones.
+            juntaPartes(c, partes, QStringLiteral("SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) SALDO_FINAL "),
+                        QStringLiteral(" AND CONDIA_TCE.DATAE<=:FIM "), false)};
+}
+
+// Without the detail the four queries keep their columns and return no row.
+TextosCredor textosSemDetalhe() {
+    const QString base =
+        QStringLiteral("SELECT CONDIA_TCE.BALCO,UG,") + kISF + C3 + QStringLiteral(" AS CORRENTE");
+    const QString origem =
+        QStringLiteral(" from condia_tce INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO=CONDIA_TCE.BALCO ") + J2;
+    return {base + origem + QStringLiteral("where IE<0"),
+            base + QStringLiteral(", SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI)SALDO_INICIAL ") + origem +
+                QStringLiteral("where CONDIA_TCE.IE<0 GROUP BY 1,2,3,4"),
+            base + QStringLiteral(", SUM(CONDIA_TCE.CREDI)CREDI,SUM(CONDIA_TCE.DEBIT)DEBIT ") + origem +
+                QStringLiteral("where IE<0 GROUP BY 1,2,3,4"),
+            base + QStringLiteral(", SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) SALDO_FINAL ") + origem +
+                QStringLiteral("where IE<0 GROUP BY 1,2,3,4")};
+}
+
+// The values the detail queries take as parameters.
+struct ValoresCredor {
+    QDate inicio, fim;
+    int codaudesp = 0;
+    int ug = -1;
+    QString conta;
+};
+
+void preparaCredor(TFDQuery& q, const QString& texto, const ValoresCredor& v) {
+    q.setSQL(texto);
+    if (auto* p = q.FindParam(u"INICIO"))
+        p->setAsDate(v.inicio);
+    if (auto* p = q.FindParam(u"FIM"))
+        p->setAsDate(v.fim);
+    if (auto* p = q.FindParam(u"CODAUDESP"))
+        p->setAsInteger(v.codaudesp);
+    if (auto* p = q.FindParam(u"UG"))
+        p->setAsInteger(v.ug);
+    if (auto* p = q.FindParam(u"CONTA"))
+        p->setAsString(EscapaLike(v.conta) + u'%');
 }
 
 } // namespace
@@ -261,182 +487,31 @@ void TBalanceteVisao::CARREGA_SQL_CREDOR(const QString& ENTIDADE, int RzMesITEMI
                                          const QString& EDFILTRACONTATEXT) {
     const int ano = m_cadCli.Exercicio().toInt();
     const int mes = RzMesITEMINDEX;
-    QDate inicio, fim;
-    if (mes == 0)
-        inicio = fim = QDate(ano, 1, 1);
-    else if (mes == 1)
-        inicio = QDate(ano, 1, 2);
-    else if (mes <= 12)
-        inicio = QDate(ano, mes, 1);
-    if (mes >= 1 && mes <= 12)
-        fim = QDate(ano, mes, UltimoDiaMes(mes, ano));
-    QString filtroIE = QStringLiteral(" AND IE<32 ");
+    PeriodoCredor periodo = periodoDoMes(ano, mes);
     qryBalancete.Close();
-
-    QString condicao;
-    QString coluna = QStringLiteral(",UG ");
-    bool entidadeUnica = false;
-    if (COMBOTIPOITEMINDEX == 0 && CALCULA_MESMO_CODAUDESP) {
-        condicao =
-            QStringLiteral(" EXISTS (SELECT TABEMPRESA.EMPRESA FROM TABEMPRESA WHERE TABEMPRESA.EMPRESA = "
-                           "CONDIA_TCE.UG AND TABEMPRESA.CODAUDESP = :CODAUDESP) AND ");
-        // Every entity of the court code is shown under the client's main entity.
-        coluna = QStringLiteral(",") + QString::number(m_cadCli.Empresa().trimmed().toInt()) +
-                 QStringLiteral(" UG ");
-    } else if (COMBOTIPOITEMINDEX == 0) {
-        condicao = QStringLiteral("CONDIA_TCE.UG= :UG AND ");
-        entidadeUnica = true;
-    } else if (COMBOTIPOITEMINDEX == 2) {
-        coluna = QStringLiteral(",0 UG ");
-        const QString grupo = filtroGrupo(PAINELGRUPOVISIBLE, EDGRUPOTEXT, QStringLiteral("CONDIA_TCE.UG"));
-        if (!grupo.isEmpty())
-            condicao = grupo.mid(5) + QStringLiteral(" AND "); // without the leading " AND "
-    }
-
-    if (mes >= 13 && mes <= 15) {
-        TFDQuery aux(&m_conexao);
-        aux.Open(QStringLiteral("SELECT FIRST 1 DATAE FROM CONDIA_TCE WHERE IE=34"));
-        const bool achou = !aux.IsEmpty() && !aux.Fields(0).IsNull();
-        const QDate finalizacao = achou ? aux.Fields(0).AsDate() : QDate();
-        aux.Close();
-        if (!achou) {
-            aux.Open(
-                QStringLiteral("SELECT cast(coalesce(sum(credi-debit),0.00) as numeric(14,2)) as valor FROM "
-                               "condia_tce where ie<=32 and balco like '82114%'"));
-            const bool zero = aux.Fields(0).AsCurrency() == Currency();
-            aux.Close();
-            if (!zero) {
-                Mensagem(TDmBalanceteAUDESP::MsgSemEncerramento(mes));
-                return;
-            }
-        }
-        const QDate seguinte(ano + 1, 1, 1);
-        if (mes == 13 || mes == 14) {
-            inicio = fim = achou ? finalizacao.addDays(1) : seguinte;
-            filtroIE = mes == 13 ? QStringLiteral(" AND IE<32 ") : QStringLiteral(" AND IE<=33  ");
-        } else {
-            inicio = QDate(ano, 1, 2);
-            if (achou) {
-                fim = finalizacao.addDays(1);
-                QString valor;
-                try {
-                    aux.setSQL(
-                        QStringLiteral("select * FROM CONPLA_TCE_MES_CONFIG where UG=:UG AND MES=:MES AND "
-                                       "PARAMETRO='MES15' "));
-                    aux.ParamByName(u"UG").setAsString(ENTIDADE);
-                    aux.ParamByName(u"MES").setAsString(QString::number(mes));
-                    aux.Open();
-                    if (!aux.IsEmpty())
-                        valor = aux.FieldByName(u"VALOR").AsString().trimmed();
-                    aux.Close();
-                } catch (const std::exception&) {
-                    // No setting was ever stored: the table is created with the first one.
-                }
-                filtroIE =
-                    valor == u"34" ? QStringLiteral(" AND (IE<=34) ") : QStringLiteral(" AND (IE<=32) ");
-            } else {
-                fim = seguinte;
-                filtroIE = QStringLiteral(" AND (IE<=34) ");
-            }
-        }
-    }
+    const QString grupo = COMBOTIPOITEMINDEX == 2
+                              ? filtroGrupo(PAINELGRUPOVISIBLE, EDGRUPOTEXT, QStringLiteral("CONDIA_TCE.UG"))
+                              : QString();
+    const EntidadesCredor entidades =
+        entidadesDoCredor(COMBOTIPOITEMINDEX, CALCULA_MESMO_CODAUDESP, m_cadCli, grupo);
+    if (mes >= 13 && mes <= 15 && !periodoDeFechamento(m_conexao, ano, mes, ENTIDADE, periodo))
+        return;
 
     for (TClientDataSet* cds : {&cdsCredor, &cdsCredorSaldoInicial, &CDSCREDORMOV, &CdsCredorSaldo})
         cds->Close();
     cdsCredor.setFilter(QString());
     cdsCredor.setFiltered(false);
 
-    QString textoLista, textoInicial, textoMov, textoFinal;
-    if (FILTRAR_DETALHE) {
-        QString filtroConta;
-        if (!EDFILTRACONTATEXT.isEmpty())
-            filtroConta = QStringLiteral(" and CONDIA_TCE.BALCO LIKE :CONTA ESCAPE '\\' ");
-        TFDQuery aux(&m_conexao);
-        aux.Open(QStringLiteral("SELECT COALESCE(MAX(CHAR_LENGTH(CODRE)),8) TAM FROM CONDIA_TCE INNER JOIN "
-                                "CONPLA_TCE ON CONPLA_TCE.BALCO=CONDIA_TCE.BALCO WHERE TAG = ") +
-                 receitaTag(ano));
-        const int largura = aux.Fields(0).AsInteger();
-        aux.Close();
-        const QString tab =
-            QStringLiteral("WITH RECURSIVE TAB AS (SELECT DISTINCT SUBSTRING(REPLACE(RECTAB.CODRE,"
-                           "'.','') from 1 for ") +
-            QString::number(largura) + QStringLiteral(") CODRE, NOMRE FROM RECTAB) ");
-        const std::vector<Parte> partes = partesDoTribunal(ano, m_cadCli);
-
-        // One part of one query: the rows of one kind. `somas` empty: the distinct list.
-        auto parte = [&](const Parte& p, const QString& somas, const QString& datas, bool detalha) {
-            const QString origem = QStringLiteral("from condia_tce INNER JOIN CONPLA_TCE ON "
-                                                  "CONPLA_TCE.BALCO=CONDIA_TCE.BALCO ") +
-                                   p.juncao + (detalha ? kDetalha : QString()) + QStringLiteral("where ") +
-                                   condicao + (somas.isEmpty() ? p.tag : p.tagSomas) + datas + filtroIE +
-                                   filtroConta;
-            if (somas.isEmpty())
-                return QStringLiteral("SELECT DISTINCT CONDIA_TCE.BALCO") + coluna + QStringLiteral(",") +
-                       kISF + p.descricao + QStringLiteral(" AS CORRENTE ") + origem;
-            if (!p.receita)
-                return QStringLiteral("SELECT CONDIA_TCE.BALCO") + coluna + QStringLiteral(",") + kISF +
-                       p.descricao + QStringLiteral(" AS CORRENTE, ") + somas + origem +
-                       QStringLiteral(" GROUP BY 1,2,3,4 ");
-            // The revenue description needs the code's name, joined after the rows are read.
-            QString juncaoSemTab = origem;
-            juncaoSemTab.replace(p.juncao, QString());
-            QString somasDeFora = somas;
-            somasDeFora.replace(QStringLiteral("CONDIA_TCE."), QStringLiteral("R."));
-            return QStringLiteral(
-                       "SELECT R.BALCO, R.UG, R.ISF, CAST(R.COD || ' ' || TAB.NOMRE AS VARCHAR(500)) AS "
-                       "CORRENTE, ") +
-                   somasDeFora + QStringLiteral("FROM (SELECT CONDIA_TCE.BALCO") + coluna +
-                   QStringLiteral(",") + kISF +
-                   QStringLiteral("CONDIA_TCE.CODRE AS COD, CONDIA_TCE.DEBIT, CONDIA_TCE.CREDI ") +
-                   juncaoSemTab + QStringLiteral(") R INNER JOIN TAB ON TAB.CODRE = R.COD GROUP BY 1,2,3,4 ");
-        };
-        auto junta = [&](const QString& somas, const QString& datas, bool detalha) {
-            QStringList r;
-            for (const Parte& p : partes)
-                r << parte(p, somas, datas, detalha);
-            // Amounts are summed: equal rows of two kinds must both count.
-            return tab + r.join(somas.isEmpty() ? QStringLiteral("UNION ") : QStringLiteral("UNION ALL "));
-        };
-        textoLista = junta({}, QStringLiteral(" AND CONDIA_TCE.DATAE<=:FIM "), true);
-        textoInicial = junta(QStringLiteral("SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI)SALDO_INICIAL "),
-                             QStringLiteral(" AND CONDIA_TCE.DATAE<:INICIO "), true);
-        textoMov = junta(QStringLiteral("SUM(CONDIA_TCE.CREDI)CREDI,SUM(CONDIA_TCE.DEBIT)DEBIT "),
-                         QStringLiteral(" AND CONDIA_TCE.DATAE>=:INICIO AND CONDIA_TCE.DATAE<=:FIM "), true);
-        // Closing balances of every account of the kinds; the lookups use only the detailed ones.
-        textoFinal = junta(QStringLiteral("SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) SALDO_FINAL "),
-                           QStringLiteral(" AND CONDIA_TCE.DATAE<=:FIM "), false);
-    } else {
-        const QString base =
-            QStringLiteral("SELECT CONDIA_TCE.BALCO,UG,") + kISF + C3 + QStringLiteral(" AS CORRENTE");
-        const QString origem = QStringLiteral(" from condia_tce INNER JOIN CONPLA_TCE ON "
-                                              "CONPLA_TCE.BALCO=CONDIA_TCE.BALCO ") +
-                               J2;
-        textoLista = base + origem + QStringLiteral("where IE<0");
-        textoInicial = base + QStringLiteral(", SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI)SALDO_INICIAL ") +
-                       origem + QStringLiteral("where CONDIA_TCE.IE<0 GROUP BY 1,2,3,4");
-        textoMov = base + QStringLiteral(", SUM(CONDIA_TCE.CREDI)CREDI,SUM(CONDIA_TCE.DEBIT)DEBIT ") +
-                   origem + QStringLiteral("where IE<0 GROUP BY 1,2,3,4");
-        textoFinal = base + QStringLiteral(", SUM(CONDIA_TCE.DEBIT-CONDIA_TCE.CREDI) SALDO_FINAL ") + origem +
-                     QStringLiteral("where IE<0 GROUP BY 1,2,3,4");
-    }
-
-    auto prepara = [&](TFDQuery& q, const QString& texto) {
-        q.setSQL(texto);
-        if (auto* p = q.FindParam(u"INICIO"))
-            p->setAsDate(inicio);
-        if (auto* p = q.FindParam(u"FIM"))
-            p->setAsDate(fim);
-        if (auto* p = q.FindParam(u"CODAUDESP"))
-            p->setAsInteger(CODAUDESP);
-        if (auto* p = q.FindParam(u"UG"))
-            p->setAsInteger(entidadeUnica ? numeroEntidade(ENTIDADE) : -1);
-        if (auto* p = q.FindParam(u"CONTA"))
-            p->setAsString(EscapaLike(EDFILTRACONTATEXT) + u'%');
-    };
-    prepara(SqlCredor, textoLista);
-    prepara(SQLCredorSaldoInicial, textoInicial);
-    prepara(SQLCREDORMOV, textoMov);
-    prepara(sqlCredorSaldo, textoFinal);
+    const TextosCredor textos = FILTRAR_DETALHE
+                                    ? textosComDetalhe(m_conexao, m_cadCli, ano, entidades, periodo.filtroIE,
+                                                       !EDFILTRACONTATEXT.isEmpty())
+                                    : textosSemDetalhe();
+    const ValoresCredor valores{periodo.inicio, periodo.fim, CODAUDESP,
+                                entidades.entidadeUnica ? numeroEntidade(ENTIDADE) : -1, EDFILTRACONTATEXT};
+    preparaCredor(SqlCredor, textos.lista, valores);
+    preparaCredor(SQLCredorSaldoInicial, textos.inicial, valores);
+    preparaCredor(SQLCREDORMOV, textos.movimento, valores);
+    preparaCredor(sqlCredorSaldo, textos.final, valores);
 
     CdsCredorSaldo.Open();
     cdsCredorSaldoInicial.Open();

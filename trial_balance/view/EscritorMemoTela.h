@@ -1,5 +1,5 @@
 #pragma once
-#include "trial_balance/view/EscritorMemo.h"
+#include "trial_balance/analysis/EscritorMemo.h"
 
 #include <QPointer>
 

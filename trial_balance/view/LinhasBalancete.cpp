@@ -52,6 +52,7 @@ TLinhasBalancete::TLinhasBalancete(TDataSet& origem) {
     def("SALDO_FINAL", TFieldType::ftCurrency);
     def("ISF", TFieldType::ftString, 1);
     def("PK_CONPLA_TCE_MES", TFieldType::ftLargeint);
+    defs.last().Required = true;
     def("DB", TFieldType::ftInteger);
     def("GRUPO", TFieldType::ftString, 1);
     def("TIPO", TFieldType::ftString, 1);

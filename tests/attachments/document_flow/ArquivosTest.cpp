@@ -1,8 +1,8 @@
 // The document-flow file store: every operation's request, and how answers and errors map.
 #include "ServicoFalso.h"
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/document_flow/TrevantFiles.h"
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantConfig.h"
+#include "attachments/http/TrevantRequest.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The request object of the document-flow service: token, one refresh on 403, success rule, JSON,
 // datasets, time-outs; and the process-wide configuration.
 #include "ServicoFalso.h"
-#include "attachments/document_flow/TrevantConfig.h"
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantConfig.h"
+#include "attachments/http/TrevantRequest.h"
 #include "core/data/ClientDataSet.h"
 
 #include <QElapsedTimer>

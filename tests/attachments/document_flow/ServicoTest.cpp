@@ -1,7 +1,7 @@
 // The service client: login, people, anonymous access, links and filter terms.
 #include "ServicoFalso.h"
 #include "attachments/document_flow/Trevant.h"
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantRequest.h"
 
 #include <gtest/gtest.h>
 

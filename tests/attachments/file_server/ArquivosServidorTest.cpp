@@ -1,10 +1,13 @@
 // The file-store client: models, sizes, names, requests and the window driven offscreen.
 #include "ServicoFalso.h"
-#include "attachments/document_flow/TrevantConfig.h"
 #include "attachments/file_server/FileManager.h"
 #include "attachments/file_server/FileManagerRequest.h"
 #include "attachments/file_server/FrmFileControl.h"
+#include "attachments/http/TrevantConfig.h"
 #include "core/Dialogo.h"
+#include "core/ui/Dialogs.h"
+#include "core/ui/KitTeste.h"
+#include "core/ui/Wait.h"
 #include "support/QtApp.h"
 
 #include <QFile>
@@ -17,6 +20,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
 
 namespace {
 
@@ -210,6 +215,8 @@ struct Loja {
                                      {"cod_arq":6,"cod_pas_arq":99,"nome_arq":"x.pdf","descricao_arq":"Outra"}])");
         if (c == "//api/files/pastas/11/arquivos")
             return Json(res, 200, "[]");
+        if (c.ends_with("/arquivos/5/download"))
+            return res.set_content(std::string("%PDF lei 12\x00\x01", 14), "application/pdf");
         if (c == "//api/files/arquivos" && p.metodo == "POST") {
             std::lock_guard lock(m);
             recebidos.push_back(p.partes.find("file")->second.content);
@@ -304,6 +311,128 @@ TEST_F(Servidor, ExclusaoDePastaRecusadaNaoApaga) {
     QTest::qWait(50);
     EXPECT_EQ(linhas<TFramePasta>(j->ListaArquivos()).size(), 1);
     EXPECT_TRUE(loja.apagados.empty());
+    j->close();
+}
+
+// Where the fake store holds an answer until the test has looked at the screen.
+struct Portao {
+    std::mutex m;
+    std::condition_variable cv;
+    bool aberto = false;
+    void espera() {
+        std::unique_lock l(m);
+        cv.wait_for(l, std::chrono::seconds(10), [this] { return aberto; });
+    }
+    void abre() {
+        {
+            std::lock_guard l(m);
+            aberto = true;
+        }
+        cv.notify_all();
+    }
+};
+
+// What the modal wait window showed while the store had not answered yet.
+struct TelaDeEspera {
+    bool vista = false;
+    QString titulo;
+    bool subtitulo = true;
+};
+
+void observaEspera(TelaDeEspera& t, Portao& portao) {
+    QuandoModal([&t, &portao](QWidget* w) {
+        if (auto* f = qobject_cast<TFrmWait*>(w)) {
+            t.vista = true;
+            t.titulo = f->lblTitle->text();
+            t.subtitulo = f->lblSubTitle->isVisible();
+        }
+        portao.abre();
+    });
+}
+
+// Opening a register shows "Aguarde..." while the store is asked; the folder is listed by the time
+// the call returns.
+TEST_F(Servidor, AberturaMostraAguardeDuranteALeitura) {
+    Loja loja;
+    Portao portao;
+    s.defineResposta([&loja, &portao](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho == "//api/files/cadastros/7")
+            portao.espera();
+        loja.responde(p, res);
+    });
+    auto f = TFileManagerUtils::GetNew(5, false);
+    QPointer<TFrmFileControl> j = f->Janela();
+    TelaDeEspera espera;
+    observaEspera(espera, portao);
+    f->Start(QStringLiteral("7"), QString());
+    EXPECT_TRUE(espera.vista);
+    EXPECT_EQ(espera.titulo, "Aguarde...");
+    EXPECT_FALSE(espera.subtitulo);
+    EXPECT_EQ(linhas<TFrameArquivo>(j->ListaArquivos()).size(), 1);
+    EXPECT_EQ(j->lblCurrentPath->text(), "Arquivos");
+    j->close();
+}
+
+// A register without a main folder: the message comes from the wait object, over its window.
+TEST_F(Servidor, CadastroSemPastaRaizAvisadoPelaEspera) {
+    s.defineResposta([](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho == "//api/files/cadastros/8")
+            return Json(res, 200, R"({"cod_cad":8})");
+        if (p.caminho == "//api/files/cadastros/8/pastas")
+            return Json(res, 200, "[]");
+    });
+    struct Visto {
+        TPedidoDialogo pedido;
+        QString espera;
+    };
+    std::vector<Visto> vistos;
+    DefineRespondeDialogo([&vistos](const TPedidoDialogo& d) {
+        QString espera;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TFrmWait*>(w); f && f->isVisible())
+                espera = f->lblTitle->text();
+        vistos.push_back({d, espera});
+        return int(mrOk);
+    });
+    auto f = TFileManagerUtils::GetNew(5, false);
+    QPointer<TFrmFileControl> j = f->Janela();
+    f->Start(QStringLiteral("8"), QString());
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].pedido.texto, "Não foi possível encontrar a pasta raiz do cadastro 8");
+    EXPECT_EQ(vistos[0].pedido.titulo, TituloAplicacao());
+    EXPECT_EQ(vistos[0].pedido.tipo, TMsgDlgType::mtError);
+    EXPECT_EQ(vistos[0].espera, "Aguarde...");
+    EXPECT_TRUE(linhas<TFrameArquivo>(j->ListaArquivos()).isEmpty());
+    j->close();
+}
+
+// A double click on a file downloads it under "Baixando o arquivo!" and opens it.
+TEST_F(Servidor, DownloadMostraBaixandoOArquivo) {
+    Loja loja;
+    Portao portao;
+    s.defineResposta([&loja, &portao](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho.ends_with("/download"))
+            portao.espera();
+        loja.responde(p, res);
+    });
+    QByteArray aberto;
+    TArquivo::DefineAbreArquivo([&aberto](const QString& caminho) {
+        QFile f(caminho);
+        if (f.open(QIODevice::ReadOnly))
+            aberto = f.readAll();
+    });
+    auto f = TFileManagerUtils::GetNew(5, false);
+    QPointer<TFrmFileControl> j = f->Janela();
+    f->Start(QStringLiteral("7"), QStringLiteral("10"));
+    ASSERT_EQ(linhas<TFrameArquivo>(j->ListaArquivos()).size(), 1);
+    TelaDeEspera espera;
+    observaEspera(espera, portao);
+    QTest::mouseDClick(linhas<TFrameArquivo>(j->ListaArquivos())[0], Qt::LeftButton);
+    TArquivo::DefineAbreArquivo({});
+    EXPECT_TRUE(espera.vista);
+    EXPECT_EQ(espera.titulo, "Baixando o arquivo!");
+    EXPECT_FALSE(espera.subtitulo);
+    EXPECT_EQ(aberto, QByteArray("%PDF lei 12\x00\x01", 14));
     j->close();
 }
 

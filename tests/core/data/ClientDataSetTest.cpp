@@ -332,4 +332,55 @@ TEST(ClientDataSet, ApplyWithoutErrorsAllowedRollsBackEverything) {
     EXPECT_EQ(check.FieldByName(QStringLiteral("N")).AsInteger(), 1);
 }
 
+// The reconcile handler sees an error before a limit of no errors stops the apply; a delete the
+// database could not do stays in the change log, and only that one.
+TEST(ClientDataSet, ReconcileSeesErrorsFirstAndFailedDeletesStay) {
+    TempDatabase db(QStringList{});
+    db.exec(QStringLiteral(
+        "CREATE TABLE ITEM (PK_ITEM INTEGER NOT NULL PRIMARY KEY, DB INTEGER, NOME VARCHAR(5));"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (1, 'a');"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (2, 'b');"
+        "INSERT INTO ITEM (PK_ITEM, NOME) VALUES (3, 'c');"));
+    auto conn = db.connect();
+    auto conta = [&] {
+        TFDQuery q(conn.get());
+        q.Open(QStringLiteral(
+            "SELECT LIST(PK_ITEM, ',') AS L FROM (SELECT PK_ITEM FROM ITEM ORDER BY PK_ITEM)"));
+        return q.FieldByName(QStringLiteral("L")).AsString();
+    };
+    TFDQuery q(conn.get());
+    q.setSQL(QStringLiteral("SELECT PK_ITEM, DB, NOME FROM ITEM ORDER BY PK_ITEM"));
+    TClientDataSet cds;
+    cds.setProvider(&q);
+    cds.Open();
+    QStringList errors;
+    int errosAoRaise = -1;
+    cds.OnReconcileError = [&](TClientDataSet&, const QString& e) { errors << e; };
+
+    // Row 1 goes away behind the dataset's back; rows 1 and 2 are deleted here.
+    TFDQuery(conn.get()).ExecSQL(QStringLiteral("DELETE FROM ITEM WHERE PK_ITEM = 1"));
+    cds.First();
+    cds.Delete();
+    cds.Delete();
+    try {
+        cds.ApplyUpdates(0, conn.get());
+    } catch (const EDatabaseError&) {
+        errosAoRaise = int(errors.size());
+    }
+    EXPECT_EQ(errosAoRaise, 1);
+    EXPECT_EQ(conta(), "2,3");
+    EXPECT_EQ(cds.ChangeCount(), 2);
+
+    errors.clear();
+    EXPECT_EQ(cds.ApplyUpdates(-1, conn.get()), 1);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(conta(), "3");
+    EXPECT_EQ(cds.ChangeCount(), 1);
+    // The row comes back: the delete still pending is row 1's, not row 2's.
+    TFDQuery(conn.get()).ExecSQL(QStringLiteral("INSERT INTO ITEM (PK_ITEM, NOME) VALUES (1, 'a')"));
+    EXPECT_EQ(cds.ApplyUpdates(0, conn.get()), 0);
+    EXPECT_EQ(conta(), "3");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
 } // namespace

@@ -1,11 +1,15 @@
 #include "core/data/FDConnection.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/data/Win1252.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +184,163 @@ TEST(FDConnection, SharedAttachmentThatNoLongerAnswersIsReplaced) {
     EXPECT_NE(novo, morto);
     EXPECT_EQ(TFDConnection::AttachmentsMade() - antes, 1);
     EXPECT_EQ(attachmentId(*a), novo);
+}
+
+} // namespace
+
+namespace {
+
+// A table of ids and two connections on it: `c`, the one under test, and `other`, which sees only
+// what `c` committed.
+struct Ids {
+    TempDatabase db{QStringList{}};
+    std::unique_ptr<TFDConnection> c, other;
+    Ids() {
+        db.exec(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER);"));
+        c = db.connect();
+        other = db.connect();
+    }
+    void insert(int id) {
+        TFDQuery(c.get()).ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (%1)").arg(id));
+    }
+    // The ids `other` sees, in order.
+    std::vector<int> committed() {
+        std::vector<int> ids;
+        TFDQuery q(other.get());
+        for (q.Open(QStringLiteral("SELECT ID FROM T ORDER BY ID")); !q.Eof(); q.Next())
+            ids.push_back(q.Fields(0).AsInteger());
+        return ids;
+    }
+};
+
+// The guard ends the transaction it started on every way out, and leaves one it joined to its
+// owner. Row 1 is written before the guard (in an explicit transaction, or as work pending in an
+// auto-started one), row 2 inside it.
+TEST(TransactionGuard, EndsWhatItStartedLeavesWhatItJoined) {
+    enum Antes { nada, explicita, pendente };
+    enum Fim { commit, excecao, sai };
+    constexpr auto junta = TransactionGuard::Pending::Join;
+    constexpr auto antesConfirma = TransactionGuard::Pending::CommitFirst;
+    struct Caso {
+        const char* nome;
+        Antes antes;
+        TransactionGuard::Pending modo;
+        Fim fim;
+        bool dona;                // the guard started the transaction
+        std::vector<int> logo;    // what the other connection sees as the guard goes
+        bool aberta;              // the connection still has a transaction then
+        std::vector<int> aoFinal; // ... and once the connection commits what is left
+    } casos[] = {
+        // clang-format off
+        {"starts, commits",                 nada,      junta,         commit,  true,  {2},    false, {2}},
+        {"starts, exception",               nada,      junta,         excecao, true,  {},     false, {}},
+        {"starts, leaves without commit",   nada,      junta,         sai,     true,  {},     false, {}},
+        {"joins explicit, commits",         explicita, junta,         commit,  false, {},     true,  {1, 2}},
+        {"joins explicit, exception",       explicita, junta,         excecao, false, {},     true,  {1, 2}},
+        {"joins pending work, commits",     pendente,  junta,         commit,  false, {},     true,  {1, 2}},
+        {"commits pending, exception",      pendente,  antesConfirma, excecao, true,  {1},    false, {1}},
+        {"commits explicit, commits",       explicita, antesConfirma, commit,  true,  {1, 2}, false, {1, 2}},
+        // clang-format on
+    };
+    Ids t;
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TFDQuery(t.c.get()).ExecSQL(QStringLiteral("DELETE FROM T"));
+        t.c->Commit();
+        t.c->AutoStop = k.antes != pendente;
+        if (k.antes == explicita)
+            t.c->StartTransaction();
+        if (k.antes != nada)
+            t.insert(1);
+        try {
+            TransactionGuard g(*t.c, k.modo);
+            EXPECT_EQ(g.Owns(), k.dona);
+            t.insert(2);
+            if (k.fim == excecao)
+                throw std::runtime_error("stop");
+            if (k.fim == commit)
+                g.Commit();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(t.committed(), k.logo);
+        EXPECT_EQ(t.c->InTransaction(), k.aberta);
+        t.c->Commit();
+        EXPECT_EQ(t.committed(), k.aoFinal);
+    }
+}
+
+// Engine errors a caller acts on, by kind; everything else, the layer's own errors included, is Other.
+TEST(DbErrorKind, EngineErrorsByKind) {
+    Ids t;
+    t.db.exec(QStringLiteral("CREATE TABLE U (N INTEGER); CREATE UNIQUE INDEX UX_U ON U (N);"));
+    t.insert(1);
+    TFDQuery(t.c.get()).ExecSQL(QStringLiteral("INSERT INTO U (N) VALUES (1)"));
+    auto kindOf = [&](const char* sql) {
+        try {
+            TFDQuery(t.c.get()).ExecSQL(QString::fromLatin1(sql));
+        } catch (const EDatabaseError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << sql << ": no error";
+        return DbErrorKind::Other;
+    };
+    EXPECT_EQ(kindOf("INSERT INTO T (ID) VALUES (1)"), DbErrorKind::DuplicateKey); // primary key
+    EXPECT_EQ(kindOf("INSERT INTO U (N) VALUES (1)"), DbErrorKind::DuplicateKey);  // unique index alone
+    EXPECT_EQ(kindOf("INSERT INTO NOWHERE (ID) VALUES (1)"), DbErrorKind::Other);
+    EXPECT_EQ(kindOf("UPDATE T SET V = 1 / 0"), DbErrorKind::Other);
+    EXPECT_EQ(EDatabaseError(QStringLiteral("Key violation")).kind(), DbErrorKind::Other);
+    // How a read-committed wait can end once the holder committed, and the same code for other causes.
+    EXPECT_EQ(EDatabaseError(QStringLiteral("erased record"), 335544382L).kind(), DbErrorKind::Conflict);
+    EXPECT_EQ(EDatabaseError(QStringLiteral("anything else"), 335544382L).kind(), DbErrorKind::Other);
+
+    // `other` changes the row and commits while `c` waits on it: `c` cannot go on.
+    t.other->StartTransaction();
+    TFDQuery(t.other.get()).ExecSQL(QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+    std::jthread commits([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        t.other->Commit();
+    });
+    EXPECT_EQ(kindOf("UPDATE T SET V = 3 WHERE ID = 1"), DbErrorKind::Conflict);
+}
+
+// A lock wait past its deadline is cancelled and the connection then works as before; a deadline
+// not reached cancels nothing, and one that passes between statements says so and stops none.
+TEST(StatementDeadline, CancelsAWaitPastItAndNothingElse) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    Ids t;
+    t.insert(1);
+    t.other->StartTransaction();
+    TFDQuery(t.other.get()).ExecSQL(QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+    const Clock::time_point start = Clock::now();
+    {
+        StatementDeadline deadline(*t.c, start + milliseconds(300));
+        try {
+            TFDQuery(t.c.get()).ExecSQL(QStringLiteral("UPDATE T SET V = 3 WHERE ID = 1"));
+            ADD_FAILURE() << "the wait was not cancelled";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Cancelled) << e.message().toStdString();
+        }
+        EXPECT_TRUE(deadline.Finish());
+    }
+    EXPECT_GE(Clock::now() - start, milliseconds(300));
+    EXPECT_FALSE(t.c->InTransaction());
+    t.other->Rollback();
+
+    // In time: nothing is cancelled.
+    {
+        StatementDeadline deadline(*t.c, Clock::now() + std::chrono::seconds(30));
+        EXPECT_EQ(TFDQuery(t.c.get()).ExecSQL(QStringLiteral("UPDATE T SET V = 4 WHERE ID = 1")), 1);
+        EXPECT_FALSE(deadline.Finish());
+    }
+    // Passed between statements: the next statement still runs.
+    {
+        StatementDeadline deadline(*t.c, Clock::now());
+        std::this_thread::sleep_for(milliseconds(100));
+        EXPECT_TRUE(deadline.Finish());
+    }
+    EXPECT_EQ(TFDQuery(t.c.get()).ExecSQL(QStringLiteral("UPDATE T SET V = 5 WHERE ID = 1")), 1);
+    EXPECT_EQ(t.committed(), std::vector<int>{1});
 }
 
 } // namespace

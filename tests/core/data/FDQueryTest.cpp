@@ -397,6 +397,101 @@ TEST_F(FDQueryTest, PlainQueriesStampActivityCommitOnCloseDoesNot) {
     EXPECT_GT(c->LastActivity(), before);
 }
 
+// Every kind of value a parameter holds reaches a column of its own type (converted by the engine
+// where the two differ: a Boolean into an integer, text into a blob) and reads back; the row an
+// INSERT ... RETURNING gives is the query's result.
+TEST_F(FDQueryTest, ParametersOfEveryKindReachTheirColumns) {
+    db->exec(QStringLiteral(
+        "CREATE TABLE P (ID INTEGER NOT NULL, S VARCHAR(20), O VARCHAR(4) CHARACTER SET OCTETS, I INTEGER, "
+        " B BIGINT, SM SMALLINT, N NUMERIC(15,2), C NUMERIC(18,4), F DOUBLE PRECISION, DT DATE, HR TIME, "
+        " TS TIMESTAMP, BO BOOLEAN, BI INTEGER, M BLOB SUB_TYPE TEXT, MB BLOB SUB_TYPE BINARY, X "
+        "VARCHAR(40));"));
+    struct Caso {
+        const char* coluna;
+        QVariant valor;
+        QVariant lido;     // AsVariant, where the text would not say enough
+        const char* texto; // AsString
+    } casos[] = {
+        {"S", QStringLiteral("Ação"), {}, "Ação"},
+        {"O", QByteArray("\x01\xFF", 2), QString::fromLatin1("\x01\xFF", 2), nullptr},
+        {"I", 42, {}, "42"},
+        {"B", qlonglong(-9000000000), {}, "-9000000000"},
+        {"SM", short(-7), {}, "-7"},
+        {"N", QVariant::fromValue(Decimal(123450, 2)), {}, "1234,5"},
+        {"C", QVariant::fromValue(Currency::fromRaw(-5)), {}, "-0,0005"},
+        {"F", 0.25, {}, "0,25"},
+        {"DT", QDate(2025, 12, 31), {}, "31/12/2025"},
+        {"HR", QTime(10, 5, 30), {}, "10:05:30"},
+        {"TS", QDateTime(QDate(2025, 12, 31), QTime(10, 5)), {}, "31/12/2025 10:05:00"},
+        {"BO", true, true, nullptr},
+        {"BI", true, {}, "1"},
+        {"M", QStringLiteral("memo ç"), {}, "memo ç"},
+        {"MB", QByteArray("\0\x80z", 3), QByteArray("\0\x80z", 3), nullptr},
+        {"X", QVariant::fromValue(QChar(u'é')), {}, "é"}, // any other kind goes as its text
+    };
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    QString colunas = QStringLiteral("ID"), marcas = QStringLiteral(":ID");
+    for (const Caso& k : casos) {
+        colunas += QStringLiteral(", ") + QLatin1String(k.coluna);
+        marcas += QStringLiteral(", :") + QLatin1String(k.coluna);
+    }
+    q.setSQL(QStringLiteral("INSERT INTO P (%1) VALUES (%2) RETURNING ID, S").arg(colunas, marcas));
+    q.ParamByName(u"ID").setValue(1);
+    for (const Caso& k : casos)
+        q.ParamByName(QLatin1String(k.coluna)).setValue(k.valor);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(u"ID").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(u"S").AsString(), QStringLiteral("Ação"));
+    q.Close();
+
+    // NULL in every column.
+    q.ParamByName(u"ID").setValue(2);
+    for (const Caso& k : casos)
+        q.ParamByName(QLatin1String(k.coluna)).Clear();
+    q.Open();
+    q.Close();
+
+    q.Open(QStringLiteral("SELECT * FROM P ORDER BY ID"));
+    ASSERT_EQ(q.RecordCount(), 2);
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.coluna);
+        TField& f = q.FieldByName(QLatin1String(k.coluna));
+        if (k.texto)
+            EXPECT_EQ(f.AsString(), QString::fromUtf8(k.texto));
+        else
+            EXPECT_EQ(f.AsVariant(), k.lido);
+    }
+    q.Next();
+    for (const Caso& k : casos)
+        EXPECT_TRUE(q.FieldByName(QLatin1String(k.coluna)).IsNull()) << k.coluna;
+    q.Close();
+    c->Commit();
+}
+
+// A statement that fails before it runs, or while it runs, leaves no transaction behind on a
+// connection that ends each statement's own.
+TEST_F(FDQueryTest, FailedStatementsLeaveNoTransaction) {
+    auto c = db->connect();
+    TFDQuery q(c.get());
+    q.setParamCheck(false);
+    q.setSQL(QStringLiteral("UPDATE T SET NOME = ? WHERE ID = ?"));
+    q.setParamCount(1);
+    q.Params().Items(0).setAsString(QStringLiteral("x"));
+    try {
+        q.ExecSQL();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Parameter count mismatch"));
+    }
+    EXPECT_FALSE(c->InTransaction());
+    q.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (70)"));
+    EXPECT_THROW(q.ExecSQL(QStringLiteral("UPDATE T SET ID = 1 / (ID - 70)")), EDatabaseError);
+    EXPECT_FALSE(c->InTransaction());
+    q.ExecSQL(QStringLiteral("DELETE FROM T"));
+}
+
 TEST_F(FDQueryTest, UniqueViolationCarriesCodeAndConstraint) {
     auto c = db->connect();
     TFDQuery q(c.get());

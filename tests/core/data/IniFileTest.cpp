@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,56 @@ TEST_F(IniFileTest, ReadsEveryCallAgain) {
     EXPECT_EQ(ini.ReadString("VORM", "ano", ""), "2025");
     writeBytes(path(), "[VORM]\r\nano=2026\r\n");
     EXPECT_EQ(ini.ReadString("VORM", "ano", ""), "2026");
+}
+
+// A file is read from disk once and kept until it changes, whoever asks for it; a change made in
+// place (same size, same inode) or by a rename is seen on the next call.
+TEST_F(IniFileTest, ReadFromDiskOnceUntilItChanges) {
+    writeBytes(path(), "[VORM]\r\nano=2025\r\n[RAMOXXML]\r\nEMPRESA=1\r\n");
+    // A content younger than the time stamps' granularity is read on every call (the next test).
+    QThread::msleep(2100);
+    const int antes = TIniFile::LeiturasDoDisco();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(TIniFile(path()).ReadString("VORM", "ano", ""), "2025");
+        EXPECT_EQ(TIniFile(path("vorm.ini")).ReadString("ramoxxml", "empresa", ""), "1");
+        EXPECT_TRUE(TIniFile(path()).ValueExists("VORM", "ano"));
+        EXPECT_FALSE(TIniFile(path()).SectionExists("analytics"));
+    }
+    EXPECT_EQ(TIniFile::LeiturasDoDisco() - antes, 1);
+
+    writeBytes(path(), "[VORM]\r\nano=2026\r\n[RAMOXXML]\r\nEMPRESA=1\r\n");
+    EXPECT_EQ(TIniFile(path()).ReadString("VORM", "ano", ""), "2026");
+    TIniFile(path()).WriteString("RAMOXXML", "EMPRESA", "2");
+    EXPECT_EQ(TIniFile(path()).ReadString("RAMOXXML", "EMPRESA", ""), "2");
+    QFile::remove(path());
+    EXPECT_EQ(TIniFile(path()).ReadString("VORM", "ano", "padrao"), "padrao");
+}
+
+// Rewritten in place within the granularity of its time stamps, with the same size: the change
+// cannot be told from the file's identity, so such a young content is read again.
+TEST_F(IniFileTest, YoungContentIsReadEveryCall) {
+    for (const char* ano : {"2025", "2026", "2027"}) {
+        writeBytes(path(), QByteArray("[VORM]\r\nano=") + ano + "\r\n");
+        EXPECT_EQ(TIniFile(path()).ReadString("VORM", "ano", ""), ano);
+    }
+}
+
+// Saved by an editor as UTF-8 with a byte-order mark: the mark does not hide the first section, the
+// text is UTF-8, and a write keeps the mark and the encoding.
+TEST_F(IniFileTest, Utf8WithByteOrderMark) {
+    writeBytes(path(), "\xEF\xBB\xBF[VORM]\r\nCaminho_Base_Dados=/srv/Munic\xC3\xADpio/\r\nano=2026\r\n");
+    TIniFile ini(path());
+    EXPECT_TRUE(ini.SectionExists("VORM"));
+    EXPECT_EQ(ini.ReadString("VORM", "Caminho_Base_Dados", ""), QString::fromUtf8("/srv/Município/"));
+    ini.WriteString("VORM", "ano", QString::fromUtf8("2027 ção"));
+    ini.WriteString("RAMOXXML", "LOCAL", QString::fromUtf8("/saída"));
+    EXPECT_EQ(readBytes(path()), "\xEF\xBB\xBF[VORM]\r\nCaminho_Base_Dados=/srv/Munic\xC3\xADpio/\r\n"
+                                 "ano=2027 \xC3\xA7\xC3\xA3o\r\n[RAMOXXML]\r\nLOCAL=/sa\xC3\xAD"
+                                 "da\r\n");
+    EXPECT_EQ(ini.ReadString("VORM", "ano", ""), QString::fromUtf8("2027 ção"));
+    // Without the mark the same bytes are Windows-1252.
+    writeBytes(path(), "[VORM]\r\nCaminho_Base_Dados=/srv/Munic\xC3\xADpio/\r\n");
+    EXPECT_EQ(ini.ReadString("VORM", "Caminho_Base_Dados", ""), QString::fromUtf8("/srv/MunicÃ\u00ADpio/"));
 }
 
 TEST_F(IniFileTest, FileNameIgnoresLetterCase) {

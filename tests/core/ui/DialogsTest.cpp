@@ -167,6 +167,45 @@ TEST(CaixaMensagem, TextosVaziosOuEnormesCabemNaTela) {
         }
 }
 
+// The exit question by keyboard: the focus starts on the default button "Não", the first Tab
+// reaches the first button, and Space or Return answer with the button that has the focus.
+TEST(CaixaMensagem, TecladoPercorreSoOsBotoesAPartirDoPadrao) {
+    KitReal kit;
+    JanelaPrincipal principal;
+    QString muitasLinhas;
+    for (int i = 0; i < 400; ++i)
+        muitasLinhas += QStringLiteral("Linha %1\r").arg(i);
+    const struct {
+        QString texto;
+        std::vector<Qt::Key> teclas;
+        int esperado;
+        const char* focoFinal;
+    } casos[] = {
+        {"Deseja sair do Sistema?", {Qt::Key_Return}, mrNo, "btnNao"},
+        {"Deseja sair do Sistema?", {Qt::Key_Tab, Qt::Key_Space}, mrYes, "btnSim"},
+        {"Deseja sair do Sistema?", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, mrNo, "btnNao"},
+        {"Deseja sair do Sistema?", {Qt::Key_Backtab, Qt::Key_Space}, mrYes, "btnSim"},
+        // A text long enough to scroll takes no stop of its own either.
+        {muitasLinhas, {Qt::Key_Tab, Qt::Key_Space}, mrYes, "btnSim"},
+    };
+    for (const auto& c : casos) {
+        QString focoInicial, focoFinal;
+        QuandoModal([&](QWidget* w) {
+            focoInicial = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            for (Qt::Key k : c.teclas) {
+                QWidget* alvo = w->focusWidget() ? w->focusWidget() : w;
+                if (k == Qt::Key_Space || k == Qt::Key_Return)
+                    focoFinal = alvo->objectName();
+                QTest::keyClick(alvo, k);
+            }
+        });
+        TPedidoDialogo p{c.texto, QStringLiteral("Atenção"), TMsgDlgType::mtCustom, mbYesNo, mrNo, false};
+        EXPECT_EQ(MostraDialogo(p), c.esperado) << c.teclas.size();
+        EXPECT_EQ(focoInicial.toStdString(), "btnNao");
+        EXPECT_EQ(focoFinal.toStdString(), c.focoFinal) << c.teclas.size();
+    }
+}
+
 TEST(CaixaMensagem, ACamadaEscuraSaiTambemQuandoAChamadaFalha) {
     JanelaPrincipal principal;
     try {

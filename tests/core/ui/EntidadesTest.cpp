@@ -1,6 +1,8 @@
 #include "UiTeste.h"
 
 #include "core/DmCadastros.h"
+#include "core/MensagemSistema.h"
+#include "core/data/ConvertError.h"
 #include "core/ui/FrmEntidades.h"
 #include "support/TempDatabase.h"
 
@@ -17,7 +19,11 @@ namespace {
 // fund with both and the pension fund with none.
 class EntidadesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { banco = new TempDatabase(); }
+    static void SetUpTestSuite() {
+        banco = new TempDatabase();
+        // A database rule the register knows nothing of.
+        banco->exec("ALTER TABLE TABEMPRESA ADD CONSTRAINT CHK_CODAUDESP_TESTE CHECK (CODAUDESP <> 666)");
+    }
     static void TearDownTestSuite() {
         delete banco;
         banco = nullptr;
@@ -116,32 +122,50 @@ TEST_F(EntidadesTest, SalvaCodigoETipoERestauraTravas) {
     EXPECT_EQ(cds.ChangeCount(), 0);
 }
 
-// A court code that is not a positive number or a type outside the classification: the reason is
-// told, nothing is written and the locks are untouched.
-TEST_F(EntidadesTest, ValoresForaDoPermitidoNaoGravam) {
+// What the table takes is saved: a court code of zero or below, and a save that an entity with a
+// stored type outside the classification must not block.
+TEST_F(EntidadesTest, GravaOQueATabelaAceita) {
+    banco->exec("UPDATE TABEMPRESA SET TIPO_TCE = 42 WHERE EMPRESA = 4");
     TClientDataSet& cds = dados->cdsEntidade;
     cds.Open();
     const struct {
         QVariant codigo;
-        int tipo;
-        const char* inicio;
+        const char* depois;
     } casos[] = {
-        {0, 1, "Código TCE RO inválido na entidade 1: 0."},
-        {-5, 1, "Código TCE RO inválido na entidade 1: -5."},
-        {200, 42, "Especificação inválida na entidade 1: 42."},
+        {0, "0|1|31/12/2024|null"},
+        {-5, "-5|1|31/12/2024|null"},
     };
     for (const auto& c : casos) {
-        ASSERT_TRUE(cds.Locate("EMPRESA", 1));
-        cds.Edit();
-        cds.FieldByName("CODAUDESP").setValue(c.codigo);
-        cds.FieldByName("TIPO_TCE").setValue(c.tipo);
-        cds.Post();
+        edita(1, c.codigo, "01 - Prefeitura Municipal");
         QString erro;
         dados->SalvarConfiguracoesEntidades(erro);
-        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.inicio))) << erro.toStdString();
-        EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
-        cds.CancelUpdates();
+        EXPECT_EQ(erro, "") << c.depois;
+        EXPECT_EQ(linha(1), c.depois);
     }
+    EXPECT_EQ(linha(4), "100|42|null|null");
+}
+
+// A court code the database refuses: the reconcile handler explains it, the save reports it, nothing
+// is written, the locks come back and the register shows what the table holds.
+TEST_F(EntidadesTest, RecusaDaBasePassaPeloTratamentoDeReconcile) {
+    std::vector<QString> caixas;
+    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
+    TClientDataSet& cds = dados->cdsEntidade;
+    cds.Open();
+    edita(3, 200, "03 - Fundo Municipal de Saúde");
+    edita(1, 666, "01 - Prefeitura Municipal");
+    QString erro;
+    dados->SalvarConfiguracoesEntidades(erro);
+    DefineMostraMensagem({});
+    EXPECT_TRUE(erro.contains("CHK_CODAUDESP_TESTE")) << erro.toStdString();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].startsWith("Ocorreram Problemas...\r")) << caixas[0].toStdString();
+    EXPECT_TRUE(caixas[0].contains("CHK_CODAUDESP_TESTE"));
+    EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|28/02/2025");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    ASSERT_TRUE(cds.Locate("EMPRESA", 1));
+    EXPECT_EQ(cds.FieldByName("CODAUDESP").AsString(), "100");
 }
 
 // The lock helpers: a lock only moves forward, an unknown entity or kind changes nothing.
@@ -158,6 +182,13 @@ TEST_F(EntidadesTest, TravasDasEntidades) {
     EXPECT_EQ(linha(1), "100|1|15/01/2025|null");
     dados->TIRA_TRAVA_ENTIDADE("TDO", "3");
     EXPECT_EQ(linha(3), "null|null|31/01/2025|null");
+    // A date with its time of day counts by its date; a text that is no date, or a code that is
+    // no number, is refused and writes nothing.
+    dados->POE_TRAVA_ENTIDADE("TDO", "3", "05/03/2025 10:30:00");
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|05/03/2025");
+    EXPECT_THROW(dados->POE_TRAVA_ENTIDADE("TRA", "3", "31/02/2025"), EConvertError);
+    EXPECT_THROW(dados->TIRA_TRAVA_ENTIDADE("TRA", "três"), EConvertError);
+    EXPECT_EQ(linha(3), "null|null|31/01/2025|05/03/2025");
     EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE("2"), "10/03/2025");
     EXPECT_EQ(dados->RETORNA_TRAVADIARIO_ENTIDADE(" "), "");
 }
@@ -190,10 +221,23 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
     EXPECT_EQ(
         dialogos.pedidos[0].texto.toStdString(),
         "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: Código TCE RO "
-        "inválido na entidade 4: 12a. Informe um número maior que zero.");
+        "inválido na entidade 4: 12a. Informe um número inteiro.");
     EXPECT_EQ(dialogos.pedidos[0].tipo, TMsgDlgType::mtError);
     EXPECT_EQ(linha(4), "100|7|null|null");
     EXPECT_EQ(g->item(3, 2)->text(), "100");
+
+    // Refused by the database: explained, then the failure message; the grid shows the stored code.
+    std::vector<QString> caixas;
+    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
+    g->item(0, 2)->setText("666");
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    DefineMostraMensagem({});
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].startsWith("Ocorreram Problemas..."));
+    ASSERT_EQ(dialogos.pedidos.size(), 2u);
+    EXPECT_TRUE(dialogos.pedidos[1].texto.startsWith("FALHA NA GRAVAÇÃO!\n"));
+    EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
+    EXPECT_EQ(g->item(0, 2)->text(), "100");
     tela.btncancelar->click();
     EXPECT_FALSE(tela.isVisible());
 }

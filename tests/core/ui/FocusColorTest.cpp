@@ -2,7 +2,9 @@
 
 #include "core/ui/FocusColor.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -66,4 +68,42 @@ TEST(TEvFocusColor, SoOCampoComFocoFicaDestacado) {
     ASSERT_TRUE(focaEm(pulado));
     ASSERT_TRUE(focaEm(b));
     EXPECT_EQ(b->palette().color(QPalette::Base), base);
+}
+
+// A drop-down list opened on a highlighted combo box belongs to it: the box stays highlighted and
+// its list shows every item whole, whatever the highlight font does to the sizes.
+TEST(TEvFocusColor, ListaAbertaDaCaixaDeSelecaoMostraTodosOsItensInteiros) {
+    AppTeste();
+    QWidget tela;
+    auto* l = new QVBoxLayout(&tela);
+    auto* antes = new QLineEdit;
+    auto* combo = new QComboBox;
+    combo->addItems({QString(), "1 - Designação", "2 - Destituição"});
+    l->addWidget(antes);
+    l->addWidget(combo);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+
+    TEvFocusColor foco;
+    QFont pequena("Tahoma");
+    pequena.setPixelSize(8);
+    foco.SetColor(TEvFocusColor::MoneyGreen());
+    foco.SetFont(pequena);
+    combo->setFocus();
+    ASSERT_TRUE(Espera([combo] { return combo->hasFocus(); }, 1000));
+
+    combo->showPopup();
+    QAbstractItemView* lista = combo->view();
+    ASSERT_TRUE(Espera([lista] { return lista->isVisible(); }, 1000));
+    QTest::qWait(50);
+    EXPECT_EQ(foco.Destacado(), combo);
+    EXPECT_EQ(combo->palette().color(QPalette::Base), QColor(192, 220, 192));
+    const QRect area = lista->viewport()->rect();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QRect item = lista->visualRect(lista->model()->index(i, 0));
+        EXPECT_GE(item.top(), area.top()) << i;
+        EXPECT_LE(item.bottom(), area.bottom()) << i;
+    }
+    combo->hidePopup();
 }

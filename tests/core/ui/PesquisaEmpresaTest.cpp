@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -156,4 +157,23 @@ TEST_F(PesquisaEmpresaTest, LeituraDaPreferenciaEOCoresDasLinhas) {
         EXPECT_EQ(f.gridpesquisa->item(1, 1)->background().color(), QColor(249, 249, 247)); // record 2
         f.hide();
     }
+}
+
+// The court code's column title is whole and inside the dialog.
+TEST_F(PesquisaEmpresaTest, TituloDoCodigoTceInteiroDentroDaJanela) {
+    TFrmPesquisaEmpresa f(nullptr, conn.get());
+    int largura = 0, precisa = 0, fim = 0, visivel = 0;
+    quandoVisivel(&f, [&] {
+        QApplication::processEvents();
+        QHeaderView* titulos = f.gridpesquisa->horizontalHeader();
+        largura = titulos->sectionSize(2);
+        precisa = titulos->sectionSizeHint(2);
+        fim = titulos->sectionViewportPosition(2) + largura;
+        visivel = f.gridpesquisa->viewport()->width();
+        clica(f.BitBtn1);
+    });
+    f.exec();
+    EXPECT_EQ(f.gridpesquisa->horizontalHeaderItem(2)->text(), "Código TCE RO");
+    EXPECT_GE(largura, precisa);
+    EXPECT_LE(fim, visivel);
 }

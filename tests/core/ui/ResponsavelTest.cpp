@@ -1,13 +1,16 @@
-#include "UiTeste.h"
+#include "KitTeste.h"
 
 #include "core/DM.h"
 #include "core/DMFixture.h"
+#include "core/ui/DateEdit.h"
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/Responsavel.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +113,48 @@ protected:
                 aceitaUnidade();
         });
     }
+    // Exercise 2026, one entity and one budget unit; the register opened on it and made the active
+    // window, so that keys and focus behave as for the user.
+    QString abreNoExercicio2026(std::unique_ptr<TDM>& dm, std::unique_ptr<TfrmResponsavel>& tela) {
+        const QString base = criaContabil(
+            "2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
+                    "INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, NOME, CODLO) "
+                    "VALUES (10, '02', '01', '01', 'GABINETE', '0201001');");
+        settingsAno("2026");
+        dm = std::make_unique<TDM>();
+        tela = std::make_unique<TfrmResponsavel>(nullptr, dm.get());
+        tela->show();
+        tela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        return base;
+    }
+    // Everything but the dates, as the user fills it.
+    static void preencheSemDatas(TfrmResponsavel& tela) {
+        tela.DBEdit1->setText("52998224725");
+        tela.DBEdit2->setText("MARIA");
+        tela.DBEdit12->setText("32221100");
+        tela.DBEdit14->setText("m@x.br");
+        tela.cbTipoResponsavel->setCurrentIndex(2);
+        tela.DBEdit5->setText("12/2026");
+        tela.DBEdit3->setText("2025");
+        tela.RzDBComboBox2->setCurrentIndex(1);
+        tela.RzDBComboBox3->setCurrentIndex(1);
+        tela.EdEmpresa->setText("1");
+        aceitaUnidade();
+        tela.btncodlo->click();
+    }
+    static void digitaData(TEvDBDateEdit* d, const QString& teclas) {
+        // A search dialog that was open may have left the register inactive.
+        d->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d->window()));
+        d->setFocus();
+        EXPECT_TRUE(Espera([d] { return d->hasFocus(); }));
+        d->selectAll();
+        QTest::keyClick(d, Qt::Key_Delete);
+        d->setCursorPosition(0);
+        QTest::keyClicks(d, teclas);
+    }
     QString responsaveis(const QString& base) {
         return valor(
             base,
@@ -184,5 +229,142 @@ TEST_F(ResponsavelTela, InsereConfereEGrava) {
     EXPECT_EQ(dialogos.pedidos.back().texto, "Tipo de Responsável não pode ser vazio!!!");
     tela.BtnCancel->click();
     EXPECT_EQ(dm.cdsResponsavel.RecordCount(), 1);
+    tela.close();
+}
+
+// The date boxes complete what is typed as they are left or when "&Confirmar" is pressed with the
+// box still focused: 31/02 becomes the last day of February and is saved, not taken for empty. The
+// calendar button picks a date.
+TEST_F(ResponsavelTela, DatasCompletadasECalendario) {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmResponsavel> tela;
+    const QString base = abreNoExercicio2026(dm, tela);
+    RespondeDialogos dialogos;
+    tela->BtnIncluir->click();
+    preencheSemDatas(*tela);
+    for (TEvDBDateEdit* d : {tela->EdtInicio, tela->EdtFim, tela->EvDBDateEdit1}) {
+        EXPECT_TRUE(d->ShowButton()) << d->objectName().toStdString();
+        EXPECT_TRUE(d->isEnabled()) << d->objectName().toStdString();
+        EXPECT_FALSE(d->isReadOnly()) << d->objectName().toStdString();
+    }
+    digitaData(tela->EdtInicio, "31022026");
+    digitaData(tela->EdtFim, "5.3.27"); // leaving EdtInicio completes it
+    EXPECT_EQ(tela->EdtInicio->text(), "28/02/2026");
+
+    // The act date from the calendar.
+    tela->EvDBDateEdit1->setFocus();
+    QTest::mouseClick(tela->EvDBDateEdit1->findChild<QToolButton*>("btnCalendario"), Qt::LeftButton);
+    QCalendarWidget* calendario = tela->EvDBDateEdit1->Calendario();
+    ASSERT_NE(calendario, nullptr);
+    ASSERT_TRUE(Espera([calendario] { return calendario->isVisible(); }));
+    calendario->setSelectedDate(QDate(2025, 12, 20));
+    auto* dias = calendario->findChild<QTableView*>();
+    ASSERT_NE(dias, nullptr);
+    QTest::keyClick(dias, Qt::Key_Return);
+    EXPECT_FALSE(calendario->isVisible());
+    EXPECT_EQ(tela->EvDBDateEdit1->text(), "20/12/2025");
+
+    // "&Confirmar" while EdtFim still has the focus and holds what was typed.
+    EXPECT_TRUE(Espera([&] { return tela->EvDBDateEdit1->hasFocus(); }));
+    digitaData(tela->EdtFim, "31042027");
+    EXPECT_EQ(tela->EdtFim->text(), "31/04/2027");
+    tela->BtnOk->click();
+    EXPECT_TRUE(dialogos.pedidos.empty()) << dialogos.pedidos[0].texto.toStdString();
+    EXPECT_EQ(
+        valor(base, "SELECT DATA_INICIO || ' ' || DATA_FIM || ' ' || DATA_ATOMOVIMENTACAO FROM RESPONSAVEIS"),
+        "2026-02-28 2027-04-30 2025-12-20");
+    ASSERT_EQ(tela->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(tela->DBGrid1->item(0, 3)->text(), "28/02/2026");
+    EXPECT_EQ(tela->DBGrid1->item(0, 4)->text(), "30/04/2027");
+}
+
+// While a person is being edited Esc does nothing (its button is off), from any box; once the edit
+// is cancelled Esc closes the register.
+TEST_F(ResponsavelTela, EscNaoDescartaAEdicao) {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmResponsavel> tela;
+    abreNoExercicio2026(dm, tela);
+    tela->BtnIncluir->click();
+    EXPECT_FALSE(tela->BtnSair->isEnabled());
+    ASSERT_TRUE(Espera([&] { return tela->DBEdit1->hasFocus(); }));
+    QTest::keyClicks(tela->DBEdit1, "529982");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{tela->DBEdit1, tela->EdtInicio, tela->cbTipoResponsavel}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(tela->isVisible()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(dm->cdsResponsavel.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(tela->DBEdit1->text(), "529982");
+
+    tela->BtnCancel->click();
+    EXPECT_TRUE(tela->BtnSair->isEnabled());
+    QTest::keyClick(tela->DBGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
+}
+
+// Tab, Enter and Down go through the boxes as the form reads, row by row and left to right (the
+// drop-down boxes in their places); Up goes back.
+TEST_F(ResponsavelTela, TabulacaoNaOrdemDoFormulario) {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmResponsavel> tela;
+    abreNoExercicio2026(dm, tela);
+    tela->BtnIncluir->click();
+    ASSERT_TRUE(Espera([&] { return tela->DBEdit1->hasFocus(); }));
+    const QStringList esperada = {
+        "DBEdit2",   "EdtDDD",        "DBEdit12",      "DBEdit14",  "cbTipoResponsavel",
+        "EdtInicio", "EdtFim",        "DBEdit5",       "DBEdit3",   "EvDBDateEdit1",
+        "DBEdit7",   "RzDBComboBox2", "RzDBComboBox3", "EdEmpresa", "btnEntidade",
+        "btncodlo",  "BtnOk",         "BtnCancel",     "DBEdit1"};
+    QStringList percorrida;
+    for (int i = 0; i < esperada.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        percorrida << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(percorrida, esperada);
+
+    tela->EdtDDD->setFocus();
+    QTest::keyClick(tela->EdtDDD, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit12);
+    QTest::keyClick(tela->DBEdit12, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit14);
+    QTest::keyClick(tela->DBEdit14, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit12);
+    tela->BtnCancel->click();
+}
+
+// What the register shows is not cut: each column of the list is as wide as its values (a
+// formatted CPF), and the e-mail box shows a usual address whole.
+TEST_F(ResponsavelTela, ListaECaixasMostramOsValoresInteiros) {
+    const QString email = "contabilidade@santaluziadooeste.ro.gov.br";
+    criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                         "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
+                         "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME, TIPO_RESP, EMAIL, "
+                         "DATA_INICIO, DATA_FIM) VALUES (1, 1, 1, '390.533.447-05', 'CLAUDIA REGINA LIMA', '2', '" +
+                             email + "', '2026-01-01', '2026-12-31');");
+    settingsAno("2026");
+    TDM dm;
+    RespondeDialogos dialogos;
+    TfrmResponsavel tela(nullptr, &dm);
+    tela.show();
+    QApplication::processEvents();
+    ASSERT_EQ(tela.DBGrid1->rowCount(), 1);
+    for (int c = 0; c < tela.DBGrid1->columnCount(); ++c) {
+        const QString valor = tela.DBGrid1->item(0, c)->text();
+        // The text and the cell's margins on both sides.
+        EXPECT_GE(tela.DBGrid1->columnWidth(c), tela.DBGrid1->fontMetrics().horizontalAdvance(valor) + 6)
+            << valor.toStdString();
+    }
+    EXPECT_EQ(tela.DBGrid1->item(0, 0)->text(), "390.533.447-05");
+
+    QLineEdit* caixa = tela.DBEdit14;
+    ASSERT_EQ(caixa->text(), email);
+    // Whole: going from the first to the last character scrolls nothing.
+    const auto cursor = [caixa] { return caixa->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    caixa->setCursorPosition(0);
+    const int inicio = cursor().left();
+    caixa->setCursorPosition(email.size());
+    EXPECT_EQ(cursor().left() - inicio, caixa->fontMetrics().horizontalAdvance(email));
+    EXPECT_LE(cursor().right(), caixa->contentsRect().right());
     tela.close();
 }

@@ -2,13 +2,18 @@
 
 #include "Gerador2024Fixture.h"
 #include "generators/2024/dmGerador2024.h"
+#include "generators/common/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -178,4 +183,107 @@ TEST_F(TelaGerador2024, ErrorLogIsSavedOfferedForPrintingAndClearedByACleanRun) 
     EXPECT_FALSE(log->isEnabled());
 }
 
+// The blocks of the layout tab share their columns: a block with two boxes lines them up under the
+// first two columns of the others.
+TEST_F(TelaGerador2024, LayoutBlocksShareTheirColumns) {
+    abre();
+    tela->resize(1000, 800);
+    w<QTabWidget>("pgcGerador")->setCurrentWidget(w<QWidget>("tsSelecionarArquivos"));
+    QApplication::processEvents();
+    const auto x = [this](const QString& chave) { return caixa(chave)->mapTo(tela.get(), QPoint(0, 0)).x(); };
+    const struct {
+        const char* caixa;
+        const char* mesmaColuna;
+    } pares[] = {
+        {"RolContratos", "BalanceteVerificacao"}, {"AcompanhamentoContratos", "ppa"},
+        {"RolObras", "BalanceteVerificacao"},     {"AcompanhamentoObras", "ppa"},
+        {"RespTecnico", "ppaprog"},               {"entescon", "BalanceteVerificacao"},
+        {"balexor", "ppaprog"},                   {"balancorr", "BalanceteVerificacao"},
+    };
+    for (const auto& p : pares)
+        EXPECT_EQ(x(p.caixa), x(p.mesmaColuna)) << p.caixa;
+    EXPECT_LT(x("BalanceteVerificacao"), x("ppa"));
+    EXPECT_LT(x("ppa"), x("ppaprog"));
+}
+
+// The status row of the layout that starts goes above the row started before it, so the newest
+// stands on top; the engine of the later exercises appends.
+TEST(StatusGeracao2024, TheLayoutStartedLastStandsOnTop) {
+    TdmGerador2024 dm2024(nullptr);
+    TGeradorBase anexa(TdmGerador2024::Perfil2024(), nullptr);
+    const struct {
+        TGeradorBase* gerador;
+        QStringList esperado;
+    } casos[] = {
+        {&dm2024, {"prativoe|1|5|prativoe.xml", "uor|3| VAZIO | - ", "orgao|1|5|orgao.xml"}},
+        {&anexa, {"orgao|1|5|orgao.xml", "uor|3| VAZIO | - ", "prativoe|1|5|prativoe.xml"}},
+    };
+    for (const auto& c : casos) {
+        TGeradorBase& g = *c.gerador;
+        for (const char* k : {"orgao", "uor", "prativoe"})
+            g.mtbGerarArquivos.Adiciona(k, true);
+        g.mtbGerarArquivos.Adiciona("ppa", false);
+        // The frame's calls: the start, then the end of each layout; "ppa" is not selected.
+        for (const char* k : {"orgao", "ppa", "uor", "prativoe"})
+            if (g.AtualizaStatusArquivo(k, k, "2", 0))
+                g.AtualizaStatusArquivo(k, k, QString(k) == "uor" ? "3" : "1", QString(k) == "uor" ? 0 : 5);
+        QStringList linhas;
+        for (const auto& l : g.mtbGerando.Linhas())
+            linhas << QStringLiteral("%1|%2|%3|%4").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
+        EXPECT_EQ(linhas, c.esperado);
+    }
+}
+
+// The printed error log of the exercises up to 2024 heads each file with a green band and keeps the
+// record key hidden; the later exercises frame the line and show the key.
+TEST(RelatorioErros2024, GroupBandIsGreenAndTheKeyHidden) {
+    AppTeste();
+    QTemporaryDir tmp;
+    TPerfilExercicio perfil2026;
+    perfil2026.faixa = Desde2026;
+    TdmGerador2024 dm2024(nullptr);
+    TGeradorBase dm2026(perfil2026, nullptr);
+    const struct {
+        TGeradorBase* gerador;
+        bool verde;
+    } casos[] = {{&dm2024, true}, {&dm2026, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.verde);
+        TGeradorBase& g = *c.gerador;
+        g.cdsXMLErros.Pasta = tmp.path() + "/";
+        g.CriaCDSErros();
+        g.AdicionaErro(2, "UOR.xml", "7", "UNIDADE SEM NOME", "CADASTRO DE UNIDADES");
+        g.AdicionaErro(3, "CREDFOR.xml", "", "CEP Fornecedor não pode ser vazia", "Informar  o CEP");
+        g.SalvaErros();
+        const QString pdf = tmp.filePath(c.verde ? "verde.pdf" : "moldura.pdf");
+        ImprimirErros(g, pdf);
+
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", pdf, "-"});
+        ASSERT_TRUE(texto.waitForFinished(30000));
+        const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+        EXPECT_TRUE(lido.contains("ARQUIVO: CREDFOR.xml"));
+        EXPECT_TRUE(lido.contains("ARQUIVO: UOR.xml"));
+        EXPECT_EQ(lido.contains("ID:"), !c.verde);
+        EXPECT_EQ(lido.contains("ID: 7"), !c.verde);
+
+        QProcess imagem;
+        imagem.start("pdftoppm", {"-r", "40", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+                                  tmp.filePath("pagina")});
+        ASSERT_TRUE(imagem.waitForFinished(30000));
+        const QImage pagina(tmp.filePath("pagina.png"));
+        ASSERT_FALSE(pagina.isNull());
+        int verdes = 0;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int px = 0; px < pagina.width(); ++px)
+                verdes += pagina.pixel(px, y) == qRgb(192, 220, 192) ? 1 : 0;
+        // Two bands of a page's width: hundreds of pixels; none at all for framed lines.
+        if (c.verde)
+            EXPECT_GT(verdes, 2 * pagina.width());
+        else
+            EXPECT_EQ(verdes, 0);
+    }
+}
+
 } // namespace
+

@@ -103,6 +103,9 @@ protected:
         db = nullptr;
     }
     void SetUp() override {
+        // The suite shares one database: each case starts without the balances an earlier case
+        // computed (BALANCETEVERIFICACAO of March reads January's period 0 when it is there).
+        db->exec(QStringLiteral("DELETE FROM CONPLA_TCE_MES;"));
         qputenv("VORM_WORK_DIR", work.path().toUtf8());
         conn = db->connect();
         conn->Open();

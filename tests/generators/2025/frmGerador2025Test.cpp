@@ -4,6 +4,7 @@
 #include "generators/2025/dmGerador2025.h"
 #include "support/TelaGeradorFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -144,7 +145,26 @@ TEST_F(TelaGerador2025, WithoutAFolderNothingRuns) {
     w<QLineEdit>("edCaminho")->clear();
     gera();
     EXPECT_TRUE(escritos.isEmpty());
-    EXPECT_EQ(mensagens, QStringList{"Informe a pasta em que os arquivos serão salvos!"});
+    EXPECT_EQ(mensagens, QStringList{"Diretório Selecionado Não Existe ou Caminho Inválido!"});
+}
+
+// "Somente Contratos" stands in the contracts block, under its layouts; the current-account filters
+// stand in the current-account block.
+TEST_F(TelaGerador2025, OptionsStandInTheBlockTheyBelongTo) {
+    abre();
+    tela->resize(1000, 800);
+    QApplication::processEvents();
+    const auto y = [this](const char* nome) { return w<QWidget>(nome)->mapTo(tela.get(), QPoint(0, 0)).y(); };
+    EXPECT_TRUE(w<QCheckBox>("ckctrPag")->isVisible());
+    EXPECT_GT(y("ckctrPag"), y("ckSituacaoContrato"));
+    EXPECT_LT(y("ckctrPag"), y("ckTodosObras"));
+    EXPECT_EQ(w<QWidget>("ckctrPag")->mapTo(tela.get(), QPoint(0, 0)).x(),
+              caixa("RolContratos")->mapTo(tela.get(), QPoint(0, 0)).x());
+    for (const char* filtro : {"cbBalanCorr", "EDTContacontab"}) {
+        EXPECT_GT(y(filtro), y("ckbalancorr")) << filtro;
+        EXPECT_LT(y(filtro), y("CkTodos")) << filtro;
+    }
 }
 
 } // namespace
+

@@ -1,6 +1,11 @@
 // The headless driver, run as a program on a settings folder of its own.
 #include "support/GerarToolFixture.h"
+#include "support/LinhasDoLog.h"
+#include "support/ProcessosDeTeste.h"
 #include "support/RegistrosEsperados.h"
+
+#include "core/data/FDConnection.h"
+#include "core/data/SqlScript.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -116,6 +121,10 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
         {"selecao vazia", base("03") << "--layouts" << "", "--layouts"},
         {"fechamento sem layout de fechamento", base("13") << "--layouts" << "BalanceteVerificacao", "Nenhum layout"},
         {"layout anual fora de janeiro", base("03") << "--layouts" << "ppa", "Nenhum layout"},
+        {"opção desconhecida", base("03") << "--layout" << "balancont", "gerar: opção desconhecida: --layout"},
+        {"opção curta desconhecida", base("03") << "-x", "gerar: opção desconhecida: -x"},
+        {"opção sem valor", {"--config", cfg, "--entidade", "1", "--mes"}, "gerar: falta o valor da opção --mes"},
+        {"argumento solto", base("03") << "balancont", "gerar: argumento não reconhecido: balancont"},
     };
     for (const Caso& c : casos) {
         const Saida s = gerar(c.args);
@@ -124,6 +133,22 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
         EXPECT_FALSE(s.out.contains("Com Sucesso")) << c.nome;
     }
     EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
+
+    // A folder whose name is not UTF-8 would be read as another folder: refused, nothing created.
+    const QString pai = tmp.path() + "/novas";
+    const Saida bytes = gerar({"-c", "exec \"$0\" --config \"$1\" --entidade 1 --mes 03 --pasta \"$2/sa$(printf '\\377')da\"",
+                               QStringLiteral(GERAR_EXE), cfg, pai},
+                              {}, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(bytes.codigo, 2);
+    EXPECT_TRUE(bytes.err.contains("gerar: argumento com caracteres que não são UTF-8 válidos")) << bytes.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pai));
+
+    // An exercise in the settings that is no year: a reason in Portuguese, not the engine's.
+    settings(("[VORM]\r\nano=20x6\r\nCaminho_Base_Dados=" + bases + "\r\nDiretorio_Servidor=" + ds + "\r\n").toUtf8());
+    const Saida ano = gerar(base("03"));
+    EXPECT_GT(ano.codigo, 0);
+    EXPECT_TRUE(ano.err.contains("não traz um exercício válido: \"20x6\"")) << ano.err.toStdString();
+    EXPECT_FALSE(ano.err.contains("I/O error")) << ano.err.toStdString();
 }
 
 // A save that fails (a full disk) or a program killed while saving: the last good files stay as
@@ -158,4 +183,94 @@ TEST_F(GerarToolTest, AFailedOrInterruptedSaveKeepsTheLastGoodFiles) {
     EXPECT_TRUE(semLog.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << semLog.err.toStdString();
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), logBom);
+}
+
+
+// A run that stops keeps in the log the rows it found and one naming the layout where it stopped;
+// its message names that layout, with the writer's own error: a full disk, and an amount beyond what
+// the engine can sum.
+TEST_F(GerarToolTest, AFailedRunKeepsItsLogAndNamesTheLayout) {
+    const Saida cheio = gerar(base("03") << "--layouts" << "BalanceteVerificacao,balancont",
+                              {"VORM_TESTE_FALHA_GRAVACAO=BALANCONT.xml"});
+    EXPECT_EQ(cheio.codigo, 1);
+    const QString gravacao = "Não foi possível gravar o arquivo \"" + saidaPasta +
+                             "BALANCONT.xml\": " + QString::fromLocal8Bit(strerror(ENOSPC));
+    EXPECT_TRUE(cheio.err.contains("gerar: Falha ao gerar o arquivo BALANCONT.xml (balancont): " + gravacao))
+        << cheio.err.toStdString();
+    EXPECT_FALSE(cheio.out.contains("Arquivos Gerados"));
+    EXPECT_TRUE(cheio.out.contains("Log de erros: " + trabalho + "LOG_ERROS.XML (2 linha(s))")) << cheio.out.toStdString();
+    QStringList log = LinhasDoLog(trabalho);
+    ASSERT_EQ(log.size(), 2) << log.join("\n").toStdString();
+    // The computation of BalanceteVerificacao stopped for entity 1 (its chart tables are not loaded
+    // here) and said so before BALANCONT failed.
+    EXPECT_TRUE(log[0].startsWith("BALANCETEVERIFICACAO.xml|1|BALANCETE NÃO CALCULADO PARA A ENTIDADE 1"))
+        << log[0].toStdString();
+    EXPECT_EQ(log[1], "BALANCONT.xml||FALHA NA GERAÇÃO: " + gravacao);
+
+    // Two postings of the largest amount a NUMERIC(15,2) column stores: their sum overflows.
+    {
+        TFDConnection c;
+        c.DatabaseName = bases + "ARQ2026/VORM2026.FDB";
+        c.UserName = TempDatabase::user();
+        c.Password = TempDatabase::password();
+        c.Open();
+        RunSqlScript(c, "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES "
+                        "(1, '111110100', '2026-03-20', 5, 92233720368547758.07, 0, NULL, -1);"
+                        "INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, ISF, DB) VALUES "
+                        "(1, '111110100', '2026-03-21', 5, 92233720368547758.07, 0, NULL, -1);");
+        c.Close();
+    }
+    const Saida estouro = gerar(base("03") << "--layouts" << "balancont");
+    EXPECT_EQ(estouro.codigo, 1);
+    EXPECT_TRUE(estouro.err.contains("gerar: Falha ao gerar o arquivo BALANCONT.xml (balancont): ")) << estouro.err.toStdString();
+    EXPECT_TRUE(estouro.err.contains("Integer overflow")) << estouro.err.toStdString();
+    log = LinhasDoLog(trabalho);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("BALANCONT.xml||FALHA NA GERAÇÃO: ")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("Integer overflow")) << log[0].toStdString();
+}
+
+// What a killed run left (its temporary attachment folder, the hidden temporary file of an archive
+// it was saving) goes with the next run; what a run still going holds stays.
+TEST_F(GerarToolTest, ARunRemovesWhatAKilledRunLeftOnly) {
+    const Saida morto = gerar(base("01") << "--layouts" << "ppa", {"VORM_TESTE_MATA_ANTES_RENOMEAR=PPADOC.zip"});
+    ASSERT_EQ(morto.codigo, -2) << morto.err.toStdString();
+    QDir w(trabalho), o(saidaPasta);
+    const auto pastas = [&] { return w.entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::NoDotAndDotDot); };
+    const auto ocultos = [&] { return o.entryList({".*"}, QDir::Files | QDir::Hidden); };
+    ASSERT_EQ(pastas().size(), 1);
+    EXPECT_TRUE(pastas()[0].startsWith("TCE_RO_PDF_PPA-vorm-")) << pastas()[0].toStdString();
+    ASSERT_EQ(ocultos().size(), 1);
+    EXPECT_TRUE(ocultos()[0].startsWith(".PPADOC.zip.vorm-")) << ocultos()[0].toStdString();
+
+    ProcessosDeTeste p;
+    ASSERT_TRUE(p.ok());
+    const QString emCurso = p.marcaViva();
+    ASSERT_TRUE(w.mkdir("TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5"));
+    QFile(o.filePath(".PPA.xml." + emCurso + ".aB3dE5")).open(QIODevice::WriteOnly);
+
+    const Saida depois = gerar(base("03") << "--layouts" << "balancont");
+    EXPECT_EQ(depois.codigo, 0) << depois.err.toStdString();
+    EXPECT_EQ(pastas(), QStringList{"TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5"});
+    EXPECT_EQ(ocultos(), QStringList{".PPA.xml." + emCurso + ".aB3dE5"});
+}
+
+// A database file another program holds (here this test, through the embedded engine) is in use,
+// not missing; once it is free the run goes.
+TEST_F(GerarToolTest, ADatabaseHeldByAnotherProgramIsSaidToBeInUse) {
+    auto c = std::make_unique<TFDConnection>();
+    c->DatabaseName = bases + "ARQ2026/VORM2026.FDB";
+    c->UserName = TempDatabase::user();
+    c->Password = TempDatabase::password();
+    c->Open();
+    const Saida s = gerar(base("03") << "--layouts" << "balancont");
+    EXPECT_GT(s.codigo, 0);
+    EXPECT_TRUE(s.err.contains("Base de Dados do sistema em uso por outro programa VORM2026.FDB!!!"))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains("\"lock\"")) << s.err.toStdString(); // the engine's reason
+    EXPECT_FALSE(s.err.contains("não encontrada"));
+    EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
+    c->Close();
+    c.reset();
+    EXPECT_EQ(gerar(base("03") << "--layouts" << "balancont").codigo, 0);
 }

@@ -2,11 +2,13 @@
 
 #include "core/data/IniFile.h"
 #include "generators/common/RelatorioErros.h"
+#include "support/LinhasDoLog.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -19,10 +21,14 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -407,31 +413,184 @@ TEST_F(TelaGerador2026, NoEntityEndsWithTheErrorLogNeverWithSuccess) {
     EXPECT_FALSE(w<QPushButton>("btnLog")->isEnabled());
 }
 
-TEST_F(TelaGerador2026, AFolderThatCannotTakeTheFilesStopsTheRunBeforeItStarts) {
+// A folder typed into the box is held to the folder picker's rule, with its message; one the system
+// will not let us write into is refused with the system's reason. No writer runs (so nothing lands in
+// "/"), no folder is made, and the focus goes back to the folder box.
+TEST_F(TelaGerador2026, ATypedFolderIsCheckedAsThePickerChecksOne) {
     grava(tmp.filePath("arquivo"), "x");
+    QDir().mkpath(tmp.filePath("boa"));
+    const QString invalido = "Diretório Selecionado Não Existe ou Caminho Inválido!";
+    // As root the system answers that no file can be made in /proc; anyone else has no permission.
+    const QString motivoProc = QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? ENOENT : EACCES));
     struct Caso {
         QString pasta, mensagem;
     };
     const Caso casos[] = {
-        {"", "Informe a pasta em que os arquivos serão salvos!"},
-        {"   ", "Informe a pasta em que os arquivos serão salvos!"},
-        {tmp.filePath("arquivo") + "/sub/",
-         "Não foi possível gravar os arquivos na pasta:\n" + tmp.filePath("arquivo") + "/sub/"},
+        {"", invalido},
+        {"   ", invalido},
+        {"/", invalido},
+        {"//", invalido},
+        {"relativa/", invalido},
+        {tmp.filePath("arquivo") + "/sub/", invalido},
+        {tmp.filePath("nova") + "/", invalido},
+        {"/proc/", "Não foi possível gravar os arquivos na pasta:\n/proc/\n" + motivoProc},
     };
     escolhida = entidades["1"];
     abre();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
     escolheMes(0);
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     w<QCheckBox>("ckPastas")->setChecked(false);
+    auto* pasta = w<QLineEdit>("edCaminho");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pasta.toStdString());
         mensagens.clear();
-        w<QLineEdit>("edCaminho")->setText(c.pasta);
+        pasta->clear();
+        QTest::keyClicks(pasta, c.pasta);
+        ASSERT_EQ(pasta->text(), c.pasta);
+        w<QPushButton>("BtnGerar")->setFocus();
         gera();
         ASSERT_EQ(mensagens.size(), 1u);
         EXPECT_EQ(mensagens[0].texto, c.mensagem);
         EXPECT_TRUE(escritos.isEmpty());
+        EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0);
         EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+        EXPECT_EQ(tela->focusWidget(), pasta);
+    }
+    EXPECT_FALSE(QDir(tmp.filePath("nova")).exists());
+
+    mensagens.clear();
+    pasta->setText(tmp.filePath("boa") + "/");
+    gera();
+    EXPECT_EQ(escritos.size(), 4);
+    EXPECT_TRUE(houveMensagem(kSucesso));
+    EXPECT_TRUE(QFile::exists(tmp.filePath("boa/BALANCONT.xml")));
+}
+
+// The boxes that hold a number take digits only: letters and signs typed there are refused, so no
+// folder or entity is made of them.
+TEST_F(TelaGerador2026, NumberBoxesTakeDigitsOnly) {
+    abre();
+    for (const char* nome : {"edEmpresa", "EdCodAudesp", "EDTContacontab"}) {
+        SCOPED_TRACE(nome);
+        auto* caixa = w<QLineEdit>(nome);
+        caixa->clear();
+        QTest::keyClicks(caixa, "abc");
+        EXPECT_EQ(caixa->text(), "");
+        QTest::keyClicks(caixa, "1a2/.-3 ");
+        EXPECT_EQ(caixa->text(), "123");
+    }
+    // The entity typed "abc" never reached the automatic folder.
+    EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + "123/202600/");
+    EXPECT_FALSE(QDir(raiz + "abc").exists());
+    EXPECT_FALSE(QDir(raiz + "ABC").exists());
+}
+
+// A run that would write nothing (no box ticked, or none of the layouts the month runs) is refused
+// with a message, leaves no status row and brings the layout boxes forward.
+TEST_F(TelaGerador2026, ARunWithNothingTickedIsRefused) {
+    const struct {
+        int mes;
+        QStringList marcadas;
+        QString mensagem;
+    } casos[] = {
+        {0, {}, "Nenhum layout a gerar para 01 - JANEIRO com a seleção informada."},
+        // The closing period runs BALANCONT and BALANCORR only.
+        {12, {"ppa", "RolContratos"}, "Nenhum layout a gerar para 13 - FECHAMENTO com a seleção informada."},
+    };
+    escolhida = entidades["1"];
+    abre();
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mes);
+        mensagens.clear();
+        escolheMes(c.mes);
+        w<QCheckBox>("CkTodos")->setChecked(true);
+        w<QCheckBox>("CkTodos")->setChecked(false);
+        for (const QString& k : c.marcadas)
+            caixa(k)->setChecked(true);
+        w<QTabWidget>("pgcGerador")->setCurrentWidget(w<QWidget>("tsGerar"));
+        gera();
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(mensagens[0].texto, c.mensagem);
+        EXPECT_FALSE(houveMensagem(kSucesso));
+        EXPECT_TRUE(escritos.isEmpty());
+        EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0);
+        EXPECT_EQ(w<QTabWidget>("pgcGerador")->currentWidget()->objectName(), "tsSelecionarArquivos");
+        EXPECT_EQ(tela->focusWidget(), w<QCheckBox>("CkTodos"));
+    }
+}
+
+// The status grid is one stop of the tab order: the arrows move inside it, Tab leaves it.
+TEST_F(TelaGerador2026, KeyboardCrossesTheStatusGridInOneStop) {
+    escolhida = entidades["1"];
+    abre();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    escolheMes(0);
+    gera();
+    ASSERT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 4);
+
+    auto* grade = w<QTableView>("GridArquivos");
+    auto* gerar = w<QPushButton>("BtnGerar");
+    const auto tecla = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(tela->focusWidget(), k, m);
+    };
+    grade->setFocus();
+    grade->setCurrentIndex(grade->model()->index(0, 1));
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(grade->currentIndex().row(), 2);
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    EXPECT_EQ(tela->focusWidget(), grade);
+
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(tela->focusWidget(), gerar);
+    EXPECT_EQ(grade->currentIndex().row(), 1); // Tab moved no cell
+    tecla(Qt::Key_Backtab);
+    EXPECT_EQ(tela->focusWidget(), grade);
+    tecla(Qt::Key_Backtab);
+    EXPECT_EQ(tela->focusWidget(), w<QLineEdit>("EdCodAudesp"));
+
+    // Space on the focused button runs again.
+    gerar->setFocus();
+    mensagens.clear();
+    escritos.clear();
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(escritos.size(), 4);
+    EXPECT_TRUE(houveMensagem(kSucesso));
+}
+
+// During a run the layout being written is always in view, however short the grid; after it the
+// grid holds the layouts that ran and no empty row below them, run after run.
+TEST_F(TelaGerador2026, TheRunningLayoutStaysInViewAndNoEmptyRowFollows) {
+    escolhida = entidades["1"];
+    abre();
+    tela->resize(1000, 800);
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    escolheMes(0);
+    auto* grade = w<QTableView>("GridArquivos");
+    grade->setFixedHeight(grade->horizontalHeader()->height() + 2 * grade->verticalHeader()->defaultSectionSize() +
+                          2 * grade->frameWidth());
+    QStringList foraDeVista;
+    aoEscrever = [&](const QString& chave) {
+        QApplication::processEvents();
+        const int linha = tela->dmGerador().mtbGerando.Localiza(chave);
+        const QRect r = grade->visualRect(grade->model()->index(linha, TStatusGeracao::colELEMENTO));
+        if (!grade->viewport()->rect().contains(r))
+            foraDeVista << chave;
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        foraDeVista.clear();
+        gera();
+        EXPECT_TRUE(foraDeVista.isEmpty()) << foraDeVista.join(',').toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(grade->model()->rowCount(), 4);
+        EXPECT_EQ(grade->verticalHeader()->count(), 4);
     }
 }
 
@@ -452,6 +611,48 @@ TEST_F(TelaGerador2026, AWriterFailureReachesTheExceptionHandlerAndTheScreenReco
     EXPECT_FALSE(tela->EmExecucao());
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
     EXPECT_TRUE(w<QComboBox>("CbMes")->isEnabled());
+}
+
+// A run that stops on an error keeps in the log what it found before, with one row naming the layout
+// where it stopped; the message names that layout too, and the log can be printed. A cancelled run
+// keeps its rows as well.
+TEST_F(TelaGerador2026, AFailedOrCancelledRunKeepsItsErrorLog) {
+    escolhida = entidades["1"];
+    abre();
+    escolheMes(0);
+    QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    const auto linhas = [this] { return LinhasDoLog(trabalho); };
+    const auto registraConta = [this](const QString& chave) {
+        if (chave == "BalanceteVerificacao")
+            tela->dmGerador().AdicionaErro(3, "BALANCETEVERIFICACAO.xml", "7", "CONTA SEM NATUREZA", "Informar");
+    };
+    aoEscrever = [&](const QString& chave) {
+        registraConta(chave);
+        if (chave == "balancont")
+            throw std::runtime_error("Integer overflow");
+    };
+    gera();
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_TRUE(mensagens[0].texto.endsWith("Falha ao gerar o arquivo BALANCONT.xml (balancont): Integer overflow"))
+        << mensagens[0].texto.toStdString();
+    EXPECT_EQ(linhas(), (QStringList{"BALANCETEVERIFICACAO.xml|7|CONTA SEM NATUREZA",
+                                     QString::fromUtf8("BALANCONT.xml||FALHA NA GERAÇÃO: Integer overflow")}));
+    EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
+    EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
+
+    mensagens.clear();
+    escritos.clear();
+    aoEscrever = [&](const QString& chave) {
+        registraConta(chave);
+        if (chave == "ppa")
+            QTest::mouseClick(w<QPushButton>("BtnCancelar"), Qt::LeftButton);
+    };
+    gera();
+    EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
+    EXPECT_TRUE(mensagens.empty());
+    EXPECT_EQ(linhas(), QStringList{"BALANCETEVERIFICACAO.xml|7|CONTA SEM NATUREZA"});
+    EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
 }
 
 TEST_F(TelaGerador2026, DuringARunTheScreenCannotStartAnotherNorClose) {
@@ -651,9 +852,14 @@ TEST_F(TelaGerador2026, ARunWithoutAMonthIsRefusedBeforeItStarts) {
     escolhida = entidades["1"];
     abre();
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
+    // From the layout tab: the month box is brought forward and takes the focus.
+    w<QTabWidget>("pgcGerador")->setCurrentWidget(w<QWidget>("tsSelecionarArquivos"));
+    w<QCheckBox>("CkTodos")->setFocus();
     gera();
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto, "Selecione o Mês de Referência!");
+    EXPECT_EQ(w<QTabWidget>("pgcGerador")->currentWidget()->objectName(), "tsGerar");
+    EXPECT_EQ(tela->focusWidget(), w<QComboBox>("CbMes"));
     EXPECT_TRUE(escritos.isEmpty());
     EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0); // no row left "Sendo Preenchido"
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
@@ -739,3 +945,4 @@ TEST_F(TelaGerador2026, PrintedErrorReportKeepsItsPageThroughThePrinterAndPrevie
     EXPECT_EQ(tela100.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(210, 279.4));
     preview->close();
 }
+

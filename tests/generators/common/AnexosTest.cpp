@@ -3,6 +3,7 @@
 
 #include "core/Dialogo.h"
 #include "core/data/GravaArquivo.h"
+#include "core/data/DiscoCheio.h"
 #include "support/TempDatabase.h"
 #include "support/Zip.h"
 
@@ -97,6 +98,37 @@ TEST_F(CompactaPastaTest, FullDiskKeepsOldArchiveAndLeavesNoTemporaryFile) {
     EXPECT_THROW(CompactaPasta(pasta.path(), destino.path(), QStringLiteral("B")), EGravaArquivo);
     EXPECT_EQ(le(alvo), QByteArray("antigo"));
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("B.zip")});
+}
+
+// A disk that fills while the archive is written: the message names the archive and the output
+// folder, which the user can act on, never the temporary folder (gone by then); the old archive
+// stays and nothing half-written is left beside it.
+TEST_F(CompactaPastaTest, RealFullDiskNamesTheArchiveAndTheOutputFolder) {
+    DiscoCheio disco;
+    if (!disco.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    QFile f(QDir(pasta.path()).filePath(QStringLiteral("X.PDF")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray conteudo(256 * 1024, '\0');
+    for (qsizetype i = 0; i < conteudo.size(); ++i)
+        conteudo[i] = char((i * 7919 + i / 13) % 251); // deflate cannot make it fit
+    f.write(conteudo);
+    f.close();
+    const QString alvo = QDir(disco.pasta()).filePath(QStringLiteral("B.zip"));
+    GravaArquivoInteiro(alvo, "antigo");
+    disco.enche();
+    try {
+        CompactaPasta(pasta.path(), disco.pasta(), QStringLiteral("B"));
+        ADD_FAILURE() << "the disk is full";
+    } catch (const std::exception& e) {
+        const QString m = QString::fromUtf8(e.what());
+        EXPECT_TRUE(m.contains(QStringLiteral("\"B.zip\""))) << m.toStdString();
+        EXPECT_TRUE(m.contains(disco.pasta())) << m.toStdString();
+        EXPECT_FALSE(m.contains(pasta.path())) << m.toStdString();
+    }
+    EXPECT_EQ(le(alvo), QByteArray("antigo"));
+    EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".enchimento"), QStringLiteral("B.zip")}));
 }
 
 TEST(ApagaPasta, DeletesFilesThenFolderAndLeavesAMissingFolderAlone) {

@@ -1,8 +1,15 @@
+#include "generators/common/Execucao.h"
+#include "core/frmAppException.h"
+#include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/common/RelatorioErros.h"
 
+#include "core/data/GravaArquivo.h"
+
 #include "core/data/ClientDataSet.h"
 #include "core/text/QelXmlSaxBuilder.h"
+#include "support/LinhasDoLog.h"
+#include "support/ProcessosDeTeste.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -11,6 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -214,10 +224,138 @@ TEST_F(GeradorBaseTest, DatabaseErrorEndsRunWithStatusStillBeingFilled) {
 TEST_F(GeradorBaseTest, UnwritableFolderEndsRunWithError) {
     seleciona({"lay1"});
     g->FiltroTela.EdCaminho = out.path() + QStringLiteral("/nao/existe/");
-    EXPECT_THROW(g->GeraArquivos(), EQelXmlSaxBuilderFile);
+    // The writer's own error, naming the layout in which the run stopped.
+    try {
+        g->GeraArquivos();
+        ADD_FAILURE() << "no error";
+    } catch (const EFalhaLayout& e) {
+        EXPECT_EQ(e.chave, "lay1");
+        EXPECT_EQ(e.arquivo, "LAY1.xml");
+        const QString causa = "Não foi possível gravar o arquivo \"" + out.path() + "/nao/existe/LAY1.xml\": ";
+        EXPECT_TRUE(e.causa.startsWith(causa)) << e.causa.toStdString();
+        EXPECT_EQ(e.message(), "Falha ao gerar o arquivo LAY1.xml (lay1): " + e.causa);
+    }
     EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
     g->FiltroTela.EdCaminho.clear();
     EXPECT_ANY_THROW(g->GeraArquivos());
+}
+
+// A database error keeps its kind and engine code (the exception handler reads them) and names the
+// layout; it is named once, however deep it came from.
+TEST_F(GeradorBaseTest, ADatabaseFailureNamesTheLayoutAndKeepsItsKind) {
+    defs[3].consulta = [](const TContextoLayout&) { return QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"); };
+    defs[3].parametros = {};
+    seleciona({"lay1", "lay3"});
+    try {
+        g->GeraArquivos();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        const TLayoutDaFalha* l = LayoutDaFalha(e);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->chave, "lay3");
+        EXPECT_EQ(l->arquivo, "LAY3.xml");
+        EXPECT_TRUE(l->causa.contains("TABELA_QUE_NAO_EXISTE")) << l->causa.toStdString();
+        EXPECT_EQ(e.message(), "Falha ao gerar o arquivo LAY3.xml (lay3): " + l->causa);
+        EXPECT_EQ(e.errorCode(), 335544569L); // isc_dsql_error, as the engine gave it
+        EXPECT_EQ(e.message().count("Falha ao gerar"), 1);
+    }
+    EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "2|lay3||"}));
+}
+
+// However a run ends, the rows found so far reach the log file; a failure adds one row under the
+// file of the layout where the run stopped.
+TEST_F(GeradorBaseTest, TheErrorLogIsSavedHoweverTheRunEnds) {
+    // Each row of the file: TIPO, ID and the start of ERRO, ordered by TIPO.
+    const auto linhasDoArquivo = [this] { return LinhasDoLog(work.path(), 18); };
+    const QString falhaNa = QStringLiteral("FALHA NA GERAÇÃO: ");
+
+    // Cancelled when lay4, which adds the empty-tag row, is done.
+    seleciona({"lay4"});
+    g->OnProgresso2 = [this](bool, bool, int) { g->setParar(true); };
+    TFimGeracao fim = ExecutaGeracao(*g);
+    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Cancelada);
+    EXPECT_FALSE(fim.falha || fim.falhaLog);
+    EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("LAY4.xml|0|EXISTEM TAGS VAZIA")});
+    g->OnProgresso2 = nullptr;
+
+    // lay3 adds its row, then lay4 fails.
+    g->CriaCDSErros();
+    g->FiltroTela.EdDoc = QStringLiteral("  ");
+    defs[4].consulta = [](const TContextoLayout&) { return QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"); };
+    defs[4].parametros = {};
+    seleciona({"lay1", "lay3", "lay4"});
+    fim = ExecutaGeracao(*g);
+    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Falhou);
+    ASSERT_TRUE(fim.falha);
+    EXPECT_FALSE(fim.falhaLog);
+    EXPECT_THROW(std::rethrow_exception(fim.falha), EFalhaLayoutBanco);
+    const QString semEntidade = QStringLiteral("LDO.xml||Entidade Contábil ");
+    EXPECT_EQ(linhasDoArquivo(), (QStringList{"LAY4.xml||" + falhaNa, semEntidade}));
+    TClientDataSet& d = g->cdsXMLErros.Dados();
+    ASSERT_TRUE(d.Locate("TIPO", QStringLiteral("LAY4.xml")));
+    EXPECT_TRUE(d.FieldByName("ERRO").AsString().startsWith(falhaNa + "Dynamic SQL Error"));
+    EXPECT_TRUE(d.FieldByName("ERRO").AsString().contains("TABELA_QUE_NAO_EXISTE"));
+    EXPECT_EQ(d.FieldByName("SOLUCAO").AsString(),
+              QStringLiteral("A GERAÇÃO PAROU NESTE PONTO E OS ARQUIVOS SEGUINTES NÃO FORAM GERADOS. CORRIJA A "
+                             "CAUSA E GERE OS ARQUIVOS NOVAMENTE."));
+
+    // A failure outside any layout (no output folder) is named under the run itself.
+    g->CriaCDSErros();
+    g->FiltroTela.EdCaminho.clear();
+    fim = ExecutaGeracao(*g);
+    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Falhou);
+    EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("GERAÇÃO DOS ARQUIVOS||") + falhaNa});
+    g->FiltroTela.EdCaminho = out.path() + u'/';
+
+    // A log that cannot be written is reported, and the last one stays.
+    GravaArquivoTeste::DefineFalha(
+        [](const QString& c) { return c.endsWith(QLatin1String("LOG_ERROS.XML")) ? ENOSPC : 0; });
+    seleciona({"lay3"});
+    fim = ExecutaGeracao(*g);
+    GravaArquivoTeste::DefineFalha({});
+    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Concluida);
+    ASSERT_TRUE(fim.falhaLog);
+    try {
+        std::rethrow_exception(fim.falhaLog);
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << MensagemDaExcecao(e).toStdString();
+    }
+    EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("GERAÇÃO DOS ARQUIVOS||") + falhaNa});
+
+    // A complete run without problems leaves the log as created, empty.
+    g->CriaCDSErros();
+    g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
+    g->FiltroTela.ComErro = false;
+    seleciona({"lay1"});
+    fim = ExecutaGeracao(*g);
+    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Concluida);
+    EXPECT_FALSE(fim.falha || fim.falhaLog);
+    EXPECT_EQ(linhasDoArquivo(), QStringList{});
+}
+
+// What killed runs left (temporary attachment folders in the work folder, hidden temporary files in
+// the output folder) goes before a run; what a running process holds stays.
+TEST_F(GeradorBaseTest, ARunRemovesTheLeftoversOfKilledRunsOnly) {
+    ProcessosDeTeste p;
+    ASSERT_TRUE(p.ok());
+    const QString morto = p.marcaMorta(), emCurso = p.marcaViva();
+    QDir w(work.path()), o(out.path());
+    for (const QString& p : {"TCE_RO_PDF_PPA-" + morto + "-aB3dE5", "TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5",
+                             QStringLiteral("TCE_RO_PDF_OBRA-antiga")}) {
+        ASSERT_TRUE(w.mkpath(p + "/sub"));
+        QFile(w.filePath(p + "/PPADOC_1.PDF")).open(QIODevice::WriteOnly);
+    }
+    for (const QString& f : {".LAY1.xml." + morto + ".aB3dE5", ".LAY1.xml." + emCurso + ".aB3dE5"})
+        QFile(o.filePath(f)).open(QIODevice::WriteOnly);
+    QFile(w.filePath(".LOG_ERROS.XML." + morto + ".aB3dE5")).open(QIODevice::WriteOnly);
+
+    seleciona({"lay1"});
+    EXPECT_EQ(ExecutaGeracao(*g).tipo, TFimGeracao::Tipo::Concluida);
+    EXPECT_EQ(w.entryList({"TCE_RO_PDF*"}, QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"TCE_RO_PDF_OBRA-antiga", "TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5"}));
+    EXPECT_EQ(o.entryList(QDir::Files | QDir::Hidden), (QStringList{".LAY1.xml." + emCurso + ".aB3dE5", "LAY1.xml"}));
+    EXPECT_EQ(w.entryList({".LOG*"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
 struct FluxoFake : IFluxoAnexos {

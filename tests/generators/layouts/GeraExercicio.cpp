@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 template <class TDm>
@@ -48,6 +50,9 @@ ResultadoGeracao gera(TempDatabase& db, const EscolhasGeracao& e, const QStringL
     }
     for (const auto& l : dm.mtbGerando.Linhas())
         r.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO.trimmed());
+    // In the order the layouts ran: the table of the exercises up to 2024 lists the newest first.
+    if (e.ano <= 2024)
+        std::reverse(r.status.begin(), r.status.end());
     TClientDataSet& erros = dm.cdsXMLErros.Dados();
     for (erros.First(); !erros.Eof(); erros.Next())
         r.erros << erros.FieldByName("TIPO").AsString().trimmed() + u'|' +

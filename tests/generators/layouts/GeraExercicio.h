@@ -21,7 +21,7 @@ struct EscolhasGeracao {
 
 struct ResultadoGeracao {
     QMap<QString, QByteArray> arquivos; // every file written, by name
-    QStringList status;                 // "key|STATUS|REGISTRO" of each status row
+    QStringList status;                 // "key|STATUS|REGISTRO" of each status row, in run order
     QStringList erros;                  // "TIPO|ID|ERRO" of each error row
 };
 

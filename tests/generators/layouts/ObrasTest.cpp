@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -116,6 +117,9 @@ void gera(Execucao& e, const TempDatabase& db, int ano, int mes, const char* cod
     dm.GeraArquivos();
     for (const auto& l : dm.mtbGerando.Linhas())
         e.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO);
+    // In the order the layouts ran: the table of the exercises up to 2024 lists the newest first.
+    if (ano <= 2024)
+        std::reverse(e.status.begin(), e.status.end());
     TClientDataSet& x = dm.cdsXMLErros.Dados();
     for (x.First(); !x.Eof(); x.Next()) {
         const QString erro = x.FieldByName("ERRO").AsString();

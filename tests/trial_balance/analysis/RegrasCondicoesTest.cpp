@@ -24,10 +24,10 @@ bool algumaRoda(const Caso& c) {
     cliente.exercicio = c.exercicio;
     cliente.planoPadrao = true;
     cliente.pagRetExtra = QLatin1String(c.parametroRetencao);
-    // Group 8 asks whether the entity opened the year; answered here without a database.
-    cliente.ExisteMovimentoAbertura = [](const QString&) { return true; };
     TFDConnection semBanco;
     TArgumentosAnalise args;
+    // Group 8 asks whether the entity opened the year; answered here without a database.
+    args.aberturaAtiva = true;
     args.ENTIDADE = QStringLiteral("1");
     args.periodo = c.periodo;
     args.tipo = c.tipo;

@@ -160,4 +160,24 @@ TEST_F(CredorTest, ClosingPeriodsWithoutFinalisationStopWhenThe82114BalanceIsNot
     EXPECT_EQ(v.SqlCredor.SQL(), antes);
 }
 
+// Without a finalisation entry and with an 82114 balance the closing periods stop with their
+// message; the accumulated period 15 gives the plain finalisation text.
+TEST_F(CredorTest, ClosingPeriodsStopWithTheirOwnMessage) {
+    db->exec(diario(1, "2026-12-31", 32, QStringLiteral("821140000000000"), "0", "10.00"));
+    const QString encerramento = QStringLiteral(
+        "Não foi encontrado nenhum lançamento de encerramento! Portanto não será possível calcular o balancete!");
+    const QString finalizacao = QStringLiteral(
+        "Não foi encontrado nenhum lançamento de finalização! Portanto não será possível calcular o balancete!");
+    const std::pair<int, QString> casos[] = {{13, encerramento}, {14, finalizacao}, {15, finalizacao}};
+    for (const auto& [mes, texto] : casos) {
+        SCOPED_TRACE(mes);
+        caixas.clear();
+        TBalanceteVisao v(*conexao, *cadCli, *arquivos);
+        v.FILTRAR_DETALHE = true;
+        v.CARREGA_SQL_CREDOR("1", mes, 0, false, {}, {});
+        EXPECT_EQ(caixas, QStringList{texto});
+        EXPECT_FALSE(v.cdsCredor.Active());
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "attachments/document_flow/JsonDataSet.h"
+#include "attachments/http/JsonDataSet.h"
 
 #include "core/data/ClientDataSet.h"
 

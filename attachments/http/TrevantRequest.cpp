@@ -1,6 +1,6 @@
-#include "attachments/document_flow/TrevantRequest.h"
+#include "attachments/http/TrevantRequest.h"
 
-#include "attachments/document_flow/TrevantConfig.h"
+#include "attachments/http/TrevantConfig.h"
 #include "core/data/ClientDataSet.h"
 
 #include <QUrl>

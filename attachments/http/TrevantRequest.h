@@ -1,6 +1,6 @@
 #pragma once
-#include "attachments/document_flow/HttpCliente.h"
-#include "attachments/document_flow/JsonDataSet.h"
+#include "attachments/http/HttpCliente.h"
+#include "attachments/http/JsonDataSet.h"
 
 #include <QByteArray>
 #include <QString>

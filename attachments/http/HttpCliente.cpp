@@ -1,4 +1,4 @@
-#include "attachments/document_flow/HttpCliente.h"
+#include "attachments/http/HttpCliente.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

@@ -1,6 +1,6 @@
-#include "attachments/document_flow/TrevantConfig.h"
+#include "attachments/http/TrevantConfig.h"
 
-#include "attachments/document_flow/HttpCliente.h"
+#include "attachments/http/HttpCliente.h"
 
 #include "core/Caminho.h"
 #include "core/data/IniFile.h"

@@ -1,0 +1,26 @@
+#include "core/data/DatabaseError.h"
+
+#include "core/data/FbClient.h" // the engine's types, which the error codes use
+
+#include <iberror.h>
+
+DbErrorKind EDatabaseError::kind() const {
+    switch (m_code) {
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_conflict:
+        return DbErrorKind::Conflict;
+    case isc_random:
+        // How Firebird 3 can end a read-committed wait on a row once the transaction that held it
+        // committed.
+        return m_message.contains(QLatin1String("erased record")) ? DbErrorKind::Conflict
+                                                                  : DbErrorKind::Other;
+    case isc_unique_key_violation:
+    case isc_no_dup:
+        return DbErrorKind::DuplicateKey;
+    case isc_cancelled:
+        return DbErrorKind::Cancelled;
+    default:
+        return DbErrorKind::Other;
+    }
+}
