@@ -8,11 +8,11 @@
 #include "core/ui/PesquisaEmpresa.h"
 #include "core/ui/Responsavel.h"
 #include "core/ui/TelasRegistradas.h"
-#include "generators/2024/dmGerador2024.h"
 #include "generators/2024/frmGerador2024.h"
-#include "generators/2025/dmGerador2025.h"
 #include "generators/2025/frmGerador2025.h"
-#include "generators/2026/dmGerador2026.h"
+#include "generators/common/GeradorBase.h"
+#include "generators/exercicio/FabricaGerador.h"
+#include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -37,14 +37,15 @@ QString EscolhePasta(QWidget* pai, const QString& atual) {
 
 namespace {
 
-template <class Tela, class Dm> QWidget* criaTela(QWidget* pai) {
+template <class Tela> QWidget* criaTela(int exercicio, QWidget* pai) {
     TFrmGerador2026::Ambiente a = Tela::AmbientePadrao();
+    a.criaGerador = [exercicio] { return CriaGerador(exercicio, TFrmGerador::ConexaoGeradores()); };
     // The run takes its attachments from the direct manager when the suite and the user allow it.
-    a.criaGerador = [] {
-        auto g = std::make_unique<Dm>(TFrmGerador::ConexaoGeradores());
-        LigaAnexosDoModulo(*g);
-        return std::unique_ptr<TGeradorBase>(std::move(g));
-    };
+    a.anexos = FontesAnexosDoModulo();
+    // The trial balance the program keeps, which outlives its screens (its stops and questions
+    // reach the user through the suite's dialogs); without it, the run's own.
+    if (DmBalanceteAUDESP)
+        a.calculaBalancete = CalculoDoModulo(*DmBalanceteAUDESP);
     a.pesquisaEntidade = PesquisaEntidade;
     a.escolhePasta = EscolhePasta;
     return new Tela(std::move(a), pai);
@@ -53,13 +54,13 @@ template <class Tela, class Dm> QWidget* criaTela(QWidget* pai) {
 } // namespace
 
 void RegistraTelasModulo() {
-    RegistraTelaGerador(2026, criaTela<TFrmGerador2026, TdmGerador2026>);
-    RegistraTelaGerador(2025, criaTela<TFrmGerador2025, TdmGerador2025>);
+    RegistraTelaGerador(2026, [](QWidget* pai) { return criaTela<TFrmGerador2026>(2026, pai); });
+    RegistraTelaGerador(2025, [](QWidget* pai) { return criaTela<TFrmGerador2025>(2025, pai); });
     // The responsible-person register of those exercises lists and saves the entity typed on the
     // open 2024 screen, when there is one.
     static QPointer<QWidget> tela2024;
     RegistraTelaGerador(2024, [](QWidget* pai) {
-        QWidget* tela = criaTela<TFrmGerador2024, TdmGerador2024>(pai);
+        QWidget* tela = criaTela<TFrmGerador2024>(2024, pai);
         tela2024 = tela;
         return tela;
     });

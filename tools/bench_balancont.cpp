@@ -8,7 +8,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
-#include "generators/2026/dmGerador2026.h"
+#include "GeracaoDemo.h"
 #include "support/TempDatabase.h"
 #include "MedeEmProcessos.h"
 
@@ -92,16 +92,8 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
         q.Open();
         std::fprintf(stderr, "%d rows\n", q.RecordCount());
     } else {
-        TdmGerador2026 dm(&conn);
-        TFiltroTela& f = dm.FiltroTela;
-        f.EdCaminho = pasta + u'/';
-        f.EdDoc = QStringLiteral("04.092.123/0001-55");
-        f.EdCodAudesp = QStringLiteral("1234");
-        AplicaPeriodo(f, PeriodoDoMes(2026, 12));
-        MontaSelecao(dm, {QStringLiteral("balancont")}, 12);
-        dm.CriaCDSErros();
-        dm.GeraArquivos();
-        std::fprintf(stderr, "%s records\n", qPrintable(dm.mtbGerando.Linhas().at(0).REGISTRO.trimmed()));
+        const TResultadoGeracao r = GeraPrefeituraDemo(conn, 12, pasta, {QStringLiteral("balancont")});
+        std::fprintf(stderr, "%s records\n", qPrintable(r.status.at(0).REGISTRO.trimmed()));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "MedeEmProcessos.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "generators/2026/dmGerador2026.h"
+#include "GeracaoDemo.h"
 #include "generators/common/Execucao.h"
 #include "generators/layouts/BALANCORR.h"
 #include "generators/layouts/Contexto.h"
@@ -105,9 +105,9 @@ TContextoLayout contexto(TFDConnection* conexao) {
     TContextoLayout::Dados d;
     d.faixa = Desde2026;
     d.mes = kMes;
-    const TPeriodoMes p = PeriodoDoMes(2026, kMes);
-    d.dtIni = QDate::fromString(p.DtIni, QStringLiteral("dd.MM.yyyy"));
-    d.dtFim = QDate::fromString(p.DtFim, QStringLiteral("dd.MM.yyyy"));
+    const TPedidoGeracao p = PedidoDoMes(2026, kMes);
+    d.dtIni = p.dtIni;
+    d.dtFim = p.dtFim;
     d.exercicio = QStringLiteral("2026");
     d.entidade = QStringLiteral("1");
     d.codAudesp = QStringLiteral("1234");
@@ -167,17 +167,8 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
         }
         std::fprintf(stderr, "%d detail rows\n", linhas);
     } else {
-        TdmGerador2026 dm(&conn);
-        TFiltroTela& f = dm.FiltroTela;
-        f.EdCaminho = pasta + u'/';
-        f.EdDoc = QStringLiteral("04.092.123/0001-55");
-        f.EdEmpresa = QStringLiteral("1");
-        f.EdCodAudesp = QStringLiteral("1234");
-        AplicaPeriodo(f, PeriodoDoMes(2026, kMes));
-        MontaSelecao(dm, {QStringLiteral("balancorr")}, kMes);
-        dm.CriaCDSErros();
-        dm.GeraArquivos();
-        std::fprintf(stderr, "%s records\n", qPrintable(dm.mtbGerando.Linhas().at(0).REGISTRO.trimmed()));
+        const TResultadoGeracao r = GeraPrefeituraDemo(conn, kMes, pasta, {QStringLiteral("balancorr")});
+        std::fprintf(stderr, "%s records\n", qPrintable(r.status.at(0).REGISTRO.trimmed()));
     }
 }
 

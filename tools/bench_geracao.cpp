@@ -11,6 +11,7 @@
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
+#include "GeracaoDemo.h"
 #include "generators/common/Execucao.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
@@ -106,37 +107,27 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
         }
         std::fprintf(stderr, "%d rows\n", linhas);
     } else {
-        TdmGerador2026 dm(&conn);
-        TFiltroTela& f = dm.FiltroTela;
-        f.EdCaminho = pasta + u'/';
-        f.EdEmpresa = QStringLiteral("1");
-        f.EdDoc = QStringLiteral("04.092.123/0001-55");
-        f.EdCodAudesp = QStringLiteral("1234");
-        f.Mexer = QStringLiteral("2026");
-        AplicaPeriodo(f, PeriodoDoMes(2026, 3));
-        MontaSelecao(dm, SelecaoPadrao(dm.Perfil(), 3), 3);
-        dm.CriaCDSErros();
         // Every layout that ran steps the overall bar once, at its end, in the order of its status row.
         std::vector<qint64> fins;
         QElapsedTimer relogio;
-        dm.OnProgresso2 = [&](bool, bool inc, int) {
-            if (inc)
+        TAcompanhamentoGeracao acompanha;
+        acompanha.progresso = [&](const TProgressoGeracao& passo) {
+            if (passo.barra == TProgressoGeracao::Barra::Todos && passo.passo)
                 fins.push_back(relogio.nsecsElapsed());
         };
         relogio.start();
         tempos.recomeca();
-        dm.GeraArquivos();
-        const auto& linhasStatus = dm.mtbGerando.Linhas();
+        const TResultadoGeracao r =
+            GeraPrefeituraDemo(conn, 3, pasta, SelecaoPadrao(TdmGerador2026::Perfil2026(), 3), acompanha);
+        const auto& linhasStatus = r.status;
         qint64 inicio = 0;
         for (size_t i = 0; i < fins.size() && i < size_t(linhasStatus.size()); ++i) {
             tempos.marcaDuracao(linhasStatus[i].ELEMENTO, fins[i] - inicio);
             inicio = fins[i];
         }
-        if (f.ComErro)
-            dm.SalvaErros();
         int registros = 0;
-        for (const auto& l : dm.mtbGerando.Linhas())
-            registros += l.STATUS == 1 ? l.REGISTRO.trimmed().toInt() : 0;
+        for (const auto& l : r.status)
+            registros += l.STATUS == TStatusLayout::Gerado ? l.REGISTRO.trimmed().toInt() : 0;
         std::fprintf(stderr, "%d records\n", registros);
     }
 }

@@ -23,10 +23,9 @@
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
 #include "core/ui/Traducoes.h"
-#include "generators/2024/dmGerador2024.h"
-#include "generators/2025/dmGerador2025.h"
-#include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "generators/common/GeradorBase.h"
+#include "generators/exercicio/FabricaGerador.h"
 #include "core/frmAppException.h"
 #include "generators/common/FalhaGeracao.h"
 
@@ -90,17 +89,12 @@ int executa(const QCommandLineParser& p) {
     const QString mexer = q.IsEmpty() ? QString() : q.FieldByName("MEXER").AsString().trimmed();
     const int ano = mexer.toInt();
     // The data module of the database's exercise.
-    std::unique_ptr<TGeradorBase> gerador;
-    if (ano >= 2026)
-        gerador = std::make_unique<TdmGerador2026>(&fd.FDCnx);
-    else if (ano == 2025)
-        gerador = std::make_unique<TdmGerador2025>(&fd.FDCnx);
-    else if (ano > 0)
-        gerador = std::make_unique<TdmGerador2024>(&fd.FDCnx);
-    else
+    const std::unique_ptr<TGeradorBase> gerador = CriaGerador(ano, &fd.FDCnx);
+    if (!gerador)
         throw Falha(QStringLiteral("Exercício \"%1\" inválido no cadastro do cliente.").arg(mexer), 3);
     RegistraClassesAnexos();
-    LigaAnexosDoModulo(*gerador, [] { return true; });
+    TPedidoGeracao pedido = PedidoDoMes(ano, nMes);
+    pedido.anexos = FontesAnexosDoModulo([] { return true; });
     q.setSQL(QStringLiteral("SELECT CGC, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     bool numero = false;
     const int codigo = entidade.toInt(&numero);
@@ -111,24 +105,20 @@ int executa(const QCommandLineParser& p) {
     if (q.IsEmpty())
         throw Falha(QStringLiteral("Entidade %1 não cadastrada.").arg(entidade), 2);
 
-    TGeradorBase& dm = *gerador;
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdEmpresa = entidade;
-    f.EdDoc = q.FieldByName("CGC").AsString();
-    f.EdCodAudesp = q.FieldByName("CODAUDESP").AsString();
+    pedido.entidade = entidade;
+    pedido.cnpj = q.FieldByName("CGC").AsString();
+    pedido.codAudesp = q.FieldByName("CODAUDESP").AsString();
     q.Close();
-    f.Mexer = mexer;
-    AplicaPeriodo(f, PeriodoDoMes(ano, nMes));
-    f.EdCaminho = QDir(pasta).absolutePath() + u'/';
+    pedido.pasta = QDir(pasta).absolutePath() + u'/';
 
-    const TPerfilExercicio& perfil = dm.Perfil();
+    const TPerfilExercicio& perfil = gerador->Perfil();
     QString tipo = p.value(QStringLiteral("conta-corrente")).trimmed();
     if (!tipo.isEmpty() && tipo.at(0).isDigit())
         tipo = u'(' + tipo + u')';
     if (!ItensContaCorrente(perfil).contains(tipo))
         throw Falha(
             QStringLiteral("--conta-corrente: tipo não oferecido no exercício %1: %2").arg(mexer, tipo), 2);
-    f.especific = FiltroContaCorrente(tipo);
+    pedido.opcoes.tipoContaCorrente = TipoContaCorrente(tipo);
     // Without --layouts, what the screen ticks when it opens for that month.
     QStringList escolhidos;
     if (p.isSet(QStringLiteral("layouts"))) {
@@ -144,36 +134,38 @@ int executa(const QCommandLineParser& p) {
     } else {
         escolhidos = SelecaoPadrao(perfil, nMes);
     }
-    MontaSelecao(dm, escolhidos, nMes);
+    // Annual layouts only in January, as the screen offers them.
+    escolhidos = EscolhidosDoMes(perfil, escolhidos, nMes);
+    const QString cbMes = TextosMeses().at(nMes - 1);
     // A run that would write nothing must not end as a success.
-    if (!AlgumLayoutSelecionado(dm, nMes))
-        throw Falha(MensagemNenhumLayout(f.CbMes), 2);
+    if (!AlgumLayoutSelecionado(perfil, escolhidos, nMes))
+        throw Falha(MensagemNenhumLayout(cbMes), 2);
+    pedido.layouts = escolhidos;
 
-    dm.CriaCDSErros();
+    TAcompanhamentoGeracao acompanha;
     // Without a window the run's messages go where the program's messages go (standard error).
-    dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
-    f.ComErro = false;
-    const TFimGeracao fim = ExecutaGeracao(dm);
+    acompanha.mensagem = [](const QString& texto) { MostraMensagem(texto); };
+    const TResultadoGeracao fim = ExecutaGeracao(*gerador, pedido, acompanha);
 
+    const QString formato = QStringLiteral("dd.MM.yyyy");
     imprime(QStringLiteral("Exercício %1, %2 (%3 a %4), entidade %5, pasta %6")
-                .arg(mexer, f.CbMes, f.DtIni, f.DtFim, entidade, f.EdCaminho));
+                .arg(mexer, cbMes, pedido.dtIni.toString(formato), pedido.dtFim.toString(formato), entidade,
+                     pedido.pasta));
     imprime(QStringLiteral("STATUS  ELEMENTO                  REGISTRO  ARQUIVO"));
-    for (const auto& l : dm.mtbGerando.Linhas())
+    for (const auto& l : fim.status)
         imprime(QStringLiteral("%1  %2  %3  %4  %5")
-                    .arg(l.STATUS)
+                    .arg(int(l.STATUS))
                     .arg(l.ELEMENTO, -24)
                     .arg(l.REGISTRO, 8)
                     .arg(l.ARQUIVO, -28)
                     .arg(TStatusGeracao::LegendaStatus(l.STATUS)));
-    const bool concluida = fim.tipo == TFimGeracao::Tipo::Concluida && !fim.falhaLog;
-    if (concluida && f.ComErro)
+    const bool concluida = fim.concluida();
+    if (concluida && fim.comErro)
         imprime(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     else if (concluida)
         imprime(QStringLiteral("Arquivos Gerados Com Sucesso!"));
     if (!fim.falhaLog)
-        imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))")
-                    .arg(dm.cdsXMLErros.Arquivo())
-                    .arg(dm.cdsXMLErros.RecordCount()));
+        imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))").arg(fim.arquivoLog).arg(fim.erros.size()));
     // A failure (its message names the layout) and a log that could not be saved end non-zero.
     int saida = 0;
     for (const std::exception_ptr& e : {fim.falha, fim.falhaLog}) {

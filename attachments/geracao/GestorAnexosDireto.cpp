@@ -94,9 +94,11 @@ std::shared_ptr<IFluxoAnexos> FluxoAnexosPublicado() {
     return std::make_shared<FluxoPublicado>(std::move(f));
 }
 
-void LigaAnexosDoModulo(TGeradorBase& gerador, std::function<bool()> permissao) {
-    gerador.UsaServidorArquivos = [] { return UsaServidorArquivos(); };
-    gerador.PermissaoAnexos = std::move(permissao);
-    gerador.CriaGestorAnexos = CriaGestorAnexosDireto();
-    gerador.FluxoVorm = FluxoAnexosPublicado;
+TFontesAnexos FontesAnexosDoModulo(std::function<bool()> permissao) {
+    TFontesAnexos f;
+    f.usaServidorArquivos = [] { return UsaServidorArquivos(); };
+    f.permissao = std::move(permissao);
+    f.criaGestor = CriaGestorAnexosDireto();
+    f.fluxo = FluxoAnexosPublicado;
+    return f;
 }

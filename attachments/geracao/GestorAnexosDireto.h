@@ -1,9 +1,9 @@
 #pragma once
+#include "generators/common/PedidoGeracao.h"
 #include "generators/layouts/familias/Anexos.h"
 
 #include <functional>
 
-class TGeradorBase;
 class IKvFileManagerProvedorArquivos;
 class TKvFileManager;
 class TClientDataSet;
@@ -36,11 +36,10 @@ bool PermissaoAnexosUsuario();
 // Registers the module's configuration and events classes of the attachments manager.
 void RegistraClassesAnexos();
 
-class IFluxoAnexos;
 // The document-flow integration published at start, or nullptr when there is none (yet).
 std::shared_ptr<IFluxoAnexos> FluxoAnexosPublicado();
 
-// Feeds a run's attachment inputs from the running module: the suite's file-server parameter, the
+// Where the runs of the running module take documents from: the suite's file-server parameter, the
 // given right (by default the logged user's "ANEXOSKV"), the direct manager and the document-flow
 // integration.
-void LigaAnexosDoModulo(TGeradorBase& gerador, std::function<bool()> permissao = PermissaoAnexosUsuario);
+TFontesAnexos FontesAnexosDoModulo(std::function<bool()> permissao = PermissaoAnexosUsuario);

@@ -14,10 +14,12 @@ TPerfilExercicio criaPerfil() {
         false);
     p.chavesFechamento = {QStringLiteral("balancont"), QStringLiteral("balancorr")};
     // Screen: only this exercise's boxes, overall bar by layouts selected, opens on the generation
-    // tab, no contract or zero-balance options, no current-account type 28.
+    // tab, no contract or zero-balance options, no current-account type 28; the layout started
+    // last stands at the top of the status grid.
     p.telaPeloPerfil = true;
     p.barraGeralPorSelecionados = true;
     p.opcoesContratoSaldoZerado = false;
+    p.statusNovoNoTopo = true;
     return p;
 }
 
@@ -28,10 +30,7 @@ const TPerfilExercicio& TdmGerador2024::Perfil2024() {
     return p;
 }
 
-TdmGerador2024::TdmGerador2024(TFDConnection* conexao) : TGeradorBase(Perfil2024(), conexao) {
-    // The layout started last stands at the top of the status grid.
-    mtbGerando.DefineInsereAntesDaAtual(true);
-}
+TdmGerador2024::TdmGerador2024(TFDConnection* conexao) : TGeradorBase(Perfil2024(), conexao) {}
 
 QStringList TdmGerador2024::ChavesSelecao() {
     return Perfil2024().Chaves();

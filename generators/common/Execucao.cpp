@@ -8,6 +8,7 @@
 #include "generators/common/GeradorBase.h"
 #include "generators/layouts/BALANCORR.h"
 #include "generators/common/PastasAnexos.h"
+#include "core/data/ClientDataSet.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -32,30 +33,27 @@ const QStringList& TextosMeses() {
     return m;
 }
 
-TPeriodoMes PeriodoDoMes(int ano, int mes) {
-    TPeriodoMes p;
+TPedidoGeracao PedidoDoMes(int exercicio, int mes) {
+    TPedidoGeracao p;
+    p.exercicio = exercicio;
+    p.mes = mes;
     if (mes < 1 || mes > kMesFechamento)
         return p;
-    p.mes = mes;
-    p.Mes = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
-    p.CbMes = TextosMeses().at(mes - 1);
-    const QString formato = QStringLiteral("dd.MM.yyyy");
     if (mes == kMesFechamento) {
-        p.DtIni = QDate(ano, 1, 1).toString(formato);
-        p.DtFim = QDate(ano, 12, 31).toString(formato);
+        p.dtIni = QDate(exercicio, 1, 1);
+        p.dtFim = QDate(exercicio, 12, 31);
     } else {
-        const QDate ini(ano, mes, 1);
-        p.DtIni = ini.toString(formato);
-        p.DtFim = QDate(ano, mes, ini.daysInMonth()).toString(formato);
+        p.dtIni = QDate(exercicio, mes, 1);
+        p.dtFim = QDate(exercicio, mes, p.dtIni.daysInMonth());
     }
     return p;
 }
 
-void AplicaPeriodo(TFiltroTela& f, const TPeriodoMes& p) {
-    f.Mes = p.Mes;
-    f.CbMes = p.CbMes;
-    f.DtIni = p.DtIni;
-    f.DtFim = p.DtFim;
+const TStatusGeracao::Linha* TResultadoGeracao::linha(const QString& chave) const {
+    for (const TStatusGeracao::Linha& l : status)
+        if (l.ELEMENTO == chave)
+            return &l;
+    return nullptr;
 }
 
 QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes) {
@@ -71,6 +69,16 @@ QStringList SelecaoPadrao(const TPerfilExercicio& perfil, int mes) {
     return r;
 }
 
+QStringList EscolhidosDoMes(const TPerfilExercicio& perfil, const QStringList& escolhidos, int mes) {
+    QStringList r;
+    for (const QString& k : escolhidos) {
+        const TEntradaLayout* e = perfil.Localiza(k);
+        if (!e || !e->anual || mes == 1)
+            r << k;
+    }
+    return r;
+}
+
 QStringList ItensContaCorrente(const TPerfilExercicio& perfil) {
     QStringList r{QStringLiteral("---TODOS---")};
     for (int t : Balancorr::TiposNaTela(perfil.faixa))
@@ -78,13 +86,11 @@ QStringList ItensContaCorrente(const TPerfilExercicio& perfil) {
     return r;
 }
 
-void MontaSelecao(TGeradorBase& g, const QStringList& escolhidos, int mes) {
-    const TPerfilExercicio& perfil = g.Perfil();
-    g.mtbGerarArquivos.Limpa();
-    for (const TEntradaLayout& e : perfil.layouts)
-        g.mtbGerarArquivos.Adiciona(e.chave, escolhidos.contains(e.chave) && (!e.anual || mes == 1));
-    for (const QString& extra : perfil.linhasExtrasSelecao)
-        g.mtbGerarArquivos.Adiciona(extra, false);
+int TipoContaCorrente(const QString& item) {
+    const QString t = item.trimmed();
+    if (t.size() < 3 || !t.startsWith(u'(') || !t.endsWith(u')'))
+        return 0;
+    return t.mid(1, t.size() - 2).toInt();
 }
 
 namespace {
@@ -102,52 +108,72 @@ void registraFalha(TGeradorBase& g, const QString& mensagem, const TLayoutDaFalh
                    QStringLiteral("FALHA NA GERAÇÃO: ") + causa, solucao);
 }
 
-void removeSobras(TGeradorBase& g) {
+void removeSobras(const TErrosGeracao& log, const QString& saida) {
     RemovePastasAbandonadas(PastaTrabalho());
-    QStringList pastas{PastaTrabalho(), QFileInfo(g.cdsXMLErros.Arquivo()).absolutePath()};
-    if (!g.FiltroTela.EdCaminho.trimmed().isEmpty())
-        pastas << g.FiltroTela.EdCaminho;
+    QStringList pastas{PastaTrabalho(), QFileInfo(log.Arquivo()).absolutePath()};
+    if (!saida.trimmed().isEmpty())
+        pastas << saida;
     for (const QString& p : pastas)
         RemoveTemporariosAbandonados(p);
 }
 
+// The error log's rows as the result gives them.
+std::vector<TLinhaErroGeracao> linhasDoLog(TErrosGeracao& log) {
+    std::vector<TLinhaErroGeracao> r;
+    if (log.RecordCount() == 0)
+        return r;
+    TClientDataSet& d = log.Dados();
+    for (d.First(); !d.Eof(); d.Next())
+        r.push_back({d.FieldByName("SEQ").AsInteger(), d.FieldByName("TIPO").AsString(),
+                     d.FieldByName("ID").AsString(), d.FieldByName("ERRO").AsString(),
+                     d.FieldByName("SOLUCAO").AsString()});
+    return r;
+}
+
 } // namespace
 
-TFimGeracao ExecutaGeracao(TGeradorBase& g) {
-    TFimGeracao fim;
+TResultadoGeracao ExecutaGeracao(TGeradorBase& g, const TPedidoGeracao& pedido,
+                                 const TAcompanhamentoGeracao& acompanhamento) {
+    using Fim = TResultadoGeracao::Fim;
+    g.cdsXMLErros.CriaCDSErros();
+    TResultadoGeracao r;
     std::exception_ptr finalizada;
-    removeSobras(g);
+    removeSobras(g.cdsXMLErros, pedido.pasta);
     try {
-        g.GeraArquivos();
+        g.GeraArquivos(pedido, acompanhamento);
     } catch (const EGeracaoAbortada&) {
-        fim.tipo = TFimGeracao::Tipo::Cancelada;
+        r.fim = Fim::Cancelada;
     } catch (const EAplicacaoFinalizada&) {
-        fim.tipo = TFimGeracao::Tipo::Falhou;
+        r.fim = Fim::Falhou;
         finalizada = std::current_exception();
     } catch (const std::exception& e) {
-        fim.tipo = TFimGeracao::Tipo::Falhou;
-        fim.falha = std::current_exception();
+        r.fim = Fim::Falhou;
+        r.falha = std::current_exception();
         registraFalha(g, MensagemDaExcecao(e), LayoutDaFalha(e));
     } catch (...) {
-        fim.tipo = TFimGeracao::Tipo::Falhou;
-        fim.falha = std::current_exception();
+        r.fim = Fim::Falhou;
+        r.falha = std::current_exception();
         registraFalha(g, QStringLiteral("erro desconhecido"), nullptr);
     }
-    if (g.FiltroTela.ComErro) {
+    if (g.m_comErro) {
         try {
-            g.SalvaErros();
+            g.cdsXMLErros.Salva();
         } catch (...) {
-            fim.falhaLog = std::current_exception();
+            r.falhaLog = std::current_exception();
         }
     }
     if (finalizada)
         std::rethrow_exception(finalizada);
-    return fim;
+    r.status = g.mtbGerando.Linhas();
+    r.erros = linhasDoLog(g.cdsXMLErros);
+    r.comErro = g.m_comErro;
+    r.arquivoLog = g.cdsXMLErros.Arquivo();
+    return r;
 }
 
-bool AlgumLayoutSelecionado(const TGeradorBase& g, int mes) {
-    for (const QString& k : g.Perfil().ChavesDoMes(mes))
-        if (g.mtbGerarArquivos.Selecionado(k))
+bool AlgumLayoutSelecionado(const TPerfilExercicio& perfil, const QStringList& escolhidos, int mes) {
+    for (const QString& k : perfil.ChavesDoMes(mes))
+        if (escolhidos.contains(k))
             return true;
     return false;
 }

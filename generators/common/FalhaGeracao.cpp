@@ -2,7 +2,7 @@
 
 #include "core/MensagemSistema.h"
 #include "core/frmAppException.h"
-#include "generators/common/FiltroTela.h"
+#include "generators/common/PedidoGeracao.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "generators/common/GeradorBase.h"
 
 #include "core/data/ClientDataSet.h"
-#include "core/RotinasGerais.h"
 #include "generators/common/FalhaGeracao.h"
-#include "generators/common/PastasAnexos.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
@@ -20,18 +18,20 @@ TGeradorBase::TGeradorBase(const TPerfilExercicio& perfil, TFDConnection* conexa
     : m_perfil(perfil), m_conexao(conexao), m_consulta(conexao), m_auxiliar(conexao) {
     m_consulta.Name = QStringLiteral("qryAux");
     m_auxiliar.Name = QStringLiteral("QryAux2");
+    mtbGerando.DefineInsereAntesDaAtual(perfil.statusNovoNoTopo);
 }
 
 TGeradorBase::~TGeradorBase() = default;
 
 void TGeradorBase::decideAnexos() {
+    const TFontesAnexos& fontes = m_pedido.anexos;
     m_usaAnexos = TUsaAnexosCadObra::uaNaoUsa;
     m_modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
-    if (UsaServidorArquivos && UsaServidorArquivos() && PermissaoAnexos && PermissaoAnexos()) {
+    if (fontes.usaServidorArquivos && fontes.usaServidorArquivos() && fontes.permissao && fontes.permissao()) {
         m_usaAnexos = TUsaAnexosCadObra::uaFileManager;
         return;
     }
-    const std::shared_ptr<IFluxoAnexos> fluxo = FluxoVorm ? FluxoVorm() : nullptr;
+    const std::shared_ptr<IFluxoAnexos> fluxo = fontes.fluxo ? fontes.fluxo() : nullptr;
     if (!fluxo)
         return;
     if (fluxo->HabilitaServidorArquivos())
@@ -47,21 +47,27 @@ void TGeradorBase::decideAnexos() {
     }
 }
 
-namespace {
-
-QDate data(const QString& ddmmyyyy) {
-    return QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd.MM.yyyy"));
+void TGeradorBase::montaSelecao(const QStringList& escolhidos) {
+    mtbGerarArquivos.Limpa();
+    for (const TEntradaLayout& e : m_perfil.layouts)
+        mtbGerarArquivos.Adiciona(e.chave, escolhidos.contains(e.chave));
+    for (const QString& extra : m_perfil.linhasExtrasSelecao)
+        mtbGerarArquivos.Adiciona(extra, false);
 }
 
-} // namespace
-
-void TGeradorBase::GeraArquivos() {
+void TGeradorBase::GeraArquivos(const TPedidoGeracao& pedido, const TAcompanhamentoGeracao& acompanhamento) {
+    m_pedido = pedido;
+    m_acompanhamento = acompanhamento;
+    m_comErro = false;
+    m_temTagVazia = false;
+    m_legenda.clear();
+    montaSelecao(pedido.layouts);
     // A run never inherits the stop flag or the attachment source of an earlier one.
     setParar(false);
     decideAnexos();
     mtbGerando.Limpa();
 
-    if (FiltroTela.EdCaminho.trimmed().isEmpty())
+    if (m_pedido.pasta.trimmed().isEmpty())
         throw std::runtime_error("Pasta de destino dos arquivos não informada.");
     montaContexto();
 
@@ -82,18 +88,17 @@ void TGeradorBase::GeraArquivos() {
 void TGeradorBase::montaContexto() {
     TContextoLayout::Dados d;
     d.faixa = m_perfil.faixa;
-    const std::optional<int> mes = NumeroMes(FiltroTela.Mes);
     // Without a month nothing can be recomputed, and no file may pass for a month's.
-    if (!mes)
+    if (m_pedido.mes < 1 || m_pedido.mes > kMesFechamento)
         throw std::runtime_error(
-            QStringLiteral("Mês de referência inválido: \"%1\".").arg(FiltroTela.Mes).toStdString());
-    d.mes = *mes;
-    d.dtIni = data(FiltroTela.DtIni);
-    d.dtFim = data(FiltroTela.DtFim);
-    d.exercicio = FiltroTela.Mexer;
-    d.entidade = FiltroTela.EdEmpresa.trimmed();
-    d.cnpj = FiltroTela.EdDoc;
-    d.codAudesp = FiltroTela.EdCodAudesp;
+            QStringLiteral("Mês de referência inválido: \"%1\".").arg(m_pedido.mes, 2, 10, QLatin1Char('0')).toStdString());
+    d.mes = m_pedido.mes;
+    d.dtIni = m_pedido.dtIni;
+    d.dtFim = m_pedido.dtFim;
+    d.exercicio = m_pedido.exercicio > 0 ? QString::number(m_pedido.exercicio) : QString();
+    d.entidade = m_pedido.entidade.trimmed();
+    d.cnpj = m_pedido.cnpj;
+    d.codAudesp = m_pedido.codAudesp;
     bool numero = false;
     const int empresa = d.entidade.toInt(&numero);
     if (numero && m_conexao) {
@@ -104,11 +109,12 @@ void TGeradorBase::montaContexto() {
         if (!q.IsEmpty())
             d.tipoEntidade = q.FieldByName("TIPO").AsString();
     }
-    d.mesesAnterioresProjetos = FiltroTela.ckMesAntProj;
-    d.somenteContratosPagamento = FiltroTela.ckCtrPag;
-    d.saldosZerados = FiltroTela.ckGerarSaldoZerado;
-    d.tipoContaCorrente = FiltroTela.especific;
-    d.prefixoConta = FiltroTela.contacontab;
+    const TOpcoesGeracao& o = m_pedido.opcoes;
+    d.mesesAnterioresProjetos = o.mesesAnterioresProjetos;
+    d.somenteContratosPagamento = o.somenteContratosPagamento;
+    d.saldosZerados = o.saldosZerados;
+    d.tipoContaCorrente = o.tipoContaCorrente > 0 ? QStringLiteral("(%1)").arg(o.tipoContaCorrente) : QString();
+    d.prefixoConta = o.prefixoConta.trimmed().isEmpty() ? QString() : o.prefixoConta;
     d.anexos = m_usaAnexos;
     d.modoAssinatura = m_modoAssinatura;
 
@@ -118,36 +124,42 @@ void TGeradorBase::montaContexto() {
         AdicionaErro(seq, tipo, id, erro, solucao);
     };
     s.registraSQL = [this](const QString& nome, const QString& sql) { RegistraSQL(nome, sql); };
-    s.mensagem = [this](const QString& texto) {
-        if (OnMensagem)
-            OnMensagem(texto);
-    };
-    if (CalculaBalancete)
-        s.calculaBalancete = CalculaBalancete;
+    s.mensagem = [this](const QString& texto) { mensagem(texto); };
+    if (m_pedido.calculaBalancete)
+        s.calculaBalancete = m_pedido.calculaBalancete;
     else
         s.calculaBalancete = [this](int m, int t, const QString& e) { return calculaPeloModulo(m, t, e); };
     m_contexto = std::make_unique<TContextoLayout>(std::move(d), std::move(s));
 }
 
+void TGeradorBase::mensagem(const QString& texto) {
+    if (m_acompanhamento.mensagem)
+        m_acompanhamento.mensagem(texto);
+}
+
+void TGeradorBase::Progresso(TProgressoGeracao::Barra barra, bool passo, int total) {
+    if (m_acompanhamento.progresso)
+        m_acompanhamento.progresso({barra, passo, total, m_legenda});
+}
+
 TResultadoBalancete TGeradorBase::calculaPeloModulo(int mes, int tipo, const QString& entidade) {
-    TDmBalanceteAUDESP* modulo = DmBalanceteAUDESP;
-    if (!modulo) {
-        if (!m_balancete) {
-            m_balancete = std::make_unique<TDmBalanceteAUDESP>(*m_conexao);
-            // Its stops (a chart that needs updating) must still be seen, through the run.
-            m_balancete->OnMensagem = [this](const QString& texto) {
-                if (OnMensagem)
-                    OnMensagem(texto);
-            };
-        }
-        modulo = m_balancete.get();
+    if (!m_balancete) {
+        m_balancete = std::make_unique<TDmBalanceteAUDESP>(*m_conexao);
+        // Its stops (a chart that needs updating) must still be seen, through the run.
+        m_balancete->OnMensagem = [this](const QString& texto) { mensagem(texto); };
     }
-    TResultadoBalancete r;
-    const bool ok = modulo->CALCULA_BALANCETE(mes, tipo, entidade);
-    r.interrompido = !ok || modulo->Interrompido();
-    r.motivo = modulo->MotivoInterrupcao();
-    r.lancamentosSemData = modulo->LancamentosSemData();
-    return r;
+    return CalculoDoModulo(*m_balancete)(mes, tipo, entidade);
+}
+
+TCalculaBalancete CalculoDoModulo(TDmBalanceteAUDESP& modulo) {
+    return [&modulo](int mes, int tipo, const QString& entidade) {
+        TResultadoBalancete r;
+        const bool ok = modulo.CALCULA_BALANCETE(mes, tipo, entidade);
+        r.interrompido = !ok || modulo.Interrompido();
+        r.motivo = modulo.MotivoInterrupcao();
+        r.lancamentosSemData = modulo.LancamentosSemData();
+        return r;
+    };
 }
 
 void TGeradorBase::executaEntrada(const TEntradaLayout& entrada) {
@@ -160,63 +172,63 @@ void TGeradorBase::executaEntrada(const TEntradaLayout& entrada) {
 }
 
 void TGeradorBase::NaoDisponivel(const TEntradaLayout& entrada) {
-    if (!AtualizaStatusArquivo(entrada.chave, entrada.chave, QStringLiteral("2"), 0))
+    if (!AtualizaStatusArquivo(entrada.chave, entrada.chave, TStatusLayout::SendoPreenchido, 0))
         return;
     AdicionaErro(3, entrada.arquivo, QString(),
                  QStringLiteral("ARQUIVO NÃO DISPONÍVEL NESTA VERSÃO: ") + entrada.arquivo,
                  QStringLiteral("Desmarcar o arquivo ") + entrada.arquivo +
                      QStringLiteral(" ou atualizar o sistema "));
-    concluiLayout(entrada.chave, QStringLiteral("0"), 0);
+    concluiLayout(entrada.chave, TStatusLayout::DadosIncorretos, 0);
 }
 
-void TGeradorBase::concluiLayout(const QString& chave, const QString& status, int registros) {
-    if (OnProgresso2)
-        OnProgresso2(false, true, 0);
+void TGeradorBase::concluiLayout(const QString& chave, TStatusLayout status, int registros) {
+    Progresso(TProgressoGeracao::Barra::Todos, true, 0);
     AtualizaStatusArquivo(chave, chave, status, registros);
     if (Parar())
         throw EGeracaoAbortada{};
 }
 
 bool TGeradorBase::AtualizaStatusArquivo(const QString& elemento, const QString& arquivo,
-                                         const QString& status, int registros) {
+                                         TStatusLayout status, int registros) {
     const TSelecaoArquivos::Linha* sel = mtbGerarArquivos.Localiza(arquivo);
     // After "Cancelar" no layout starts; the one running still records what it wrote.
-    if (Parar() && status == QLatin1String("2"))
+    if (Parar() && status == TStatusLayout::SendoPreenchido)
         return false;
     // A key the screen did not list counts as not selected.
     if (!sel || sel->Gerar != QLatin1String("S"))
         return false;
-    if (status == QLatin1String("2")) {
+    if (status == TStatusLayout::SendoPreenchido) {
         mtbGerando.Adiciona(elemento);
         return true;
     }
     const int linha = mtbGerando.Localiza(elemento);
     if (linha < 0)
         return true;
-    if (status == QLatin1String("3"))
-        mtbGerando.Altera(linha, 3, QStringLiteral(" VAZIO "), QStringLiteral(" - "));
-    else if (status == QLatin1String("1") && registros > 0)
-        mtbGerando.Altera(linha, 1, QString::number(registros), arquivo + QStringLiteral(".xml"));
+    if (status == TStatusLayout::SemInformacao)
+        mtbGerando.Altera(linha, status, QStringLiteral(" VAZIO "), QStringLiteral(" - "));
+    else if (status == TStatusLayout::Gerado && registros > 0)
+        mtbGerando.Altera(linha, status, QString::number(registros), arquivo + QStringLiteral(".xml"));
     else
-        mtbGerando.Altera(linha, 0, QStringLiteral(" ERRO "), QStringLiteral(" ERRO "));
+        mtbGerando.Altera(linha, TStatusLayout::DadosIncorretos, QStringLiteral(" ERRO "), QStringLiteral(" ERRO "));
     return true;
 }
 
 void TGeradorBase::RegistraSQL(const QString& arquivo, const QString& sql) {
-    if (!EventMemo)
+    const auto& linha = m_acompanhamento.sql;
+    if (!linha)
         return;
-    EventMemo(QStringLiteral(" "));
-    EventMemo(QStringLiteral("--############ (") + arquivo + QStringLiteral(") ############"));
-    EventMemo(QStringLiteral(" "));
-    EventMemo(sql);
-    EventMemo(QStringLiteral(" "));
-    EventMemo(QStringLiteral(" "));
+    linha(QStringLiteral(" "));
+    linha(QStringLiteral("--############ (") + arquivo + QStringLiteral(") ############"));
+    linha(QStringLiteral(" "));
+    linha(sql);
+    linha(QStringLiteral(" "));
+    linha(QStringLiteral(" "));
 }
 
 void TGeradorBase::AdicionaErro(int seq, const QString& tipo, const QString& id, const QString& erro,
                                 const QString& solucao) {
     cdsXMLErros.AdicionaErro(seq, tipo, id, erro, solucao);
-    FiltroTela.ComErro = true;
+    m_comErro = true;
 }
 
 bool TGeradorBase::ErroEntidadeVazia() {
@@ -228,12 +240,12 @@ bool TGeradorBase::ErroEntidadeVazia() {
 }
 
 void TGeradorBase::verificaTagVazia(TFDQuery& q) {
-    if (FiltroTela.TemTagVazia)
+    if (m_temTagVazia)
         return;
     const int n = q.FieldCount();
     for (int c = 0; c < n; ++c) {
         if (q.currentIsNull(c)) {
-            FiltroTela.TemTagVazia = true;
+            m_temTagVazia = true;
             return;
         }
         switch (q.FieldDefs()[c].DataType) {
@@ -241,7 +253,7 @@ void TGeradorBase::verificaTagVazia(TFDQuery& q) {
         case TFieldType::ftFixedChar:
         case TFieldType::ftMemo:
             if (q.Fields(c).AsString().trimmed().isEmpty()) {
-                FiltroTela.TemTagVazia = true;
+                m_temTagVazia = true;
                 return;
             }
             break;
@@ -272,7 +284,8 @@ public:
         return nome;
     }
     std::optional<QByteArray> baixaFluxo(qint64 id) override {
-        const std::shared_ptr<IFluxoAnexos> fluxo = m_g.FluxoVorm ? m_g.FluxoVorm() : nullptr;
+        const auto& fonte = m_g.m_pedido.anexos.fluxo;
+        const std::shared_ptr<IFluxoAnexos> fluxo = fonte ? fonte() : nullptr;
         if (!fluxo)
             return std::nullopt;
         std::optional<QByteArray> r = fluxo->DownloadArquivo(id);
@@ -312,14 +325,14 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
         m_gestor.registro.pastaRaiz == r.pastaRaiz && m_gestor.registro.chave == r.chave)
         return m_gestor.gestor.get();
     m_gestor = {};
-    if (!CriaGestorAnexos)
+    const TCriaGestorAnexos& cria = m_pedido.anexos.criaGestor;
+    if (!cria)
         return nullptr;
     try {
-        m_gestor.gestor = CriaGestorAnexos(r);
+        m_gestor.gestor = cria(r);
     } catch (const std::exception& e) {
         // The user hears the store's own words; the error still ends the run.
-        if (OnMensagem)
-            OnMensagem(QString::fromStdString(e.what()));
+        mensagem(QString::fromStdString(e.what()));
         throw;
     }
     m_gestor.registro = r;
@@ -327,11 +340,11 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
 }
 
 void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
-    if (!AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("2"), 0))
+    if (!AtualizaStatusArquivo(layout.chave, layout.chave, TStatusLayout::SendoPreenchido, 0))
         return;
-    if (layout.testaEntidade && FiltroTela.EdDoc.trimmed().isEmpty()) {
+    if (layout.testaEntidade && m_pedido.cnpj.trimmed().isEmpty()) {
         ErroEntidadeVazia();
-        AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
+        AtualizaStatusArquivo(layout.chave, layout.chave, TStatusLayout::DadosIncorretos, 0);
         return;
     }
     // The archives are made from here on, also when the layout writes nothing. After an error the
@@ -342,13 +355,13 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
             arquivos.push_back(a);
     TPastasAnexos pastas(arquivos);
     m_gestor = {};
-    FiltroTela.LblStatusCaption = layout.legenda;
-    QString status = QStringLiteral("0");
+    DefineLegenda(layout.legenda);
+    TStatusLayout status = TStatusLayout::DadosIncorretos;
     int registros = 0;
     const bool aceito = !layout.precondicao || layout.precondicao(*m_contexto);
     if (aceito)
         status = escreveRegistros(layout, pastas, registros);
-    pastas.conclui(FiltroTela.EdCaminho);
+    pastas.conclui(m_pedido.pasta);
     m_gestor = {};
     // A layout that refused to run may leave its row as it was ("being generated").
     if (!aceito && layout.recusaMantemStatus)
@@ -356,11 +369,12 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     concluiLayout(layout.chave, status, registros);
 }
 
-QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros) {
+TStatusLayout TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas,
+                                             int& registros) {
     const TContextoLayout& ctx = *m_contexto;
-    QString status = QStringLiteral("1");
+    TStatusLayout status = TStatusLayout::Gerado;
     int seq = 1;
-    QString pasta = FiltroTela.EdCaminho;
+    QString pasta = m_pedido.pasta;
     if (!pasta.endsWith(u'/'))
         pasta += u'/';
     const QString arquivo = pasta + layout.arquivo;
@@ -369,7 +383,7 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
     q.Close();
     PreparaConsulta(layout, ctx, q);
     RegistraSQL(layout.nomeSQL, q.SQL());
-    FiltroTela.TemTagVazia = false;
+    m_temTagVazia = false;
     q.Open();
     q.First();
     const int total = q.RecordCount();
@@ -378,11 +392,9 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
         xml->declaration(QelXmlEncoding::Ansi);
         xml->indent();
         xml->beginTag(QStringLiteral("Raiz"));
-        QString fim = FiltroTela.DtFim;
-        fim.replace(u'.', u'/');
+        const QString fim = m_pedido.dtFim.toString(QStringLiteral("dd/MM/yyyy"));
         xml->beginTag(QStringLiteral("MesAnoMovimento")).text(FormataCampo("D", fim, 10)).endTag();
-        if (OnProgresso1)
-            OnProgresso1(false, false, total);
+        Progresso(TProgressoGeracao::Barra::Parte, false, total);
         Saida saida(*this, *xml, pastas, seq);
         const TDetalheLinha detalhe = layout.criaDetalhe ? layout.criaDetalhe(ctx) : layout.detalhe;
         TEscritorRegistros escritor(layout, ctx, q, *xml, saida);
@@ -392,10 +404,9 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
         while (!q.Eof()) {
             ++linha;
             verificaTagVazia(q);
-            if (linha == total && FiltroTela.TemTagVazia)
-                AdicionaErro(1, FiltroTela.LblStatusCaption + QStringLiteral(".xml"), QStringLiteral("0"),
-                             QStringLiteral("EXISTEM TAGS VAZIAS :") + FiltroTela.LblStatusCaption +
-                                 QStringLiteral("  "),
+            if (linha == total && m_temTagVazia)
+                AdicionaErro(1, m_legenda + QStringLiteral(".xml"), QStringLiteral("0"),
+                             QStringLiteral("EXISTEM TAGS VAZIAS :") + m_legenda + QStringLiteral("  "),
                              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
             // A row that ends the layout leaves no file behind, whatever came before it.
             if (layout.encerraEm && layout.encerraEm(ctx, q)) {
@@ -421,21 +432,20 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
             registros += escritos;
             seq += numeros;
             for (int k = 0; k < escritos; ++k)
-                if (OnProgresso1)
-                    OnProgresso1(false, true, 0);
+                Progresso(TProgressoGeracao::Barra::Parte, true, 0);
             q.Next();
         }
         if (encerrado) {
-            status = QStringLiteral("0");
+            status = TStatusLayout::DadosIncorretos;
             registros = 0;
         } else {
             xml->endTag();
             xml->save();
             if (falhou || saida.falhouAlguma())
-                status = QStringLiteral("0");
+                status = TStatusLayout::DadosIncorretos;
         }
     } else {
-        status = QStringLiteral("3");
+        status = TStatusLayout::SemInformacao;
         if (layout.semRegistros)
             layout.semRegistros(ctx);
     }

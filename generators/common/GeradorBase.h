@@ -1,7 +1,7 @@
 #pragma once
 #include "core/data/FDQuery.h"
 #include "generators/common/ErrosGeracao.h"
-#include "generators/common/FiltroTela.h"
+#include "generators/common/PedidoGeracao.h"
 #include "generators/common/PerfilExercicio.h"
 #include "generators/common/SelecaoArquivos.h"
 #include "generators/common/StatusGeracao.h"
@@ -13,32 +13,17 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemModel;
+class QWidget;
 class TFDConnection;
 class IQelXmlSaxBuilder;
 class TDmBalanceteAUDESP;
 
-// Document-flow integration as the run sees it; absent = no integration.
-class IFluxoAnexos {
-public:
-    virtual ~IFluxoAnexos() = default;
-    virtual bool Integrado() = 0;
-    virtual bool HabilitaServidorArquivos() = 0;
-    virtual bool IntegradoAPIArquivos() = 0;
-    virtual bool AssinarDocumentos() = 0;
-    // A stored document; nullopt when the download failed or the file is empty.
-    virtual std::optional<QByteArray> DownloadArquivo(qint64 id) {
-        (void)id;
-        return std::nullopt;
-    }
-};
-
 // The generation engine shared by every exercise: selection and status tables, error log, SQL
-// trace, callbacks, stop flag, attachment source and the writer frame. An exercise's data module
-// gives its profile (layouts in run order, closing-month layouts).
-//
-// Usage by a screen: CriaCDSErros(); set the callbacks; FiltroTela.ComErro = false; fill
-// FiltroTela and mtbGerarArquivos; then ExecutaGeracao (Execucao.h), which runs GeraArquivos and
-// saves the error log however the run ends.
+// trace, progress, stop flag, attachment source and the writer frame. An exercise's data module
+// gives its profile (layouts in run order, closing-month layouts). A run is started only through
+// ExecutaGeracao (Execucao.h) with a request; what the engine keeps between runs is the status
+// table the screen's grid shows, the error log it prints and what an exercise keeps itself.
 class TPastasAnexos;
 
 class TGeradorBase {
@@ -52,47 +37,26 @@ public:
     const TPerfilExercicio& Perfil() const { return m_perfil; }
     TFDConnection* Conexao() const { return m_conexao; }
 
-    // ---- screen side ----
-    TFiltroTela FiltroTela;
-    TSelecaoArquivos mtbGerarArquivos;
-    TStatusGeracao mtbGerando;
-    TErrosGeracao cdsXMLErros;
-
-    TProgresso OnProgresso1; // part bar: total = rows, then one step per record
-    TProgresso OnProgresso2; // overall bar: one step per layout that ran
-    TEventLabel EventLabel;  // kept, never called
-    TEventMemo EventMemo;    // SQL trace
-    // Messages of the run for the user (a failing attachments store, a stopped balance
-    // computation): the screen shows them, a run without screen prints them; unset, none is shown.
-    // The engine and the writers show no dialog themselves.
-    TEventMemo OnMensagem;
+    // The status table as a read-only model for a grid; it changes while a run goes on.
+    QAbstractItemModel& ModeloStatus() { return mtbGerando; }
 
     // Stop flag ("Cancelar"); reset at the start of every run.
     bool Parar() const { return m_parar.load(std::memory_order_relaxed); }
     void setParar(bool v) { m_parar.store(v, std::memory_order_relaxed); }
 
-    // Attachment-source inputs; unset means "no": the source stays uaNaoUsa.
-    std::function<bool()> UsaServidorArquivos;                // the suite's file-server parameter
-    std::function<bool()> PermissaoAnexos;                    // the user's "ANEXOSKV" right
-    std::function<std::shared_ptr<IFluxoAnexos>()> FluxoVorm; // may answer nullptr
-    // The direct attachments manager of a record (used with the source uaFileManager).
-    TCriaGestorAnexos CriaGestorAnexos;
-
     TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }
     TModoTrabalhoAssinaturaDigital ModoAssinaturaFluxo() const { return m_modoAssinatura; }
 
-    // One generation. Raises what a writer raises, its message naming the layout (FalhaGeracao.h),
-    // and EGeracaoAbortada when the stop flag ends it.
-    void GeraArquivos();
-
-    void CriaCDSErros() { cdsXMLErros.CriaCDSErros(); }
-    // Writes the log file "LOG_ERROS.XML".
-    void SalvaErros() { cdsXMLErros.Salva(); }
-
     // ---- writer side ----
+    // The request of the run going on (or of the last one).
+    const TPedidoGeracao& Pedido() const { return m_pedido; }
+    // Caption of the layout being written, shown with the bars.
+    void DefineLegenda(const QString& legenda) { m_legenda = legenda; }
+    // A step of a bar: one more, or a new total (the part bar restarts at zero).
+    void Progresso(TProgressoGeracao::Barra barra, bool passo, int total);
     // Selection test and status row of a layout. With the stop flag set a layout no longer starts
-    // ("2" answers false), but the final status of the running one is still recorded.
-    bool AtualizaStatusArquivo(const QString& elemento, const QString& arquivo, const QString& status,
+    // (SendoPreenchido answers false), but the final status of the running one is still recorded.
+    bool AtualizaStatusArquivo(const QString& elemento, const QString& arquivo, TStatusLayout status,
                                int registros);
     void RegistraSQL(const QString& arquivo, const QString& sql);
     void AdicionaErro(int seq, const QString& tipo, const QString& id, const QString& erro,
@@ -102,11 +66,7 @@ public:
     // The writer frame: runs one layout definition with the run's context.
     void ExecutaLayout(const TDefinicaoLayout& layout);
 
-    // Balance computation the layouts ask for (period, mode, entity); empty: the program's
-    // trial-balance module, or one on the generators' connection.
-    TCalculaBalancete CalculaBalancete;
-
-    // The context of the run going on (valid during GeraArquivos).
+    // The context of the run going on (valid during a run).
     const TContextoLayout& Contexto() const { return *m_contexto; }
 
 protected:
@@ -114,16 +74,30 @@ protected:
     void NaoDisponivel(const TEntradaLayout& entrada);
 
 private:
+    friend TResultadoGeracao ExecutaGeracao(TGeradorBase&, const TPedidoGeracao&,
+                                            const TAcompanhamentoGeracao&);
+    friend void ImprimirErros(TGeradorBase& gerador, const QString& pdf, QWidget* pai);
+
+    // One generation. Raises what a writer raises, its message naming the layout (FalhaGeracao.h),
+    // and EGeracaoAbortada when the stop flag ends it.
+    void GeraArquivos(const TPedidoGeracao& pedido, const TAcompanhamentoGeracao& acompanhamento);
+    // The selection table of a request: the profile's layouts, the chosen ones ticked, and the
+    // screen's extra rows unticked.
+    void montaSelecao(const QStringList& escolhidos);
+    TResultadoGeracao resultado() const;
+
     class Saida;
     void decideAnexos();
     void montaContexto();
+    void mensagem(const QString& texto);
     TResultadoBalancete calculaPeloModulo(int mes, int tipo, const QString& entidade);
     void executaEntrada(const TEntradaLayout& entrada);
     // The end of a layout that ran: a step of the overall bar, its status row, the stop test.
-    void concluiLayout(const QString& chave, const QString& status, int registros);
+    void concluiLayout(const QString& chave, TStatusLayout status, int registros);
     void verificaTagVazia(TFDQuery& q);
-    // The records of the main query; answers the status ("1", "3", or "0" after a failed check).
-    QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
+    // The records of the main query; answers the status (Gerado, SemInformacao, or
+    // DadosIncorretos after a failed check).
+    TStatusLayout escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
 
     // The direct attachments manager of the record being exported, kept while the next record is
     // the same one.
@@ -136,11 +110,26 @@ private:
     const TPerfilExercicio& m_perfil;
     TFDConnection* m_conexao;
     std::atomic<bool> m_parar{false};
+
+    TSelecaoArquivos mtbGerarArquivos;
+    TStatusGeracao mtbGerando;
+    TErrosGeracao cdsXMLErros;
+
+    // The run going on (or the last one).
+    TPedidoGeracao m_pedido;
+    TAcompanhamentoGeracao m_acompanhamento;
+    QString m_legenda;          // caption of the layout being written
+    bool m_comErro = false;     // an error row was added in this run
+    bool m_temTagVazia = false; // the main query of the current writer has an empty column
+
     TUsaAnexosCadObra m_usaAnexos = TUsaAnexosCadObra::uaNaoUsa;
     TModoTrabalhoAssinaturaDigital m_modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
     std::unique_ptr<TContextoLayout> m_contexto;
-    std::unique_ptr<TDmBalanceteAUDESP> m_balancete; // own computation when the program has none
+    std::unique_ptr<TDmBalanceteAUDESP> m_balancete; // own computation when the request has none
     TFDQuery m_consulta;  // main query of the layout running
     TFDQuery m_auxiliar;  // second query of a detail writer
     GestorAtual m_gestor;
 };
+
+// The balance computation of a trial-balance module, as a request carries it.
+TCalculaBalancete CalculoDoModulo(TDmBalanceteAUDESP& modulo);

@@ -38,6 +38,9 @@ struct TPerfilExercicio {
     // Screen: the options "Somente Contratos" and "Gerar Saldos Zerado" (exercises up to 2024 have
     // neither).
     bool opcoesContratoSaldoZerado = true;
+    // Status table: the row of the layout started last stands at the top (up to 2024), else at the
+    // bottom.
+    bool statusNovoNoTopo = false;
 
     const TEntradaLayout* Localiza(const QString& chave) const;
     // Keys of the run order.

@@ -235,7 +235,9 @@ void Imprime(TErrosGeracao& log, const Cabecalho& cab, const QString& pdf, QWidg
 
 void ImprimirErros(TGeradorBase& gerador, const QString& pdf, QWidget* pai) {
     const RelatorioErros::Cabecalho cab =
-        RelatorioErros::LeCabecalho(gerador.Conexao(), gerador.FiltroTela.Mexer);
+        RelatorioErros::LeCabecalho(gerador.Conexao(), gerador.m_pedido.exercicio > 0
+                                                           ? QString::number(gerador.m_pedido.exercicio)
+                                                           : QString());
     const RelatorioErros::Grupo grupo =
         gerador.Perfil().faixa == Ate2024 ? RelatorioErros::Grupo::FaixaVerde : RelatorioErros::Grupo::Moldura;
     RelatorioErros::Imprime(gerador.cdsXMLErros, cab, pdf, pai, grupo);

@@ -14,7 +14,7 @@ void TStatusGeracao::Adiciona(const QString& elemento) {
     const int pos = m_insereAntes ? qMax(m_atual, 0) : n;
     beginInsertRows({}, pos, pos);
     Linha l;
-    l.STATUS = 2;
+    l.STATUS = TStatusLayout::SendoPreenchido;
     l.ELEMENTO = elemento.left(50);
     m_linhas.insert(m_linhas.begin() + pos, l);
     m_atual = pos;
@@ -29,7 +29,7 @@ int TStatusGeracao::Localiza(const QString& elemento) const {
     return -1;
 }
 
-void TStatusGeracao::Altera(int linha, int status, const QString& registro, const QString& arquivo) {
+void TStatusGeracao::Altera(int linha, TStatusLayout status, const QString& registro, const QString& arquivo) {
     if (linha < 0 || linha >= int(m_linhas.size()))
         return;
     m_atual = linha;
@@ -40,19 +40,18 @@ void TStatusGeracao::Altera(int linha, int status, const QString& registro, cons
     emit dataChanged(index(linha, 0), index(linha, colCount - 1));
 }
 
-QString TStatusGeracao::LegendaStatus(int status) {
+QString TStatusGeracao::LegendaStatus(TStatusLayout status) {
     switch (status) {
-    case 0:
+    case TStatusLayout::DadosIncorretos:
         return QStringLiteral("Dados incorretos no arquivo");
-    case 1:
+    case TStatusLayout::Gerado:
         return QStringLiteral("Gerado com Sucesso");
-    case 2:
+    case TStatusLayout::SendoPreenchido:
         return QStringLiteral("Sendo Preenchido");
-    case 3:
+    case TStatusLayout::SemInformacao:
         return QStringLiteral("Sem Informação");
-    default:
-        return {};
     }
+    return {};
 }
 
 int TStatusGeracao::rowCount(const QModelIndex& parent) const {
@@ -73,7 +72,7 @@ QVariant TStatusGeracao::data(const QModelIndex& idx, int role) const {
         return {};
     switch (idx.column()) {
     case colSTATUS:
-        return l.STATUS;
+        return int(l.STATUS);
     case colELEMENTO:
         return l.ELEMENTO;
     case colREGISTRO:

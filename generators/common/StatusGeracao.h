@@ -3,15 +3,21 @@
 #include <QString>
 #include <vector>
 
+// How a layout of a run stands; the numbers are the status grid's pictures.
+enum class TStatusLayout {
+    DadosIncorretos = 0, // "Dados incorretos no arquivo"
+    Gerado = 1,          // "Gerado com Sucesso"
+    SendoPreenchido = 2, // "Sendo Preenchido"
+    SemInformacao = 3,   // "Sem Informação"
+};
+
 // Status table (mtbGerando): one row per layout that started in the run. Columns STATUS,
 // ELEMENTO, REGISTRO, ARQUIVO; a read-only model for the screen's grid.
-// STATUS: 0 "Dados incorretos no arquivo", 1 "Gerado com Sucesso", 2 "Sendo Preenchido",
-// 3 "Sem Informação".
 class TStatusGeracao : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Linha {
-        int STATUS = 2;
+        TStatusLayout STATUS = TStatusLayout::SendoPreenchido;
         QString ELEMENTO; // layout key
         QString REGISTRO; // count, " VAZIO " or " ERRO "
         QString ARQUIVO;  // key + ".xml", " - " or " ERRO "
@@ -27,7 +33,7 @@ public:
     // Row of a layout key, or -1.
     int Localiza(const QString& elemento) const;
     // Changes a row, which becomes the current one (as moving to it to change it would).
-    void Altera(int linha, int status, const QString& registro, const QString& arquivo);
+    void Altera(int linha, TStatusLayout status, const QString& registro, const QString& arquivo);
     // The table of the exercises up to 2024 inserts each new row before the current one, so that
     // the layout started last stands at the top; the later exercises append.
     void DefineInsereAntesDaAtual(bool sim) { m_insereAntes = sim; }
@@ -36,7 +42,7 @@ public:
     const std::vector<Linha>& Linhas() const { return m_linhas; }
     int RecordCount() const { return int(m_linhas.size()); }
 
-    static QString LegendaStatus(int status);
+    static QString LegendaStatus(TStatusLayout status);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -18,6 +18,7 @@
 #include "generators/common/RelatorioErros.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -89,7 +90,7 @@ QString comBarra(QString pasta) {
     return pasta;
 }
 
-QPixmap imagemStatus(int status) {
+QPixmap imagemStatus(TStatusLayout status) {
     static const QColor cores[] = {QColor(0xC0, 0x39, 0x2B), QColor(0x27, 0xAE, 0x60),
                                    QColor(0xF3, 0x9C, 0x12), QColor(0x95, 0xA5, 0xA6)};
     QPixmap p(14, 14);
@@ -97,7 +98,7 @@ QPixmap imagemStatus(int status) {
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
-    g.setBrush(cores[status]);
+    g.setBrush(cores[int(status)]);
     g.drawEllipse(1, 1, 12, 12);
     return p;
 }
@@ -133,7 +134,7 @@ public:
         bool ok = false;
         const int status = index.data(Qt::UserRole).toInt(&ok);
         if (ok && status >= 0 && status <= 3) {
-            const QPixmap img = imagemStatus(status);
+            const QPixmap img = imagemStatus(TStatusLayout(status));
             p->drawPixmap(opt.rect.x() + 10, opt.rect.y() + (opt.rect.height() - img.height()) / 2, img);
         }
     }
@@ -289,7 +290,8 @@ QWidget* TFrmGerador::montaAbaGerar() {
     }
 
     auto* legenda = new QHBoxLayout;
-    for (int status : {0, 1, 3, 2}) {
+    for (TStatusLayout status : {TStatusLayout::DadosIncorretos, TStatusLayout::Gerado,
+                                 TStatusLayout::SemInformacao, TStatusLayout::SendoPreenchido}) {
         auto* img = new QLabel(aba);
         img->setPixmap(imagemStatus(status));
         legenda->addWidget(img);
@@ -305,7 +307,7 @@ QWidget* TFrmGerador::montaAbaGerar() {
     // One stop in the tab order; the arrows move inside.
     GridArquivos->setTabKeyNavigation(false);
     auto* modelo = new ModeloGrade(GridArquivos);
-    modelo->setSourceModel(&m_dmGerador->mtbGerando);
+    modelo->setSourceModel(&m_dmGerador->ModeloStatus());
     GridArquivos->setModel(modelo);
     GridArquivos->setItemDelegateForColumn(TStatusGeracao::colSTATUS, new DelegadoStatus(GridArquivos));
     GridArquivos->horizontalHeader()->setStretchLastSection(true);
@@ -548,11 +550,12 @@ void TFrmGerador::CalculaPeriodo() {
     if (i < 0)
         return;
     // The same period the headless driver computes.
-    const TPeriodoMes p = PeriodoDoMes(m_mexer.toInt(), i + 1);
-    m_dtIni = p.DtIni;
-    m_dtFim = p.DtFim;
-    m_ultimoDia = p.DtFim.left(2).toInt();
-    m_mes = p.Mes;
+    const TPedidoGeracao p = PedidoDoMes(m_mexer.trimmed().toInt(), i + 1);
+    const QString formato = QStringLiteral("dd.MM.yyyy");
+    m_dtIni = p.dtIni.toString(formato);
+    m_dtFim = p.dtFim.toString(formato);
+    m_ultimoDia = p.dtFim.day();
+    m_mes = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     DefinePastaAutomatica();
 }
 
@@ -726,7 +729,7 @@ void TFrmGerador::MontaListaArquivos() {
     static const QStringList excecoes{QStringLiteral("CKTODOSCONTABIL"), QStringLiteral("CKTODOSCONTRATOS"),
                                       QStringLiteral("CKTODOSOBRAS"), QStringLiteral("CKTODOSORC")};
     const TPerfilExercicio& perfil = m_dmGerador->Perfil();
-    TSelecaoArquivos& selecao = m_dmGerador->mtbGerarArquivos;
+    TSelecaoArquivos& selecao = m_selecao;
     selecao.Limpa();
     int selecionados = 0;
     for (QCheckBox* c : m_caixas) {
@@ -741,6 +744,10 @@ void TFrmGerador::MontaListaArquivos() {
         if (c->isChecked() && !chave.isEmpty() && !todos)
             ++selecionados;
     }
+    m_escolhidos.clear();
+    for (const TSelecaoArquivos::Linha& l : selecao.Linhas())
+        if (l.Gerar == QLatin1String("S"))
+            m_escolhidos << l.Arquivo;
     GParte->setRange(0, 1);
     GParte->setValue(0);
     GTodos->setRange(0, qMax(1, perfil.barraGeralPorSelecionados ? selecionados : selecao.RecordCount()));
@@ -751,25 +758,27 @@ void TFrmGerador::MontaListaArquivos() {
 
 // ---------------------------------------------------------------- run
 
-void TFrmGerador::PreencheFiltro() {
-    TFiltroTela& f = m_dmGerador->FiltroTela;
-    f.DtIni = m_dtIni;
-    f.DtFim = m_dtFim;
-    f.Mes = CbMes->currentText().left(2);
-    f.Mexer = m_mexer;
+TPedidoGeracao TFrmGerador::MontaPedido() const {
+    TPedidoGeracao p;
+    const QString formato = QStringLiteral("dd.MM.yyyy");
+    p.exercicio = m_mexer.trimmed().toInt();
+    p.mes = NumeroMes(CbMes->currentText().left(2)).value_or(0);
+    p.dtIni = QDate::fromString(m_dtIni, formato);
+    p.dtFim = QDate::fromString(m_dtFim, formato);
     // The writers paste the file name after the folder.
-    f.EdCaminho = comBarra(edCaminho->text());
-    f.CbMes = CbMes->currentText();
-    f.EdDoc = edDoc->text();
-    f.EdCodAudesp = EdCodAudesp->text();
-    f.EdEmpresa = edEmpresa->text();
-    f.especific = cbBalanCorr->currentIndex() > 0 ? cbBalanCorr->currentText() : QString();
-    f.contacontab = EDTContacontab->text().trimmed().isEmpty() ? QString() : EDTContacontab->text();
-    f.ComErro = false;
-    f.TemTagVazia = false;
-    f.ckMesAntProj = ckMesAntProj->isChecked();
-    f.ckCtrPag = ckctrPag->isChecked();
-    f.ckGerarSaldoZerado = ckGerarSaldoZerado->isChecked();
+    p.pasta = comBarra(edCaminho->text());
+    p.cnpj = edDoc->text();
+    p.codAudesp = EdCodAudesp->text();
+    p.entidade = edEmpresa->text();
+    p.opcoes.tipoContaCorrente = cbBalanCorr->currentIndex() > 0 ? TipoContaCorrente(cbBalanCorr->currentText()) : 0;
+    p.opcoes.prefixoConta = EDTContacontab->text();
+    p.opcoes.mesesAnterioresProjetos = ckMesAntProj->isChecked();
+    p.opcoes.somenteContratosPagamento = ckctrPag->isChecked();
+    p.opcoes.saldosZerados = ckGerarSaldoZerado->isChecked();
+    p.layouts = m_escolhidos;
+    p.anexos = m_amb.anexos;
+    p.calculaBalancete = m_amb.calculaBalancete;
+    return p;
 }
 
 namespace {
@@ -803,7 +812,7 @@ bool TFrmGerador::PodeGerar() {
         r->Warning(motivo, edCaminho->objectName());
     } else {
         MontaListaArquivos();
-        if (!AlgumLayoutSelecionado(*m_dmGerador, CbMes->currentIndex() + 1))
+        if (!AlgumLayoutSelecionado(m_dmGerador->Perfil(), m_escolhidos, CbMes->currentIndex() + 1))
             r->Warning(MensagemNenhumLayout(CbMes->currentText()), CkTodos->objectName());
     }
     if (r->IsSuccess())
@@ -829,22 +838,20 @@ void TFrmGerador::BtnGerarClick() {
     emExecucao(true);
     btnLog->setEnabled(false);
     std::exception_ptr erro;
-    std::optional<TFimGeracao> fim;
+    std::optional<TResultadoGeracao> fim;
     try {
-        dm.CriaCDSErros();
         MemoSql->clear();
-        dm.OnProgresso1 = [this](bool a, bool i, int t) { ProgressoParte(a, i, t); };
-        dm.OnProgresso2 = [this](bool a, bool i, int t) { ProgressoTodos(a, i, t); };
-        dm.EventLabel = [this](const QString& v) { EventoLabel(v); };
-        dm.EventMemo = [this](const QString& v) { EventoMemo(v); };
-        // The run's messages are shown here, never by the engine.
-        dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
-        dm.FiltroTela.ComErro = false;
-        PreencheFiltro();
         MontaListaArquivos();
+        TAcompanhamentoGeracao acompanha;
+        acompanha.progresso = [this](const TProgressoGeracao& p) {
+            progresso(p.barra == TProgressoGeracao::Barra::Parte ? GParte : GTodos, p.passo, p.total, p.legenda);
+        };
+        acompanha.sql = [this](const QString& v) { EventoMemo(v); };
+        // The run's messages are shown here, never by the engine.
+        acompanha.mensagem = [](const QString& texto) { MostraMensagem(texto); };
         // The log keeps what was found, also when the run fails or is cancelled ("Cancelar": the
         // run stops quietly).
-        fim = ExecutaGeracao(dm);
+        fim = ExecutaGeracao(dm, MontaPedido(), acompanha);
     } catch (...) {
         erro = std::current_exception();
     }
@@ -853,7 +860,7 @@ void TFrmGerador::BtnGerarClick() {
     lblStatus->clear();
     emExecucao(false);
     // Printing offers this run's rows, whenever they reached the log file.
-    btnLog->setEnabled(fim && dm.FiltroTela.ComErro && !fim->falhaLog);
+    btnLog->setEnabled(fim && fim->comErro && !fim->falhaLog);
     repaint();
     if (fim && fim->falha)
         erro = fim->falha;
@@ -861,9 +868,9 @@ void TFrmGerador::BtnGerarClick() {
         TfrmAppException::Instancia().AppException(erro);
     if (fim && fim->falhaLog)
         TfrmAppException::Instancia().AppException(fim->falhaLog);
-    if (erro || !fim || fim->tipo != TFimGeracao::Tipo::Concluida || fim->falhaLog)
+    if (erro || !fim || !fim->concluida())
         return;
-    if (dm.FiltroTela.ComErro)
+    if (fim->comErro)
         MostraMensagem(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
                        QStringLiteral("Atenção"), TIconeMensagem::Aviso);
     else
@@ -883,33 +890,19 @@ void TFrmGerador::btnLogClick() {
         ImprimirErros(*m_dmGerador, {}, this);
 }
 
-void TFrmGerador::ProgressoParte(bool pAddTotal, bool pInc, int pTotal) {
-    progresso(GParte, pAddTotal, pInc, pTotal);
-}
-
-void TFrmGerador::ProgressoTodos(bool pAddTotal, bool pInc, int pTotal) {
-    progresso(GTodos, pAddTotal, pInc, pTotal);
-}
-
-void TFrmGerador::progresso(QProgressBar* barra, bool pAddTotal, bool pInc, int pTotal) {
-    if (pInc) {
+void TFrmGerador::progresso(QProgressBar* barra, bool passo, int total, const QString& legenda) {
+    if (passo) {
         const int v = qMax(0, barra->value()) + 1;
         if (v > barra->maximum())
             barra->setMaximum(v);
         barra->setValue(v);
-    } else if (pAddTotal) {
-        barra->setMaximum(barra->maximum() + pTotal);
     } else {
-        barra->setRange(0, qMax(1, pTotal));
+        barra->setRange(0, qMax(1, total));
         barra->setValue(0);
     }
     barra->repaint();
-    lblStatus->setText(m_dmGerador->FiltroTela.LblStatusCaption);
+    lblStatus->setText(legenda);
     QCoreApplication::processEvents();
-}
-
-void TFrmGerador::EventoLabel(const QString& valor) {
-    lblSequencia_Condia_TCE->setText(valor);
 }
 
 void TFrmGerador::EventoMemo(const QString& valor) {

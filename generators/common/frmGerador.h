@@ -1,5 +1,9 @@
 #pragma once
+#include "generators/common/PedidoGeracao.h"
+#include "generators/common/SelecaoArquivos.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +22,7 @@ class QTabWidget;
 class QTableView;
 class TGeradorBase;
 class TFDConnection;
+struct TPedidoGeracao;
 
 // An entity of TABEMPRESA as the screen shows it.
 struct TEntidadeGerador {
@@ -51,6 +56,10 @@ public:
         // Folder picker opening at `atual`; empty when cancelled.
         std::function<QString(QWidget* pai, const QString& atual)> escolhePasta;
         std::function<std::unique_ptr<TGeradorBase>()> criaGerador;
+        // Where the runs take attached documents from (unset: none) and the balance computation
+        // they use (unset: the engine's own).
+        TFontesAnexos anexos;
+        TCalculaBalancete calculaBalancete;
         // Prints the error log (preview); empty: the data module's own report.
         std::function<void(TGeradorBase&)> imprimeErros;
     };
@@ -69,6 +78,8 @@ public:
 
     bool EmExecucao() const { return m_emExecucao; }
     TGeradorBase& dmGerador() { return *m_dmGerador; }
+    // The list of layouts (key, "S"/"N") the last run was asked for.
+    const TSelecaoArquivos& Selecao() const { return m_selecao; }
 
     const QString& Mexer() const { return m_mexer; }
     const QString& Mes() const { return m_mes; }
@@ -101,17 +112,16 @@ private:
     void btnLogClick();
 
     void CalculaPeriodo();
-    void PreencheFiltro();
-    void ProgressoParte(bool pAddTotal, bool pInc, int pTotal);
-    void ProgressoTodos(bool pAddTotal, bool pInc, int pTotal);
-    void progresso(QProgressBar* barra, bool pAddTotal, bool pInc, int pTotal);
+    // The run the screen asks for, from its boxes and the layouts ticked (MontaListaArquivos).
+    TPedidoGeracao MontaPedido() const;
+    // A step of a bar: one more, or a new total; the label names the layout being written.
+    void progresso(QProgressBar* barra, bool passo, int total, const QString& legenda);
     void DefinePastaAutomatica();
     void LeConfiguracao();
     void GravaConfiguracao();
     void MarcaGrupo(int tag, bool marcado);
     void MarcaTodos(bool marcado);
     void MontaListaArquivos();
-    void EventoLabel(const QString& valor);
     void EventoMemo(const QString& valor);
     void HabilitaArquivosAnuais();
     // A month is chosen, the output folder can take the files and a layout of that month is ticked;
@@ -125,6 +135,9 @@ private:
     Ambiente m_amb;
     std::unique_ptr<TGeradorBase> m_dmGerador;
     QString m_mexer, m_mes, m_dtIni, m_dtFim;
+    // The list of layouts as last built, and the keys ticked in it.
+    TSelecaoArquivos m_selecao;
+    QStringList m_escolhidos;
     int m_ultimoDia = 0;
     bool m_emExecucao = false;
     // FormShow ran for this opening.

@@ -2,9 +2,8 @@
 #include "attachments/geracao/GestorAnexosDireto.h"
 #include "core/DM.h"
 #include "core/DMFixture.h"
-#include "generators/2026/dmGerador2026.h"
 
-// The program's wiring of a run: the suite parameter, the user's "ANEXOSKV" right and the direct
+// The program's wiring of the runs' attachment sources: the suite parameter, the user's "ANEXOSKV" right and the direct
 // manager, configured the module's way (settings file, accounting database).
 class LigacaoAnexos : public DMFixture {
 protected:
@@ -32,14 +31,13 @@ TEST_F(LigacaoAnexos, ParametroDireitoDoUsuarioEGestorDoModulo) {
     TDM dm;
     vLoginUsuario = QStringLiteral("joao");
     RegistraClassesAnexos();
-    TdmGerador2026 gerador(&dm.Conexao);
-    LigaAnexosDoModulo(gerador);
-    ASSERT_TRUE(gerador.UsaServidorArquivos && gerador.PermissaoAnexos && gerador.CriaGestorAnexos);
-    EXPECT_TRUE(gerador.UsaServidorArquivos());
+    const TFontesAnexos fontes = FontesAnexosDoModulo();
+    ASSERT_TRUE(fontes.usaServidorArquivos && fontes.permissao && fontes.criaGestor);
+    EXPECT_TRUE(fontes.usaServidorArquivos());
     const std::vector<std::pair<QString, bool>> usuarios = {{"U1", true}, {"U2", false}, {"U9", false}};
     for (const auto& [codigo, direito] : usuarios) {
         vCodigoUsuario = codigo;
-        EXPECT_EQ(gerador.PermissaoAnexos(), direito) << codigo.toStdString();
+        EXPECT_EQ(fontes.permissao(), direito) << codigo.toStdString();
     }
 
     // The record's folder made by the manager window's side, the document read by the run's side.
@@ -53,12 +51,12 @@ TEST_F(LigacaoAnexos, ParametroDireitoDoUsuarioEGestorDoModulo) {
     const qint64 id = gestor->AddArquivo(lei);
     EXPECT_TRUE(QFile::exists(tmp.path() + "/anexos/FILESERVER/FILESERVER.FDB"));
     EXPECT_EQ(valor(bases + "ARQ2026/VORM2026.FDB", "SELECT ULTIMO_ANEXO FROM CADCLI"), QString::number(id));
-    auto daGeracao = gerador.CriaGestorAnexos(TRegistroAnexos{QStringLiteral("AUTORCAM"), QStringLiteral("ID_ANEXOS"),
+    auto daGeracao = fontes.criaGestor(TRegistroAnexos{QStringLiteral("AUTORCAM"), QStringLiteral("ID_ANEXOS"),
                                                               QStringLiteral("Base -1 PPA Código 1 2026"),
                                                               {QStringLiteral("PK_AUTORCAM = 1")}});
     EXPECT_EQ(daGeracao->GetArquivo(id).value_or("<nada>"), "%PDF-lei");
 
     TFDQuery q(&dm.Conexao);
     q.ExecSQL("UPDATE CONFIG_VORM SET VALOR = 'N' WHERE PARAMETRO = 'USA_FILESERVER'");
-    EXPECT_FALSE(gerador.UsaServidorArquivos());
+    EXPECT_FALSE(fontes.usaServidorArquivos());
 }

@@ -1,17 +1,14 @@
 #pragma once
-#include "core/data/ClientDataSet.h"
-#include "core/data/FDConnection.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 
-#include <QDir>
-#include <QFile>
+#include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
-// A generator data module of type TDm on a test database, writing into a temporary folder, with
-// entity 1 chosen. Include only where the generators are linked.
+// A generation with the data module TDm on a test database (TesteGeracao), writing into a
+// temporary folder, with entity 1 chosen. Include only where test_geracao is linked.
 template <class TDm> class GeradorFixture : public ::testing::Test {
 protected:
     static std::unique_ptr<TempDatabase> criaBanco(const char* script) {
@@ -21,54 +18,29 @@ protected:
     }
     // Opens the module on `db` for court code `codAudesp` of exercise `mexer`.
     void inicia(TempDatabase& db, const char* codAudesp, const char* mexer) {
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
-        conn = db.connect();
-        conn->Open();
-        dm = std::make_unique<TDm>(conn.get());
-        dm->CriaCDSErros();
-        auto& f = dm->FiltroTela;
-        f.EdCaminho = out.path() + u'/';
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QString::fromLatin1(codAudesp);
-        f.EdEmpresa = QStringLiteral("1");
-        f.Mexer = QString::fromLatin1(mexer);
+        geracao = std::make_unique<TesteGeracao>(
+            db, [](TFDConnection* c) { return std::make_unique<TDm>(c); }, QByteArray(mexer).toInt(), 1);
+        pedido().codAudesp = QString::fromLatin1(codAudesp);
     }
+    // The month of the month box's text and its period ("dd.mm.yyyy").
     void mes(const char* cbMes, const char* ini, const char* fim) {
-        dm->FiltroTela.CbMes = QString::fromUtf8(cbMes);
-        dm->FiltroTela.Mes = dm->FiltroTela.CbMes.left(2);
-        dm->FiltroTela.DtIni = QString::fromLatin1(ini);
-        dm->FiltroTela.DtFim = QString::fromLatin1(fim);
+        const QString formato = QStringLiteral("dd.MM.yyyy");
+        pedido().mes = NumeroMes(QString::fromUtf8(cbMes).left(2)).value_or(0);
+        pedido().dtIni = QDate::fromString(QString::fromLatin1(ini), formato);
+        pedido().dtFim = QDate::fromString(QString::fromLatin1(fim), formato);
     }
-    void seleciona(const QStringList& chaves) {
-        dm->mtbGerarArquivos.Limpa();
-        for (const QString& k : TDm::ChavesSelecao())
-            dm->mtbGerarArquivos.Adiciona(k, chaves.contains(k));
-    }
-    QByteArray arquivo(const char* nome) const {
-        QFile f(QDir(out.path()).filePath(QString::fromLatin1(nome)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    bool existe(const char* nome) const {
-        return QFile::exists(QDir(out.path()).filePath(QString::fromLatin1(nome)));
-    }
-    // "STATUS|REGISTRO|ARQUIVO" of a layout's status row, empty when it has none.
-    QString status(const char* chave) const {
-        for (const auto& l : dm->mtbGerando.Linhas())
-            if (l.ELEMENTO == QLatin1String(chave))
-                return QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
-        return {};
-    }
-    // TIPO|ID|ERRO of every error row.
-    QStringList erros() {
-        QStringList r;
-        TClientDataSet& c = dm->cdsXMLErros.Dados();
-        for (c.First(); !c.Eof(); c.Next())
-            r << c.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                     c.FieldByName("ID").AsString().trimmed() + u'|' + c.FieldByName("ERRO").AsString();
-        return r;
-    }
+    void seleciona(const QStringList& chaves) { pedido().layouts = chaves; }
+    TPedidoGeracao& pedido() { return geracao->pedido; }
+    // Runs the request; what stopped the run is raised.
+    const TResultadoGeracao& gera() { return geracao->geraOuFalha(pedido().layouts); }
+    const TResultadoGeracao& resultado() const { return geracao->resultado(); }
 
-    QTemporaryDir work, out;
-    std::unique_ptr<TFDConnection> conn;
-    std::unique_ptr<TDm> dm;
+    QByteArray arquivo(const char* nome) const { return geracao->arquivo(QString::fromLatin1(nome)); }
+    bool existe(const char* nome) const { return geracao->existe(QString::fromLatin1(nome)); }
+    // "STATUS|REGISTRO|ARQUIVO" of a layout's status row, empty when it has none.
+    QString status(const char* chave) const { return geracao->status(QString::fromLatin1(chave)); }
+    // TIPO|ID|ERRO of every error row.
+    QStringList erros() const { return geracao->erros(); }
+
+    std::unique_ptr<TesteGeracao> geracao;
 };

@@ -40,6 +40,8 @@ protected:
         raiz = tmp.filePath("saida") + "/";
         trabalho = tmp.filePath("trabalho") + "/";
         QDir().mkpath(trabalho);
+        // The run's error log and temporary folders go to the work folder.
+        qputenv("VORM_WORK_DIR", trabalho.toUtf8());
         ini = tmp.filePath("VORM.INI");
         DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) { mostrou(t, ti); });
         // The boxes of the dialog kit (a refused run) land in the same place, answered by default.
@@ -76,11 +78,7 @@ protected:
             pastaInicial = atual;
             return pastaEscolhida;
         };
-        a.criaGerador = [this] {
-            auto g = std::make_unique<TGeradorBase>(perfil, nullptr);
-            g->cdsXMLErros.Pasta = trabalho;
-            return g;
-        };
+        a.criaGerador = [this] { return std::make_unique<TGeradorBase>(perfil, nullptr); };
         return a;
     }
 
@@ -91,19 +89,20 @@ protected:
     }
 
     // Takes the exercise's profile with writers that only note what the run handed them: the
-    // layout written, the screen's filter and the overall bar's total. anotando() runs in the middle.
+    // layout written, the screen's request and the overall bar's total. anotando() runs in the
+    // middle.
     void anotaEscritos(TPerfilExercicio p) {
         perfil = std::move(p);
         for (TEntradaLayout& e : perfil.layouts)
             e.escritor = [this, chave = e.chave](TGeradorBase& g) {
-                if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
+                if (!g.AtualizaStatusArquivo(chave, chave, TStatusLayout::SendoPreenchido, 0))
                     return;
                 escritos << chave;
-                filtro = g.FiltroTela;
+                filtro = g.Pedido();
                 anotando(g, chave);
-                g.OnProgresso2(false, true, 0);
+                g.Progresso(TProgressoGeracao::Barra::Todos, true, 0);
                 totalGeral = tela->template findChild<QProgressBar*>("GTodos")->maximum();
-                g.AtualizaStatusArquivo(chave, chave, "1", 1);
+                g.AtualizaStatusArquivo(chave, chave, TStatusLayout::Gerado, 1);
                 if (g.Parar())
                     throw EGeracaoAbortada{};
             };
@@ -134,7 +133,7 @@ protected:
     std::optional<TEntidadeGerador> escolhida;
     TPerfilExercicio perfil;
     QStringList escritos;
-    TFiltroTela filtro;
+    TPedidoGeracao filtro; // the request the run was given
     int totalGeral = -1;
     std::unique_ptr<TTela> tela;
 };

@@ -13,8 +13,8 @@
 #include "core/DMFixture.h"
 #include "core/IFluxoVorm.h"
 #include "core/data/EvCriptografa.h"
-#include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "support/Geracao.h"
 #include "support/QtApp.h"
 #include "support/Zip.h"
 
@@ -99,20 +99,13 @@ protected:
     // March of the works list, as the screen starts it, wired as the program wires a run.
     void gera() {
         saida = std::make_unique<QTemporaryDir>();
-        TdmGerador2026 dm(&DM->Conexao);
-        LigaAnexosDoModulo(dm, [] { return false; });
-        dm.CalculaBalancete = [](int, int, const QString&) { return true; };
-        dm.CriaCDSErros();
-        TFiltroTela& f = dm.FiltroTela;
-        f.EdCaminho = saida->path() + u'/';
-        f.EdEmpresa = QStringLiteral("1");
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QStringLiteral("1001");
-        f.Mexer = QStringLiteral("2026");
-        AplicaPeriodo(f, PeriodoDoMes(2026, 3));
-        MontaSelecao(dm, {QStringLiteral("RolObras")}, 3);
-        dm.GeraArquivos();
-        fonte = dm.UsaAnexos();
+        TesteGeracao g(DM->Conexao, TesteGeracao::DoExercicio(2026), 2026, 3);
+        g.pedido.anexos = FontesAnexosDoModulo([] { return false; });
+        g.pedido.calculaBalancete = [](int, int, const QString&) { return true; };
+        g.pedido.pasta = saida->path() + u'/';
+        g.pedido.codAudesp = QStringLiteral("1001");
+        g.geraOuFalha({QStringLiteral("RolObras")});
+        fonte = g.gerador().UsaAnexos();
     }
     QByteArray arquivo(const QString& nome) const {
         QFile f(QDir(saida->path()).filePath(nome));

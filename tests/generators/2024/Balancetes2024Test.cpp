@@ -128,7 +128,7 @@ protected:
         DefineMostraMensagem(
             [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
         // The run's own messages reach the user through the run, never as the engine's dialogs.
-        dm->OnMensagem = [this](const QString& texto) { mensagens << texto; };
+        geracao->acompanhamento.mensagem = [this](const QString& texto) { mensagens << texto; };
     }
     void TearDown() override { DefineMostraMensagem({}); }
     void fechamento() { mes("13 - FECHAMENTO", "01.01.2024", "31.12.2024"); }
@@ -139,7 +139,7 @@ std::unique_ptr<TempDatabase> Balancetes2024Test::db;
 
 TEST_F(Balancetes2024Test, BalancontMarchWritesRowsWithoutAmountsToo) {
     seleciona({"balancont"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(
         arquivo("BALANCONT.xml"),
         documento(
@@ -158,7 +158,7 @@ TEST_F(Balancetes2024Test, BalancontMarchWritesRowsWithoutAmountsToo) {
 
 TEST_F(Balancetes2024Test, BalancorrMarchByAccountAndCurrentAccountType) {
     seleciona({"balancorr"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(arquivo("BALANCORR.xml"),
               documento("2024-03-31", balancorr(E1, "00001", "111110100", "F", "001", "1199.75", "D",
                                                 "200.00", "0.00", "1399.75", "D") +
@@ -177,7 +177,7 @@ TEST_F(Balancetes2024Test, BalancorrMarchByAccountAndCurrentAccountType) {
 TEST_F(Balancetes2024Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
     fechamento();
     seleciona(TdmGerador2024::ChavesSelecao());
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(
         arquivo("BALANCONT.xml"),
         documento(
@@ -202,10 +202,10 @@ TEST_F(Balancetes2024Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
                                                     "0.00", "0.00", "100.00", "D") +
                                           balancorr(E1, "00005", "522110100", "", "001", "0.00", "D", "0.00",
                                                     "0.00", "0.00", "D")));
-    ASSERT_EQ(dm->mtbGerando.RecordCount(), 2);
+    ASSERT_EQ(int(resultado().status.size()), 2);
     EXPECT_EQ(status("balancont"), "1|8|balancont.xml");
     EXPECT_EQ(status("balancorr"), "1|5|balancorr.xml");
-    const QStringList escritos = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    const QStringList escritos = QDir(geracao->pasta()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(escritos, (QStringList{"BALANCONT.xml", "BALANCORR.xml"}));
 }
 
@@ -224,19 +224,19 @@ TEST_F(Balancetes2024Test, BalancorrFiltersByTypeAndTypedPrefix) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.conta);
-        dm->FiltroTela.especific = QString::fromLatin1(c.especific);
-        dm->FiltroTela.contacontab = QString::fromLatin1(c.conta);
+        pedido().opcoes.tipoContaCorrente = TipoContaCorrente(QString::fromLatin1(c.especific));
+        pedido().opcoes.prefixoConta = QString::fromLatin1(c.conta);
         seleciona({"balancorr"});
-        dm->GeraArquivos();
+        gera();
         EXPECT_EQ(status("balancorr"), c.status);
     }
 }
 
 TEST_F(Balancetes2024Test, BlankEntityStopsOnlyTheLayoutsThatNeedIt) {
-    dm->FiltroTela.EdEmpresa.clear();
-    dm->FiltroTela.EdDoc.clear();
+    pedido().entidade.clear();
+    pedido().cnpj.clear();
     seleciona({"balancont", "balancorr"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_FALSE(existe("BALANCONT.xml"));
     EXPECT_FALSE(existe("BALANCORR.xml"));
     EXPECT_EQ(status("balancont"), "0| ERRO | ERRO ");
@@ -251,9 +251,9 @@ TEST_F(Balancetes2024Test, BlankEntityStopsOnlyTheLayoutsThatNeedIt) {
 
 TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
     // The rows stored for the opening day stand for a computation that ran through.
-    dm->CalculaBalancete = [](int, int, const QString&) { return true; };
+    pedido().calculaBalancete = [](int, int, const QString&) { return true; };
     seleciona({"BalanceteVerificacao"});
-    dm->GeraArquivos();
+    gera();
     const auto reg = [](const char* cnpj, const char* cod, const char* c, const char* d, const char* sf,
                         const char* supfin) {
         return registro("BalanceteVerificacao", {{"cnpj", cnpj},
@@ -275,7 +275,7 @@ TEST_F(Balancetes2024Test, BalanceteVerificacaoReadsTheOpeningDay) {
 // of the two entities of the court code, and no file is written from the rows stored before.
 TEST_F(Balancetes2024Test, BalanceteVerificacaoStopsWithTheComputation) {
     seleciona({"BalanceteVerificacao"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
     EXPECT_EQ(status("BalanceteVerificacao"), "0| ERRO | ERRO ");
     EXPECT_FALSE(existe("BALANCETEVERIFICACAO.xml"));
@@ -288,38 +288,39 @@ TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     AppTeste();
     seleciona(TdmGerador2024::ChavesSelecao());
     int passos = 0;
-    dm->OnProgresso2 = [&passos](bool, bool inc, int) { passos += inc ? 1 : 0; };
-    dm->GeraArquivos();
+    geracao->acompanhamento.progresso = [&passos](const TProgressoGeracao& p) {
+        passos += p.barra == TProgressoGeracao::Barra::Todos && p.passo ? 1 : 0;
+    };
+    gera();
 
     EXPECT_EQ(passos, 39);
-    ASSERT_EQ(dm->mtbGerando.RecordCount(), 39);
+    ASSERT_EQ(int(resultado().status.size()), 39);
     // The budget law's entity files (LOA, DADOSLOA) report the entities, without a law.
     const QStringList entidadesDaLei{"loa", "dadosloa"};
-    for (const auto& l : dm->mtbGerando.Linhas()) {
+    for (const auto& l : resultado().status) {
         SCOPED_TRACE(l.ELEMENTO.toStdString());
         if (entidadesDaLei.contains(l.ELEMENTO) || l.ELEMENTO == QLatin1String("balancont") ||
             l.ELEMENTO == QLatin1String("balancorr") || l.ELEMENTO == QLatin1String("balverf"))
-            EXPECT_EQ(l.STATUS, 1);
+            EXPECT_EQ(int(l.STATUS), 1);
         else if (l.ELEMENTO == QLatin1String("BalanceteVerificacao"))
-            EXPECT_EQ(l.STATUS, 0); // the chart lacks its level-1 codes: the computation stops
+            EXPECT_EQ(int(l.STATUS), 0); // the chart lacks its level-1 codes: the computation stops
         else
-            EXPECT_EQ(l.STATUS, 3); // no budget rows nor consortium members in this database
+            EXPECT_EQ(int(l.STATUS), 3); // no budget rows nor consortium members in this database
     }
-    EXPECT_TRUE(dm->FiltroTela.ComErro);
+    EXPECT_TRUE(resultado().comErro);
     const QStringList e = erros();
     EXPECT_TRUE(e.contains(QStringLiteral("loa.xml|0|EXISTEM TAGS VAZIAS :loa  ")));
     // The empty-column rows of the two budget-law files without a law and of the three balance
     // files, the stopped computation of both entities.
     EXPECT_EQ(e.size(), 2 + 3 + 2);
 
-    dm->SalvaErros();
     TErrosGeracao lido;
-    lido.Pasta = work.path();
+    lido.Pasta = geracao->pastaTrabalho();
     lido.Carrega();
     EXPECT_EQ(lido.RecordCount(), 7);
 
-    const QString pdf = QDir(out.path()).filePath("erros.pdf");
-    ImprimirErros(*dm, pdf);
+    const QString pdf = QDir(geracao->pasta()).filePath("erros.pdf");
+    ImprimirErros(geracao->gerador(), pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -30,7 +30,7 @@ std::unique_ptr<TempDatabase> EntradasInvalidas2024Test::db;
 
 TEST_F(EntradasInvalidas2024Test, ActionCodeThatIsNotANumberLeavesItsRecordOut) {
     seleciona({"prativoe"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(arquivo("PRATIVOE.xml"),
               documento("2024-03-31", registro("PRATIVOE", {{"cnpj", "11111111000111"},
                                                             {"idnumregistro", "00001"},
@@ -43,12 +43,12 @@ TEST_F(EntradasInvalidas2024Test, ActionCodeThatIsNotANumberLeavesItsRecordOut) 
         << e.join(u'\n').toStdString();
     EXPECT_TRUE(e.contains(QStringLiteral("PRATIVOE.xml||CÓDIGO DO PROJETO/ATIVIDADE NÃO NUMÉRICO: ")))
         << e.join(u'\n').toStdString();
-    EXPECT_TRUE(dm->FiltroTela.ComErro);
+    EXPECT_TRUE(resultado().comErro);
 }
 
 TEST_F(EntradasInvalidas2024Test, CurrentAccountTypeThatIsNotANumberLeavesItsAccountOut) {
     seleciona({"balancorr", "prativoe"});
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(arquivo("BALANCORR.xml"),
               documento("2024-03-31",
                         registro("BALANCORR", {{"cnpj", "11111111000111"},

@@ -60,7 +60,7 @@ std::unique_ptr<TempDatabase> EstruturaOrcamentaria2024Test::db;
 
 TEST_F(EstruturaOrcamentaria2024Test, OrgaoUorPrativoeByteForByte) {
     seleciona({"orgao", "uor", "prativoe"});
-    dm->GeraArquivos();
+    gera();
 
     EXPECT_EQ(arquivo("ORGAO.xml"),
               documento("2024-03-31", registro("ORGAO", {{"cnpj", E1},
@@ -132,7 +132,7 @@ TEST_F(EstruturaOrcamentaria2024Test, OrgaoUorPrativoeByteForByte) {
 
 TEST_F(EstruturaOrcamentaria2024Test, ReceitapDeductionsAsReducingEntries) {
     seleciona({"receitap"});
-    dm->GeraArquivos();
+    gera();
     const auto rec = [](const char* cnpj, const char* seq, const char* origem, const char* especie,
                         const char* d1, const char* d2, const char* d3, const char* fonte,
                         const char* redutora, const char* valor) {
@@ -161,7 +161,7 @@ TEST_F(EstruturaOrcamentaria2024Test, ReceitapDeductionsAsReducingEntries) {
 
 TEST_F(EstruturaOrcamentaria2024Test, DespesafGroupsAndZeroesTransferElements) {
     seleciona({"despesaf"});
-    dm->GeraArquivos();
+    gera();
     const auto desp = [](const char* seq, const char* modalidade, const char* elemento, const char* fonte,
                          const char* valor) {
         return registro("DESPESAF", {{"cnpj", E1},
@@ -202,10 +202,10 @@ TEST_F(EstruturaOrcamentaria2024Test, EntityOfTypeOneWidensRevenueAndExpenseOnly
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.empresa);
-        dm->FiltroTela.EdEmpresa = QString::fromLatin1(c.empresa);
-        dm->FiltroTela.EdCodAudesp = QString::fromLatin1(c.codAudesp);
+        pedido().entidade = QString::fromLatin1(c.empresa);
+        pedido().codAudesp = QString::fromLatin1(c.codAudesp);
         seleciona({"receitap", "despesaf", "orgao"});
-        dm->GeraArquivos();
+        gera();
         EXPECT_EQ(status("receitap"), c.receitap);
         EXPECT_EQ(status("despesaf"), c.despesaf);
         EXPECT_EQ(status("orgao"), c.orgao);

@@ -6,6 +6,9 @@
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '\n' << b.toStdString() << '\n';
+}
 
 // A 2024 data module on a fresh database filled by `script`, writing into a temporary folder;
 // entity 1 of court code 10 is chosen. Subclasses give the script through a static member.
@@ -17,6 +20,3 @@ protected:
     }
 };
 
-inline void PrintTo(const QByteArray& b, std::ostream* os) {
-    *os << '\n' << b.toStdString() << '\n';
-}

@@ -2,6 +2,9 @@
 
 #include "Gerador2024Fixture.h"
 #include "generators/2024/dmGerador2024.h"
+#include "generators/2025/dmGerador2025.h"
+#include "generators/2026/dmGerador2026.h"
+#include "generators/common/Execucao.h"
 #include "generators/common/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
@@ -111,20 +114,20 @@ TEST_F(TelaGerador2024, NoAnnualRuleSelectionTableAndOverallBar) {
             EXPECT_TRUE(caixa(k)->isEnabled()); // no box depends on the month here
         escritos.clear();
         gera();
-        const TSelecaoArquivos& sel = tela->dmGerador().mtbGerarArquivos;
+        const TSelecaoArquivos& sel = tela->Selecao();
         EXPECT_EQ(sel.RecordCount(), 39);
         EXPECT_EQ(escritos, c.esperados);
         if (c.mes != 12) {
             EXPECT_EQ(totalGeral, c.chaves.size()); // layouts selected
         }
-        EXPECT_EQ(filtro.DtFim, c.dtFim);
-        EXPECT_EQ(filtro.Mexer, "2024");
-        EXPECT_EQ(filtro.EdCaminho, raiz + c.pasta);
-        EXPECT_FALSE(filtro.ckCtrPag);
-        EXPECT_FALSE(filtro.ckGerarSaldoZerado);
+        EXPECT_EQ(filtro.dtFim.toString("dd.MM.yyyy"), c.dtFim);
+        EXPECT_EQ(filtro.exercicio, 2024);
+        EXPECT_EQ(filtro.pasta, raiz + c.pasta);
+        EXPECT_FALSE(filtro.opcoes.somenteContratosPagamento);
+        EXPECT_FALSE(filtro.opcoes.saldosZerados);
     }
-    EXPECT_EQ(filtro.DtIni, "01.01.2024");
-    EXPECT_EQ(filtro.Mes, "13");
+    EXPECT_EQ(filtro.dtIni.toString("dd.MM.yyyy"), "01.01.2024");
+    EXPECT_EQ(filtro.mes, 13);
 }
 
 TEST_F(TelaGerador2024, SearchMarksMatchingCaptions) {
@@ -209,27 +212,37 @@ TEST_F(TelaGerador2024, LayoutBlocksShareTheirColumns) {
 // The status row of the layout that starts goes above the row started before it, so the newest
 // stands on top; the engine of the later exercises appends.
 TEST(StatusGeracao2024, TheLayoutStartedLastStandsOnTop) {
-    TdmGerador2024 dm2024(nullptr);
-    TGeradorBase anexa(TdmGerador2024::Perfil2024(), nullptr);
+    QTemporaryDir tmp;
+    qputenv("VORM_WORK_DIR", tmp.path().toUtf8());
+    EXPECT_TRUE(TdmGerador2024::Perfil2024().statusNovoNoTopo);
+    EXPECT_FALSE(TdmGerador2025::Perfil2025().statusNovoNoTopo);
+    EXPECT_FALSE(TdmGerador2026::Perfil2026().statusNovoNoTopo);
+    // The 2024 run order with writers that make the frame's calls: the start, then the end of each
+    // layout; "ppa" is not selected.
+    TPerfilExercicio noTopo = TdmGerador2024::Perfil2024();
+    for (TEntradaLayout& e : noTopo.layouts)
+        e.escritor = [k = e.chave](TGeradorBase& g) {
+            if (g.AtualizaStatusArquivo(k, k, TStatusLayout::SendoPreenchido, 0))
+                g.AtualizaStatusArquivo(k, k, k == "uor" ? TStatusLayout::SemInformacao : TStatusLayout::Gerado,
+                                        k == "uor" ? 0 : 5);
+        };
+    TPerfilExercicio anexa = noTopo;
+    anexa.statusNovoNoTopo = false;
     const struct {
-        TGeradorBase* gerador;
+        const TPerfilExercicio* perfil;
         QStringList esperado;
     } casos[] = {
-        {&dm2024, {"prativoe|1|5|prativoe.xml", "uor|3| VAZIO | - ", "orgao|1|5|orgao.xml"}},
+        {&noTopo, {"prativoe|1|5|prativoe.xml", "uor|3| VAZIO | - ", "orgao|1|5|orgao.xml"}},
         {&anexa, {"orgao|1|5|orgao.xml", "uor|3| VAZIO | - ", "prativoe|1|5|prativoe.xml"}},
     };
     for (const auto& c : casos) {
-        TGeradorBase& g = *c.gerador;
-        for (const char* k : {"orgao", "uor", "prativoe"})
-            g.mtbGerarArquivos.Adiciona(k, true);
-        g.mtbGerarArquivos.Adiciona("ppa", false);
-        // The frame's calls: the start, then the end of each layout; "ppa" is not selected.
-        for (const char* k : {"orgao", "ppa", "uor", "prativoe"})
-            if (g.AtualizaStatusArquivo(k, k, "2", 0))
-                g.AtualizaStatusArquivo(k, k, QString(k) == "uor" ? "3" : "1", QString(k) == "uor" ? 0 : 5);
+        TGeradorBase g(*c.perfil, nullptr);
+        TPedidoGeracao p = PedidoDoMes(2024, 3);
+        p.pasta = tmp.path() + u'/';
+        p.layouts = {"orgao", "uor", "prativoe"};
         QStringList linhas;
-        for (const auto& l : g.mtbGerando.Linhas())
-            linhas << QStringLiteral("%1|%2|%3|%4").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
+        for (const auto& l : ExecutaGeracao(g, p).status)
+            linhas << QStringLiteral("%1|%2|%3|%4").arg(l.ELEMENTO).arg(int(l.STATUS)).arg(l.REGISTRO, l.ARQUIVO);
         EXPECT_EQ(linhas, c.esperado);
     }
 }
@@ -239,9 +252,20 @@ TEST(StatusGeracao2024, TheLayoutStartedLastStandsOnTop) {
 TEST(RelatorioErros2024, GroupBandIsGreenAndTheKeyHidden) {
     AppTeste();
     QTemporaryDir tmp;
-    TPerfilExercicio perfil2026;
-    perfil2026.faixa = Desde2026;
-    TdmGerador2024 dm2024(nullptr);
+    qputenv("VORM_WORK_DIR", tmp.path().toUtf8());
+    // A run whose one writer finds two problems, in the exercises up to 2024 and from 2026.
+    const auto comErros = [](TFaixa faixa) {
+        TPerfilExercicio p;
+        p.faixa = faixa;
+        p.layouts.push_back({QStringLiteral("uor"), QStringLiteral("UOR.xml"), false, [](TGeradorBase& g) {
+                                 g.AdicionaErro(2, "UOR.xml", "7", "UNIDADE SEM NOME", "CADASTRO DE UNIDADES");
+                                 g.AdicionaErro(3, "CREDFOR.xml", "", "CEP Fornecedor não pode ser vazia",
+                                                "Informar  o CEP");
+                             }});
+        return p;
+    };
+    const TPerfilExercicio perfil2024 = comErros(Ate2024), perfil2026 = comErros(Desde2026);
+    TGeradorBase dm2024(perfil2024, nullptr);
     TGeradorBase dm2026(perfil2026, nullptr);
     const struct {
         TGeradorBase* gerador;
@@ -250,11 +274,10 @@ TEST(RelatorioErros2024, GroupBandIsGreenAndTheKeyHidden) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.verde);
         TGeradorBase& g = *c.gerador;
-        g.cdsXMLErros.Pasta = tmp.path() + "/";
-        g.CriaCDSErros();
-        g.AdicionaErro(2, "UOR.xml", "7", "UNIDADE SEM NOME", "CADASTRO DE UNIDADES");
-        g.AdicionaErro(3, "CREDFOR.xml", "", "CEP Fornecedor não pode ser vazia", "Informar  o CEP");
-        g.SalvaErros();
+        TPedidoGeracao p = PedidoDoMes(2024, 3);
+        p.pasta = tmp.path() + u'/';
+        p.layouts = {"uor"};
+        ASSERT_TRUE(ExecutaGeracao(g, p).comErro);
         const QString pdf = tmp.filePath(c.verde ? "verde.pdf" : "moldura.pdf");
         ImprimirErros(g, pdf);
 

@@ -1,10 +1,12 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
+#include "generators/common/Execucao.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/text/GlobaisDM.h"
 #include "support/ContabilSql.h"
 #include "support/RegistrosEsperados.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -115,49 +117,47 @@ protected:
         dm = novo<TdmGerador2025>(out.path());
     }
 
-    template <class T> std::unique_ptr<T> novo(const QString& pasta) {
-        auto d = std::make_unique<T>(conn.get());
+    // A run of exercise 2025 with the data module T on the suite's database, writing into `pasta`.
+    template <class T> std::unique_ptr<TesteGeracao> novo(const QString& pasta) {
+        auto d = std::make_unique<TesteGeracao>(
+            *conn, [](TFDConnection* c) { return std::make_unique<T>(c); }, 2025, 1);
         if constexpr (std::is_same_v<T, TdmGerador2025>)
-            d->CalculaBalancete = [this](int m, int t, const QString& e) {
+            d->pedido.calculaBalancete = [this](int m, int t, const QString& e) {
                 chamadas << QStringLiteral("%1,%2").arg(m).arg(e);
                 return calculo->CALCULA_BALANCETE(m, t, e);
             };
-        d->CriaCDSErros();
-        TFiltroTela& f = d->FiltroTela;
-        f.EdCaminho = pasta + u'/';
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QStringLiteral("1001");
-        f.EdEmpresa = QStringLiteral("1");
-        f.Mexer = QStringLiteral("2025");
+        d->pedido.pasta = pasta + u'/';
+        d->pedido.codAudesp = QStringLiteral("1001");
         return d;
     }
-    static void seleciona(TGeradorBase& g, const QStringList& chaves, const QStringList& marcadas) {
-        g.mtbGerarArquivos.Limpa();
+    static void seleciona(TesteGeracao& g, const QStringList& chaves, const QStringList& marcadas) {
+        g.pedido.layouts.clear();
         for (const QString& k : chaves)
-            g.mtbGerarArquivos.Adiciona(k, marcadas.isEmpty() || marcadas.contains(k));
+            if (marcadas.isEmpty() || marcadas.contains(k))
+                g.pedido.layouts << k;
     }
-    static void periodo(TGeradorBase& g, const char* cbMes, const char* ini, const char* fim) {
-        g.FiltroTela.CbMes = QString::fromUtf8(cbMes);
-        g.FiltroTela.Mes = g.FiltroTela.CbMes.left(2);
-        g.FiltroTela.DtIni = QString::fromLatin1(ini);
-        g.FiltroTela.DtFim = QString::fromLatin1(fim);
+    static void periodo(TesteGeracao& g, const char* cbMes, const char* ini, const char* fim) {
+        const QString formato = QStringLiteral("dd.MM.yyyy");
+        g.pedido.mes = NumeroMes(QString::fromUtf8(cbMes).left(2)).value_or(0);
+        g.pedido.dtIni = QDate::fromString(QString::fromLatin1(ini), formato);
+        g.pedido.dtFim = QDate::fromString(QString::fromLatin1(fim), formato);
     }
+    // Runs the request; what stopped the run is raised.
+    static void gera(TesteGeracao& g) { g.geraOuFalha(g.pedido.layouts); }
     static QByteArray le(const QString& pasta, const char* nome) {
         QFile f(QDir(pasta).filePath(QString::fromLatin1(nome)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
-    static QStringList status(const TGeradorBase& g) {
+    static QStringList status(const TesteGeracao& g) {
         QStringList r;
-        for (const auto& l : g.mtbGerando.Linhas())
-            r << QStringLiteral("%1|%2|%3|%4").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
+        for (const auto& l : g.resultado().status)
+            r << QStringLiteral("%1|%2|%3|%4").arg(l.ELEMENTO).arg(int(l.STATUS)).arg(l.REGISTRO, l.ARQUIVO);
         return r;
     }
-    static QStringList erros(TGeradorBase& g) {
+    static QStringList erros(const TesteGeracao& g) {
         QStringList r;
-        TClientDataSet& d = g.cdsXMLErros.Dados();
-        for (d.First(); !d.Eof(); d.Next())
-            r << d.FieldByName("SEQ").AsString() + u'|' + d.FieldByName("TIPO").AsString() + u'|' +
-                     d.FieldByName("ERRO").AsString();
+        for (const TLinhaErroGeracao& e : g.resultado().erros)
+            r << QString::number(e.seq) + u'|' + e.tipo + u'|' + e.erro;
         return r;
     }
 
@@ -165,7 +165,7 @@ protected:
     QTemporaryDir work, out;
     std::unique_ptr<TFDConnection> conn, principal;
     std::unique_ptr<TDmBalanceteAUDESP> calculo;
-    std::unique_ptr<TdmGerador2025> dm;
+    std::unique_ptr<TesteGeracao> dm;
     QStringList chamadas;
 };
 TempDatabase* Gerador2025Test::db = nullptr;
@@ -175,15 +175,14 @@ const QStringList kDois{"BalanceteVerificacao", "balancont"};
 TEST_F(Gerador2025Test, BothFilesOfJanuaryAndMarch) {
     seleciona(*dm, TdmGerador2025::ChavesSelecao(), kDois);
     periodo(*dm, "01 - JANEIRO", "01.01.2025", "31.01.2025");
-    dm->GeraArquivos();
+    gera(*dm);
     // Periods 0 and 1 for each entity of the court code, in entity order.
     EXPECT_EQ(chamadas, (QStringList{"0,1", "1,1", "0,2", "1,2"}));
     EXPECT_EQ(le(out.path(), "BALANCETEVERIFICACAO.xml"), documento("2025-01-31", kDiaAbertura));
 
     chamadas.clear();
     periodo(*dm, "03 - MARÇO", "01.03.2025", "31.03.2025");
-    dm->CriaCDSErros();
-    dm->GeraArquivos();
+    gera(*dm);
     EXPECT_EQ(chamadas, (QStringList{"3,1", "3,2"}));
     // Still the opening day, whatever the month.
     EXPECT_EQ(le(out.path(), "BALANCETEVERIFICACAO.xml"), documento("2025-03-31", kDiaAbertura));
@@ -201,7 +200,7 @@ TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
     seleciona(*dm, TdmGerador2025::ChavesSelecao(), {}); // everything ticked
     periodo(*dm, "13 - FECHAMENTO", "01.01.2025", "31.12.2025");
     QFile::remove(QDir(out.path()).filePath("BALANCETEVERIFICACAO.xml"));
-    dm->GeraArquivos();
+    gera(*dm);
     EXPECT_EQ(le(out.path(), "BALANCONT.xml"), documento("2025-12-31", kFechamento));
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath("BALANCETEVERIFICACAO.xml")));
     EXPECT_TRUE(chamadas.isEmpty());
@@ -218,9 +217,9 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     auto dm26 = novo<TdmGerador2026>(out26.path());
     seleciona(*dm, TdmGerador2025::ChavesSelecao(), {});
     seleciona(*dm26, TdmGerador2026::ChavesSelecao(), {});
-    for (TGeradorBase* g : {static_cast<TGeradorBase*>(dm.get()), static_cast<TGeradorBase*>(dm26.get())}) {
+    for (TesteGeracao* g : {dm.get(), dm26.get()}) {
         periodo(*g, "03 - MARÇO", "01.03.2025", "31.03.2025");
-        g->GeraArquivos();
+        gera(*g);
     }
     for (const char* f : {"BALANCETEVERIFICACAO.xml", "BALANCONT.xml"})
         EXPECT_EQ(le(out.path(), f), le(out26.path(), f)) << f;
@@ -246,11 +245,11 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     // (LOA, DADOSLOA), and BALANCORR, whose accounts have no current-account type, shows its error.
     const QStringList erro{"balancorr"};
     const QStringList saldos{"balancont", "balverf", "loa", "dadosloa"};
-    for (const auto& l : dm->mtbGerando.Linhas())
+    for (const auto& l : dm->resultado().status)
         if (erro.contains(l.ELEMENTO))
-            EXPECT_EQ(l.STATUS, 0) << l.ELEMENTO.toStdString();
+            EXPECT_EQ(int(l.STATUS), 0) << l.ELEMENTO.toStdString();
         else
-            EXPECT_EQ(l.STATUS, saldos.contains(l.ELEMENTO) ? 1 : 3) << l.ELEMENTO.toStdString();
+            EXPECT_EQ(int(l.STATUS), saldos.contains(l.ELEMENTO) ? 1 : 3) << l.ELEMENTO.toStdString();
 }
 
 TEST_F(Gerador2025Test, BadInputNeverEndsAsSuccess) {
@@ -259,13 +258,13 @@ TEST_F(Gerador2025Test, BadInputNeverEndsAsSuccess) {
 
     // No entity: the entity error row and an error status, no file.
     QFile::remove(QDir(out.path()).filePath("BALANCONT.xml"));
-    dm->FiltroTela.EdDoc = QStringLiteral("  ");
-    dm->GeraArquivos();
+    dm->pedido.cnpj = QStringLiteral("  ");
+    gera(*dm);
     EXPECT_EQ(status(*dm), QStringList{"balancont|0| ERRO | ERRO "});
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath("BALANCONT.xml")));
     EXPECT_TRUE(erros(*dm).contains(QStringLiteral(
         "3|LDO.xml|Entidade Contábil VAZIA para gerar PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável")));
-    dm->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
+    dm->pedido.cnpj = QStringLiteral("11.111.111/0001-11");
 
     // No folder, or one that cannot be written: the run fails, nothing shows success.
     const struct {
@@ -274,24 +273,21 @@ TEST_F(Gerador2025Test, BadInputNeverEndsAsSuccess) {
     } pastas[] = {{"sem pasta", QStringLiteral("  ")},
                   {"pasta impossivel", QStringLiteral("/proc/nao/existe/")}};
     for (const auto& c : pastas) {
-        dm->FiltroTela.EdCaminho = c.pasta;
-        EXPECT_ANY_THROW(dm->GeraArquivos()) << c.nome;
-        for (const auto& l : dm->mtbGerando.Linhas())
-            EXPECT_NE(l.STATUS, 1) << c.nome;
+        dm->pedido.pasta = c.pasta;
+        EXPECT_ANY_THROW(gera(*dm)) << c.nome;
+        for (const auto& l : dm->resultado().status)
+            EXPECT_NE(int(l.STATUS), 1) << c.nome;
     }
 }
 
 TEST_F(Gerador2025Test, MissingTableEndsTheRunWithTheLayoutStillBeingFilled) {
     TempDatabase sem;
     sem.exec(QStringLiteral("DROP TABLE CONDIA_TCE"));
-    auto c = sem.connect();
-    c->Open();
-    TdmGerador2025 d(c.get());
-    d.CriaCDSErros();
-    d.FiltroTela = dm->FiltroTela;
+    TesteGeracao d(sem, 2025, 3);
+    d.pedido = dm->pedido;
     periodo(d, "03 - MARÇO", "01.03.2025", "31.03.2025");
     seleciona(d, TdmGerador2025::ChavesSelecao(), {"balancont"});
-    EXPECT_ANY_THROW(d.GeraArquivos());
+    EXPECT_ANY_THROW(gera(d));
     EXPECT_EQ(status(d), QStringList{"balancont|2||"});
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath("BALANCONT.xml")));
 }

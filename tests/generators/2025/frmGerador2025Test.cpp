@@ -27,7 +27,7 @@ protected:
     int selecionadas() {
         int n = 0;
         for (const QString& k : TdmGerador2025::ChavesSelecao())
-            n += tela->dmGerador().mtbGerarArquivos.Selecionado(k) ? 1 : 0;
+            n += tela->Selecao().Selecionado(k) ? 1 : 0;
         return n;
     }
 
@@ -75,7 +75,7 @@ TEST_F(TelaGerador2025, AnnualRuleSelectionTableAndOverallBar) {
         EXPECT_FALSE(caixa("conciban")->isChecked());
         escritos.clear();
         gera();
-        const TSelecaoArquivos& sel = tela->dmGerador().mtbGerarArquivos;
+        const TSelecaoArquivos& sel = tela->Selecao();
         EXPECT_EQ(sel.RecordCount(), 44) << c.mes;
         EXPECT_EQ(sel.Localiza("TodosConsorcio"), nullptr);
         EXPECT_EQ(selecionadas(), c.selecionadas) << c.mes;
@@ -111,11 +111,11 @@ TEST_F(TelaGerador2025, OptionsReachTheRunAndContractsOnlyIsClearedByMonthAndSel
     ctrPag->setChecked(true);
     w<QCheckBox>("ckGerarSaldoZerado")->setChecked(true);
     gera();
-    EXPECT_TRUE(filtro.ckCtrPag);
-    EXPECT_TRUE(filtro.ckGerarSaldoZerado);
-    EXPECT_EQ(filtro.Mexer, "2025");
-    EXPECT_EQ(filtro.DtFim, "30.04.2025");
-    EXPECT_EQ(filtro.EdCaminho, raiz + "999/202504/");
+    EXPECT_TRUE(filtro.opcoes.somenteContratosPagamento);
+    EXPECT_TRUE(filtro.opcoes.saldosZerados);
+    EXPECT_EQ(filtro.exercicio, 2025);
+    EXPECT_EQ(filtro.dtFim.toString("dd.MM.yyyy"), "30.04.2025");
+    EXPECT_EQ(filtro.pasta, raiz + "999/202504/");
     EXPECT_TRUE(mensagens.contains("Arquivos Gerados Com Sucesso!"));
 }
 

@@ -4,6 +4,7 @@
 #include "generators/2026/dmGerador2026.h"
 #include "support/ContabilSql.h"
 #include "support/RegistrosEsperados.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -51,57 +52,52 @@ protected:
         principal->Open();
         balancete = std::make_unique<TDmBalanceteAUDESP>(*principal);
 
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
-        g = std::make_unique<TdmGerador2026>(geradores.get());
-        g->FiltroTela.EdCaminho = out.path() + u'/';
-        g->FiltroTela.EdCodAudesp = QStringLiteral("1001");
-        g->FiltroTela.EdEmpresa = QStringLiteral("1");
-        g->mtbGerarArquivos.Limpa();
-        for (const QString& k : TdmGerador2026::ChavesSelecao())
-            g->mtbGerarArquivos.Adiciona(k, k == QLatin1String("BalanceteVerificacao"));
-        g->CriaCDSErros();
-        g->CalculaBalancete = [this](int mes, int tipo, const QString& e) {
+        g = std::make_unique<TesteGeracao>(*geradores, TesteGeracao::DoExercicio(2026), 2026, 1);
+        g->pedido.codAudesp = QStringLiteral("1001");
+        g->pedido.cnpj.clear();
+        g->pedido.layouts = {QStringLiteral("BalanceteVerificacao")};
+        g->pedido.calculaBalancete = [this](int mes, int tipo, const QString& e) {
             chamadas << QStringLiteral("%1,%2,%3").arg(mes).arg(tipo).arg(e);
             return balancete->CALCULA_BALANCETE(mes, tipo, e);
         };
     }
 
+    // The month as the month box gives it (its first two characters) and the period's last day.
     void mes(const char* m, const char* fim, const char* caixa) {
-        g->FiltroTela.Mes = QString::fromLatin1(m);
-        g->FiltroTela.DtFim = QString::fromLatin1(fim);
-        g->FiltroTela.CbMes = QString::fromUtf8(caixa);
+        (void)caixa;
+        g->pedido.mes = NumeroMes(QString::fromLatin1(m)).value_or(0);
+        g->pedido.dtIni = QDate();
+        g->pedido.dtFim = QDate::fromString(QString::fromLatin1(fim), QStringLiteral("dd.MM.yyyy"));
     }
+    // Runs the request; what stopped the run is raised.
+    void gera() { g->geraOuFalha(g->pedido.layouts); }
     QByteArray lido() const {
-        QFile f(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml")));
+        QFile f(QDir(g->pasta()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml")));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
     QStringList status() const {
         QStringList r;
-        for (const auto& l : g->mtbGerando.Linhas())
-            r << QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
+        for (const auto& l : g->resultado().status)
+            r << QStringLiteral("%1|%2|%3").arg(int(l.STATUS)).arg(l.REGISTRO, l.ARQUIVO);
         return r;
     }
     QStringList erros() {
         QStringList r;
-        TClientDataSet& d = g->cdsXMLErros.Dados();
-        for (d.First(); !d.Eof(); d.Next())
-            r << d.FieldByName("SEQ").AsString() + u'|' + d.FieldByName("TIPO").AsString() + u'|' +
-                     d.FieldByName("ID").AsString() + u'|' + d.FieldByName("ERRO").AsString() + u'|' +
-                     d.FieldByName("SOLUCAO").AsString();
+        for (const TLinhaErroGeracao& e : g->resultado().erros)
+            r << QString::number(e.seq) + u'|' + e.tipo + u'|' + e.id + u'|' + e.erro + u'|' + e.solucao;
         return r;
     }
 
     std::unique_ptr<TempDatabase> db;
     std::unique_ptr<TFDConnection> geradores, principal;
     std::unique_ptr<TDmBalanceteAUDESP> balancete;
-    QTemporaryDir work, out;
-    std::unique_ptr<TdmGerador2026> g;
+    std::unique_ptr<TesteGeracao> g;
     QStringList chamadas;
 };
 
 TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTheOpeningDay) {
     mes("01", "31.01.2026", "01 - JANEIRO");
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2"}));
     EXPECT_EQ(lido(), documento("2026-01-31", registroBalancete("11111111000111", "111000000", "0.00", "0.00",
                                                                 "1000.00", "1000.00", "F") +
@@ -117,15 +113,15 @@ TEST_F(BalanceteVerificacaoTest, JanuaryComputesBothPeriodsPerEntityThenWritesTh
         erros().join(u'\n').toStdString(),
         "1|BALANCETE VERIFICAÇÃO.xml|0|EXISTEM TAGS VAZIAS :BALANCETE VERIFICAÇÃO  |VERIFICAR / PREENCHER A "
         "INFORMAÇÃO DO LANÇAMENTO ");
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(g->resultado().comErro);
 }
 
 TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpeningDay) {
     mes("07", "31.07.2026", "07 - JULHO");
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(chamadas, (QStringList{"7,0,1", "7,0,2"}));
     EXPECT_EQ(status(), QStringList{"3| VAZIO | - "});
-    EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
+    EXPECT_FALSE(QFile::exists(QDir(g->pasta()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
 
     // Rows of the opening day as an earlier January run could have left them.
     db->exec(saldo0(1, "111000000000000", "P", "0", "5.00", "0", "5.00") +
@@ -136,7 +132,7 @@ TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpenin
              saldo0(1, "100000000000000", "-", "0", "5.00", "0", "5.00") + // synthetic
              saldo0(3, "111000000000000", "F", "0", "7.00", "0", "7.00")); // other court code
     chamadas.clear();
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(chamadas, (QStringList{"7,0,1", "7,0,2"}));
     EXPECT_EQ(
         lido(),
@@ -151,9 +147,9 @@ TEST_F(BalanceteVerificacaoTest, OtherMonthsComputeTheMonthAndStillReadTheOpenin
 
 // Without a court code every entity of the database is recomputed and written.
 TEST_F(BalanceteVerificacaoTest, BlankCourtCodeTakesEveryEntity) {
-    g->FiltroTela.EdCodAudesp = QStringLiteral("  ");
+    g->pedido.codAudesp = QStringLiteral("  ");
     mes("01", "31.01.2026", "01 - JANEIRO");
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(chamadas, (QStringList{"0,0,1", "1,0,1", "0,0,2", "1,0,2", "0,0,3", "1,0,3"}));
     EXPECT_EQ(lido(), documento("2026-01-31", registroBalancete("11111111000111", "111000000", "0.00", "0.00",
                                                                 "1000.00", "1000.00", "F") +
@@ -174,10 +170,10 @@ TEST_F(BalanceteVerificacaoTest, MonthThatIsNotANumberEndsTheRun) {
     for (const char* m : {"", "ab", "+1", "1", "00", "14"}) {
         chamadas.clear();
         mes(m, "", "");
-        EXPECT_THROW(g->GeraArquivos(), std::runtime_error) << m;
+        EXPECT_THROW(gera(), std::runtime_error) << m;
         EXPECT_TRUE(chamadas.isEmpty()) << m;
         EXPECT_TRUE(status().isEmpty()) << m;
-        EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
+        EXPECT_FALSE(QFile::exists(QDir(g->pasta()).filePath(QStringLiteral("BALANCETEVERIFICACAO.xml"))));
     }
 }
 
@@ -189,13 +185,13 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
     db->exec(QStringLiteral("UPDATE CONPLA_TCE SET N1 = NULL WHERE BALCO = '210000000000000';"));
     // Rows of an earlier computation are stored for the period.
     db->exec(saldo0(1, "111000000000000", "F", "0", "99.00", "0", "99.00"));
-    g->CalculaBalancete = {};
+    g->pedido.calculaBalancete = {};
     QStringList mensagens, dialogos;
     // The computation's stops reach the user through the run, not as a dialog of the engine.
-    g->OnMensagem = [&](const QString& t) { mensagens << t; };
+    g->acompanhamento.mensagem = [&](const QString& t) { mensagens << t; };
     DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
     mes("07", "31.07.2026", "07 - JULHO");
-    g->GeraArquivos();
+    gera();
     DefineMostraMensagem(nullptr);
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
     EXPECT_EQ(dialogos, QStringList());
@@ -210,7 +206,7 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
                                QStringLiteral("BALANCETE NÃO CALCULADO PARA A ENTIDADE 2: %1").arg(motivo).left(256) +
                                "|Corrigir o motivo indicado e gerar novamente ",
                        }));
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(g->resultado().comErro);
 }
 
 // Diary rows without a date stay out of the balances, and the log says how many.
@@ -219,9 +215,9 @@ TEST_F(BalanceteVerificacaoTest, UndatedPostingsAreCountedInTheLog) {
                             "VALUES (1, -1, NULL, 4, '111000000000000', 5, 0);"
                             "INSERT INTO CONDIA_TCE (UG, DB, DATAE, IE, BALCO, DEBIT, CREDI) "
                             "VALUES (1, -1, NULL, 4, '210000000000000', 0, 5);"));
-    g->CalculaBalancete = {};
+    g->pedido.calculaBalancete = {};
     mes("07", "31.07.2026", "07 - JULHO");
-    g->GeraArquivos();
+    gera();
     EXPECT_TRUE(erros().contains(
         "3|BALANCETEVERIFICACAO.xml|1|2 LANÇAMENTO(S) SEM DATA FORA DO BALANCETE DA ENTIDADE 1|Informar a data "
         "dos lançamentos do diário da entidade 1 "))

@@ -66,8 +66,7 @@ protected:
     }
     void SetUp() override {
         inicia(*db, "0010", "2026");
-        for (const QString& k : TdmGerador2026::ChavesSelecao())
-            dm->mtbGerarArquivos.Adiciona(k, k == QLatin1String("balancont"));
+        seleciona({QStringLiteral("balancont")});
     }
     QByteArray arquivo() const { return GeradorFixture::arquivo("BALANCONT.xml"); }
     QString statusBalancont() const { return status("balancont"); }
@@ -78,7 +77,7 @@ TempDatabase* BalancontTest::db = nullptr;
 
 TEST_F(BalancontTest, MarchFileByteForByte) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
-    dm->GeraArquivos();
+    gera();
     // 311110100 has nothing and is of class 3: left out, numbering goes on without it.
     const QByteArray esperado =
         documento("2026-03-31",
@@ -92,19 +91,17 @@ TEST_F(BalancontTest, MarchFileByteForByte) {
     EXPECT_EQ(arquivo(), esperado);
     EXPECT_EQ(statusBalancont(), "1|7|balancont.xml");
     // Null indicators in the result: one empty-tag row.
-    TClientDataSet& e = dm->cdsXMLErros.Dados();
-    ASSERT_EQ(e.RecordCount(), 1);
-    e.First();
-    EXPECT_EQ(e.FieldByName("TIPO").AsString(), "balancont.xml");
-    EXPECT_EQ(e.FieldByName("ERRO").AsString(), "EXISTEM TAGS VAZIAS :balancont  ");
-    EXPECT_TRUE(dm->FiltroTela.ComErro);
+    const auto& e = resultado().erros;
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].tipo, "balancont.xml");
+    EXPECT_EQ(e[0].erro, "EXISTEM TAGS VAZIAS :balancont  ");
+    EXPECT_TRUE(resultado().comErro);
 }
 
 TEST_F(BalancontTest, ClosingPeriodUsesClosingEntriesAsMovement) {
     mes("13 - FECHAMENTO", "01.01.2026", "31.12.2026");
-    for (const QString& k : TdmGerador2026::ChavesSelecao())
-        dm->mtbGerarArquivos.Adiciona(k, true); // everything ticked: only the closing layouts run
-    dm->GeraArquivos();
+    seleciona(TdmGerador2026::ChavesSelecao()); // everything ticked: only the closing layouts run
+    gera();
     // Opening over IE < 33 of the whole year; movement only IE 33/34 (E14); E15 (IE 35) unread.
     // 522110100 nets to zero everywhere now and is left out.
     const QByteArray esperado = documento(
@@ -117,17 +114,17 @@ TEST_F(BalancontTest, ClosingPeriodUsesClosingEntriesAsMovement) {
          registroBalancont(E2, 6, "111110100", "F", "100.00", "C", "0.00", "0.00", "100.00", "C")});
     EXPECT_EQ(arquivo(), esperado);
     // balancont, then balancorr (not built yet: shown as error, never as success).
-    ASSERT_EQ(dm->mtbGerando.RecordCount(), 2);
-    EXPECT_EQ(dm->mtbGerando.Linhas()[0].ELEMENTO, "balancont");
-    EXPECT_EQ(dm->mtbGerando.Linhas()[0].STATUS, 1);
-    EXPECT_EQ(dm->mtbGerando.Linhas()[1].ELEMENTO, "balancorr");
-    EXPECT_EQ(dm->mtbGerando.Linhas()[1].STATUS, 0);
+    ASSERT_EQ(int(resultado().status.size()), 2);
+    EXPECT_EQ(resultado().status[0].ELEMENTO, "balancont");
+    EXPECT_EQ(int(resultado().status[0].STATUS), 1);
+    EXPECT_EQ(resultado().status[1].ELEMENTO, "balancorr");
+    EXPECT_EQ(int(resultado().status[1].STATUS), 0);
 }
 
 TEST_F(BalancontTest, ZeroBalancesKeptWhenAsked) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
-    dm->FiltroTela.ckGerarSaldoZerado = true;
-    dm->GeraArquivos();
+    pedido().opcoes.saldosZerados = true;
+    gera();
     const QByteArray zero =
         registroBalancont(E1, 5, "311110100", "", "0.00", "D", "0.00", "0.00", "0.00", "D");
     EXPECT_TRUE(arquivo().contains(zero));
@@ -151,26 +148,24 @@ TEST_F(BalancontTest, EntityScopeAndBadInput) {
         {"sem entidade", "10", "  ", "31.03.2026", "0| ERRO | ERRO ", false},
     };
     for (const Caso& c : casos) {
-        QFile::remove(QDir(out.path()).filePath("BALANCONT.xml"));
-        dm->CriaCDSErros();
+        QFile::remove(QDir(geracao->pasta()).filePath("BALANCONT.xml"));
         mes("03 - MARÇO", "01.03.2026", c.dtFim);
-        dm->FiltroTela.EdCodAudesp = QString::fromLatin1(c.codAudesp);
-        dm->FiltroTela.EdDoc = QString::fromLatin1(c.doc);
-        dm->GeraArquivos();
+        pedido().codAudesp = QString::fromLatin1(c.codAudesp);
+        pedido().cnpj = QString::fromLatin1(c.doc);
+        gera();
         EXPECT_EQ(statusBalancont(), QString::fromLatin1(c.status)) << c.nome;
         EXPECT_EQ(!arquivo().isEmpty(), c.arquivo) << c.nome;
     }
     // The last case: the entity error row, once.
-    TClientDataSet& e = dm->cdsXMLErros.Dados();
-    ASSERT_EQ(e.RecordCount(), 1);
-    e.First();
-    EXPECT_EQ(e.FieldByName("TIPO").AsString(), "LDO.xml");
+    const auto& e = resultado().erros;
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].tipo, "LDO.xml");
 }
 
 TEST_F(BalancontTest, BlankCourtCodeCoversEveryEntity) {
     mes("03 - MARÇO", "01.03.2026", "31.03.2026");
-    dm->FiltroTela.EdCodAudesp.clear();
-    dm->GeraArquivos();
+    pedido().codAudesp.clear();
+    gera();
     EXPECT_TRUE(arquivo().endsWith(registroBalancont("33333333000133", 8, "111110100", "F", "0.00", "D",
                                                      "5000.00", "0.00", "5000.00", "D") +
                                    "\r\n</Raiz>"));
@@ -179,19 +174,12 @@ TEST_F(BalancontTest, BlankCourtCodeCoversEveryEntity) {
 TEST_F(BalancontTest, RunWithoutChartTableEndsWithError) {
     TempDatabase vazio;
     vazio.exec(QStringLiteral("DROP TABLE CONPLA_TCE"));
-    auto c = vazio.connect();
-    c->Open();
-    TdmGerador2026 d(c.get());
-    d.CriaCDSErros();
-    d.FiltroTela = dm->FiltroTela;
-    d.FiltroTela.CbMes = QStringLiteral("03 - MARÇO");
-    d.FiltroTela.Mes = QStringLiteral("03");
-    d.FiltroTela.DtIni = QStringLiteral("01.03.2026");
-    d.FiltroTela.DtFim = QStringLiteral("31.03.2026");
-    d.mtbGerarArquivos.Adiciona(QStringLiteral("balancont"), true);
-    EXPECT_ANY_THROW(d.GeraArquivos());
-    ASSERT_EQ(d.mtbGerando.RecordCount(), 1);
-    EXPECT_EQ(d.mtbGerando.Linhas()[0].STATUS, 2);
+    TesteGeracao d(vazio, 2026, 3);
+    d.pedido.codAudesp = pedido().codAudesp;
+    d.pedido.pasta = pedido().pasta;
+    EXPECT_ANY_THROW(d.geraOuFalha({QStringLiteral("balancont")}));
+    ASSERT_EQ(d.resultado().status.size(), 1u);
+    EXPECT_EQ(int(d.resultado().status[0].STATUS), 2);
 }
 
 TEST(Perfil2026, FortySevenLayoutsInRunOrder) {

@@ -3,6 +3,7 @@
 #include "core/data/IniFile.h"
 #include "generators/common/RelatorioErros.h"
 #include "support/LinhasDoLog.h"
+#include "generators/common/Execucao.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>
@@ -58,26 +59,27 @@ protected:
 
     TFuncaoEscritor escritor(const QString& chave) {
         return [this, chave](TGeradorBase& g) {
-            if (!g.AtualizaStatusArquivo(chave, chave, "2", 0))
+            using B = TProgressoGeracao::Barra;
+            if (!g.AtualizaStatusArquivo(chave, chave, TStatusLayout::SendoPreenchido, 0))
                 return;
-            if (chave == "ppa" && g.FiltroTela.EdDoc.trimmed().isEmpty()) {
+            if (chave == "ppa" && g.Pedido().cnpj.trimmed().isEmpty()) {
                 g.ErroEntidadeVazia();
-                g.AtualizaStatusArquivo(chave, chave, "0", 0);
+                g.AtualizaStatusArquivo(chave, chave, TStatusLayout::DadosIncorretos, 0);
                 return;
             }
-            g.FiltroTela.LblStatusCaption = chave;
-            g.OnProgresso1(false, false, 2);
+            g.DefineLegenda(chave);
+            g.Progresso(B::Parte, false, 2);
             if (aoEscrever)
                 aoEscrever(chave);
-            g.OnProgresso1(false, true, 0);
-            g.OnProgresso1(false, true, 0);
-            QFile f(g.FiltroTela.EdCaminho + chave.toUpper() + ".xml");
+            g.Progresso(B::Parte, true, 0);
+            g.Progresso(B::Parte, true, 0);
+            QFile f(g.Pedido().pasta + chave.toUpper() + ".xml");
             if (!f.open(QIODevice::WriteOnly))
                 throw std::runtime_error("falha ao gravar " + f.fileName().toStdString());
             f.write("<Raiz/>");
             escritos << chave;
-            g.OnProgresso2(false, true, 0);
-            g.AtualizaStatusArquivo(chave, chave, "1", 2);
+            g.Progresso(B::Todos, true, 0);
+            g.AtualizaStatusArquivo(chave, chave, TStatusLayout::Gerado, 2);
             if (g.Parar())
                 throw EGeracaoAbortada{};
         };
@@ -90,6 +92,8 @@ protected:
     }
 
     void escolheMes(int indice) { w<QComboBox>("CbMes")->setCurrentIndex(indice); }
+    // The status table the grid shows (its model).
+    TStatusGeracao& statusDaTela() { return static_cast<TStatusGeracao&>(tela->dmGerador().ModeloStatus()); }
     bool houveMensagem(const QString& texto) const {
         for (const Mensagem& m : mensagens)
             if (m.texto == texto)
@@ -351,23 +355,22 @@ TEST_F(TelaGerador2026, RunHandsTheScreenToTheDataModuleAndEndsWithSuccess) {
     w<QCheckBox>("ckGerarSaldoZerado")->setChecked(true);
     gera();
 
-    TGeradorBase& dm = tela->dmGerador();
-    const TFiltroTela& f = dm.FiltroTela;
-    EXPECT_EQ(f.DtIni, "01.01.2026");
-    EXPECT_EQ(f.DtFim, "31.01.2026");
-    EXPECT_EQ(f.Mes, "01");
-    EXPECT_EQ(f.CbMes, "01 - JANEIRO");
-    EXPECT_EQ(f.Mexer, "2026");
-    EXPECT_EQ(f.EdCaminho, raiz + "001/202601/");
-    EXPECT_EQ(f.EdEmpresa, "1");
-    EXPECT_EQ(f.EdDoc, "11222333000144");
-    EXPECT_EQ(f.EdCodAudesp, "1010");
-    EXPECT_EQ(f.especific, "(3)");
-    EXPECT_EQ(f.contacontab, " 1112 ");
-    EXPECT_TRUE(f.ckGerarSaldoZerado);
-    EXPECT_FALSE(f.ckCtrPag);
+    const TPedidoGeracao& f = tela->dmGerador().Pedido();
+    EXPECT_EQ(f.dtIni.toString("dd.MM.yyyy"), "01.01.2026");
+    EXPECT_EQ(f.dtFim.toString("dd.MM.yyyy"), "31.01.2026");
+    EXPECT_EQ(f.mes, 1);
+    EXPECT_EQ(TextosMeses().at(f.mes - 1), "01 - JANEIRO");
+    EXPECT_EQ(f.exercicio, 2026);
+    EXPECT_EQ(f.pasta, raiz + "001/202601/");
+    EXPECT_EQ(f.entidade, "1");
+    EXPECT_EQ(f.cnpj, "11222333000144");
+    EXPECT_EQ(f.codAudesp, "1010");
+    EXPECT_EQ(f.opcoes.tipoContaCorrente, 3);
+    EXPECT_EQ(f.opcoes.prefixoConta, " 1112 ");
+    EXPECT_TRUE(f.opcoes.saldosZerados);
+    EXPECT_FALSE(f.opcoes.somenteContratosPagamento);
 
-    const TSelecaoArquivos& sel = dm.mtbGerarArquivos;
+    const TSelecaoArquivos& sel = tela->Selecao();
     EXPECT_EQ(sel.RecordCount(), 49);
     for (const char* k : {"TodosConsorcio", "TodosContaCorrente", "histempenho", "fontestransf", "ppa"})
         EXPECT_TRUE(sel.Selecionado(k)) << k;
@@ -378,9 +381,9 @@ TEST_F(TelaGerador2026, RunHandsTheScreenToTheDataModuleAndEndsWithSuccess) {
 
     EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa", "balancont"}));
     EXPECT_TRUE(QFile::exists(raiz + "001/202601/BALANCONT.xml"));
-    ASSERT_EQ(dm.mtbGerando.RecordCount(), 3);
-    EXPECT_EQ(dm.mtbGerando.Linhas()[2].STATUS, 1);
-    EXPECT_EQ(dm.mtbGerando.Linhas()[2].REGISTRO, "2");
+    ASSERT_EQ(statusDaTela().RecordCount(), 3);
+    EXPECT_EQ(int(statusDaTela().Linhas()[2].STATUS), 1);
+    EXPECT_EQ(statusDaTela().Linhas()[2].REGISTRO, "2");
 
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto, kSucesso);
@@ -454,7 +457,7 @@ TEST_F(TelaGerador2026, ATypedFolderIsCheckedAsThePickerChecksOne) {
         ASSERT_EQ(mensagens.size(), 1u);
         EXPECT_EQ(mensagens[0].texto, c.mensagem);
         EXPECT_TRUE(escritos.isEmpty());
-        EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0);
+        EXPECT_EQ(statusDaTela().RecordCount(), 0);
         EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
         EXPECT_EQ(tela->focusWidget(), pasta);
     }
@@ -516,7 +519,7 @@ TEST_F(TelaGerador2026, ARunWithNothingTickedIsRefused) {
         EXPECT_EQ(mensagens[0].texto, c.mensagem);
         EXPECT_FALSE(houveMensagem(kSucesso));
         EXPECT_TRUE(escritos.isEmpty());
-        EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0);
+        EXPECT_EQ(statusDaTela().RecordCount(), 0);
         EXPECT_EQ(w<QTabWidget>("pgcGerador")->currentWidget()->objectName(), "tsSelecionarArquivos");
         EXPECT_EQ(tela->focusWidget(), w<QCheckBox>("CkTodos"));
     }
@@ -531,7 +534,7 @@ TEST_F(TelaGerador2026, KeyboardCrossesTheStatusGridInOneStop) {
     QTest::mouseClick(w<QPushButton>("btnEntidade"), Qt::LeftButton);
     escolheMes(0);
     gera();
-    ASSERT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 4);
+    ASSERT_EQ(statusDaTela().RecordCount(), 4);
 
     auto* grade = w<QTableView>("GridArquivos");
     auto* gerar = w<QPushButton>("BtnGerar");
@@ -578,7 +581,7 @@ TEST_F(TelaGerador2026, TheRunningLayoutStaysInViewAndNoEmptyRowFollows) {
     QStringList foraDeVista;
     aoEscrever = [&](const QString& chave) {
         QApplication::processEvents();
-        const int linha = tela->dmGerador().mtbGerando.Localiza(chave);
+        const int linha = statusDaTela().Localiza(chave);
         const QRect r = grade->visualRect(grade->model()->index(linha, TStatusGeracao::colELEMENTO));
         if (!grade->viewport()->rect().contains(r))
             foraDeVista << chave;
@@ -694,9 +697,9 @@ TEST_F(TelaGerador2026, CancelStopsAfterTheLayoutInProgressAndTheNextRunWorks) {
     gera();
     EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
     EXPECT_TRUE(mensagens.empty()); // stopped quietly
-    const auto& linhas = tela->dmGerador().mtbGerando.Linhas();
+    const auto& linhas = statusDaTela().Linhas();
     ASSERT_EQ(linhas.size(), 2u);
-    EXPECT_EQ(linhas[1].STATUS, 1);
+    EXPECT_EQ(int(linhas[1].STATUS), 1);
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
 
     aoEscrever = nullptr;
@@ -714,7 +717,7 @@ TEST_F(TelaGerador2026, ClosingMonthRunWritesOnlyTheClosingLayouts) {
     escolheMes(12);
     gera();
     EXPECT_EQ(escritos, QStringList({"balancont"}));
-    EXPECT_EQ(tela->dmGerador().FiltroTela.DtFim, "31.12.2026");
+    EXPECT_EQ(tela->dmGerador().Pedido().dtFim.toString("dd.MM.yyyy"), "31.12.2026");
     EXPECT_TRUE(QFile::exists(raiz + "001/202613/BALANCONT.xml"));
     EXPECT_TRUE(houveMensagem(kSucesso));
 }
@@ -821,10 +824,10 @@ TEST_F(TelaGerador2026, SearchHighlightAndFormColourArePainted) {
 TEST_F(TelaGerador2026, StatusGridShowsWholeElementsAndCentresTheStatusDot) {
     abre();
     tela->resize(1000, 800);
-    TStatusGeracao& status = tela->dmGerador().mtbGerando;
+    TStatusGeracao& status = statusDaTela();
     for (const char* e : {"AcompanhamentoContratos", "AcompanhamentoObras", "ppa"}) {
         status.Adiciona(e);
-        status.Altera(status.Localiza(e), 1, "12", QString(e) + ".xml");
+        status.Altera(status.Localiza(e), TStatusLayout::Gerado, "12", QString(e) + ".xml");
     }
     QApplication::processEvents();
     auto* grade = w<QTableView>("GridArquivos");
@@ -861,7 +864,7 @@ TEST_F(TelaGerador2026, ARunWithoutAMonthIsRefusedBeforeItStarts) {
     EXPECT_EQ(w<QTabWidget>("pgcGerador")->currentWidget()->objectName(), "tsGerar");
     EXPECT_EQ(tela->focusWidget(), w<QComboBox>("CbMes"));
     EXPECT_TRUE(escritos.isEmpty());
-    EXPECT_EQ(tela->dmGerador().mtbGerando.RecordCount(), 0); // no row left "Sendo Preenchido"
+    EXPECT_EQ(statusDaTela().RecordCount(), 0); // no row left "Sendo Preenchido"
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
 
     mensagens.clear();

@@ -4,6 +4,7 @@
 #include "core/Dialogo.h"
 #include "core/data/GravaArquivo.h"
 #include "core/data/DiscoCheio.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 #include "support/Zip.h"
 
@@ -169,7 +170,6 @@ protected:
     void SetUp() override {
         conn = db->connect();
         conn->Open();
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
         def = NovaDefinicao(QStringLiteral("ppa"), QStringLiteral("PPA.xml"), QStringLiteral("PPA"));
         def.consulta = [](const TContextoLayout&) {
             return QStringLiteral("SELECT PK_AUTORCAM, ID_ARQUIVO, DB, NOME FROM T_LEI ORDER BY PK_AUTORCAM");
@@ -187,16 +187,12 @@ protected:
         };
         perfil.nome = QStringLiteral("teste");
         perfil.layouts = {{def.chave, def.arquivo, false, {}, &def}};
-        g = std::make_unique<TGeradorBase>(perfil, conn.get());
-        g->FiltroTela.EdCaminho = out.path() + u'/';
-        g->FiltroTela.DtFim = QStringLiteral("31.01.2026");
-        g->FiltroTela.CbMes = QStringLiteral("01 - JANEIRO");
-        g->FiltroTela.Mes = QStringLiteral("01");
-        g->FiltroTela.Mexer = QStringLiteral("2026");
-        g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
-        g->CriaCDSErros();
-        g->mtbGerarArquivos.Adiciona(def.chave, true);
-        g->CriaGestorAnexos = [this](const TRegistroAnexos& r) {
+        geracao = std::make_unique<TesteGeracao>(
+            *conn, [this](TFDConnection* c) { return std::make_unique<TGeradorBase>(perfil, c); }, 2026, 1);
+        geracao->pedido.entidade.clear();
+        geracao->pedido.codAudesp.clear();
+        geracao->pedido.layouts = {def.chave};
+        geracao->pedido.anexos.criaGestor = [this](const TRegistroAnexos& r) {
             registros << r.tabela + u'|' + r.pastaRaiz + u'|' + r.chave.join(u',');
             auto gestor = std::make_unique<GestorFake>();
             gestor->docs = &docs;
@@ -204,23 +200,25 @@ protected:
         };
     }
     void diretos() {
-        g->UsaServidorArquivos = [] { return true; };
-        g->PermissaoAnexos = [] { return true; };
+        geracao->pedido.anexos.usaServidorArquivos = [] { return true; };
+        geracao->pedido.anexos.permissao = [] { return true; };
     }
-    QString xml() const { return QString::fromLatin1(le(QDir(out.path()).filePath(def.arquivo))); }
-    QString zip() const { return QDir(out.path()).filePath(QStringLiteral("PPADOC.zip")); }
+    // Runs the request; what stopped the run is raised.
+    const TResultadoGeracao& gera() { return geracao->geraOuFalha(geracao->pedido.layouts); }
+    QString xml() const { return QString::fromLatin1(le(QDir(geracao->pasta()).filePath(def.arquivo))); }
+    QString zip() const { return QDir(geracao->pasta()).filePath(QStringLiteral("PPADOC.zip")); }
     // Temporary folders the run left in the work folder.
     QStringList restos() const {
-        return QDir(work.path()).entryList({QStringLiteral("TCE_RO_PDF*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(geracao->pastaTrabalho())
+            .entryList({QStringLiteral("TCE_RO_PDF*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
     }
-    int statusFinal() const { return g->mtbGerando.Linhas().at(0).STATUS; }
+    int statusFinal() const { return int(geracao->resultado().status.at(0).STATUS); }
 
     static TempDatabase* db;
     std::unique_ptr<TFDConnection> conn;
-    QTemporaryDir work, out;
     TDefinicaoLayout def;
     TPerfilExercicio perfil;
-    std::unique_ptr<TGeradorBase> g;
+    std::unique_ptr<TesteGeracao> geracao;
     std::map<qint64, std::optional<QByteArray>> docs{{7, QByteArray("%PDF-7\0x", 8)}, {9, std::nullopt}};
     QStringList registros;
 };
@@ -228,7 +226,7 @@ TempDatabase* ArquivamentoTest::db = nullptr;
 
 TEST_F(ArquivamentoTest, DirectManagerNamesTheMemberAndArchivesTheStoredBytes) {
     diretos();
-    g->GeraArquivos();
+    gera();
     const QString x = xml();
     EXPECT_TRUE(x.contains(QStringLiteral("<nome>LEI 42</nome>\r\n\t\t<nomearquivo>PPADOC_42.PDF</nomearquivo>"))) << x.toStdString();
     // A key of 0: the element is there, empty.
@@ -245,7 +243,7 @@ TEST_F(ArquivamentoTest, DirectManagerNamesTheMemberAndArchivesTheStoredBytes) {
 }
 
 TEST_F(ArquivamentoTest, OtherSourcesWriteAnEmptyArchiveAndNoDocumentElement) {
-    g->GeraArquivos(); // no file server: source "none"
+    gera(); // no file server: source "none"
     EXPECT_FALSE(xml().contains(QStringLiteral("nomearquivo")));
     EXPECT_TRUE(QFile::exists(zip()));
     EXPECT_TRUE(MembrosZip(zip()).empty());
@@ -255,8 +253,8 @@ TEST_F(ArquivamentoTest, OtherSourcesWriteAnEmptyArchiveAndNoDocumentElement) {
 
 TEST_F(ArquivamentoTest, ArchiveIsWrittenAlsoWhenTheLayoutWritesNothing) {
     def.precondicao = [](const TContextoLayout&) { return false; };
-    g->GeraArquivos();
-    EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath(def.arquivo)));
+    gera();
+    EXPECT_FALSE(QFile::exists(QDir(geracao->pasta()).filePath(def.arquivo)));
     EXPECT_TRUE(MembrosZip(zip()).empty());
     EXPECT_TRUE(QFile::exists(zip()));
     EXPECT_EQ(statusFinal(), 0);
@@ -266,15 +264,15 @@ TEST_F(ArquivamentoTest, FailingStoreEndsTheRunWithItsMessageAndLeavesNoFolderOr
     diretos();
     QStringList mostradas, dialogos;
     // The store's words reach the user through the run; the engine itself shows no dialog.
-    g->OnMensagem = [&](const QString& texto) { mostradas << texto; };
+    geracao->acompanhamento.mensagem = [&](const QString& texto) { mostradas << texto; };
     DefineRespondeDialogo([&](const TPedidoDialogo& p) {
         dialogos << p.texto;
         return int(mrOk);
     });
-    g->CriaGestorAnexos = [](const TRegistroAnexos&) -> std::unique_ptr<IGestorAnexos> {
+    geracao->pedido.anexos.criaGestor = [](const TRegistroAnexos&) -> std::unique_ptr<IGestorAnexos> {
         throw std::runtime_error("Banco de anexos indisponível");
     };
-    EXPECT_THROW(g->GeraArquivos(), std::runtime_error);
+    EXPECT_THROW(gera(), std::runtime_error);
     DefineRespondeDialogo({});
     EXPECT_EQ(mostradas, QStringList{QStringLiteral("Banco de anexos indisponível")});
     EXPECT_EQ(dialogos, QStringList());
@@ -289,11 +287,11 @@ TEST_F(ArquivamentoTest, FailedRecordCheckKeepsTheFileWithStatusZero) {
         ctx.erro(2, QStringLiteral("PPA.xml"), QStringLiteral("43"), QStringLiteral("SEM LEI"), QString());
         return false;
     };
-    g->GeraArquivos();
+    gera();
     EXPECT_TRUE(xml().contains(QStringLiteral("LEI 43")));
     EXPECT_TRUE(xml().contains(QStringLiteral("LEI 44")));
     EXPECT_EQ(statusFinal(), 0);
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(geracao->resultado().comErro);
 }
 
 TEST(PastasAnexos, FreshFoldersUnderTheWorkFolderGoneAfterwards) {

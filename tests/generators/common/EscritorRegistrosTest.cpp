@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "support/RegistrosEsperados.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 #include "support/Zip.h"
 
@@ -98,7 +99,6 @@ protected:
     void SetUp() override {
         conn = db->connect();
         conn->Open();
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
     }
 
     // A definition over the parents picked by `onde`.
@@ -148,43 +148,29 @@ protected:
         perfil.nome = QStringLiteral("teste");
         for (TDefinicaoLayout& d : defs)
             perfil.layouts.push_back({d.chave, d.arquivo, false, {}, &d});
-        g = std::make_unique<TGeradorBase>(perfil, conn.get());
-        g->FiltroTela.EdCaminho = out.path() + u'/';
-        g->FiltroTela.DtFim = QStringLiteral("31.03.2026");
-        g->FiltroTela.Mes = QStringLiteral("03");
-        g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
-        g->CriaCDSErros();
-        g->mtbGerarArquivos.Limpa();
-        for (const TEntradaLayout& e : perfil.layouts)
-            g->mtbGerarArquivos.Adiciona(e.chave, true);
-        g->GeraArquivos();
+        geracao = std::make_unique<TesteGeracao>(
+            *conn, [this](TFDConnection* c) { return std::make_unique<TGeradorBase>(perfil, c); }, 2026, 3);
+        geracao->pedido.entidade.clear();
+        geracao->pedido.codAudesp.clear();
+        geracao->geraOuFalha(perfil.Chaves());
     }
 
     QByteArray arquivo(const char* nome) const {
-        QFile f(QDir(out.path()).filePath(QString::fromLatin1(nome)));
+        QFile f(QDir(geracao->pasta()).filePath(QString::fromLatin1(nome)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
-    QStringList status() const {
-        QStringList r;
-        for (const auto& l : g->mtbGerando.Linhas())
-            r << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO.trimmed());
-        return r;
-    }
+    QStringList status() const { return geracao->statusNaOrdem(); }
     QStringList erros() {
         QStringList r;
-        TClientDataSet& d = g->cdsXMLErros.Dados();
-        for (d.First(); !d.Eof(); d.Next())
-            r << d.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                     d.FieldByName("ID").AsString().trimmed() + u'|' +
-                     d.FieldByName("ERRO").AsString().trimmed();
+        for (const QString& e : geracao->erros())
+            r << e.trimmed();
         return r;
     }
 
     static TempDatabase* db;
     std::unique_ptr<TFDConnection> conn;
-    QTemporaryDir work, out;
     TPerfilExercicio perfil;
-    std::unique_ptr<TGeradorBase> g;
+    std::unique_ptr<TesteGeracao> geracao;
 };
 TempDatabase* EscritorRegistrosTest::db = nullptr;
 
@@ -223,7 +209,7 @@ TEST_F(EscritorRegistrosTest, EveryKindOfElementByteForByte) {
                              "\r\n\t\t<arquivo></arquivo>"
                              "\r\n\t</REG>"));
     EXPECT_EQ(arquivo("TODOS.xml"), esperado);
-    EXPECT_EQ(MembrosZip(QDir(out.path()).filePath("Docs.zip")),
+    EXPECT_EQ(MembrosZip(QDir(geracao->pasta()).filePath("Docs.zip")),
               (std::map<QString, QByteArray>{{QStringLiteral("P_1.PDF"), QByteArray("PDF-UM")}}));
     EXPECT_EQ(status(), QStringList{"todos|0|ERRO"});
     EXPECT_TRUE(erros().contains(QStringLiteral("TESTE.xml|4|SEM DOCUMENTO")));
@@ -271,7 +257,7 @@ TEST_F(EscritorRegistrosTest, RowHookEndsTheLayoutWithoutAFile) {
     };
     gera(defs);
     EXPECT_EQ(arquivo("FIM.xml"), QByteArray("<no file>"));
-    EXPECT_TRUE(QFile::exists(QDir(out.path()).filePath("Fim.zip")));
+    EXPECT_TRUE(QFile::exists(QDir(geracao->pasta()).filePath("Fim.zip")));
     EXPECT_EQ(status(), QStringList{"fim|0|ERRO"});
     EXPECT_EQ(erros(), (QStringList{"fim.xml|0|EXISTEM TAGS VAZIAS :fim", "FIM.xml||SEM NOME"}));
 }

@@ -9,6 +9,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/text/QelXmlSaxBuilder.h"
 #include "support/LinhasDoLog.h"
+#include "support/Geracao.h"
 #include "support/ProcessosDeTeste.h"
 #include "support/TempDatabase.h"
 
@@ -52,7 +53,6 @@ protected:
     void SetUp() override {
         conn = db->connect();
         conn->Open();
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
         perfil.nome = QStringLiteral("teste");
         perfil.layouts.clear();
         defs.resize(5);
@@ -75,51 +75,39 @@ protected:
         }
         perfil.layouts.push_back({QStringLiteral("semescritor"), QStringLiteral("SEM.xml"), false, {}});
         perfil.chavesFechamento = {QStringLiteral("lay3"), QStringLiteral("lay1")};
-        g = std::make_unique<TGeradorBase>(perfil, conn.get());
-        g->FiltroTela.EdCaminho = out.path() + u'/';
-        g->FiltroTela.DtFim = QStringLiteral("31.03.2026");
-        g->FiltroTela.CbMes = QStringLiteral("03 - MARÇO");
-        g->FiltroTela.Mes = QStringLiteral("03");
-        g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
-        g->EventMemo = [this](const QString& s) { trace << s; };
-        g->OnProgresso2 = [this](bool, bool inc, int) { passos2 += inc ? 1 : 0; };
-        g->CriaCDSErros();
+        geracao = std::make_unique<TesteGeracao>(
+            *conn, [this](TFDConnection* c) { return std::make_unique<TGeradorBase>(perfil, c); }, 2026, 3);
+        g = &geracao->gerador();
+        pedido().entidade.clear();
+        pedido().codAudesp.clear();
+        geracao->acompanhamento.sql = [this](const QString& s) { trace << s; };
+        geracao->acompanhamento.progresso = [this](const TProgressoGeracao& p) {
+            passos2 += p.barra == TProgressoGeracao::Barra::Todos && p.passo ? 1 : 0;
+        };
     }
 
     void seleciona(std::initializer_list<const char*> chaves) {
-        g->mtbGerarArquivos.Limpa();
-        for (const TEntradaLayout& e : perfil.layouts)
-            g->mtbGerarArquivos.Adiciona(e.chave, false);
+        pedido().layouts.clear();
         for (const char* c : chaves)
-            g->mtbGerarArquivos.Adiciona(QString::fromLatin1(c), true);
+            pedido().layouts << QString::fromLatin1(c);
     }
+    TPedidoGeracao& pedido() { return geracao->pedido; }
+    // Runs the request; what stopped the run is raised.
+    const TResultadoGeracao& gera() { return geracao->geraOuFalha(pedido().layouts); }
+    const TResultadoGeracao& resultado() const { return geracao->resultado(); }
+    QString pastaSaida() const { return geracao->pasta(); }
+    QString pastaTrabalho() const { return geracao->pastaTrabalho(); }
 
-    QStringList status() const {
-        QStringList r;
-        for (const auto& l : g->mtbGerando.Linhas())
-            r << QStringLiteral("%1|%2|%3|%4").arg(l.STATUS).arg(l.ELEMENTO, l.REGISTRO, l.ARQUIVO);
-        return r;
-    }
-
-    QStringList errosERRO() {
-        QStringList r;
-        TClientDataSet& d = g->cdsXMLErros.Dados();
-        for (d.First(); !d.Eof(); d.Next())
-            r << d.FieldByName("SEQ").AsString() + u'|' + d.FieldByName("TIPO").AsString() + u'|' +
-                     d.FieldByName("ID").AsString() + u'|' + d.FieldByName("ERRO").AsString();
-        return r;
-    }
-
-    bool existe(const char* nome) const {
-        return QFile::exists(QDir(out.path()).filePath(QString::fromLatin1(nome)));
-    }
+    QStringList status() const { return geracao->linhasStatus(); }
+    QStringList errosERRO() const { return geracao->errosComSeq(); }
+    bool existe(const char* nome) const { return geracao->existe(QString::fromLatin1(nome)); }
 
     static TempDatabase* db;
     std::unique_ptr<TFDConnection> conn;
-    QTemporaryDir work, out;
     TPerfilExercicio perfil;
     std::vector<TDefinicaoLayout> defs; // by group number; 0 unused
-    std::unique_ptr<TGeradorBase> g;
+    std::unique_ptr<TesteGeracao> geracao;
+    TGeradorBase* g = nullptr;
     QStringList trace;
     int passos2 = 0;
 };
@@ -127,7 +115,7 @@ TempDatabase* GeradorBaseTest::db = nullptr;
 
 TEST_F(GeradorBaseTest, SelectedLayoutsGetStatusRowsAndFilesOthersNothing) {
     seleciona({"lay1", "lay2", "lay3"});
-    g->GeraArquivos();
+    gera();
     // lay2 has no rows: no file; lay4 is not selected: no row, no file, no trace.
     EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "3|lay2| VAZIO | - ", "1|lay3|1|lay3.xml"}));
     EXPECT_TRUE(existe("LAY1.xml"));
@@ -137,9 +125,9 @@ TEST_F(GeradorBaseTest, SelectedLayoutsGetStatusRowsAndFilesOthersNothing) {
     EXPECT_EQ(trace.size(), 18);
     EXPECT_EQ(trace[1], "--############ (lay1.xml) ############");
     EXPECT_TRUE(trace[3].startsWith("SELECT ID, NOME FROM T_LINHAS"));
-    EXPECT_FALSE(g->FiltroTela.ComErro);
+    EXPECT_FALSE(resultado().comErro);
 
-    QFile f(QDir(out.path()).filePath("LAY1.xml"));
+    QFile f(QDir(pastaSaida()).filePath("LAY1.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n"
                                       "\t<MesAnoMovimento>2026-03-31</MesAnoMovimento>\r\n"
@@ -148,8 +136,8 @@ TEST_F(GeradorBaseTest, SelectedLayoutsGetStatusRowsAndFilesOthersNothing) {
 }
 
 TEST_F(GeradorBaseTest, NoLayoutSelectedOrUnknownKeyDoesNothing) {
-    g->mtbGerarArquivos.Limpa(); // every key missing counts as not selected
-    g->GeraArquivos();
+    seleciona({"desconhecido"}); // every key missing counts as not selected
+    gera();
     EXPECT_TRUE(status().isEmpty());
     EXPECT_TRUE(trace.isEmpty());
     EXPECT_EQ(passos2, 0);
@@ -157,59 +145,56 @@ TEST_F(GeradorBaseTest, NoLayoutSelectedOrUnknownKeyDoesNothing) {
 
 TEST_F(GeradorBaseTest, ClosingMonthRunsOnlyTheClosingLayoutsInTheirOrder) {
     seleciona({"lay1", "lay2", "lay3", "lay4"});
-    g->FiltroTela.CbMes = QStringLiteral("13 - FECHAMENTO");
-    g->FiltroTela.Mes = QStringLiteral("13");
-    g->GeraArquivos();
+    pedido().mes = 13;
+    gera();
     EXPECT_EQ(status(), (QStringList{"1|lay3|1|lay3.xml", "1|lay1|2|lay1.xml"}));
 }
 
 TEST_F(GeradorBaseTest, MissingEntityGivesOneErrorRowAndStatusZero) {
     seleciona({"lay3"});
-    g->FiltroTela.EdDoc = QStringLiteral("   ");
-    g->GeraArquivos();
-    g->GeraArquivos(); // the same problem twice in the log stays one row
+    pedido().cnpj = QStringLiteral("   ");
+    gera();
+    gera(); // a second run starts its own log: the problem is one row again
     EXPECT_EQ(status(), (QStringList{"0|lay3| ERRO | ERRO "}));
     EXPECT_FALSE(existe("LAY3.xml"));
     EXPECT_TRUE(trace.isEmpty()); // no query ran
     EXPECT_EQ(errosERRO(), (QStringList{"3|LDO.xml||Entidade Contábil VAZIA para gerar "
                                         "PPA/LDO/LOA/CDDR/Fornecedor/Balancete/Responsável"}));
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(resultado().comErro);
 }
 
 TEST_F(GeradorBaseTest, EmptyColumnGivesOneEmptyTagRowPerQuery) {
     seleciona({"lay4"});
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(status(), (QStringList{"1|lay4|2|lay4.xml"}));
     EXPECT_EQ(errosERRO(), (QStringList{"1|LAY4.xml|0|EXISTEM TAGS VAZIAS :LAY4  "}));
-    TClientDataSet& d = g->cdsXMLErros.Dados();
-    d.First();
-    EXPECT_EQ(d.FieldByName("SOLUCAO").AsString(),
-              QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
+    ASSERT_FALSE(resultado().erros.empty());
+    EXPECT_EQ(resultado().erros[0].solucao, QStringLiteral("VERIFICAR / PREENCHER A INFORMAÇÃO DO LANÇAMENTO "));
 }
 
 TEST_F(GeradorBaseTest, LayoutWithoutWriterIsReportedAsNotGenerated) {
     seleciona({"semescritor"});
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(status(), (QStringList{"0|semescritor| ERRO | ERRO "}));
     ASSERT_EQ(errosERRO().size(), 1);
     EXPECT_TRUE(errosERRO()[0].startsWith("3|SEM.xml||"));
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(resultado().comErro);
 }
 
 TEST_F(GeradorBaseTest, CancelFinishesCurrentLayoutThenNextRunWorks) {
     seleciona({"lay1", "lay3", "lay4"});
     // "Cancelar" pressed while lay3 writes its record.
-    g->OnProgresso1 = [this](bool, bool inc, int) {
-        if (inc && g->FiltroTela.LblStatusCaption == "LAY3")
+    geracao->acompanhamento.progresso = [this](const TProgressoGeracao& p) {
+        if (p.barra == TProgressoGeracao::Barra::Parte && p.passo && p.legenda == "LAY3")
             g->setParar(true);
     };
-    EXPECT_THROW(g->GeraArquivos(), EGeracaoAbortada);
+    EXPECT_EQ(gera().fim, TResultadoGeracao::Fim::Cancelada);
     EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "1|lay3|1|lay3.xml"}));
     EXPECT_TRUE(existe("LAY3.xml"));
     EXPECT_FALSE(existe("LAY4.xml"));
 
-    g->OnProgresso1 = nullptr;
-    g->GeraArquivos(); // the flag left set by the cancel does not carry over
+    geracao->acompanhamento.progresso = nullptr;
+    gera(); // the flag left set by the cancel does not carry over
     EXPECT_EQ(status(), (QStringList{"1|lay1|2|lay1.xml", "1|lay3|1|lay3.xml", "1|lay4|2|lay4.xml"}));
 }
 
@@ -217,27 +202,27 @@ TEST_F(GeradorBaseTest, DatabaseErrorEndsRunWithStatusStillBeingFilled) {
     defs[1].consulta = [](const TContextoLayout&) { return QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"); };
     defs[1].parametros = {};
     seleciona({"lay1", "lay3"});
-    EXPECT_ANY_THROW(g->GeraArquivos());
+    EXPECT_ANY_THROW(gera());
     EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
 }
 
 TEST_F(GeradorBaseTest, UnwritableFolderEndsRunWithError) {
     seleciona({"lay1"});
-    g->FiltroTela.EdCaminho = out.path() + QStringLiteral("/nao/existe/");
+    pedido().pasta = pastaSaida() + QStringLiteral("/nao/existe/");
     // The writer's own error, naming the layout in which the run stopped.
     try {
-        g->GeraArquivos();
+        gera();
         ADD_FAILURE() << "no error";
     } catch (const EFalhaLayout& e) {
         EXPECT_EQ(e.chave, "lay1");
         EXPECT_EQ(e.arquivo, "LAY1.xml");
-        const QString causa = "Não foi possível gravar o arquivo \"" + out.path() + "/nao/existe/LAY1.xml\": ";
+        const QString causa = "Não foi possível gravar o arquivo \"" + pastaSaida() + "/nao/existe/LAY1.xml\": ";
         EXPECT_TRUE(e.causa.startsWith(causa)) << e.causa.toStdString();
         EXPECT_EQ(e.message(), "Falha ao gerar o arquivo LAY1.xml (lay1): " + e.causa);
     }
     EXPECT_EQ(status(), (QStringList{"2|lay1||"}));
-    g->FiltroTela.EdCaminho.clear();
-    EXPECT_ANY_THROW(g->GeraArquivos());
+    pedido().pasta.clear();
+    EXPECT_ANY_THROW(gera());
 }
 
 // A database error keeps its kind and engine code (the exception handler reads them) and names the
@@ -247,7 +232,7 @@ TEST_F(GeradorBaseTest, ADatabaseFailureNamesTheLayoutAndKeepsItsKind) {
     defs[3].parametros = {};
     seleciona({"lay1", "lay3"});
     try {
-        g->GeraArquivos();
+        gera();
         ADD_FAILURE() << "no error";
     } catch (const EDatabaseError& e) {
         const TLayoutDaFalha* l = LayoutDaFalha(e);
@@ -266,54 +251,60 @@ TEST_F(GeradorBaseTest, ADatabaseFailureNamesTheLayoutAndKeepsItsKind) {
 // file of the layout where the run stopped.
 TEST_F(GeradorBaseTest, TheErrorLogIsSavedHoweverTheRunEnds) {
     // Each row of the file: TIPO, ID and the start of ERRO, ordered by TIPO.
-    const auto linhasDoArquivo = [this] { return LinhasDoLog(work.path(), 18); };
+    const auto linhasDoArquivo = [this] { return LinhasDoLog(pastaTrabalho(), 18); };
     const QString falhaNa = QStringLiteral("FALHA NA GERAÇÃO: ");
 
     // Cancelled when lay4, which adds the empty-tag row, is done.
     seleciona({"lay4"});
-    g->OnProgresso2 = [this](bool, bool, int) { g->setParar(true); };
-    TFimGeracao fim = ExecutaGeracao(*g);
-    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Cancelada);
+    TAcompanhamentoGeracao cancela;
+    cancela.progresso = [this](const TProgressoGeracao& p) {
+        if (p.barra == TProgressoGeracao::Barra::Todos)
+            g->setParar(true);
+    };
+    TResultadoGeracao fim = ExecutaGeracao(*g, pedido(), cancela);
+    EXPECT_EQ(fim.fim, TResultadoGeracao::Fim::Cancelada);
     EXPECT_FALSE(fim.falha || fim.falhaLog);
     EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("LAY4.xml|0|EXISTEM TAGS VAZIA")});
-    g->OnProgresso2 = nullptr;
 
     // lay3 adds its row, then lay4 fails.
-    g->CriaCDSErros();
-    g->FiltroTela.EdDoc = QStringLiteral("  ");
+    pedido().cnpj = QStringLiteral("  ");
     defs[4].consulta = [](const TContextoLayout&) { return QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"); };
     defs[4].parametros = {};
     seleciona({"lay1", "lay3", "lay4"});
-    fim = ExecutaGeracao(*g);
-    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Falhou);
+    fim = ExecutaGeracao(*g, pedido());
+    EXPECT_EQ(fim.fim, TResultadoGeracao::Fim::Falhou);
     ASSERT_TRUE(fim.falha);
     EXPECT_FALSE(fim.falhaLog);
     EXPECT_THROW(std::rethrow_exception(fim.falha), EFalhaLayoutBanco);
     const QString semEntidade = QStringLiteral("LDO.xml||Entidade Contábil ");
     EXPECT_EQ(linhasDoArquivo(), (QStringList{"LAY4.xml||" + falhaNa, semEntidade}));
-    TClientDataSet& d = g->cdsXMLErros.Dados();
-    ASSERT_TRUE(d.Locate("TIPO", QStringLiteral("LAY4.xml")));
-    EXPECT_TRUE(d.FieldByName("ERRO").AsString().startsWith(falhaNa + "Dynamic SQL Error"));
-    EXPECT_TRUE(d.FieldByName("ERRO").AsString().contains("TABELA_QUE_NAO_EXISTE"));
-    EXPECT_EQ(d.FieldByName("SOLUCAO").AsString(),
+    const auto d = std::find_if(fim.erros.begin(), fim.erros.end(),
+                                [](const TLinhaErroGeracao& e) { return e.tipo.trimmed() == "LAY4.xml"; });
+    ASSERT_NE(d, fim.erros.end());
+    EXPECT_TRUE(d->erro.startsWith(falhaNa + "Dynamic SQL Error"));
+    EXPECT_TRUE(d->erro.contains("TABELA_QUE_NAO_EXISTE"));
+    EXPECT_EQ(d->solucao,
               QStringLiteral("A GERAÇÃO PAROU NESTE PONTO E OS ARQUIVOS SEGUINTES NÃO FORAM GERADOS. CORRIJA A "
                              "CAUSA E GERE OS ARQUIVOS NOVAMENTE."));
 
     // A failure outside any layout (no output folder) is named under the run itself.
-    g->CriaCDSErros();
-    g->FiltroTela.EdCaminho.clear();
-    fim = ExecutaGeracao(*g);
-    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Falhou);
+    const QString pasta = pedido().pasta;
+    pedido().pasta.clear();
+    fim = ExecutaGeracao(*g, pedido());
+    EXPECT_EQ(fim.fim, TResultadoGeracao::Fim::Falhou);
     EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("GERAÇÃO DOS ARQUIVOS||") + falhaNa});
-    g->FiltroTela.EdCaminho = out.path() + u'/';
+    pedido().pasta = pasta;
 
-    // A log that cannot be written is reported, and the last one stays.
-    GravaArquivoTeste::DefineFalha(
-        [](const QString& c) { return c.endsWith(QLatin1String("LOG_ERROS.XML")) ? ENOSPC : 0; });
+    // A log that cannot be written when the run ends is reported, and the file on disk stays as it
+    // was: the empty log the run began with, not the rows it could not save.
+    int escritas = 0;
+    GravaArquivoTeste::DefineFalha([&escritas](const QString& c) {
+        return c.endsWith(QLatin1String("LOG_ERROS.XML")) && escritas++ > 0 ? ENOSPC : 0;
+    });
     seleciona({"lay3"});
-    fim = ExecutaGeracao(*g);
+    fim = ExecutaGeracao(*g, pedido());
     GravaArquivoTeste::DefineFalha({});
-    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Concluida);
+    EXPECT_EQ(fim.fim, TResultadoGeracao::Fim::Concluida);
     ASSERT_TRUE(fim.falhaLog);
     try {
         std::rethrow_exception(fim.falhaLog);
@@ -321,15 +312,23 @@ TEST_F(GeradorBaseTest, TheErrorLogIsSavedHoweverTheRunEnds) {
         EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
             << MensagemDaExcecao(e).toStdString();
     }
-    EXPECT_EQ(linhasDoArquivo(), QStringList{QStringLiteral("GERAÇÃO DOS ARQUIVOS||") + falhaNa});
+    EXPECT_TRUE(fim.comErro);
+    EXPECT_EQ(linhasDoArquivo(), QStringList{});
+
+    // A log that cannot even be created stops the run before anything is written.
+    GravaArquivoTeste::DefineFalha(
+        [](const QString& c) { return c.endsWith(QLatin1String("LOG_ERROS.XML")) ? ENOSPC : 0; });
+    seleciona({"lay1"});
+    trace.clear();
+    EXPECT_ANY_THROW(geracao->gera());
+    GravaArquivoTeste::DefineFalha({});
+    EXPECT_TRUE(trace.isEmpty());
 
     // A complete run without problems leaves the log as created, empty.
-    g->CriaCDSErros();
-    g->FiltroTela.EdDoc = QStringLiteral("11.111.111/0001-11");
-    g->FiltroTela.ComErro = false;
+    pedido().cnpj = QStringLiteral("11.111.111/0001-11");
     seleciona({"lay1"});
-    fim = ExecutaGeracao(*g);
-    EXPECT_EQ(fim.tipo, TFimGeracao::Tipo::Concluida);
+    fim = ExecutaGeracao(*g, pedido());
+    EXPECT_EQ(fim.fim, TResultadoGeracao::Fim::Concluida);
     EXPECT_FALSE(fim.falha || fim.falhaLog);
     EXPECT_EQ(linhasDoArquivo(), QStringList{});
 }
@@ -340,7 +339,7 @@ TEST_F(GeradorBaseTest, ARunRemovesTheLeftoversOfKilledRunsOnly) {
     ProcessosDeTeste p;
     ASSERT_TRUE(p.ok());
     const QString morto = p.marcaMorta(), emCurso = p.marcaViva();
-    QDir w(work.path()), o(out.path());
+    QDir w(pastaTrabalho()), o(pastaSaida());
     for (const QString& p : {"TCE_RO_PDF_PPA-" + morto + "-aB3dE5", "TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5",
                              QStringLiteral("TCE_RO_PDF_OBRA-antiga")}) {
         ASSERT_TRUE(w.mkpath(p + "/sub"));
@@ -351,7 +350,7 @@ TEST_F(GeradorBaseTest, ARunRemovesTheLeftoversOfKilledRunsOnly) {
     QFile(w.filePath(".LOG_ERROS.XML." + morto + ".aB3dE5")).open(QIODevice::WriteOnly);
 
     seleciona({"lay1"});
-    EXPECT_EQ(ExecutaGeracao(*g).tipo, TFimGeracao::Tipo::Concluida);
+    EXPECT_EQ(gera().fim, TResultadoGeracao::Fim::Concluida);
     EXPECT_EQ(w.entryList({"TCE_RO_PDF*"}, QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"TCE_RO_PDF_OBRA-antiga", "TCE_RO_PDF_PPA-" + emCurso + "-aB3dE5"}));
     EXPECT_EQ(o.entryList(QDir::Files | QDir::Hidden), (QStringList{".LAY1.xml." + emCurso + ".aB3dE5", "LAY1.xml"}));
@@ -391,47 +390,68 @@ TEST_F(GeradorBaseTest, AttachmentSourceIsDecidedAfreshEveryRun) {
     seleciona({});
     for (size_t i = 0; i < casos.size(); ++i) {
         const Caso& c = casos[i];
-        g->UsaServidorArquivos = [c] { return c.servidor; };
-        g->PermissaoAnexos = [c] { return c.direito; };
-        g->FluxoVorm = [c] { return c.fluxo; };
-        g->GeraArquivos();
+        pedido().anexos.usaServidorArquivos = [c] { return c.servidor; };
+        pedido().anexos.permissao = [c] { return c.direito; };
+        pedido().anexos.fluxo = [c] { return c.fluxo; };
+        gera();
         EXPECT_EQ(g->UsaAnexos(), c.fonte) << "case " << i;
         EXPECT_EQ(g->ModoAssinaturaFluxo(), c.modo) << "case " << i;
     }
 }
 
 TEST_F(GeradorBaseTest, StatusRuleOfAtualizaStatusArquivo) {
+    using S = TStatusLayout;
+    // The rule as a writer meets it: lay1's writer walks it; its rows as the grid shows them.
+    const auto linhas = [this] {
+        QAbstractItemModel& m = g->ModeloStatus();
+        QStringList r;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            QStringList l;
+            for (int c = 0; c < m.columnCount(); ++c)
+                l << m.data(m.index(i, c)).toString();
+            r << l.join(u'|');
+        }
+        return r;
+    };
+    bool percorreu = false;
+    perfil.layouts[0].escritor = [&](TGeradorBase& w) {
+        percorreu = true;
+        EXPECT_FALSE(w.AtualizaStatusArquivo("lay2", "lay2", S::SendoPreenchido, 0)); // not selected
+        EXPECT_TRUE(w.AtualizaStatusArquivo("lay1", "lay1", S::SendoPreenchido, 0));
+        struct Caso {
+            S status;
+            int registros;
+            const char* linha;
+        } casos[] = {{S::Gerado, 120, "1|lay1|120|lay1.xml"},
+                     {S::SemInformacao, 0, "3|lay1| VAZIO | - "},
+                     {S::Gerado, 0, "0|lay1| ERRO | ERRO "},
+                     {S::DadosIncorretos, 5, "0|lay1| ERRO | ERRO "}};
+        for (const Caso& c : casos) {
+            EXPECT_TRUE(w.AtualizaStatusArquivo("lay1", "lay1", c.status, c.registros));
+            EXPECT_EQ(linhas(), QStringList{c.linha}) << int(c.status) << " " << c.registros;
+        }
+        // After "Cancelar": nothing starts, the running layout still records its outcome.
+        w.setParar(true);
+        EXPECT_FALSE(w.AtualizaStatusArquivo("lay2", "lay2", S::SendoPreenchido, 0));
+        EXPECT_TRUE(w.AtualizaStatusArquivo("lay1", "lay1", S::SemInformacao, 0));
+        EXPECT_EQ(linhas(), QStringList{"3|lay1| VAZIO | - "});
+    };
     seleciona({"lay1"});
-    EXPECT_FALSE(g->AtualizaStatusArquivo("lay2", "lay2", "2", 0)); // not selected
-    EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", "2", 0));
-    struct Caso {
-        const char* status;
-        int registros;
-        const char* linha;
-    } casos[] = {{"1", 120, "1|lay1|120|lay1.xml"},
-                 {"3", 0, "3|lay1| VAZIO | - "},
-                 {"1", 0, "0|lay1| ERRO | ERRO "},
-                 {"0", 5, "0|lay1| ERRO | ERRO "}};
-    for (const Caso& c : casos) {
-        EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", c.status, c.registros));
-        EXPECT_EQ(status(), QStringList{c.linha}) << c.status << " " << c.registros;
-    }
-    // After "Cancelar": nothing starts, the running layout still records its outcome.
-    g->setParar(true);
-    EXPECT_FALSE(g->AtualizaStatusArquivo("lay2", "lay2", "2", 0));
-    EXPECT_TRUE(g->AtualizaStatusArquivo("lay1", "lay1", "3", 0));
-    EXPECT_EQ(status(), QStringList{"3|lay1| VAZIO | - "});
+    gera();
+    EXPECT_TRUE(percorreu);
 }
 
 TEST_F(GeradorBaseTest, ErrorLogCutsWidthsSavesAndLoadsBack) {
+    TErrosGeracao log;
+    log.CriaCDSErros();
     const QString longo = QString(70, u'T');
-    g->AdicionaErro(3, longo, QStringLiteral("ID1"), QString(300, u'E'), QStringLiteral("linha 1\rlinha 2"));
-    g->AdicionaErro(3, longo + "outra coisa", QStringLiteral("ID1"), QString(300, u'E'),
-                    QStringLiteral("linha 1\rlinha 2")); // same after the cuts
-    g->AdicionaErro(3, longo, QStringLiteral("ID1"), QStringLiteral("outro"), QStringLiteral("s"));
-    ASSERT_EQ(g->cdsXMLErros.RecordCount(), 2);
-    g->SalvaErros();
-    const QString arquivo = QDir(work.path()).filePath("LOG_ERROS.XML");
+    log.AdicionaErro(3, longo, QStringLiteral("ID1"), QString(300, u'E'), QStringLiteral("linha 1\rlinha 2"));
+    log.AdicionaErro(3, longo + "outra coisa", QStringLiteral("ID1"), QString(300, u'E'),
+                     QStringLiteral("linha 1\rlinha 2")); // same after the cuts
+    log.AdicionaErro(3, longo, QStringLiteral("ID1"), QStringLiteral("outro"), QStringLiteral("s"));
+    ASSERT_EQ(log.RecordCount(), 2);
+    log.Salva();
+    const QString arquivo = QDir(pastaTrabalho()).filePath("LOG_ERROS.XML");
     ASSERT_TRUE(QFile::exists(arquivo));
 
     TClientDataSet lido;
@@ -446,15 +466,16 @@ TEST_F(GeradorBaseTest, ErrorLogCutsWidthsSavesAndLoadsBack) {
 }
 
 TEST_F(GeradorBaseTest, CreatingTheLogReplacesAnyEarlierFileEmpty) {
-    const QString lower = QDir(work.path()).filePath("log_erros.xml");
+    const QString lower = QDir(pastaTrabalho()).filePath("log_erros.xml");
     QFile f(lower);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old");
     f.close();
-    g->CriaCDSErros();
+    seleciona({});
+    gera();
     EXPECT_FALSE(QFile::exists(lower));
     TClientDataSet lido;
-    lido.LoadFromFile(QDir(work.path()).filePath("LOG_ERROS.XML"));
+    lido.LoadFromFile(QDir(pastaTrabalho()).filePath("LOG_ERROS.XML"));
     EXPECT_EQ(lido.RecordCount(), 0);
 }
 
@@ -466,15 +487,19 @@ TEST_F(GeradorBaseTest, PrintedReportGroupsByFile) {
     static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
     (void)app;
 
-    g->FiltroTela.Mexer = QStringLiteral("2026");
-    g->AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-7"),
-                    QStringLiteral("DATA VAZIA"), QStringLiteral("Informar a data"));
-    g->AdicionaErro(1, QStringLiteral("BALANCONT.xml"), QStringLiteral("0"),
-                    QStringLiteral("EXISTEM TAGS VAZIAS :balancont  "), QStringLiteral("VERIFICAR"));
-    g->AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-8"),
-                    QStringLiteral("VALOR ZERO"), QStringLiteral("Informar o valor"));
-    g->SalvaErros();
-    const QString pdf = QDir(out.path()).filePath("erros.pdf");
+    // A run of exercise 2026 whose writer finds three problems.
+    perfil.layouts[0].escritor = [](TGeradorBase& w) {
+        w.AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-7"), QStringLiteral("DATA VAZIA"),
+                       QStringLiteral("Informar a data"));
+        w.AdicionaErro(1, QStringLiteral("BALANCONT.xml"), QStringLiteral("0"),
+                       QStringLiteral("EXISTEM TAGS VAZIAS :balancont  "), QStringLiteral("VERIFICAR"));
+        w.AdicionaErro(3, QStringLiteral("ROLCONTRATOS.xml"), QStringLiteral("C-8"), QStringLiteral("VALOR ZERO"),
+                       QStringLiteral("Informar o valor"));
+    };
+    pedido().exercicio = 2026;
+    seleciona({"lay1"});
+    ASSERT_TRUE(gera().comErro);
+    const QString pdf = QDir(pastaSaida()).filePath("erros.pdf");
     ImprimirErros(*g, pdf);
 
     QProcess p;
@@ -496,8 +521,8 @@ TEST_F(GeradorBaseTest, PrintedReportGroupsByFile) {
 }
 
 TEST_F(GeradorBaseTest, PrintingWithoutLogFileRaises) {
-    QFile::remove(QDir(work.path()).filePath("LOG_ERROS.XML"));
-    EXPECT_ANY_THROW(ImprimirErros(*g, QDir(out.path()).filePath("x.pdf")));
+    QFile::remove(QDir(pastaTrabalho()).filePath("LOG_ERROS.XML"));
+    EXPECT_ANY_THROW(ImprimirErros(*g, QDir(pastaSaida()).filePath("x.pdf")));
 }
 
 } // namespace
@@ -507,9 +532,9 @@ namespace {
 TEST_F(GeradorBaseTest, RowsButNoRecordWrittenGiveHeaderOnlyFileAndError) {
     defs[1].detalhe = [](const TContextoLayout&, TFDQuery&, TSaidaRegistros&) { return 0; };
     seleciona({"lay1"});
-    g->GeraArquivos();
+    gera();
     EXPECT_EQ(status(), (QStringList{"0|lay1| ERRO | ERRO "}));
-    QFile f(QDir(out.path()).filePath("LAY1.xml"));
+    QFile f(QDir(pastaSaida()).filePath("LAY1.xml"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\r\n<Raiz>\r\n"
                                       "\t<MesAnoMovimento>2026-03-31</MesAnoMovimento>\r\n</Raiz>"));

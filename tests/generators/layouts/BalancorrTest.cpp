@@ -54,24 +54,13 @@ Filhos operator+(Filhos a, const Filhos& b) {
     return a;
 }
 
-// A data module of the exercise `faixa` on `conn`, writing into `pasta`, entity 1 of court code 10.
-std::unique_ptr<TGeradorBase> gerador(TFaixa faixa, TFDConnection* conn, const QString& pasta) {
-    std::unique_ptr<TGeradorBase> g;
-    if (faixa == Ate2024)
-        g = std::make_unique<TdmGerador2024>(conn);
-    else if (faixa == Em2025)
-        g = std::make_unique<TdmGerador2025>(conn);
-    else
-        g = std::make_unique<TdmGerador2026>(conn);
-    g->CriaCDSErros();
-    TFiltroTela& f = g->FiltroTela;
-    f.EdCaminho = pasta + u'/';
-    f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = QStringLiteral("10");
-    f.EdEmpresa = QStringLiteral("1");
-    f.Mexer = QStringLiteral("2026");
-    AplicaPeriodo(f, PeriodoDoMes(2026, 3));
-    MontaSelecao(*g, {QStringLiteral("balancorr")}, 3);
+// A BALANCORR run of March 2026 with the data module of the exercise `faixa` on `conn`, writing into
+// `pasta`, entity 1 of court code 10.
+std::unique_ptr<TesteGeracao> gerador(TFaixa faixa, TFDConnection* conn, const QString& pasta) {
+    const int ano = faixa == Ate2024 ? 2024 : faixa == Em2025 ? 2025 : 2026;
+    auto g = std::make_unique<TesteGeracao>(*conn, TesteGeracao::DoExercicio(ano), 2026, 3);
+    g->pedido.pasta = pasta + u'/';
+    g->pedido.layouts = {QStringLiteral("balancorr")};
     return g;
 }
 
@@ -80,20 +69,12 @@ QByteArray le(const QString& pasta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString status(const TGeradorBase& g) {
-    for (const auto& l : g.mtbGerando.Linhas())
-        if (l.ELEMENTO == QLatin1String("balancorr"))
-            return QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
-    return {};
+QString status(const TesteGeracao& g) {
+    return g.status(QStringLiteral("balancorr"));
 }
 
-QStringList erros(TGeradorBase& g) {
-    QStringList r;
-    TClientDataSet& c = g.cdsXMLErros.Dados();
-    for (c.First(); !c.Eof(); c.Next())
-        r << c.FieldByName("SEQ").AsString() + u'|' + c.FieldByName("TIPO").AsString() + u'|' +
-                 c.FieldByName("ID").AsString() + u'|' + c.FieldByName("ERRO").AsString();
-    return r;
+QStringList erros(const TesteGeracao& g) {
+    return g.errosComSeq();
 }
 
 // ---- Every type of every exercise -------------------------------------------------------------
@@ -362,7 +343,7 @@ TEST_F(BalancorrTiposTest, EveryTypeOfEveryExercise) {
         SCOPED_TRACE(faixa);
         QTemporaryDir pasta;
         auto g = gerador(faixa, conn.get(), pasta.path());
-        g->GeraArquivos();
+        g->geraOuFalha(g->pedido.layouts);
         EXPECT_EQ(le(pasta.path()), esperadoTipos(faixa));
         const int registros = faixa == Ate2024 ? 34 : 35;
         EXPECT_EQ(status(*g), QStringLiteral("1|%1|balancorr.xml").arg(registros));
@@ -374,9 +355,9 @@ TEST_F(BalancorrTiposTest, EveryTypeOfEveryExercise) {
 TEST_F(BalancorrTiposTest, ZeroDetailWithTheOption) {
     for (TFaixa faixa : {Em2025, Desde2026}) {
         auto g = gerador(faixa, conn.get(), out.path());
-        g->FiltroTela.contacontab = QStringLiteral("622");
-        g->FiltroTela.ckGerarSaldoZerado = true;
-        g->GeraArquivos();
+        g->pedido.opcoes.prefixoConta = QStringLiteral("622");
+        g->pedido.opcoes.saldosZerados = true;
+        g->geraOuFalha(g->pedido.layouts);
         EXPECT_EQ(le(out.path()),
                   documento("2026-03-31", balancorr("11111111000111", 1, "622000000", "", 1, kSemFonte,
                                                     "0.00", "D", "0.00", "0.00", "0.00", "D")));
@@ -387,8 +368,8 @@ TEST_F(BalancorrTiposTest, ZeroDetailWithTheOption) {
 // list of each exercise offers what it writes, but for 25, 34 and 35.
 TEST_F(BalancorrTiposTest, TypeChosenOnTheScreen) {
     auto g = gerador(Desde2026, conn.get(), out.path());
-    g->FiltroTela.especific = QStringLiteral("(2)");
-    g->GeraArquivos();
+    g->pedido.opcoes.tipoContaCorrente = TipoContaCorrente(QStringLiteral("(2)"));
+    g->geraOuFalha(g->pedido.layouts);
     EXPECT_EQ(status(*g), QStringLiteral("1|1|balancorr.xml"));
     EXPECT_TRUE(le(out.path()).contains("<codigocontabil>102000000</codigocontabil>"));
 
@@ -398,7 +379,7 @@ TEST_F(BalancorrTiposTest, TypeChosenOnTheScreen) {
         for (int t : Balancorr::Tipos(faixa))
             if (t != 25 && t != 34 && t != 35)
                 esperados << QStringLiteral("(%1)").arg(t);
-        EXPECT_EQ(ItensContaCorrente(d->Perfil()), esperados) << faixa;
+        EXPECT_EQ(ItensContaCorrente(d->gerador().Perfil()), esperados) << faixa;
     }
     EXPECT_EQ(Balancorr::Tipos(Ate2024).size(), 33);
     EXPECT_EQ(Balancorr::Tipos(Em2025), Balancorr::Tipos(Desde2026));
@@ -512,7 +493,7 @@ protected:
         mes("03 - MARÇO", "01.03.2026", "31.03.2026");
         seleciona({"balancorr"});
         // The writer speaks through the run, never through a dialog of its own.
-        dm->OnMensagem = [this](const QString& texto) { mensagens << texto; };
+        geracao->acompanhamento.mensagem = [this](const QString& texto) { mensagens << texto; };
         DefineMostraMensagem([](const QString& texto, const QString&, TIconeMensagem) {
             ADD_FAILURE() << "dialog: " << texto.toStdString();
         });
@@ -527,7 +508,7 @@ std::unique_ptr<TempDatabase> BalancorrTest::db;
 // another court code. 311 is zero on class 3 and 522 has a type without records: neither is written,
 // and their empty indicators give the empty-column row.
 TEST_F(BalancorrTest, MonthByEntityIndicatorAndDetail) {
-    dm->GeraArquivos();
+    gera();
     EXPECT_EQ(arquivo("BALANCORR.xml"),
               documento("2026-03-31", balancorr(E1, 1, "111110100", "F", 1, kSrc, "650.00", "D", "200.00",
                                                 "0.00", "850.00", "D") +
@@ -559,7 +540,7 @@ TEST_F(BalancorrTest, DecemberAndTheClosingPeriod) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cbMes);
         mes(c.cbMes, c.ini, c.fim);
-        dm->GeraArquivos();
+        gera();
         EXPECT_EQ(arquivo("BALANCORR.xml"), documento(c.mesAno, c.registros));
     }
 }
@@ -589,11 +570,11 @@ TEST_F(BalancorrTest, ScreenFilters) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        dm->FiltroTela.especific = QString::fromLatin1(c.especific);
-        dm->FiltroTela.contacontab = QString::fromLatin1(c.prefixo);
-        dm->FiltroTela.EdCodAudesp = QString::fromLatin1(c.codAudesp);
-        dm->FiltroTela.ckGerarSaldoZerado = c.zerados;
-        dm->GeraArquivos();
+        pedido().opcoes.tipoContaCorrente = TipoContaCorrente(QString::fromLatin1(c.especific));
+        pedido().opcoes.prefixoConta = QString::fromLatin1(c.prefixo);
+        pedido().codAudesp = QString::fromLatin1(c.codAudesp);
+        pedido().opcoes.saldosZerados = c.zerados;
+        gera();
         EXPECT_EQ(arquivo("BALANCORR.xml"), documento("2026-03-31", c.registros));
         EXPECT_EQ(status("balancorr"), c.status);
     }
@@ -601,10 +582,12 @@ TEST_F(BalancorrTest, ScreenFilters) {
 
 // Without an entity nothing is read or written; the row stays as being filled and the box says why.
 TEST_F(BalancorrTest, BlankEntity) {
-    dm->FiltroTela.EdEmpresa = QStringLiteral("  ");
+    pedido().entidade = QStringLiteral("  ");
     int passos = 0;
-    dm->OnProgresso2 = [&passos](bool, bool, int) { ++passos; };
-    dm->GeraArquivos();
+    geracao->acompanhamento.progresso = [&passos](const TProgressoGeracao& p) {
+        passos += p.barra == TProgressoGeracao::Barra::Todos ? 1 : 0;
+    };
+    gera();
     EXPECT_FALSE(existe("BALANCORR.xml"));
     EXPECT_EQ(status("balancorr"), "2||");
     EXPECT_EQ(passos, 0);
@@ -660,7 +643,7 @@ TEST(BalancorrEntradas, BadInputLeavesOutWhatCannotBeConvertedAndStaysWellFormed
 
     QTemporaryDir out;
     auto g = gerador(Desde2026, conn.get(), out.path());
-    g->GeraArquivos();
+    g->geraOuFalha(g->pedido.layouts);
     const QString arquivo = QDir(out.path()).filePath(QStringLiteral("BALANCORR.xml"));
     EXPECT_TRUE(XmlMalFormado(arquivo).isEmpty()) << XmlMalFormado(arquivo).toStdString();
     const QByteArray xml = le(out.path());
@@ -685,7 +668,7 @@ TEST(BalancorrEntradas, BadInputLeavesOutWhatCannotBeConvertedAndStaysWellFormed
                   QStringLiteral("3|balancorr.xml|101000000|TIPO DE CONTA CORRENTE INVÁLIDO: (XY)"),
                   QStringLiteral("3|BALANCORR.xml|108000000|VALOR INVÁLIDO NO REGISTRO 108000000, ELEMENTO "
                                  "tipoatooficial: VALOR NÃO NUMÉRICO NA CONTA CORRENTE")}));
-    EXPECT_TRUE(g->FiltroTela.ComErro);
+    EXPECT_TRUE(g->resultado().comErro);
 }
 
 } // namespace

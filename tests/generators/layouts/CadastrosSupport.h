@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/common/GeradorBase.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 
 #include <QByteArray>
@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// One generation of an exercise's data module on a test database, for the layout tests of the
-// registers (creditors, sources, responsible persons, consortia, transfers).
+// One generation of an exercise's data module on a test database (TesteGeracao), for the layout
+// tests of the registers (creditors, sources, responsible persons, consortia, transfers).
 class ExecucaoCadastros {
 public:
     // Runs `chaves` of exercise `ano` for month `mes` (1..12) with entity 1 chosen, its tax number
@@ -18,19 +18,17 @@ public:
                       const QString& codAudesp = QStringLiteral("10"));
     ~ExecucaoCadastros();
 
-    QByteArray arquivo(const QString& nome) const;
-    bool existe(const QString& nome) const;
+    QByteArray arquivo(const QString& nome) const { return m_geracao.arquivo(nome); }
+    bool existe(const QString& nome) const { return m_geracao.existe(nome); }
     // "STATUS|REGISTRO|ARQUIVO" of a layout's status row, empty when it has none.
-    QString status(const QString& chave) const;
+    QString status(const QString& chave) const { return m_geracao.status(chave); }
     // "SEQ|TIPO|ID|ERRO|SOLUCAO" of every error row.
     QStringList erros() const;
     // Every XML file the run wrote, with what xmllint says of it when it is not well-formed.
     QStringList malFormados() const;
 
 private:
-    QTemporaryDir m_work, m_out;
-    std::unique_ptr<TFDConnection> m_conn;
-    std::unique_ptr<TGeradorBase> m_dm;
+    TesteGeracao m_geracao;
 };
 
 // A test database whose script holds @A@ for the exercise year and @P@ for the year before.

@@ -313,8 +313,8 @@ TEST(ConciliacaoBancaria, NumberAlreadyTakenLosesOnlyThatItem) {
         return int(mrOk);
     });
     const ResultadoGeracao r =
-        GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"}, [&avisos](TGeradorBase& g) {
-            g.OnMensagem = [&avisos](const QString& texto) { avisos << texto.left(19); };
+        GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"}, [&avisos](TesteGeracao& g) {
+            g.acompanhamento.mensagem = [&avisos](const QString& texto) { avisos << texto.left(19); };
         });
     DefineRespondeDialogo({});
     EXPECT_EQ(avisos, QStringList{"Já Existe esse ID: "});

@@ -3,6 +3,7 @@
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
+#include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -151,48 +152,26 @@ struct Saida {
 };
 
 template <class TDm> Saida gera(TempDatabase& db, int ano, const Pedido& p) {
-    QTemporaryDir work, out;
-    qputenv("VORM_WORK_DIR", work.path().toUtf8());
-    auto c = db.connect();
-    c->Open();
-    TDm dm(c.get());
-    dm.CriaCDSErros();
-    TFiltroTela& f = dm.FiltroTela;
-    const QString a = QString::number(ano), mes = QString::fromLatin1(p.mes);
-    f.EdCaminho = out.path() + u'/';
-    f.EdDoc = QString::fromUtf8(p.doc);
-    f.EdCodAudesp = QString::fromLatin1(p.codAudesp);
-    f.EdEmpresa = QString::fromUtf8(p.empresa);
-    f.Mexer = a;
-    f.Mes = mes;
-    if (mes == QLatin1String("13")) {
-        f.CbMes = QStringLiteral("13 - FECHAMENTO");
-        f.DtIni = QStringLiteral("01.01.") + a;
-        f.DtFim = QStringLiteral("31.12.") + a;
-    } else {
-        const QDate ini(ano, mes.toInt(), 1);
-        f.CbMes = mes == QLatin1String("01") ? QStringLiteral("01 - JANEIRO") : QStringLiteral("03 - MARÇO");
-        f.DtIni = ini.toString(QStringLiteral("dd.MM.yyyy"));
-        f.DtFim = QDate(ano, ini.month(), ini.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
-    }
-    for (const QString& k : TDm::ChavesSelecao())
-        dm.mtbGerarArquivos.Adiciona(k, kChaves.contains(k));
-    dm.GeraArquivos();
+    TesteGeracao g(
+        db, [](TFDConnection* c) { return std::make_unique<TDm>(c); }, ano, QByteArray(p.mes).toInt());
+    g.pedido.cnpj = QString::fromUtf8(p.doc);
+    g.pedido.codAudesp = QString::fromLatin1(p.codAudesp);
+    g.pedido.entidade = QString::fromUtf8(p.empresa);
+    g.geraOuFalha(kChaves);
 
     Saida s;
     for (const char* nome : kArquivos) {
-        QFile arq(QDir(out.path()).filePath(QString::fromLatin1(nome)));
+        QFile arq(QDir(g.pasta()).filePath(QString::fromLatin1(nome)));
         if (arq.open(QIODevice::ReadOnly)) {
             s.arquivos[QString::fromLatin1(nome)] = arq.readAll();
             const QString erro = XmlMalFormado(arq.fileName());
             EXPECT_TRUE(erro.isEmpty()) << nome << ": " << erro.toStdString();
         }
     }
-    for (const auto& l : dm.mtbGerando.Linhas())
-        s.status[l.ELEMENTO] = QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
-    TClientDataSet& e = dm.cdsXMLErros.Dados();
-    for (e.First(); !e.Eof(); e.Next())
-        s.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' + e.FieldByName("ERRO").AsString();
+    for (const auto& l : g.resultado().status)
+        s.status[l.ELEMENTO] = g.status(l.ELEMENTO);
+    for (const TLinhaErroGeracao& e : g.resultado().erros)
+        s.erros << e.tipo.trimmed() + u'|' + e.erro;
     return s;
 }
 

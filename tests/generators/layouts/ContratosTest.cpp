@@ -4,6 +4,7 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -68,58 +69,24 @@ INSERT INTO CADCONVADITAMENTO (PK_CADCONVADITAMENTO, CONVENIO, TERMO, DTLAN, DAT
   VALUES (30, 312, '01', 'YYYY-03-18', 'YYYY-12-31', 'PRORROGA', 'Prazo e Valor', '01', 100, NULL, -1);
 )SQL";
 
-std::unique_ptr<TGeradorBase> modulo(int ano, TFDConnection* c) {
-    if (ano >= 2026)
-        return std::make_unique<TdmGerador2026>(c);
-    if (ano == 2025)
-        return std::make_unique<TdmGerador2025>(c);
-    return std::make_unique<TdmGerador2024>(c);
-}
-
-QStringList chavesSelecao(int ano) {
-    return ano >= 2026   ? TdmGerador2026::ChavesSelecao()
-           : ano == 2025 ? TdmGerador2025::ChavesSelecao()
-                         : TdmGerador2024::ChavesSelecao();
-}
-
 // One exercise's module on a database of `script` (YYYY/PPPP filled in), writing into a folder of
 // its own, court code 10 chosen, March.
 struct Execucao {
     Execucao(int ano, const QString& script, TUsaAnexosCadObra fonte = TUsaAnexosCadObra::uaNaoUsa)
-        : ano(ano) {
+        : ano(ano), geracao(db, ano, 3) {
         QString s = script;
         s.replace(QStringLiteral("YYYY"), QString::number(ano))
             .replace(QStringLiteral("PPPP"), QString::number(ano - 1));
         db.exec(s);
-        qputenv("VORM_WORK_DIR", work.path().toUtf8());
-        conn = db.connect();
-        conn->Open();
-        dm = modulo(ano, conn.get());
-        dm->CriaCDSErros();
         if (fonte == TUsaAnexosCadObra::uaFileManager) {
-            dm->UsaServidorArquivos = [] { return true; };
-            dm->PermissaoAnexos = [] { return true; };
+            geracao.pedido.anexos.usaServidorArquivos = [] { return true; };
+            geracao.pedido.anexos.permissao = [] { return true; };
         }
-        TFiltroTela& f = dm->FiltroTela;
-        f.EdCaminho = out.path() + u'/';
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QStringLiteral("10");
-        f.EdEmpresa = QStringLiteral("1");
-        f.Mexer = QString::number(ano);
-        mes(3);
     }
-    void mes(int m) { AplicaPeriodo(dm->FiltroTela, PeriodoDoMes(ano, m)); }
-    void gera(const QStringList& chaves) {
-        dm->mtbGerarArquivos.Limpa();
-        for (const QString& k : chavesSelecao(ano))
-            dm->mtbGerarArquivos.Adiciona(k, chaves.contains(k));
-        dm->GeraArquivos();
-    }
-    QString caminho(const char* nome) const { return QDir(out.path()).filePath(QString::fromLatin1(nome)); }
-    QByteArray arquivo(const char* nome) const {
-        QFile f(caminho(nome));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void mes(int m) { geracao.mes(m); }
+    void gera(const QStringList& chaves) { geracao.geraOuFalha(chaves); }
+    QString caminho(const char* nome) const { return QDir(geracao.pasta()).filePath(QString::fromLatin1(nome)); }
+    QByteArray arquivo(const char* nome) const { return geracao.arquivo(QString::fromLatin1(nome)); }
     // Members of an archive, each as "name=content", by name.
     QStringList membros(const char* zip) const {
         QStringList r;
@@ -127,34 +94,24 @@ struct Execucao {
             r << nome + u'=' + QString::fromLatin1(conteudo);
         return r;
     }
-    QString status(const char* chave) const {
-        for (const auto& l : dm->mtbGerando.Linhas())
-            if (l.ELEMENTO == QLatin1String(chave))
-                return QStringLiteral("%1|%2|%3").arg(l.STATUS).arg(l.REGISTRO, l.ARQUIVO);
-        return {};
-    }
+    QString status(const char* chave) const { return geracao.status(QString::fromLatin1(chave)); }
     // "SEQ|TIPO|ID|ERRO" of every error row, and the SOLUCAO of a row by its ERRO and ID.
     QStringList erros() {
         QStringList r;
-        TClientDataSet& c = dm->cdsXMLErros.Dados();
-        for (c.First(); !c.Eof(); c.Next())
-            r << c.FieldByName("SEQ").AsString() + u'|' + c.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                     c.FieldByName("ID").AsString().trimmed() + u'|' + c.FieldByName("ERRO").AsString();
+        for (const TLinhaErroGeracao& e : geracao.resultado().erros)
+            r << QString::number(e.seq) + u'|' + e.tipo.trimmed() + u'|' + e.id.trimmed() + u'|' + e.erro;
         return r;
     }
     QString solucao(const QString& id, const QString& erro) {
-        TClientDataSet& c = dm->cdsXMLErros.Dados();
-        for (c.First(); !c.Eof(); c.Next())
-            if (c.FieldByName("ID").AsString().trimmed() == id && c.FieldByName("ERRO").AsString() == erro)
-                return c.FieldByName("SOLUCAO").AsString();
+        for (const TLinhaErroGeracao& e : geracao.resultado().erros)
+            if (e.id.trimmed() == id && e.erro == erro)
+                return e.solucao;
         return {};
     }
 
     int ano;
     TempDatabase db;
-    QTemporaryDir work, out;
-    std::unique_ptr<TFDConnection> conn;
-    std::unique_ptr<TGeradorBase> dm;
+    TesteGeracao geracao;
 };
 
 // A record with nested groups, written as the generators write it (Latin-1 texts).
@@ -685,7 +642,7 @@ TEST(Contratos, CovenantDocumentsThroughTheAttachmentsManagerUpTo2024) {
                        "UPDATE CADCONVADITAMENTO SET ID_ARQUIVO = 8 WHERE PK_CADCONVADITAMENTO = 30;\n");
     Execucao x(2024, QString::fromUtf8(kFixture) + extra, TUsaAnexosCadObra::uaFileManager);
     QStringList pastas;
-    x.dm->CriaGestorAnexos = [&pastas](const TRegistroAnexos& r) {
+    x.geracao.pedido.anexos.criaGestor = [&pastas](const TRegistroAnexos& r) {
         pastas << r.tabela + u'|' + r.pastaRaiz + u'|' + r.chave.join(u',');
         return std::make_unique<GestorFake>();
     };
@@ -716,7 +673,7 @@ TEST(Contratos, AMonthWithoutContractsWritesNoFileButEmptyArchives) {
         EXPECT_EQ(x.membros("Contratos.zip"), QStringList{});
         EXPECT_EQ(x.membros("AcompContratos.zip"), QStringList{});
         // No temporary folder is left behind.
-        EXPECT_EQ(QDir(x.work.path()).entryList({QStringLiteral("TCE_RO_PDF_*")}, QDir::Dirs), QStringList{});
+        EXPECT_EQ(QDir(x.geracao.pastaTrabalho()).entryList({QStringLiteral("TCE_RO_PDF_*")}, QDir::Dirs), QStringList{});
     }
 }
 
@@ -743,7 +700,7 @@ TEST(Contratos, CovenantDocumentsFromTheDocumentFlowUpTo2024) {
                        "'N', 9, -1);\n"
                        "UPDATE CADCONVADITAMENTO SET ASSINATURADIGITAL = 'S', ID_FX_ARQUIVO = 11;\n");
     Execucao x(2024, QString::fromUtf8(kFixture) + extra);
-    x.dm->FluxoVorm = [] { return std::make_shared<FluxoFake>(); };
+    x.geracao.pedido.anexos.fluxo = [] { return std::make_shared<FluxoFake>(); };
     x.gera({"RolContratos", "AcompanhamentoContratos"});
     EXPECT_EQ(x.membros("Contratos.zip"),
               (QStringList{"CNV_D-1_C312.PDF=FX9", "CTR_D-1_C15_2024.PDF=PDF-CONTRATO"}));
@@ -767,7 +724,7 @@ TEST(Contratos, HostileTextsAndBrokenRowsGiveWellFormedFilesAndSafeMembers) {
                                 "(9, 'SEM DATAS', 1, 1, -1);\n"
                                 "INSERT INTO CONTRATOSADITAMENTO (PK_CONTRATOSADITAMENTO, CONTRATO, TERMO, "
                                 "DTLAN, DB) VALUES (12, 'NAO EXISTE', 'TA009', 'YYYY-03-02', -1);\n"));
-        TFDQuery q(x.conn.get());
+        TFDQuery q(&x.geracao.conexao());
         const auto executa = [&q](const QString& sql, const QString& texto) {
             q.setSQL(sql);
             q.ParamByName("T").setAsString(texto);
@@ -804,7 +761,7 @@ TEST(Contratos, HostileTextsAndBrokenRowsGiveWellFormedFilesAndSafeMembers) {
         q.ExecSQL();
         q.setSQL(QStringLiteral("UPDATE CONTRATOSAPOSTILAMENTO SET CONTRATO = '../../x/..'"));
         q.ExecSQL();
-        x.conn->Commit();
+        x.geracao.conexao().Commit();
 
         const QStringList chaves = {"RolContratos", "AcompanhamentoContratos", "SituacaoContrato",
                                     "FiscalGestor", "ExoneracaoFiscal"};

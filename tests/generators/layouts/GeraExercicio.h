@@ -1,4 +1,6 @@
 #pragma once
+#include "support/Geracao.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -7,10 +9,11 @@
 #include <ostream>
 
 class TempDatabase;
-class TGeradorBase;
+class TesteGeracao;
 
-// One run of the exercise's generator on a test database, as the screen would start it, with the
-// given layouts ticked whatever the month (the writers do not look at the annual rule).
+// One run of the exercise's generator on a test database (TesteGeracao), as the screen would start
+// it, with the given layouts ticked whatever the month (the writers do not look at the annual
+// rule); what stopped the run is raised.
 struct EscolhasGeracao {
     int ano = 2026;
     int mes = 1;
@@ -26,9 +29,10 @@ struct ResultadoGeracao {
 };
 
 ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves);
-// The same with last settings of the module before the run (the attachments source, the screen).
+// The same with last settings of the request before the run (the attachments source, what is
+// followed).
 ResultadoGeracao GeraExercicio(TempDatabase& db, const EscolhasGeracao& e, const QStringList& chaves,
-                               const std::function<void(TGeradorBase&)>& ajuste);
+                               const std::function<void(TesteGeracao&)>& ajuste);
 
 // "yyyy-mm-dd" of the period's last day, as "MesAnoMovimento" holds it.
 QByteArray FimDoPeriodo(int ano, int mes);

@@ -4,6 +4,7 @@
 #include "generators/common/Execucao.h"
 
 #include "support/ContabilSql.h"
+#include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -208,35 +209,20 @@ struct Execucao {
 };
 
 template <class TDm> Execucao gera(TempDatabase& db, const QString& exercicio, const char* codAudesp) {
-    QTemporaryDir work, out;
-    qputenv("VORM_WORK_DIR", work.path().toUtf8());
-    auto c = db.connect();
-    c->Open();
-    TDm dm(c.get());
-    dm.CriaCDSErros();
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdCaminho = out.path() + u'/';
-    f.EdEmpresa = QStringLiteral("1");
-    f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = QString::fromLatin1(codAudesp);
-    f.Mexer = exercicio;
-    AplicaPeriodo(f, PeriodoDoMes(exercicio.toInt(), 1));
-    MontaSelecao(dm, {QStringLiteral("histempenho")}, 1);
-    dm.GeraArquivos();
+    TesteGeracao g(
+        db, [](TFDConnection* c) { return std::make_unique<TDm>(c); }, exercicio.toInt(), 1);
+    g.pedido.codAudesp = QString::fromLatin1(codAudesp);
+    g.geraOuFalha({QStringLiteral("histempenho")});
     Execucao r;
-    QFile arq(QDir(out.path()).filePath(QStringLiteral("HISTEMPENHO.xml")));
-    if (arq.open(QIODevice::ReadOnly))
-        r.arquivo = arq.readAll();
+    r.arquivo = g.arquivo(QStringLiteral("HISTEMPENHO.xml"));
     if (!r.arquivo.isEmpty()) {
-        const QString erro = XmlMalFormado(arq.fileName());
+        const QString erro = XmlMalFormado(QDir(g.pasta()).filePath(QStringLiteral("HISTEMPENHO.xml")));
         EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
     }
-    for (const auto& l : dm.mtbGerando.Linhas())
-        r.status = l.STATUS;
-    TClientDataSet& e = dm.cdsXMLErros.Dados();
-    for (e.First(); !e.Eof(); e.Next())
-        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                       e.FieldByName("ERRO").AsString().trimmed();
+    for (const auto& l : g.resultado().status)
+        r.status = int(l.STATUS);
+    for (const TLinhaErroGeracao& e : g.resultado().erros)
+        r.erros << e.tipo.trimmed() + u'|' + e.erro.trimmed();
     return r;
 }
 

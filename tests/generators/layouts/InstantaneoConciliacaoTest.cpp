@@ -3,6 +3,7 @@
 #include "generators/common/Execucao.h"
 
 #include "support/ContabilSql.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 
 #include <QTemporaryDir>
@@ -57,27 +58,21 @@ protected:
     void SetUp() override {
         db.exec(clienteRoComTresEntidadesSql().replace(QStringLiteral("'2026'"), QStringLiteral("'2025'")) +
                 QString::fromLatin1(kContas) + QString::fromLatin1(kMovimentos));
-        qputenv("VORM_WORK_DIR", trabalho.path().toUtf8());
-        conexao = db.connect();
-        conexao->Open();
-        dm = std::make_unique<TdmGerador2025>(conexao.get());
-        dm->CalculaBalancete = [](int, int, const QString&) { return true; };
-        dm->EventMemo = [this](const QString& t) { rastro << t; };
+        geracao = std::make_unique<TesteGeracao>(
+            db, [](TFDConnection* c) { return std::make_unique<TdmGerador2025>(c); }, 2025, 1);
+        dm = static_cast<TdmGerador2025*>(&geracao->gerador());
+        geracao->pedido.calculaBalancete = [](int, int, const QString&) { return true; };
+        geracao->pedido.codAudesp = QStringLiteral("1001");
+        geracao->acompanhamento.sql = [this](const QString& t) { rastro << t; };
     }
 
     void gera(int mes, bool conciban = true, const QString& empresa = QStringLiteral("1")) {
-        TFiltroTela& f = dm->FiltroTela;
-        f.EdCaminho = saida.path() + u'/';
-        f.EdEmpresa = empresa;
-        f.EdDoc = QStringLiteral("11.111.111/0001-11");
-        f.EdCodAudesp = QStringLiteral("1001");
-        f.Mexer = QStringLiteral("2025");
-        AplicaPeriodo(f, PeriodoDoMes(2025, mes));
-        dm->mtbGerarArquivos.Limpa();
-        for (const QString& k : TdmGerador2025::ChavesSelecao())
-            dm->mtbGerarArquivos.Adiciona(k, k == QLatin1String("conciban") ? conciban : k == "orgao");
-        dm->CriaCDSErros();
-        dm->GeraArquivos();
+        geracao->mes(mes);
+        geracao->pedido.entidade = empresa;
+        QStringList chaves{QStringLiteral("orgao")};
+        if (conciban)
+            chaves << QStringLiteral("conciban");
+        geracao->geraOuFalha(chaves);
     }
 
     // Every row of a table, its fields joined by "|".
@@ -95,9 +90,8 @@ protected:
     }
 
     TempDatabase db;
-    QTemporaryDir trabalho, saida;
-    std::unique_ptr<TFDConnection> conexao;
-    std::unique_ptr<TdmGerador2025> dm;
+    std::unique_ptr<TesteGeracao> geracao;
+    TdmGerador2025* dm = nullptr; // the run's data module, with the snapshot it keeps
     QStringList rastro;
 };
 

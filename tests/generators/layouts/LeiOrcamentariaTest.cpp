@@ -80,7 +80,7 @@ std::unique_ptr<TempDatabase> banco(int ano, const QString& extra = {}) {
 // The chamber (type 2) chosen with court code 10, unless the case says otherwise.
 ResultadoGeracao gera(TempDatabase& db, int ano, int mes, const QString& empresa = QStringLiteral("2"),
                       const QString& codAudesp = QStringLiteral("10"),
-                      std::function<void(TGeradorBase&)> ajuste = {}) {
+                      std::function<void(TesteGeracao&)> ajuste = {}) {
     EscolhasGeracao e;
     e.ano = ano;
     e.mes = mes;
@@ -311,10 +311,10 @@ TEST(LeiOrcamentaria, LawDocumentsInTheArchives) {
         SCOPED_TRACE(y);
         auto db = banco(y);
         QStringList pedidos;
-        const auto anexos = [&pedidos](TGeradorBase& g) {
-            g.UsaServidorArquivos = [] { return true; };
-            g.PermissaoAnexos = [] { return true; };
-            g.CriaGestorAnexos = [&pedidos](const TRegistroAnexos& a) {
+        const auto anexos = [&pedidos](TesteGeracao& g) {
+            g.pedido.anexos.usaServidorArquivos = [] { return true; };
+            g.pedido.anexos.permissao = [] { return true; };
+            g.pedido.anexos.criaGestor = [&pedidos](const TRegistroAnexos& a) {
                 pedidos << a.tabela + u'|' + a.pastaRaiz + u'|' + a.chave.join(u',');
                 return std::unique_ptr<IGestorAnexos>(std::make_unique<Gestor>());
             };
@@ -393,7 +393,7 @@ TEST(LeiOrcamentaria, MissingDataNeverEndsAsSuccessWithoutItsRow) {
 
         // No entity chosen: the entity row, four error statuses, no file and no archive.
         r = gera(*nulos, y, 1, QStringLiteral("2"), QStringLiteral("10"),
-                 [](TGeradorBase& g) { g.FiltroTela.EdDoc = QStringLiteral(" "); });
+                 [](TesteGeracao& g) { g.pedido.cnpj = QStringLiteral(" "); });
         EXPECT_EQ(ordenados(r.status),
                   ordenados({"loa|0|ERRO", "loaatz|0|ERRO", "dadosloa|0|ERRO", "loaprog|0|ERRO"}));
         EXPECT_TRUE(r.arquivos.isEmpty());

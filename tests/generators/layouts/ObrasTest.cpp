@@ -3,6 +3,7 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/TempDatabase.h"
@@ -94,49 +95,28 @@ struct Execucao {
     }
 };
 
-using Preparo = std::function<void(TGeradorBase&)>;
-
-template <class TDm>
-void gera(Execucao& e, const TempDatabase& db, int ano, int mes, const char* codAudesp,
-          const Preparo& prepara) {
-    qputenv("VORM_WORK_DIR", e.work.path().toUtf8());
-    auto c = db.connect();
-    c->Open();
-    TDm dm(c.get());
-    dm.CriaCDSErros();
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdCaminho = e.out.path() + u'/';
-    f.EdEmpresa = QStringLiteral("1");
-    f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = QString::fromLatin1(codAudesp);
-    f.Mexer = QString::number(ano);
-    AplicaPeriodo(f, PeriodoDoMes(ano, mes));
-    if (prepara)
-        prepara(dm);
-    MontaSelecao(dm, kChaves, mes);
-    dm.GeraArquivos();
-    for (const auto& l : dm.mtbGerando.Linhas())
-        e.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO);
-    // In the order the layouts ran: the table of the exercises up to 2024 lists the newest first.
-    if (ano <= 2024)
-        std::reverse(e.status.begin(), e.status.end());
-    TClientDataSet& x = dm.cdsXMLErros.Dados();
-    for (x.First(); !x.Eof(); x.Next()) {
-        const QString erro = x.FieldByName("ERRO").AsString();
-        e.erros << x.FieldByName("SEQ").AsString() + u'|' + x.FieldByName("TIPO").AsString().trimmed() +
-                       u'|' + x.FieldByName("ID").AsString().trimmed() + u'|' + erro.trimmed();
-        e.solucoes.emplace(erro.trimmed(), x.FieldByName("SOLUCAO").AsString());
-    }
-}
+using Preparo = std::function<void(TPedidoGeracao&)>;
 
 void geraNoAno(Execucao& e, const TempDatabase& db, int ano, int mes = 3, const char* codAudesp = "1001",
                const Preparo& prepara = {}) {
-    if (ano >= 2026)
-        gera<TdmGerador2026>(e, db, ano, mes, codAudesp, prepara);
-    else if (ano == 2025)
-        gera<TdmGerador2025>(e, db, ano, mes, codAudesp, prepara);
-    else
-        gera<TdmGerador2024>(e, db, ano, mes, codAudesp, prepara);
+    TesteGeracao g(db, ano, mes);
+    // The run's folders are the ones the test reads.
+    qputenv("VORM_WORK_DIR", e.work.path().toUtf8());
+    g.pedido.pasta = e.out.path() + u'/';
+    g.pedido.codAudesp = QString::fromLatin1(codAudesp);
+    if (prepara)
+        prepara(g.pedido);
+    g.geraOuFalha(EscolhidosDoMes(g.gerador().Perfil(), kChaves, mes));
+    // In the order the layouts ran: the table of the exercises up to 2024 lists the newest first.
+    for (const auto& l : g.resultado().status)
+        e.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(int(l.STATUS)).arg(l.REGISTRO);
+    if (ano <= 2024)
+        std::reverse(e.status.begin(), e.status.end());
+    for (const TLinhaErroGeracao& x : g.resultado().erros) {
+        e.erros << QString::number(x.seq) + u'|' + x.tipo.trimmed() + u'|' + x.id.trimmed() + u'|' +
+                       x.erro.trimmed();
+        e.solucoes.emplace(x.erro.trimmed(), x.solucao);
+    }
 }
 
 // The stored documents of the direct attachments manager, by id; records every manager built.
@@ -145,10 +125,10 @@ struct Gestores {
     QStringList criados; // TABELA|root folder|key
 
     Preparo diretos() {
-        return [this](TGeradorBase& g) {
-            g.UsaServidorArquivos = [] { return true; };
-            g.PermissaoAnexos = [] { return true; };
-            g.CriaGestorAnexos = [this](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
+        return [this](TPedidoGeracao& p) {
+            p.anexos.usaServidorArquivos = [] { return true; };
+            p.anexos.permissao = [] { return true; };
+            p.anexos.criaGestor = [this](const TRegistroAnexos& r) -> std::unique_ptr<IGestorAnexos> {
                 criados << r.tabela + u'|' + r.pastaRaiz + u'|' + r.chave.join(u',');
                 struct Gestor : IGestorAnexos {
                     const std::map<qint64, QByteArray>* docs;
@@ -473,7 +453,7 @@ TEST_F(ObrasTest, DocumentFlowDocumentsOnlyWhenSignedThroughTheService) {
         // 22 and 62 bring nothing (a failed download, an empty file): their elements are left out.
         auto fluxo = std::make_shared<Fluxo>();
         fluxo->docs = {{21, "FX-21"}, {23, "FX-23"}, {61, "FX-61"}, {62, ""}};
-        const Preparo preparo = [fluxo](TGeradorBase& g) { g.FluxoVorm = [fluxo] { return fluxo; }; };
+        const Preparo preparo = [fluxo](TPedidoGeracao& p) { p.anexos.fluxo = [fluxo] { return fluxo; }; };
         Execucao e;
         geraNoAno(e, *bancos[ano], ano, 3, "1001", preparo);
         const QByteArray rol = e.arquivo("RolObras.xml");

@@ -155,15 +155,16 @@ TEST(Perfis, MonthTextAndPeriod) {
                  {"+1", 0}, {"1", 0},   {" 1", 0},  {"", 0},   {"١٢", 0}};
     for (const auto& c : casos)
         EXPECT_EQ(NumeroMes(QString::fromUtf8(c.texto)).value_or(0), c.mes) << c.texto;
-    const TPeriodoMes fev = PeriodoDoMes(2024, 2);
-    EXPECT_EQ(fev.DtIni, "01.02.2024");
-    EXPECT_EQ(fev.DtFim, "29.02.2024");
-    EXPECT_EQ(fev.CbMes, "02 - FEVEREIRO");
-    const TPeriodoMes fecha = PeriodoDoMes(2026, 13);
-    EXPECT_EQ(fecha.Mes, "13");
-    EXPECT_EQ(fecha.CbMes, "13 - FECHAMENTO");
-    EXPECT_EQ(fecha.DtIni, "01.01.2026");
-    EXPECT_EQ(fecha.DtFim, "31.12.2026");
+    const TPedidoGeracao fev = PedidoDoMes(2024, 2);
+    EXPECT_EQ(fev.dtIni, QDate(2024, 2, 1));
+    EXPECT_EQ(fev.dtFim, QDate(2024, 2, 29));
+    EXPECT_EQ(TextosMeses().at(fev.mes - 1), "02 - FEVEREIRO");
+    const TPedidoGeracao fecha = PedidoDoMes(2026, 13);
+    EXPECT_EQ(fecha.exercicio, 2026);
+    EXPECT_EQ(fecha.mes, 13);
+    EXPECT_EQ(TextosMeses().at(fecha.mes - 1), "13 - FECHAMENTO");
+    EXPECT_EQ(fecha.dtIni, QDate(2026, 1, 1));
+    EXPECT_EQ(fecha.dtFim, QDate(2026, 12, 31));
 }
 
 } // namespace

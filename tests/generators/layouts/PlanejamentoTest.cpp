@@ -9,6 +9,7 @@
 #include "generators/common/GeradorBase.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 #include "support/Zip.h"
 
@@ -89,34 +90,23 @@ struct Resultado {
 };
 
 // Set-up of the module before the run (the attachments source of a test).
-using Ajuste = std::function<void(TGeradorBase&)>;
+using Ajuste = std::function<void(TesteGeracao&)>;
 
-template <class TDm>
-Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& chaves, const char* empresa,
-                  const Ajuste& ajuste) {
-    QTemporaryDir work, out;
-    qputenv("VORM_WORK_DIR", work.path().toUtf8());
-    auto c = db.connect();
-    c->Open();
-    TDm dm(c.get());
-    dm.CriaCDSErros();
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdCaminho = out.path() + u'/';
-    f.EdEmpresa = QString::fromLatin1(empresa);
-    f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = f.EdEmpresa == u'2'   ? QStringLiteral("2002")
-                    : f.EdEmpresa == u'3' ? QStringLiteral("3003")
-                                          : QStringLiteral("1001");
-    f.Mexer = QString::number(ano);
-    AplicaPeriodo(f, PeriodoDoMes(ano, mes));
-    MontaSelecao(dm, chaves, mes);
+Resultado gera(const TempDatabase& db, int ano, int mes, const QStringList& chaves = kChaves,
+               const char* empresa = "1", const Ajuste& ajuste = {}) {
+    TesteGeracao g(db, ano, mes);
+    g.pedido.entidade = QString::fromLatin1(empresa);
+    g.pedido.codAudesp = g.pedido.entidade == u'2'   ? QStringLiteral("2002")
+                         : g.pedido.entidade == u'3' ? QStringLiteral("3003")
+                                                     : QStringLiteral("1001");
     if (ajuste)
-        ajuste(dm);
-    dm.GeraArquivos();
+        ajuste(g);
+    g.geraOuFalha(EscolhidosDoMes(g.gerador().Perfil(), chaves, mes));
 
     Resultado r;
-    for (const QString& nome : QDir(out.path()).entryList(QDir::Files)) {
-        QFile a(QDir(out.path()).filePath(nome));
+    const QDir out(g.pasta());
+    for (const QString& nome : out.entryList(QDir::Files)) {
+        QFile a(out.filePath(nome));
         EXPECT_TRUE(a.open(QIODevice::ReadOnly));
         r.arquivos[nome] = a.readAll();
         if (nome.endsWith(QLatin1String(".zip")))
@@ -126,22 +116,10 @@ Resultado geraCom(const TempDatabase& db, int ano, int mes, const QStringList& c
             EXPECT_EQ(XmlMalFormado(a.fileName()), QString()) << nome.toStdString();
         }
     }
-    TClientDataSet& e = dm.cdsXMLErros.Dados();
-    for (e.First(); !e.Eof(); e.Next())
-        r.erros << e.FieldByName("TIPO").AsString().trimmed() + u'|' +
-                       e.FieldByName("ID").AsString().trimmed() + u'|' + e.FieldByName("ERRO").AsString();
-    for (const auto& l : dm.mtbGerando.Linhas())
-        r.status[l.ELEMENTO] = QStringLiteral("%1|%2").arg(l.STATUS).arg(l.REGISTRO.trimmed());
+    r.erros = g.erros();
+    for (const auto& l : g.resultado().status)
+        r.status[l.ELEMENTO] = QStringLiteral("%1|%2").arg(int(l.STATUS)).arg(l.REGISTRO.trimmed());
     return r;
-}
-
-Resultado gera(const TempDatabase& db, int ano, int mes, const QStringList& chaves = kChaves,
-               const char* empresa = "1", const Ajuste& ajuste = {}) {
-    if (ano >= 2026)
-        return geraCom<TdmGerador2026>(db, ano, mes, chaves, empresa, ajuste);
-    if (ano == 2025)
-        return geraCom<TdmGerador2025>(db, ano, mes, chaves, empresa, ajuste);
-    return geraCom<TdmGerador2024>(db, ano, mes, chaves, empresa, ajuste);
 }
 
 using Folhas = std::initializer_list<std::pair<const char*, const char*>>;
@@ -466,10 +444,10 @@ TEST(Planejamento, LawDocumentsInTheArchives) {
         SCOPED_TRACE(k.ano);
         auto db = banco(k.ano);
         QStringList pedidos;
-        const Resultado r = gera(*db, k.ano, 1, kChaves, "1", [&pedidos](TGeradorBase& g) {
-            g.UsaServidorArquivos = [] { return true; };
-            g.PermissaoAnexos = [] { return true; };
-            g.CriaGestorAnexos = [&pedidos](const TRegistroAnexos& a) {
+        const Resultado r = gera(*db, k.ano, 1, kChaves, "1", [&pedidos](TesteGeracao& g) {
+            g.pedido.anexos.usaServidorArquivos = [] { return true; };
+            g.pedido.anexos.permissao = [] { return true; };
+            g.pedido.anexos.criaGestor = [&pedidos](const TRegistroAnexos& a) {
                 pedidos << a.tabela + u'|' + a.pastaRaiz + u'|' + a.chave.join(u',');
                 return std::unique_ptr<IGestorAnexos>(std::make_unique<Gestor>());
             };

@@ -5,6 +5,7 @@
 #include "generators/common/Execucao.h"
 #include "support/ContabilSql.h"
 #include "support/Hostil.h"
+#include "support/Geracao.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
@@ -68,41 +69,31 @@ std::unique_ptr<TempDatabase> banco(const QString& exercicio) {
 template <class TDm> void geraTudo(const char* exercicio, int mes) {
     SCOPED_TRACE(std::string(exercicio) + " mês " + std::to_string(mes));
     auto db = banco(QString::fromLatin1(exercicio));
-    QTemporaryDir work, out;
-    qputenv("VORM_WORK_DIR", work.path().toUtf8());
-    auto c = db->connect();
-    c->Open();
-    TDm dm(c.get());
-    dm.CalculaBalancete = [](int, int, const QString&) { return true; };
-    dm.CriaCDSErros();
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdCaminho = out.path() + u'/';
-    f.EdEmpresa = QStringLiteral("1");
-    f.EdDoc = QStringLiteral("11.111.111/0001-11");
-    f.EdCodAudesp = QStringLiteral("1001");
-    f.Mexer = QString::fromLatin1(exercicio);
-    AplicaPeriodo(f, PeriodoDoMes(f.Mexer.toInt(), mes));
+    TesteGeracao g(
+        *db, [](TFDConnection* c) { return std::make_unique<TDm>(c); }, QByteArray(exercicio).toInt(), mes);
+    g.pedido.calculaBalancete = [](int, int, const QString&) { return true; };
+    g.pedido.codAudesp = QStringLiteral("1001");
     // The layouts this database holds data for; later families run their own hostile databases.
     static const QStringList deste = {QStringLiteral("BalanceteVerificacao"), QStringLiteral("orgao"),
                                       QStringLiteral("uor"),       QStringLiteral("prativoe"),
                                       QStringLiteral("receitap"),  QStringLiteral("despesaf"),
                                       QStringLiteral("balancont"), QStringLiteral("balancorr")};
     QStringList construidos;
-    for (const TEntradaLayout& e : dm.Perfil().layouts)
+    for (const TEntradaLayout& e : g.gerador().Perfil().layouts)
         if (e.definicao && deste.contains(e.chave))
             construidos << e.chave;
-    MontaSelecao(dm, construidos, mes);
-    dm.GeraArquivos();
+    g.geraOuFalha(EscolhidosDoMes(g.gerador().Perfil(), construidos, mes));
+    const QDir out(g.pasta());
 
     int arquivos = 0;
-    for (const QString& nome : QDir(out.path()).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+    for (const QString& nome : out.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
         ++arquivos;
-        const QString erro = XmlMalFormado(QDir(out.path()).filePath(nome));
+        const QString erro = XmlMalFormado(out.filePath(nome));
         EXPECT_TRUE(erro.isEmpty()) << nome.toStdString() << ": " << erro.toStdString();
     }
     // Every layout built for the exercise wrote its file, hostile texts and all.
-    for (const auto& l : dm.mtbGerando.Linhas())
-        EXPECT_EQ(l.STATUS, 1) << l.ELEMENTO.toStdString();
+    for (const auto& l : g.resultado().status)
+        EXPECT_EQ(int(l.STATUS), 1) << l.ELEMENTO.toStdString();
     EXPECT_EQ(arquivos, mes == 13 ? 1 : construidos.size());
 }
 

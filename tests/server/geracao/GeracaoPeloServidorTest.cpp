@@ -3,8 +3,8 @@
 #include "core/data/FDConnection.h"
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
-#include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
+#include "support/Geracao.h"
 #include "support/ServidorFirebird.h"
 #include "support/TempDatabase.h"
 #include "support/Zip.h"
@@ -32,25 +32,15 @@ void preencheDemo(TFDConnection& c) {
 
 // March of the town hall with what the screen ticks for that month.
 Resultado gera(TFDConnection& c) {
-    QTemporaryDir trabalho, saida;
-    qputenv("VORM_WORK_DIR", trabalho.path().toUtf8());
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
-    TdmGerador2026 dm(&c);
-    TFiltroTela& f = dm.FiltroTela;
-    f.EdCaminho = saida.path() + u'/';
-    f.EdEmpresa = QStringLiteral("1");
-    f.EdDoc = QStringLiteral("04.092.123/0001-55");
-    f.EdCodAudesp = QStringLiteral("1234");
-    f.Mexer = QStringLiteral("2026");
-    AplicaPeriodo(f, PeriodoDoMes(2026, 3));
-    MontaSelecao(dm, SelecaoPadrao(dm.Perfil(), 3), 3);
-    dm.CriaCDSErros();
-    dm.GeraArquivos();
+    TesteGeracao g(c, TesteGeracao::DoExercicio(2026), 2026, 3);
+    g.pedido.cnpj = QStringLiteral("04.092.123/0001-55");
+    g.pedido.codAudesp = QStringLiteral("1234");
+    g.geraOuFalha(SelecaoPadrao(g.gerador().Perfil(), 3));
 
     Resultado r;
-    for (const auto& l : dm.mtbGerando.Linhas())
-        r.status << QStringLiteral("%1|%2|%3").arg(l.ELEMENTO).arg(l.STATUS).arg(l.REGISTRO.trimmed());
-    const QDir dir(saida.path());
+    r.status = g.statusNaOrdem();
+    const QDir dir(g.pasta());
     for (const QString& nome : dir.entryList(QDir::Files, QDir::Name)) {
         // An archive's own bytes carry the time it was written: its members are compared.
         if (nome.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
