@@ -6,6 +6,7 @@
 
 #include "VerificaDefinicao.h"
 #include "core/MensagemSistema.h"
+#include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
 #include "support/GeradorFixture.h"
@@ -669,6 +670,38 @@ TEST(BalancorrEntradas, BadInputLeavesOutWhatCannotBeConvertedAndStaysWellFormed
                   QStringLiteral("3|BALANCORR.xml|108000000|VALOR INVÁLIDO NO REGISTRO 108000000, ELEMENTO "
                                  "tipoatooficial: VALOR NÃO NUMÉRICO NA CONTA CORRENTE")}));
     EXPECT_TRUE(g->resultado().comErro);
+}
+
+// Rules of the exercises up to 2024.
+TEST(Balancorr2024Regras, NatureOfABalance) {
+    struct Caso {
+        const char* conta;
+        const char* natureza;
+        qint64 valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"111", "D", 1, "D"},  {"211", "C", 1, "C"}, {"111", "D", -1, "C"}, {"211", "C", -1, "D"},
+        {"522", "X", -1, "D"}, {"111", "D", 0, "D"}, {"522", "C", 0, "D"},  {"211", "D", 0, "C"},
+        {"622", "D", 0, "C"},  {"9", "D", 0, "C"},   {"", "D", 0, "C"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Balancorr::NaturezaSaldo(Ate2024, QString::fromLatin1(c.conta),
+                                           QString::fromLatin1(c.natureza), Currency::fromInt(c.valor)),
+                  QString::fromLatin1(c.esperado))
+            << c.conta << ' ' << c.natureza << ' ' << c.valor;
+}
+
+TEST(Balancorr2024Regras, TypeNumberOfTheAccount) {
+    const std::pair<const char*, int> casos[] = {{"(12)", 12}, {"12", 12}, {"(1) ", 1}, {"(1) FO", 1},
+                                                 {"(A)", -1},  {"", -1},   {"()", -1}};
+    for (const auto& [texto, tipo] : casos)
+        EXPECT_EQ(Balancorr::NumeroTipo(QString::fromLatin1(texto)), tipo) << texto;
+    const QList<int> tipos = Balancorr::Tipos(Ate2024);
+    for (int t : {10, 16, 21, 22, 23, 25, 28, 31, 33, 37, 0, 44})
+        EXPECT_FALSE(tipos.contains(t)) << t;
+    for (int t : {1, 9, 11, 12, 24, 34, 35, 43})
+        EXPECT_TRUE(tipos.contains(t)) << t;
 }
 
 } // namespace
