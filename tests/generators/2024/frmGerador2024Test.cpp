@@ -1,6 +1,5 @@
 #include "generators/2024/frmGerador2024.h"
 
-#include "Gerador2024Fixture.h"
 #include "generators/2024/dmGerador2024.h"
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
