@@ -31,7 +31,3 @@ const TPerfilExercicio& TdmGerador2024::Perfil2024() {
 }
 
 TdmGerador2024::TdmGerador2024(TFDConnection* conexao) : TGeradorBase(Perfil2024(), conexao) {}
-
-QStringList TdmGerador2024::ChavesSelecao() {
-    return Perfil2024().Chaves();
-}

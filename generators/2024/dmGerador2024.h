@@ -12,6 +12,4 @@ public:
 
     // The 2024 profile. Layouts not built yet are reported as not generated.
     static const TPerfilExercicio& Perfil2024();
-    // Keys of the selection table the screen builds: the 39 layouts, in run order.
-    static QStringList ChavesSelecao();
 };

@@ -43,7 +43,3 @@ TdmGerador2025::TdmGerador2025(TFDConnection* conexao) : TGeradorBase(perfilDoMo
 const TPerfilExercicio& TdmGerador2025::Perfil2025() {
     return perfil();
 }
-
-QStringList TdmGerador2025::ChavesSelecao() {
-    return perfil().Chaves();
-}

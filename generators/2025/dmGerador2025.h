@@ -31,6 +31,4 @@ public:
     TClientDataSet& CdsConcibanFR = instantaneo.fontes;
 
     static const TPerfilExercicio& Perfil2025();
-    // Keys of the selection table the screen builds: the 44 layouts, no extra rows.
-    static QStringList ChavesSelecao();
 };

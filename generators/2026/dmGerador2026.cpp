@@ -26,7 +26,3 @@ const TPerfilExercicio& TdmGerador2026::Perfil2026() {
     static const TPerfilExercicio p = criaPerfil();
     return p;
 }
-
-QStringList TdmGerador2026::ChavesSelecao() {
-    return Perfil2026().Chaves() + Perfil2026().linhasExtrasSelecao;
-}

@@ -11,6 +11,4 @@ public:
     explicit TdmGerador2026(TFDConnection* conexao);
 
     static const TPerfilExercicio& Perfil2026();
-    // Keys of the selection table the screen builds: the 47 layouts and the two extra rows.
-    static QStringList ChavesSelecao();
 };

@@ -65,7 +65,7 @@ TEST_F(TelaGerador2024, OpensOnTheGeneratorTabWithTheExerciseLayoutsAndOptions) 
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     }
     nomes.sort();
-    QStringList esperado = TdmGerador2024::ChavesSelecao();
+    QStringList esperado = TdmGerador2024::Perfil2024().Chaves();
     esperado.sort();
     EXPECT_EQ(nomes, esperado);
     for (const char* ausente : {"ckconciban", "ckconvenio", "ckSituacaoContrato", "ckfontestransf"})
@@ -97,13 +97,13 @@ TEST_F(TelaGerador2024, NoAnnualRuleSelectionTableAndOverallBar) {
         const char* dtFim;
         const char* pasta;
     } casos[] = {
-        {2, TdmGerador2024::ChavesSelecao(), TdmGerador2024::ChavesSelecao(), "31.03.2024", "999/202403/"},
+        {2, TdmGerador2024::Perfil2024().Chaves(), TdmGerador2024::Perfil2024().Chaves(), "31.03.2024", "999/202403/"},
         {1,
          {"orgao", "balancont", "RespTecnico"},
          {"orgao", "balancont", "RespTecnico"},
          "29.02.2024",
          "999/202402/"},
-        {12, TdmGerador2024::ChavesSelecao(), {"balancont", "balancorr"}, "31.12.2024", "999/202413/"},
+        {12, TdmGerador2024::Perfil2024().Chaves(), {"balancont", "balancorr"}, "31.12.2024", "999/202413/"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.mes);

@@ -26,7 +26,7 @@ protected:
 
     int selecionadas() {
         int n = 0;
-        for (const QString& k : TdmGerador2025::ChavesSelecao())
+        for (const QString& k : TdmGerador2025::Perfil2025().Chaves())
             n += tela->Selecao().Selecionado(k) ? 1 : 0;
         return n;
     }
@@ -41,7 +41,7 @@ TEST_F(TelaGerador2025, OpensOnTheLayoutTabWithTheFortyFourLayouts) {
     for (QCheckBox* c : layouts())
         nomes << c->objectName().mid(2);
     nomes.sort();
-    QStringList esperado = TdmGerador2025::ChavesSelecao();
+    QStringList esperado = TdmGerador2025::Perfil2025().Chaves();
     esperado.sort();
     EXPECT_EQ(nomes, esperado);
     for (const char* so2026 : {"ckFiscalGestor", "ckExoneracaoFiscal", "ckfontestransf"})

@@ -209,7 +209,7 @@ TEST_F(Balancetes2024Test, BalancorrMarchByAccountAndCurrentAccountType) {
 
 TEST_F(Balancetes2024Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
     fechamento();
-    seleciona(TdmGerador2024::ChavesSelecao());
+    seleciona(TdmGerador2024::Perfil2024().Chaves());
     gera();
     EXPECT_EQ(
         arquivo("BALANCONT.xml"),
@@ -319,7 +319,7 @@ TEST_F(Balancetes2024Test, BalanceteVerificacaoStopsWithTheComputation) {
 // log of the run saves, loads and prints grouped by file under the 2024 header.
 TEST_F(Balancetes2024Test, FullMonthRunAndItsErrorLog) {
     AppTeste();
-    seleciona(TdmGerador2024::ChavesSelecao());
+    seleciona(TdmGerador2024::Perfil2024().Chaves());
     int passos = 0;
     geracao->acompanhamento.progresso = [&passos](const TProgressoGeracao& p) {
         passos += p.barra == TProgressoGeracao::Barra::Todos && p.passo ? 1 : 0;
@@ -527,7 +527,7 @@ TempDatabase* Gerador2025Test::db = nullptr;
 const QStringList kDois{"BalanceteVerificacao", "balancont"};
 
 TEST_F(Gerador2025Test, BothFilesOfJanuaryAndMarch) {
-    seleciona(*dm, TdmGerador2025::ChavesSelecao(), kDois);
+    seleciona(*dm, TdmGerador2025::Perfil2025().Chaves(), kDois);
     periodo(*dm, "01 - JANEIRO", "01.01.2025", "31.01.2025");
     gera(*dm);
     // Periods 0 and 1 for each entity of the court code, in entity order.
@@ -551,7 +551,7 @@ TEST_F(Gerador2025Test, BothFilesOfJanuaryAndMarch) {
 }
 
 TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
-    seleciona(*dm, TdmGerador2025::ChavesSelecao(), {}); // everything ticked
+    seleciona(*dm, TdmGerador2025::Perfil2025().Chaves(), {}); // everything ticked
     periodo(*dm, "13 - FECHAMENTO", "01.01.2025", "31.12.2025");
     QFile::remove(QDir(out.path()).filePath("BALANCETEVERIFICACAO.xml"));
     gera(*dm);
@@ -569,8 +569,8 @@ TEST_F(Gerador2025Test, ClosingPeriodWritesOnlyTheTwoBalanceFiles) {
 TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
     QTemporaryDir out26;
     auto dm26 = novo<TdmGerador2026>(out26.path());
-    seleciona(*dm, TdmGerador2025::ChavesSelecao(), {});
-    seleciona(*dm26, TdmGerador2026::ChavesSelecao(), {});
+    seleciona(*dm, TdmGerador2025::Perfil2025().Chaves(), {});
+    seleciona(*dm26, TdmGerador2026::Perfil2026().Chaves(), {});
     for (TesteGeracao* g : {dm.get(), dm26.get()}) {
         periodo(*g, "03 - MARÇO", "01.03.2025", "31.03.2025");
         gera(*g);
@@ -607,7 +607,7 @@ TEST_F(Gerador2025Test, SameDataIn2026DiffersOnlyInTheLayoutSet) {
 }
 
 TEST_F(Gerador2025Test, BadInputNeverEndsAsSuccess) {
-    seleciona(*dm, TdmGerador2025::ChavesSelecao(), {"balancont"});
+    seleciona(*dm, TdmGerador2025::Perfil2025().Chaves(), {"balancont"});
     periodo(*dm, "03 - MARÇO", "01.03.2025", "31.03.2025");
 
     // No entity: the entity error row and an error status, no file.
@@ -640,7 +640,7 @@ TEST_F(Gerador2025Test, MissingTableEndsTheRunWithTheLayoutStillBeingFilled) {
     TesteGeracao d(sem, 2025, 3);
     d.pedido = dm->pedido;
     periodo(d, "03 - MARÇO", "01.03.2025", "31.03.2025");
-    seleciona(d, TdmGerador2025::ChavesSelecao(), {"balancont"});
+    seleciona(d, TdmGerador2025::Perfil2025().Chaves(), {"balancont"});
     EXPECT_ANY_THROW(gera(d));
     EXPECT_EQ(status(d), QStringList{"balancont|2||"});
     EXPECT_FALSE(QFile::exists(QDir(out.path()).filePath("BALANCONT.xml")));
@@ -956,7 +956,7 @@ TEST_F(BalancontTest, MarchFileByteForByte) {
 
 TEST_F(BalancontTest, ClosingPeriodUsesClosingEntriesAsMovement) {
     mes("13 - FECHAMENTO", "01.01.2026", "31.12.2026");
-    seleciona(TdmGerador2026::ChavesSelecao()); // everything ticked: only the closing layouts run
+    seleciona(TdmGerador2026::Perfil2026().Chaves()); // everything ticked: only the closing layouts run
     gera();
     // Opening over IE < 33 of the whole year; movement only IE 33/34 (E14); E15 (IE 35) unread.
     // 522110100 nets to zero everywhere now and is left out.
