@@ -22,6 +22,12 @@ protected:
             db, [](TFDConnection* c) { return std::make_unique<TDm>(c); }, QByteArray(mexer).toInt(), 1);
         pedido().codAudesp = QString::fromLatin1(codAudesp);
     }
+    // Entity 1 of court code 10 in March of exercise `mexer`.
+    void iniciaMarco(TempDatabase& db, const char* mexer) {
+        inicia(db, "10", mexer);
+        const QByteArray ano(mexer);
+        mes("03 - MARÇO", ("01.03." + ano).constData(), ("31.03." + ano).constData());
+    }
     // The month of the month box's text and its period ("dd.mm.yyyy").
     void mes(const char* cbMes, const char* ini, const char* fim) {
         const QString formato = QStringLiteral("dd.MM.yyyy");

@@ -147,17 +147,12 @@ QByteArray balancorr(const char* cnpj, const char* seq, const char* conta, const
     return r.insert(r.indexOf(saldo), grupo);
 }
 
-// A 2024 data module on the fixture's database, entity 1 of court code 10, March.
 class Balancetes2024Test : public GeradorFixture<TdmGerador2024> {
 protected:
-    void inicia(TempDatabase& db) {
-        GeradorFixture::inicia(db, "10", "2024");
-        mes("03 - MARÇO", "01.03.2024", "31.03.2024");
-    }
     static void SetUpTestSuite() { db = criaBanco(kFixture); }
     static void TearDownTestSuite() { db.reset(); }
     void SetUp() override {
-        inicia(*db);
+        iniciaMarco(*db, "2024");
         DefineMostraMensagem(
             [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
         // The run's own messages reach the user through the run, never as the engine's dialogs.

@@ -253,14 +253,9 @@ const char* E2 = "22222222000122";
 
 class EstruturaOrcamentaria2024Test : public GeradorFixture<TdmGerador2024> {
 protected:
-    // The 2024 data module on the fixture's database, entity 1 of court code 10, March.
-    void inicia(TempDatabase& db) {
-        GeradorFixture::inicia(db, "10", "2024");
-        mes("03 - MARÇO", "01.03.2024", "31.03.2024");
-    }
     static void SetUpTestSuite() { db = criaBanco(kFixture); }
     static void TearDownTestSuite() { db.reset(); }
-    void SetUp() override { inicia(*db); }
+    void SetUp() override { iniciaMarco(*db, "2024"); }
     static std::unique_ptr<TempDatabase> db;
 };
 std::unique_ptr<TempDatabase> EstruturaOrcamentaria2024Test::db;
