@@ -3,8 +3,9 @@
 // straight (each element formatted and put into the document at once, as a writer without the
 // all-or-nothing record would). Both read their values through the same field accessors into the
 // same XML writer, in one process, rounds alternating, after one unmeasured round of each (the
-// query is read once, and the document's buffer is warm, so that only the two ways of writing
-// differ); the documents are saved once at the end and compared byte for byte. Prints the medians
+// query is read once, and the document stays below the size at which the XML writer sends it to
+// its file part by part, in a warm buffer, so that only the two ways of writing differ); the
+// documents are saved once at the end and compared byte for byte. Prints the medians
 // per record; last line: "ratio: <record writer / straight>".
 //
 //   bench_registros [rows] [rounds]
@@ -135,8 +136,8 @@ QByteArray le(const QString& caminho) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int linhas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50000;
-    const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const int linhas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12000;
+    const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     try {
         TempDatabase db(QStringList{}, QStringLiteral("REGISTROS.FDB"));
         db.exec(QStringLiteral("CREATE TABLE REG (ID INTEGER NOT NULL PRIMARY KEY, DT DATE, CNPJ VARCHAR(18), "
