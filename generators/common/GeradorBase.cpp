@@ -85,6 +85,18 @@ void TGeradorBase::GeraArquivos(const TPedidoGeracao& pedido, const TAcompanhame
     }
 }
 
+QString TipoDaEntidade(TFDConnection& conexao, const QString& entidade) {
+    bool numero = false;
+    const int empresa = entidade.toInt(&numero);
+    if (!numero)
+        return QString();
+    TFDQuery q(&conexao);
+    q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.ParamByName("EMPRESA").setAsInteger(empresa);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName("TIPO").AsString();
+}
+
 void TGeradorBase::montaContexto() {
     TContextoLayout::Dados d;
     d.faixa = m_perfil.faixa;
@@ -99,16 +111,8 @@ void TGeradorBase::montaContexto() {
     d.entidade = m_pedido.entidade.trimmed();
     d.cnpj = m_pedido.cnpj;
     d.codAudesp = m_pedido.codAudesp;
-    bool numero = false;
-    const int empresa = d.entidade.toInt(&numero);
-    if (numero && m_conexao) {
-        TFDQuery q(m_conexao);
-        q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        q.ParamByName("EMPRESA").setAsInteger(empresa);
-        q.Open();
-        if (!q.IsEmpty())
-            d.tipoEntidade = q.FieldByName("TIPO").AsString();
-    }
+    if (m_conexao)
+        d.tipoEntidade = TipoDaEntidade(*m_conexao, d.entidade);
     const TOpcoesGeracao& o = m_pedido.opcoes;
     d.mesesAnterioresProjetos = o.mesesAnterioresProjetos;
     d.somenteContratosPagamento = o.somenteContratosPagamento;

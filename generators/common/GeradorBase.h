@@ -19,6 +19,10 @@ class TFDConnection;
 class IQelXmlSaxBuilder;
 class TDmBalanceteAUDESP;
 
+// TABEMPRESA.TIPO of the entity whose code is `entidade` ("" when the code is no number or no such
+// entity exists): the run's context keeps it, and layouts read the court code's entities by it.
+QString TipoDaEntidade(TFDConnection& conexao, const QString& entidade);
+
 // The generation engine shared by every exercise: selection and status tables, error log, SQL
 // trace, progress, stop flag, attachment source and the writer frame. An exercise's data module
 // gives its profile (layouts in run order, closing-month layouts). A run is started only through
