@@ -122,6 +122,11 @@ void TGeradorBase::montaContexto() {
         if (OnMensagem)
             OnMensagem(texto);
     };
+    s.falhou = [this] { m_falhaLayout = true; };
+    s.espera = [this](const QString& texto, int posicao, int maximo) {
+        if (OnEspera)
+            OnEspera(texto, posicao, maximo);
+    };
     if (CalculaBalancete)
         s.calculaBalancete = CalculaBalancete;
     else
@@ -345,9 +350,14 @@ void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");
     int registros = 0;
+    m_falhaLayout = false;
     const bool aceito = !layout.precondicao || layout.precondicao(*m_contexto);
     if (aceito)
         status = escreveRegistros(layout, pastas, registros);
+    // What was left out before the query is missing from the file (or from "no data"): never a
+    // success.
+    if (m_falhaLayout)
+        status = QStringLiteral("0");
     pastas.conclui(FiltroTela.EdCaminho);
     m_gestor = {};
     // A layout that refused to run may leave its row as it was ("being generated").

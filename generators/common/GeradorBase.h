@@ -66,6 +66,10 @@ public:
     // computation): the screen shows them, a run without screen prints them; unset, none is shown.
     // The engine and the writers show no dialog themselves.
     TEventMemo OnMensagem;
+    // The wait window of a long step of a layout (CONCIBAN's work table rebuilt row by row): its
+    // text and its bar at `posicao` of `maximo`; an empty text closes it. The screen shows it; a
+    // run without screen shows nothing.
+    std::function<void(const QString& texto, int posicao, int maximo)> OnEspera;
 
     // Stop flag ("Cancelar"); reset at the start of every run.
     bool Parar() const { return m_parar.load(std::memory_order_relaxed); }
@@ -136,6 +140,7 @@ private:
     const TPerfilExercicio& m_perfil;
     TFDConnection* m_conexao;
     std::atomic<bool> m_parar{false};
+    bool m_falhaLayout = false; // the running layout left something out before its query
     TUsaAnexosCadObra m_usaAnexos = TUsaAnexosCadObra::uaNaoUsa;
     TModoTrabalhoAssinaturaDigital m_modoAssinatura = TModoTrabalhoAssinaturaDigital::AssinarVorm;
     std::unique_ptr<TContextoLayout> m_contexto;
