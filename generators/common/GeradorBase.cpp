@@ -265,16 +265,17 @@ public:
     int seq() const override { return m_seq; }
     TFDQuery& auxiliar() override { return m_g.m_auxiliar; }
 
-    QString exportaDireto(const TDocumentoAnexo& d) override {
+    TMembro exportaDireto(const TDocumentoAnexo& d) override {
         if (d.id <= 0)
-            return QString();
+            return {};
         IGestorAnexos* gestor = m_g.gestorDoRegistro(d.registro);
         if (!gestor)
-            return QString();
-        const QString nome = NomeMembroSeguro(d.membro);
-        if (const std::optional<QByteArray> conteudo = gestor->GetArquivo(d.id))
-            m_pastas.guarda(d.arquivo, nome, *conteudo);
-        return nome;
+            return {};
+        // An empty document is no document: the court would get a file it cannot open.
+        const std::optional<QByteArray> conteudo = gestor->GetArquivo(d.id);
+        if (!conteudo || conteudo->isEmpty())
+            return {m_pastas.reserva(d.arquivo, d.membro), false};
+        return {m_pastas.guarda(d.arquivo, d.membro, *conteudo), true};
     }
     std::optional<QByteArray> baixaFluxo(qint64 id) override {
         const std::shared_ptr<IFluxoAnexos> fluxo = m_g.FluxoVorm ? m_g.FluxoVorm() : nullptr;
@@ -287,6 +288,9 @@ public:
     }
     QString guardaMembro(int arquivo, const QString& membro, const QByteArray& conteudo) override {
         return m_pastas.guarda(arquivo, membro, conteudo);
+    }
+    QString reservaMembro(int arquivo, const QString& membro) override {
+        return m_pastas.reserva(arquivo, membro);
     }
     void falhou() override { m_falhou = true; }
     bool falhouAlguma() const { return m_falhou; }

@@ -4,6 +4,7 @@
 #include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,15 +118,49 @@ TPastasAnexos::TPastasAnexos(const std::vector<TArquivoAnexos>& arquivos) : m_ar
                               .arg(base, p->errorString()));
         m_pastas.push_back(std::move(p));
     }
+    m_nomes.resize(m_pastas.size());
 }
 
 TPastasAnexos::~TPastasAnexos() = default; // QTemporaryDir removes what is left
 
 QString TPastasAnexos::pasta(int i) const { return m_pastas.at(static_cast<size_t>(i))->path() + u'/'; }
 
+QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray& identidade, bool& nova) {
+    const QString seguro = NomeMembroSeguro(membro);
+    QHash<QString, QByteArray>& tomados = m_nomes.at(size_t(i));
+    // "PPADOC_1.PDF" -> "PPADOC_1_2.PDF"; a name without extension takes the suffix at its end.
+    const qsizetype ponto = seguro.lastIndexOf(u'.');
+    const QString base = ponto > 0 ? seguro.left(ponto) : seguro;
+    const QString extensao = ponto > 0 ? seguro.mid(ponto) : QString();
+    QString candidato = seguro;
+    for (int n = 2;; ++n) {
+        const QString chave = candidato.toUpper();
+        const auto t = tomados.constFind(chave);
+        if (t == tomados.cend()) {
+            tomados.insert(chave, identidade);
+            nova = true;
+            return candidato;
+        }
+        if (*t == identidade) {
+            nova = false;
+            return candidato;
+        }
+        candidato = base + u'_' + QString::number(n) + extensao;
+    }
+}
+
+QString TPastasAnexos::reserva(int i, const QString& membro) {
+    bool nova = false;
+    return nomeMembro(i, membro, QByteArray(), nova);
+}
+
 QString TPastasAnexos::guarda(int i, const QString& membro, const QByteArray& conteudo) {
     // A member is only a step towards the archive, which is written whole; no flush here.
-    const QString nome = NomeMembroSeguro(membro);
+    bool nova = false;
+    const QString nome =
+        nomeMembro(i, membro, QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256), nova);
+    if (!nova)
+        return nome; // the same content is there already
     QFile f(pasta(i) + nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size() || !f.flush())
         // The temporary folder is gone when this is read: the member and the work folder it lay in.
