@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <stdexcept>
 
 TGeradorBase::TGeradorBase(const TPerfilExercicio& perfil, TFDConnection* conexao)
@@ -338,39 +339,71 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
 void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     if (!AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("2"), 0))
         return;
-    if (layout.testaEntidade && FiltroTela.EdDoc.trimmed().isEmpty()) {
-        ErroEntidadeVazia();
-        AtualizaStatusArquivo(layout.chave, layout.chave, QStringLiteral("0"), 0);
-        return;
-    }
-    // The archives are made from here on, also when the layout writes nothing. After an error the
-    // folders go without an archive, so that no archive of a failed layout looks complete.
     std::vector<TArquivoAnexos> arquivos;
     for (const TArquivoAnexos& a : layout.arquivos)
         if (m_contexto->em(a.faixas))
             arquivos.push_back(a);
+    if (layout.testaEntidade && FiltroTela.EdDoc.trimmed().isEmpty()) {
+        ErroEntidadeVazia();
+        // Neither its file nor its archives are made: last run's must not stay as this month's.
+        QStringList nomes{layout.arquivo};
+        for (const TArquivoAnexos& a : arquivos)
+            nomes << NomeArquivoCompactado(a.nome);
+        QString status = QStringLiteral("0");
+        removeAnteriores(layout, nomes, status);
+        AtualizaStatusArquivo(layout.chave, layout.chave, status, 0);
+        return;
+    }
+    // The archives are made from here on, also when the layout writes nothing. After an error the
+    // folders go without an archive, so that no archive of a failed layout looks complete, and
+    // whatever an earlier run left stays untouched (the run reports the failure).
     TPastasAnexos pastas(arquivos);
     m_gestor = {};
     FiltroTela.LblStatusCaption = layout.legenda;
     QString status = QStringLiteral("0");
     int registros = 0;
     m_falhaLayout = false;
+    bool gravou = false;
     const bool aceito = !layout.precondicao || layout.precondicao(*m_contexto);
     if (aceito)
-        status = escreveRegistros(layout, pastas, registros);
+        status = escreveRegistros(layout, pastas, registros, gravou);
     // What was left out before the query is missing from the file (or from "no data"): never a
     // success.
     if (m_falhaLayout)
         status = QStringLiteral("0");
     pastas.conclui(FiltroTela.EdCaminho);
     m_gestor = {};
+    // No rows, a refused precondition, a stopped computation, a row that ended the layout.
+    if (!gravou)
+        removeAnteriores(layout, {layout.arquivo}, status);
     // A layout that refused to run may leave its row as it was ("being generated").
     if (!aceito && layout.recusaMantemStatus)
         return;
     concluiLayout(layout.chave, status, registros);
 }
 
-QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros) {
+void TGeradorBase::removeAnteriores(const TDefinicaoLayout& layout, const QStringList& nomes, QString& status) {
+    QDir pasta(FiltroTela.EdCaminho);
+    // On the court's side names are compared without letter case: every spelling is the same file.
+    for (const QString& nome : nomes) {
+        for (const QString& achado : pasta.entryList({nome}, QDir::Files | QDir::Hidden | QDir::System)) {
+            if (achado.compare(nome, Qt::CaseInsensitive) != 0)
+                continue;
+            QFile f(pasta.filePath(achado));
+            if (f.remove())
+                continue;
+            AdicionaErro(3, layout.arquivo, QString(),
+                         QStringLiteral("NÃO FOI POSSÍVEL APAGAR O ARQUIVO ANTERIOR ") + achado + QStringLiteral(": ") +
+                             f.errorString(),
+                         QStringLiteral("APAGAR O ARQUIVO ") + pasta.filePath(achado) +
+                             QStringLiteral(" ANTES DE ENTREGAR OS ARQUIVOS: ELE NÃO FOI GERADO NESTA EXECUÇÃO."));
+            status = QStringLiteral("0");
+        }
+    }
+}
+
+QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros,
+                                       bool& gravou) {
     const TContextoLayout& ctx = *m_contexto;
     QString status = QStringLiteral("1");
     int seq = 1;
@@ -445,6 +478,7 @@ QString TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAn
         } else {
             xml->endTag();
             xml->save();
+            gravou = true;
             if (falhou || saida.falhouAlguma())
                 status = QStringLiteral("0");
         }

@@ -126,8 +126,13 @@ private:
     // The end of a layout that ran: a step of the overall bar, its status row, the stop test.
     void concluiLayout(const QString& chave, const QString& status, int registros);
     void verificaTagVazia(TFDQuery& q);
-    // The records of the main query; answers the status ("1", "3", or "0" after a failed check).
-    QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
+    // The records of the main query; answers the status ("1", "3", or "0" after a failed check);
+    // `gravou` tells whether the file was written.
+    QString escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros, bool& gravou);
+    // A layout that wrote no file (or no archive) this run removes its own of an earlier run from the
+    // output folder, so that none is delivered as this month's; nothing else. One that cannot be
+    // removed gets an error row and the status "0".
+    void removeAnteriores(const TDefinicaoLayout& layout, const QStringList& nomes, QString& status);
 
     // The direct attachments manager of the record being exported, kept while the next record is
     // the same one.

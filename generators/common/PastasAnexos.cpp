@@ -62,11 +62,14 @@ void escreveZip(const QString& caminho, const QString& temporario, const QString
 
 } // namespace
 
+QString NomeArquivoCompactado(const QString& nomeArquivo) {
+    if (nomeArquivo.toUpper().contains(QLatin1String(".ZIP")))
+        return nomeArquivo;
+    return nomeArquivo + QStringLiteral(".zip");
+}
+
 QString CompactaPasta(const QString& pasta, const QString& destino, const QString& nomeArquivo) {
-    QString nome = nomeArquivo;
-    if (!nome.toUpper().contains(QLatin1String(".ZIP")))
-        nome += QStringLiteral(".zip");
-    const QString caminho = QDir(destino).filePath(nome);
+    const QString caminho = QDir(destino).filePath(NomeArquivoCompactado(nomeArquivo));
     const QStringList arquivos =
         QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     if (arquivos.isEmpty())

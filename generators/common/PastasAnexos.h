@@ -18,6 +18,9 @@ private:
     QString m_mensagem;
 };
 
+// The archive's file name: ".zip" appended when the upper-cased name does not contain ".ZIP".
+QString NomeArquivoCompactado(const QString& nomeArquivo);
+
 // Zips every file at the top level of `pasta`, deflated, into `destino` + `nomeArquivo`, replacing
 // the file whole or not at all; ".zip" is appended when the upper-cased name does not contain
 // ".ZIP". An empty folder gives an archive without members. Answers the archive's path.
