@@ -12,6 +12,7 @@
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/FrmAguarde.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
 #include "generators/common/GeradorBase.h"
@@ -839,6 +840,7 @@ void TFrmGerador::BtnGerarClick() {
         dm.EventMemo = [this](const QString& v) { EventoMemo(v); };
         // The run's messages are shown here, never by the engine.
         dm.OnMensagem = [](const QString& texto) { MostraMensagem(texto); };
+        dm.OnEspera = [this](const QString& texto, int posicao, int maximo) { Espera(texto, posicao, maximo); };
         dm.FiltroTela.ComErro = false;
         PreencheFiltro();
         MontaListaArquivos();
@@ -848,6 +850,8 @@ void TFrmGerador::BtnGerarClick() {
     } catch (...) {
         erro = std::current_exception();
     }
+    // A wait window never outlives the run, however it ended.
+    Espera(QString(), 0, 0);
     GParte->setValue(0);
     GTodos->setValue(0);
     lblStatus->clear();
@@ -906,6 +910,16 @@ void TFrmGerador::progresso(QProgressBar* barra, bool pAddTotal, bool pInc, int 
     barra->repaint();
     lblStatus->setText(m_dmGerador->FiltroTela.LblStatusCaption);
     QCoreApplication::processEvents();
+}
+
+void TFrmGerador::Espera(const QString& texto, int posicao, int maximo) {
+    if (texto.isEmpty()) {
+        delete m_aguarde.data();
+        return;
+    }
+    if (!m_aguarde)
+        m_aguarde = new TFrmAguarde(this);
+    m_aguarde->Mostra(texto, posicao, maximo);
 }
 
 void TFrmGerador::EventoLabel(const QString& valor) {

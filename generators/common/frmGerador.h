@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TFrmAguarde;
 class TGeradorBase;
 class TFDConnection;
 
@@ -113,6 +115,9 @@ private:
     void MontaListaArquivos();
     void EventoLabel(const QString& valor);
     void EventoMemo(const QString& valor);
+    // The wait window of a long step of the run (CONCIBAN's work table): shown with its text and
+    // bar, gone when the text is empty.
+    void Espera(const QString& texto, int posicao, int maximo);
     void HabilitaArquivosAnuais();
     // A month is chosen, the output folder can take the files and a layout of that month is ticked;
     // otherwise says why, with the focus on what to correct, and no run starts.
@@ -127,6 +132,7 @@ private:
     QString m_mexer, m_mes, m_dtIni, m_dtFim;
     int m_ultimoDia = 0;
     bool m_emExecucao = false;
+    QPointer<TFrmAguarde> m_aguarde; // a child of the screen while shown
     // FormShow ran for this opening.
     bool m_aberta = false;
 
