@@ -4,7 +4,6 @@
 #include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,9 +127,9 @@ TPastasAnexos::~TPastasAnexos() = default; // QTemporaryDir removes what is left
 
 QString TPastasAnexos::pasta(int i) const { return m_pastas.at(static_cast<size_t>(i))->path() + u'/'; }
 
-QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray& identidade, bool& nova) {
+QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray* conteudo, bool& nova) {
     const QString seguro = NomeMembroSeguro(membro);
-    QHash<QString, QByteArray>& tomados = m_nomes.at(size_t(i));
+    QHash<QString, bool>& tomados = m_nomes.at(size_t(i));
     // "PPADOC_1.PDF" -> "PPADOC_1_2.PDF"; a name without extension takes the suffix at its end.
     const qsizetype ponto = seguro.lastIndexOf(u'.');
     const QString base = ponto > 0 ? seguro.left(ponto) : seguro;
@@ -140,13 +139,22 @@ QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray
         const QString chave = candidato.toUpper();
         const auto t = tomados.constFind(chave);
         if (t == tomados.cend()) {
-            tomados.insert(chave, identidade);
+            tomados.insert(chave, conteudo != nullptr);
             nova = true;
             return candidato;
         }
-        if (*t == identidade) {
+        // The same document: both missing, or the member on disk holds the same bytes (read only
+        // when names meet, which is rare).
+        if (!*t && !conteudo) {
             nova = false;
             return candidato;
+        }
+        if (*t && conteudo && conteudo->size() == QFileInfo(pasta(i) + candidato).size()) {
+            QFile f(pasta(i) + candidato);
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == *conteudo) {
+                nova = false;
+                return candidato;
+            }
         }
         candidato = base + u'_' + QString::number(n) + extensao;
     }
@@ -154,14 +162,13 @@ QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray
 
 QString TPastasAnexos::reserva(int i, const QString& membro) {
     bool nova = false;
-    return nomeMembro(i, membro, QByteArray(), nova);
+    return nomeMembro(i, membro, nullptr, nova);
 }
 
 QString TPastasAnexos::guarda(int i, const QString& membro, const QByteArray& conteudo) {
     // A member is only a step towards the archive, which is written whole; no flush here.
     bool nova = false;
-    const QString nome =
-        nomeMembro(i, membro, QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256), nova);
+    const QString nome = nomeMembro(i, membro, &conteudo, nova);
     if (!nova)
         return nome; // the same content is there already
     QFile f(pasta(i) + nome);

@@ -64,8 +64,8 @@ public:
 private:
     std::vector<TArquivoAnexos> m_arquivos;
     std::vector<std::unique_ptr<QTemporaryDir>> m_pastas;
-    // The name `membro` gets in archive `i` for a document of identity `identidade` (a digest of its
-    // content, empty for a missing one); `nova` tells whether the name was not yet taken.
-    QString nomeMembro(int i, const QString& membro, const QByteArray& identidade, bool& nova);
-    std::vector<QHash<QString, QByteArray>> m_nomes; // upper-cased name -> identity, per archive
+    // The name `membro` gets in archive `i` for `conteudo` (null: a missing document); `nova`
+    // tells whether the name was not yet taken.
+    QString nomeMembro(int i, const QString& membro, const QByteArray* conteudo, bool& nova);
+    std::vector<QHash<QString, bool>> m_nomes; // upper-cased name -> delivered, per archive
 };
