@@ -73,7 +73,13 @@ struct TEscritorRegistros::Avaliacao {
 
 TEscritorRegistros::TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx,
                                        TFDQuery& principal, IQelXmlSaxBuilder& xml, TSaidaRegistros& saida)
-    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(xml), m_saida(saida), m_registro(def.registro) {}
+    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(&xml), m_saida(&saida), m_soConsultas(false),
+      m_registro(def.registro) {}
+
+TEscritorRegistros::TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx,
+                                       TFDQuery& principal)
+    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(nullptr), m_saida(nullptr), m_soConsultas(true),
+      m_registro(def.registro) {}
 
 TEscritorRegistros::~TEscritorRegistros() = default;
 
@@ -164,6 +170,16 @@ void TEscritorRegistros::liga(TFDQuery& q, const std::vector<TParametro>& parame
 }
 
 TEscritorRegistros::TResultado TEscritorRegistros::escreve(int seq) {
+    Q_ASSERT(!m_soConsultas);
+    return registros(seq);
+}
+
+int TEscritorRegistros::consultas(int seq) {
+    Q_ASSERT(m_soConsultas);
+    return registros(seq).numeros;
+}
+
+TEscritorRegistros::TResultado TEscritorRegistros::registros(int seq) {
     TResultado r;
     const TRegistrosDe& de = m_def.registrosDe;
     if (!de.consulta) {
@@ -214,7 +230,7 @@ bool TEscritorRegistros::registroDaTabela(TFDQuery& registro, int seq, TResultad
         recusa(registro, seq, e.motivo());
         return false;
     }
-    if (!emite(registro, seq))
+    if (!m_soConsultas && !emite(registro, seq))
         a.falhou = true;
     const TContagem c =
         m_def.contagem
@@ -257,6 +273,9 @@ int TEscritorRegistros::avalia(const Plano& p, Avaliacao& a, TFDQuery* linha, in
     for (const Plano::Elemento& pe : p.elementos) {
         const TElemento& e = *pe.e;
         m_elementoAtual = &e;
+        // Only groups and documents may run a query.
+        if (m_soConsultas && e.origem != TOrigem::Grupo && e.origem != TOrigem::Documento)
+            continue;
         const TRegistroAtual ra(m_ctx, daRegra, a.registro, m_principal, seq);
         if (pe.omite.c && vale(pe.omite, linha, ra))
             continue;
@@ -368,7 +387,7 @@ void TEscritorRegistros::avaliaGrupo(const TGrupo& g, Avaliacao& a, TFDQuery* li
     int linhas = q.RecordCount();
     if (g.maximo > 0)
         linhas = std::min(linhas, g.maximo);
-    if (g.contagem) {
+    if (g.contagem && !m_soConsultas) {
         const TElemento contagem{
             .nome = g.contagem, .formato = g.formatoContagem, .largura = g.larguraContagem};
         No& n = no(No::Folha, &nomeFixo(g.contagem));
@@ -405,9 +424,10 @@ void TEscritorRegistros::avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQ
     Pedido& p = pedido();
     p.arquivo = d.arquivo;
     const TRegistroAtual ra(m_ctx, linha, a.registro, m_principal, seq);
-    p.membro = d.membro ? d.membro(ra)
-                        : QString::fromUtf8(d.prefixo) + linha.FieldByName(d.colunaMembro).AsString() +
-                              QString::fromUtf8(d.sufixo);
+    if (!m_soConsultas)
+        p.membro = d.membro ? d.membro(ra)
+                            : QString::fromUtf8(d.prefixo) + linha.FieldByName(d.colunaMembro).AsString() +
+                                  QString::fromUtf8(d.sufixo);
     if (d.consulta) {
         TFDQuery& q = consultaDoGrupo(&d, d.consulta);
         liga(q, d.parametros, linha);
@@ -422,10 +442,12 @@ void TEscritorRegistros::avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQ
                 p.conteudo = f.AsVariant().toByteArray();
         }
         q.Close();
-        if (!p.achou && d.semDocumento && d.semDocumento(ra))
+        if (!p.achou && !m_soConsultas && d.semDocumento && d.semDocumento(ra))
             a.falhou = true;
         return;
     }
+    if (m_soConsultas)
+        return;
     // What the run's source needs of the row.
     switch (m_ctx.dados().anexos) {
     case TUsaAnexosCadObra::uaNaoUsa:
@@ -454,9 +476,9 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
         // A null or empty document keeps its name in the record, but the archive cannot hold it.
         if (p.conteudoNulo || p.conteudo.isEmpty()) {
             p.faltou = true;
-            return m_saida.reservaMembro(p.arquivo, p.membro);
+            return m_saida->reservaMembro(p.arquivo, p.membro);
         }
-        return m_saida.guardaMembro(p.arquivo, p.membro, p.conteudo);
+        return m_saida->guardaMembro(p.arquivo, p.membro, p.conteudo);
     }
     // The one place that decides by the run's attachment source.
     switch (m_ctx.dados().anexos) {
@@ -465,7 +487,7 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
             return std::nullopt;
         return QString();
     case TUsaAnexosCadObra::uaFileManager: {
-        const TSaidaRegistros::TMembro m = m_saida.exportaDireto({p.arquivo, p.registro, p.id, p.membro});
+        const TSaidaRegistros::TMembro m = m_saida->exportaDireto({p.arquivo, p.registro, p.id, p.membro});
         p.faltou = !m.entregue;
         return m.nome;
     }
@@ -476,10 +498,10 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
             return std::nullopt;
         if (p.idFluxo <= 0)
             return QString();
-        const std::optional<QByteArray> conteudo = m_saida.baixaFluxo(p.idFluxo);
+        const std::optional<QByteArray> conteudo = m_saida->baixaFluxo(p.idFluxo);
         if (!conteudo)
             return std::nullopt;
-        return m_saida.guardaMembro(p.arquivo, p.membro, *conteudo);
+        return m_saida->guardaMembro(p.arquivo, p.membro, *conteudo);
     }
     }
     return std::nullopt;
@@ -491,18 +513,18 @@ bool TEscritorRegistros::emite(TFDQuery& registro, int seq) {
         No& n = m_nos[i];
         switch (n.tipo) {
         case No::Abre:
-            m_xml.beginTag(*n.nome);
+            m_xml->beginTag(*n.nome);
             break;
         case No::Fecha:
-            m_xml.endTag();
+            m_xml->endTag();
             break;
         case No::Folha:
-            m_xml.beginTag(*n.nome).text(QStringView(n.area).sliced(n.ini, n.tam)).endTag();
+            m_xml->beginTag(*n.nome).text(QStringView(n.area).sliced(n.ini, n.tam)).endTag();
             break;
         case No::Documento: {
             Pedido& p = m_pedidos[n.pedido];
             if (const std::optional<QString> membro = resolve(p)) {
-                m_xml.beginTag(*n.nome).text(*membro).endTag();
+                m_xml->beginTag(*n.nome).text(*membro).endTag();
                 if (p.faltou) {
                     documentoAusente(registro, seq, *membro);
                     completo = false;
