@@ -2,7 +2,7 @@
 # README command 1: installs what is needed, builds, creates the demo databases and runs the main
 # job on them: the 2026, 2025 and 2024 accountability files of the town hall for January and for the
 # closing period (every layout "Gerado com Sucesso" but the contracts' follow-up of 2025 and 2026,
-# whose apostille's portal PDF is missing), then the consortium's and, with the record checks they
+# where the older contract's portal PDF is missing), then the consortium's and, with the record checks they
 # fail, the water and sewage service's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
