@@ -57,9 +57,10 @@ public:
     int seq() const override { return 0; }
     TFDQuery& auxiliar() override { throw std::logic_error("no second query here"); }
     void numeracao(int) override {}
-    QString exportaDireto(const TDocumentoAnexo&) override { return QString(); }
+    TMembro exportaDireto(const TDocumentoAnexo&) override { return {}; }
     std::optional<QByteArray> baixaFluxo(qint64) override { return std::nullopt; }
     QString guardaMembro(int, const QString&, const QByteArray&) override { return QString(); }
+    QString reservaMembro(int, const QString&) override { return QString(); }
     void falhou() override {}
 
 private:

@@ -62,6 +62,8 @@ struct TEscritorRegistros::Pedido {
     bool achou = false;
     bool conteudoNulo = true;
     QByteArray conteudo;
+    // The record names the member but the archive does not hold it.
+    bool faltou = false;
 };
 
 struct TEscritorRegistros::Avaliacao {
@@ -228,8 +230,8 @@ bool TEscritorRegistros::registroDaTabela(TFDQuery& registro, int seq, TResultad
         recusa(registro, seq, e.motivo());
         return false;
     }
-    if (!m_soConsultas)
-        emite();
+    if (!m_soConsultas && !emite(registro, seq))
+        a.falhou = true;
     const TContagem c =
         m_def.contagem
             ? m_def.contagem(TRegistroAtual(m_ctx, registro, registro, m_principal, seq), repeticoes)
@@ -241,10 +243,7 @@ bool TEscritorRegistros::registroDaTabela(TFDQuery& registro, int seq, TResultad
     return true;
 }
 
-void TEscritorRegistros::recusa(TFDQuery& registro, int seq, const QString& motivo) {
-    // Whatever the record opened stays closed for the next one.
-    for (auto& [chave, q] : m_consultas)
-        q->Close();
+QString TEscritorRegistros::chaveDo(TFDQuery& registro, int seq) {
     QString chave = QString::number(seq);
     if (m_def.colunaChave) {
         TField* f = registro.FindField(m_def.colunaChave);
@@ -253,6 +252,14 @@ void TEscritorRegistros::recusa(TFDQuery& registro, int seq, const QString& moti
         if (f)
             chave = THelperString::Trim(f->AsString());
     }
+    return chave;
+}
+
+void TEscritorRegistros::recusa(TFDQuery& registro, int seq, const QString& motivo) {
+    // Whatever the record opened stays closed for the next one.
+    for (auto& [chave, q] : m_consultas)
+        q->Close();
+    const QString chave = chaveDo(registro, seq);
     const QString elemento = m_elementoAtual ? QString::fromLatin1(m_elementoAtual->nome) : QString();
     m_ctx.erro(3, m_def.arquivo, chave,
                QStringLiteral("VALOR INVÁLIDO NO REGISTRO %1, ELEMENTO %2: %3").arg(chave, elemento, motivo),
@@ -466,8 +473,11 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
     if (p.daConsulta) {
         if (!p.achou)
             return QString();
-        if (p.conteudoNulo)
-            return NomeMembroSeguro(p.membro);
+        // A null or empty document keeps its name in the record, but the archive cannot hold it.
+        if (p.conteudoNulo || p.conteudo.isEmpty()) {
+            p.faltou = true;
+            return m_saida->reservaMembro(p.arquivo, p.membro);
+        }
         return m_saida->guardaMembro(p.arquivo, p.membro, p.conteudo);
     }
     // The one place that decides by the run's attachment source.
@@ -476,8 +486,11 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
         if (p.soDireto)
             return std::nullopt;
         return QString();
-    case TUsaAnexosCadObra::uaFileManager:
-        return m_saida->exportaDireto({p.arquivo, p.registro, p.id, p.membro});
+    case TUsaAnexosCadObra::uaFileManager: {
+        const TSaidaRegistros::TMembro m = m_saida->exportaDireto({p.arquivo, p.registro, p.id, p.membro});
+        p.faltou = !m.entregue;
+        return m.nome;
+    }
     case TUsaAnexosCadObra::uaTrevant: {
         // The document-flow server delivers only documents signed through a service.
         if (p.soDireto || !p.assinado ||
@@ -494,7 +507,8 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
     return std::nullopt;
 }
 
-void TEscritorRegistros::emite() {
+bool TEscritorRegistros::emite(TFDQuery& registro, int seq) {
+    bool completo = true;
     for (size_t i = 0; i < m_usados; ++i) {
         No& n = m_nos[i];
         switch (n.tipo) {
@@ -507,10 +521,28 @@ void TEscritorRegistros::emite() {
         case No::Folha:
             m_xml->beginTag(*n.nome).text(QStringView(n.area).sliced(n.ini, n.tam)).endTag();
             break;
-        case No::Documento:
-            if (const std::optional<QString> membro = resolve(m_pedidos[n.pedido]))
+        case No::Documento: {
+            Pedido& p = m_pedidos[n.pedido];
+            if (const std::optional<QString> membro = resolve(p)) {
                 m_xml->beginTag(*n.nome).text(*membro).endTag();
+                if (p.faltou) {
+                    documentoAusente(registro, seq, *membro);
+                    completo = false;
+                }
+            }
             break;
         }
+        }
     }
+    return completo;
+}
+
+void TEscritorRegistros::documentoAusente(TFDQuery& registro, int seq, const QString& membro) {
+    // The element stays as the layout writes it; the log says what the archive lacks.
+    const QString chave = chaveDo(registro, seq);
+    m_ctx.erro(3, m_def.arquivo, chave,
+               QStringLiteral("DOCUMENTO NÃO ENCONTRADO OU VAZIO NO REGISTRO %1: %2").arg(chave, membro),
+               QStringLiteral("ANEXAR O DOCUMENTO NO CADASTRO DE ORIGEM. ") + CR +
+                   QStringLiteral(" O REGISTRO FOI GERADO, MAS O ARQUIVO COMPACTADO NÃO CONTÉM ") + membro +
+                   u'.');
 }

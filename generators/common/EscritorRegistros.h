@@ -63,8 +63,12 @@ private:
     int avalia(const Plano& p, Avaliacao& a, TFDQuery* linha, int seq);
     void avaliaGrupo(const TGrupo& g, Avaliacao& a, TFDQuery* linha, int seq, int& repeticoes);
     void avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQuery& linha, int seq);
-    // Writes the buffered record into the document, fetching its documents.
-    void emite();
+    // Writes the buffered record into the document, fetching its documents; false when a document
+    // the record names is not in its archive (its error row is added).
+    bool emite(TFDQuery& registro, int seq);
+    void documentoAusente(TFDQuery& registro, int seq, const QString& membro);
+    // The record's key in an error row: the definition's key column, or its running number.
+    QString chaveDo(TFDQuery& registro, int seq);
     TResultado registros(int seq);
     std::optional<QString> resolve(Pedido& p);
     // A record from the table for the record row `registro`; false when it was refused.

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <stdexcept>
 
 TGeradorBase::TGeradorBase(const TPerfilExercicio& perfil, TFDConnection* conexao)
@@ -129,6 +130,11 @@ void TGeradorBase::montaContexto() {
     };
     s.registraSQL = [this](const QString& nome, const QString& sql) { RegistraSQL(nome, sql); };
     s.mensagem = [this](const QString& texto) { mensagem(texto); };
+    s.falhou = [this] { m_falhaLayout = true; };
+    s.espera = [this](const QString& texto, int posicao, int maximo) {
+        if (m_acompanhamento.espera)
+            m_acompanhamento.espera(texto, posicao, maximo);
+    };
     if (m_pedido.calculaBalancete)
         s.calculaBalancete = m_pedido.calculaBalancete;
     else
@@ -276,16 +282,17 @@ public:
     int seq() const override { return m_seq; }
     TFDQuery& auxiliar() override { return m_g.m_auxiliar; }
 
-    QString exportaDireto(const TDocumentoAnexo& d) override {
+    TMembro exportaDireto(const TDocumentoAnexo& d) override {
         if (d.id <= 0)
-            return QString();
+            return {};
         IGestorAnexos* gestor = m_g.gestorDoRegistro(d.registro);
         if (!gestor)
-            return QString();
-        const QString nome = NomeMembroSeguro(d.membro);
-        if (const std::optional<QByteArray> conteudo = gestor->GetArquivo(d.id))
-            m_pastas.guarda(d.arquivo, nome, *conteudo);
-        return nome;
+            return {};
+        // An empty document is no document: the court would get a file it cannot open.
+        const std::optional<QByteArray> conteudo = gestor->GetArquivo(d.id);
+        if (!conteudo || conteudo->isEmpty())
+            return {m_pastas.reserva(d.arquivo, d.membro), false};
+        return {m_pastas.guarda(d.arquivo, d.membro, *conteudo), true};
     }
     std::optional<QByteArray> baixaFluxo(qint64 id) override {
         const auto& fonte = m_g.m_pedido.anexos.fluxo;
@@ -299,6 +306,9 @@ public:
     }
     QString guardaMembro(int arquivo, const QString& membro, const QByteArray& conteudo) override {
         return m_pastas.guarda(arquivo, membro, conteudo);
+    }
+    QString reservaMembro(int arquivo, const QString& membro) override {
+        return m_pastas.reserva(arquivo, membro);
     }
     void falhou() override { m_falhou = true; }
     bool falhouAlguma() const { return m_falhou; }
@@ -346,35 +356,71 @@ IGestorAnexos* TGeradorBase::gestorDoRegistro(const TRegistroAnexos& r) {
 void TGeradorBase::ExecutaLayout(const TDefinicaoLayout& layout) {
     if (!AtualizaStatusArquivo(layout.chave, layout.chave, TStatusLayout::SendoPreenchido, 0))
         return;
-    if (layout.testaEntidade && m_pedido.cnpj.trimmed().isEmpty()) {
-        ErroEntidadeVazia();
-        AtualizaStatusArquivo(layout.chave, layout.chave, TStatusLayout::DadosIncorretos, 0);
-        return;
-    }
-    // The archives are made from here on, also when the layout writes nothing. After an error the
-    // folders go without an archive, so that no archive of a failed layout looks complete.
     std::vector<TArquivoAnexos> arquivos;
     for (const TArquivoAnexos& a : layout.arquivos)
         if (m_contexto->em(a.faixas))
             arquivos.push_back(a);
+    if (layout.testaEntidade && m_pedido.cnpj.trimmed().isEmpty()) {
+        ErroEntidadeVazia();
+        // Neither its file nor its archives are made: last run's must not stay as this month's.
+        QStringList nomes{layout.arquivo};
+        for (const TArquivoAnexos& a : arquivos)
+            nomes << NomeArquivoCompactado(a.nome);
+        TStatusLayout status = TStatusLayout::DadosIncorretos;
+        removeAnteriores(layout, nomes, status);
+        AtualizaStatusArquivo(layout.chave, layout.chave, status, 0);
+        return;
+    }
+    // The archives are made from here on, also when the layout writes nothing. After an error the
+    // folders go without an archive, so that no archive of a failed layout looks complete, and
+    // whatever an earlier run left stays untouched (the run reports the failure).
     TPastasAnexos pastas(arquivos);
     m_gestor = {};
     DefineLegenda(layout.legenda);
     TStatusLayout status = TStatusLayout::DadosIncorretos;
     int registros = 0;
+    m_falhaLayout = false;
+    bool gravou = false;
     const bool aceito = !layout.precondicao || layout.precondicao(*m_contexto);
     if (aceito)
-        status = escreveRegistros(layout, pastas, registros);
+        status = escreveRegistros(layout, pastas, registros, gravou);
+    // What was left out before the query is missing from the file (or from "no data"): never a
+    // success.
+    if (m_falhaLayout)
+        status = TStatusLayout::DadosIncorretos;
     pastas.conclui(m_pedido.pasta);
     m_gestor = {};
+    // No rows, a refused precondition, a stopped computation, a row that ended the layout.
+    if (!gravou)
+        removeAnteriores(layout, {layout.arquivo}, status);
     // A layout that refused to run may leave its row as it was ("being generated").
     if (!aceito && layout.recusaMantemStatus)
         return;
     concluiLayout(layout.chave, status, registros);
 }
 
+void TGeradorBase::removeAnteriores(const TDefinicaoLayout& layout, const QStringList& nomes, TStatusLayout& status) {
+    QDir pasta(m_pedido.pasta);
+    // On the court's side names are compared without letter case: every spelling is the same file.
+    for (const QString& nome : nomes) {
+        for (const QString& achado : pasta.entryList({nome}, QDir::Files | QDir::Hidden | QDir::System)) {
+            if (achado.compare(nome, Qt::CaseInsensitive) != 0)
+                continue;
+            QFile f(pasta.filePath(achado));
+            if (f.remove())
+                continue;
+            AdicionaErro(3, layout.arquivo, QString(),
+                         QStringLiteral("NÃO FOI POSSÍVEL APAGAR O ARQUIVO ANTERIOR ") + achado + QStringLiteral(": ") +
+                             f.errorString(),
+                         QStringLiteral("APAGAR O ARQUIVO ") + pasta.filePath(achado) +
+                             QStringLiteral(" ANTES DE ENTREGAR OS ARQUIVOS: ELE NÃO FOI GERADO NESTA EXECUÇÃO."));
+            status = TStatusLayout::DadosIncorretos;
+        }
+    }
+}
+
 TStatusLayout TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas,
-                                             int& registros) {
+                                             int& registros, bool& gravou) {
     const TContextoLayout& ctx = *m_contexto;
     TStatusLayout status = TStatusLayout::Gerado;
     int seq = 1;
@@ -445,6 +491,7 @@ TStatusLayout TGeradorBase::escreveRegistros(const TDefinicaoLayout& layout, TPa
         } else {
             xml->endTag();
             xml->save();
+            gravou = true;
             if (falhou || saida.falhouAlguma())
                 status = TStatusLayout::DadosIncorretos;
         }

@@ -100,8 +100,13 @@ private:
     void concluiLayout(const QString& chave, TStatusLayout status, int registros);
     void verificaTagVazia(TFDQuery& q);
     // The records of the main query; answers the status (Gerado, SemInformacao, or
-    // DadosIncorretos after a failed check).
-    TStatusLayout escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros);
+    // DadosIncorretos after a failed check); `gravou` tells whether the file was written.
+    TStatusLayout escreveRegistros(const TDefinicaoLayout& layout, TPastasAnexos& pastas, int& registros,
+                                   bool& gravou);
+    // A layout that wrote no file (or no archive) this run removes its own of an earlier run from the
+    // output folder, so that none is delivered as this month's; nothing else. One that cannot be
+    // removed gets an error row and the status DadosIncorretos.
+    void removeAnteriores(const TDefinicaoLayout& layout, const QStringList& nomes, TStatusLayout& status);
 
     // The direct attachments manager of the record being exported, kept while the next record is
     // the same one.
@@ -114,6 +119,7 @@ private:
     const TPerfilExercicio& m_perfil;
     TFDConnection* m_conexao;
     std::atomic<bool> m_parar{false};
+    bool m_falhaLayout = false; // the running layout left something out before its query
 
     TSelecaoArquivos mtbGerarArquivos;
     TStatusGeracao mtbGerando;

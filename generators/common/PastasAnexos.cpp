@@ -61,11 +61,14 @@ void escreveZip(const QString& caminho, const QString& temporario, const QString
 
 } // namespace
 
+QString NomeArquivoCompactado(const QString& nomeArquivo) {
+    if (nomeArquivo.toUpper().contains(QLatin1String(".ZIP")))
+        return nomeArquivo;
+    return nomeArquivo + QStringLiteral(".zip");
+}
+
 QString CompactaPasta(const QString& pasta, const QString& destino, const QString& nomeArquivo) {
-    QString nome = nomeArquivo;
-    if (!nome.toUpper().contains(QLatin1String(".ZIP")))
-        nome += QStringLiteral(".zip");
-    const QString caminho = QDir(destino).filePath(nome);
+    const QString caminho = QDir(destino).filePath(NomeArquivoCompactado(nomeArquivo));
     const QStringList arquivos =
         QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     if (arquivos.isEmpty())
@@ -117,15 +120,57 @@ TPastasAnexos::TPastasAnexos(const std::vector<TArquivoAnexos>& arquivos) : m_ar
                               .arg(base, p->errorString()));
         m_pastas.push_back(std::move(p));
     }
+    m_nomes.resize(m_pastas.size());
 }
 
 TPastasAnexos::~TPastasAnexos() = default; // QTemporaryDir removes what is left
 
 QString TPastasAnexos::pasta(int i) const { return m_pastas.at(static_cast<size_t>(i))->path() + u'/'; }
 
+QString TPastasAnexos::nomeMembro(int i, const QString& membro, const QByteArray* conteudo, bool& nova) {
+    const QString seguro = NomeMembroSeguro(membro);
+    QHash<QString, bool>& tomados = m_nomes.at(size_t(i));
+    // "PPADOC_1.PDF" -> "PPADOC_1_2.PDF"; a name without extension takes the suffix at its end.
+    const qsizetype ponto = seguro.lastIndexOf(u'.');
+    const QString base = ponto > 0 ? seguro.left(ponto) : seguro;
+    const QString extensao = ponto > 0 ? seguro.mid(ponto) : QString();
+    QString candidato = seguro;
+    for (int n = 2;; ++n) {
+        const QString chave = candidato.toUpper();
+        const auto t = tomados.constFind(chave);
+        if (t == tomados.cend()) {
+            tomados.insert(chave, conteudo != nullptr);
+            nova = true;
+            return candidato;
+        }
+        // The same document: both missing, or the member on disk holds the same bytes (read only
+        // when names meet, which is rare).
+        if (!*t && !conteudo) {
+            nova = false;
+            return candidato;
+        }
+        if (*t && conteudo && conteudo->size() == QFileInfo(pasta(i) + candidato).size()) {
+            QFile f(pasta(i) + candidato);
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == *conteudo) {
+                nova = false;
+                return candidato;
+            }
+        }
+        candidato = base + u'_' + QString::number(n) + extensao;
+    }
+}
+
+QString TPastasAnexos::reserva(int i, const QString& membro) {
+    bool nova = false;
+    return nomeMembro(i, membro, nullptr, nova);
+}
+
 QString TPastasAnexos::guarda(int i, const QString& membro, const QByteArray& conteudo) {
     // A member is only a step towards the archive, which is written whole; no flush here.
-    const QString nome = NomeMembroSeguro(membro);
+    bool nova = false;
+    const QString nome = nomeMembro(i, membro, &conteudo, nova);
+    if (!nova)
+        return nome; // the same content is there already
     QFile f(pasta(i) + nome);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size() || !f.flush())
         // The temporary folder is gone when this is read: the member and the work folder it lay in.

@@ -1,6 +1,7 @@
 #pragma once
 #include "generators/layouts/familias/Anexos.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -16,6 +17,9 @@ public:
 private:
     QString m_mensagem;
 };
+
+// The archive's file name: ".zip" appended when the upper-cased name does not contain ".ZIP".
+QString NomeArquivoCompactado(const QString& nomeArquivo);
 
 // Zips every file at the top level of `pasta`, deflated, into `destino` + `nomeArquivo`, replacing
 // the file whole or not at all; ".zip" is appended when the upper-cased name does not contain
@@ -43,9 +47,16 @@ public:
     bool vazio() const { return m_pastas.empty(); }
     // Folder of archive `i`, ending with "/".
     QString pasta(int i) const;
-    // Stores a member in archive `i` under its safe name (an existing one is replaced); answers
-    // the name.
+    // Member names are unique within an archive, compared without letter case (archives are
+    // opened on systems that ignore it): a different document under a name already taken gets
+    // "_2", "_3" ... before its extension. The same content under the same name is the same
+    // member (a law's document named by every record of the law).
+    // Stores a member in archive `i`; answers the name it got.
     QString guarda(int i, const QString& membro, const QByteArray& conteudo);
+    // The name a document that did not come gets in archive `i`, kept from every delivered one so
+    // that a record naming a missing document never names another record's. Documents missing
+    // under one name share it.
+    QString reserva(int i, const QString& membro);
     // Zips every folder into `destino` and removes the folders. Raises on a failed archive; the
     // folders go all the same.
     void conclui(const QString& destino);
@@ -53,4 +64,8 @@ public:
 private:
     std::vector<TArquivoAnexos> m_arquivos;
     std::vector<std::unique_ptr<QTemporaryDir>> m_pastas;
+    // The name `membro` gets in archive `i` for `conteudo` (null: a missing document); `nova`
+    // tells whether the name was not yet taken.
+    QString nomeMembro(int i, const QString& membro, const QByteArray* conteudo, bool& nova);
+    std::vector<QHash<QString, bool>> m_nomes; // upper-cased name -> delivered, per archive
 };

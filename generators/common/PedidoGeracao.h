@@ -99,6 +99,10 @@ struct TAcompanhamentoGeracao {
     // Messages of the run for the user (a failing attachments store, a stopped balance
     // computation); the engine and the writers show no dialog themselves.
     std::function<void(const QString& texto)> mensagem;
+    // The wait window of a long step of a layout (CONCIBAN's work table rebuilt row by row): its
+    // text and its bar at `posicao` of `maximo`; an empty text closes it. The screen shows it; a
+    // run without screen shows nothing.
+    std::function<void(const QString& texto, int posicao, int maximo)> espera;
 };
 
 // One row of the error log.

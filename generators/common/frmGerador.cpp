@@ -12,6 +12,7 @@
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/FrmAguarde.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
 #include "generators/common/GeradorBase.h"
@@ -849,12 +850,15 @@ void TFrmGerador::BtnGerarClick() {
         acompanha.sql = [this](const QString& v) { EventoMemo(v); };
         // The run's messages are shown here, never by the engine.
         acompanha.mensagem = [](const QString& texto) { MostraMensagem(texto); };
+        acompanha.espera = [this](const QString& texto, int posicao, int maximo) { Espera(texto, posicao, maximo); };
         // The log keeps what was found, also when the run fails or is cancelled ("Cancelar": the
         // run stops quietly).
         fim = ExecutaGeracao(dm, MontaPedido(), acompanha);
     } catch (...) {
         erro = std::current_exception();
     }
+    // A wait window never outlives the run, however it ended.
+    Espera(QString(), 0, 0);
     GParte->setValue(0);
     GTodos->setValue(0);
     lblStatus->clear();
@@ -903,6 +907,16 @@ void TFrmGerador::progresso(QProgressBar* barra, bool passo, int total, const QS
     barra->repaint();
     lblStatus->setText(legenda);
     QCoreApplication::processEvents();
+}
+
+void TFrmGerador::Espera(const QString& texto, int posicao, int maximo) {
+    if (texto.isEmpty()) {
+        delete m_aguarde.data();
+        return;
+    }
+    if (!m_aguarde)
+        m_aguarde = new TFrmAguarde(this);
+    m_aguarde->Mostra(texto, posicao, maximo);
 }
 
 void TFrmGerador::EventoMemo(const QString& valor) {

@@ -2,6 +2,7 @@
 #include "generators/common/PedidoGeracao.h"
 #include "generators/common/SelecaoArquivos.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,6 +21,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TFrmAguarde;
 class TGeradorBase;
 class TFDConnection;
 struct TPedidoGeracao;
@@ -123,6 +125,9 @@ private:
     void MarcaTodos(bool marcado);
     void MontaListaArquivos();
     void EventoMemo(const QString& valor);
+    // The wait window of a long step of the run (CONCIBAN's work table): shown with its text and
+    // bar, gone when the text is empty.
+    void Espera(const QString& texto, int posicao, int maximo);
     void HabilitaArquivosAnuais();
     // A month is chosen, the output folder can take the files and a layout of that month is ticked;
     // otherwise says why, with the focus on what to correct, and no run starts.
@@ -140,6 +145,7 @@ private:
     QStringList m_escolhidos;
     int m_ultimoDia = 0;
     bool m_emExecucao = false;
+    QPointer<TFrmAguarde> m_aguarde; // a child of the screen while shown
     // FormShow ran for this opening.
     bool m_aberta = false;
 

@@ -20,6 +20,8 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 
+#include <set>
+
 namespace {
 
 const QString kArquivo = QStringLiteral("CONCIBAN.xml");
@@ -174,8 +176,24 @@ void copia(TFDQuery& de, const char* coluna, TFDQuery& para, const char* paramet
         p.setValue(f.AsVariant());
 }
 
+const QString kGerandoSequencia = QStringLiteral("Gerando Sequência TCE");
+
+// The wait window of the rebuild, closed however the rebuild ends.
+class TEsperaReconstrucao {
+public:
+    explicit TEsperaReconstrucao(const TContextoLayout& c) : m_c(c) { m_c.espera(kGerandoSequencia); }
+    ~TEsperaReconstrucao() { m_c.espera(QString()); }
+    TEsperaReconstrucao(const TEsperaReconstrucao&) = delete;
+    TEsperaReconstrucao& operator=(const TEsperaReconstrucao&) = delete;
+    void posicao(int p, int maximo) const { m_c.espera(kGerandoSequencia, p, maximo); }
+
+private:
+    const TContextoLayout& m_c;
+};
+
 // Rebuilds the court code's items up to the period's end. Answers false (with its error row) when
-// the court code is not a number; with no court code there is nothing of one to rebuild.
+// the court code is not a number; with no court code there is nothing of one to rebuild. An item
+// left out of the table (its investment type is no number) makes the layout end with status "0".
 bool montaConciliacaoRO(const TContextoLayout& c) {
     const QString cod = c.codAudesp().trimmed();
     if (cod.isEmpty())
@@ -188,6 +206,7 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
                QStringLiteral("Informar o Código AUDESP da entidade em >> Gerador de Arquivos "));
         return false;
     }
+    const TEsperaReconstrucao espera(c);
     TFDConnection& cnx = *c.conexao();
     // One transaction for the whole rebuild, rolled back unless it completes. Work the run left
     // pending is committed first, so that a failed rebuild never takes it along.
@@ -199,26 +218,35 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
     q.ParamByName("CODAUDESP").setAsInteger(codAudesp);
     q.ExecSQL();
 
-    // Items dated after the period survive the delete, so numbering continues after them.
-    qint64 id = 1;
-    if (!c.janeiro()) {
-        q.setSQL(
-            QStringLiteral("SELECT MAX(ID_CONCILIACAO) FROM CONCILIACAO_RO WHERE EMPRESA_TCE = :CODAUDESP"));
-        q.ParamByName("CODAUDESP").setAsInteger(codAudesp);
-        q.Open();
-        if (!q.Fields(0).IsNull())
-            id = q.Fields(0).AsLargeInt() + 1;
-        q.Close();
-    }
+    // Items dated after the period survive the delete. Outside January numbering continues after
+    // the highest of them; January numbers from 1, so a number a surviving item holds is passed
+    // over: the item takes the next number free for the court code, and none is lost.
+    std::set<qint64> tomados;
+    q.setSQL(QStringLiteral("SELECT ID_CONCILIACAO FROM CONCILIACAO_RO WHERE EMPRESA_TCE = :CODAUDESP"));
+    q.ParamByName("CODAUDESP").setAsInteger(codAudesp);
+    for (q.Open(); !q.Eof(); q.Next())
+        tomados.insert(q.Fields(0).AsLargeInt());
+    q.Close();
+    qint64 id = c.janeiro() || tomados.empty() ? 1 : *tomados.rbegin() + 1;
+    const auto proximoLivre = [&tomados, &id] {
+        while (tomados.count(id))
+            ++id;
+    };
+    TFDQuery confere(&cnx);
+    confere.setSQL(QStringLiteral(
+        "SELECT 1 FROM CONCILIACAO_RO WHERE EMPRESA_TCE = :CODAUDESP AND ID_CONCILIACAO = :ID"));
 
     q.setSQL(movimentos(c.fechamento()));
     q.ParamByName("DTFIM").setAsDate(c.dtFim());
     q.ParamByName("CODAUDESP").setAsInteger(codAudesp);
     q.Open();
+    const int total = q.RecordCount();
+    espera.posicao(0, total);
     TFDQuery ins(&cnx);
     ins.setSQL(kInsere);
     const QString mes = QStringLiteral("%1").arg(c.mes(), 2, 10, QChar(u'0'));
-    for (q.First(); !q.Eof(); q.Next(), ++id) {
+    int feitos = 0;
+    for (q.First(); !q.Eof(); q.Next(), espera.posicao(++feitos, total)) {
         const QString conta = q.FieldByName("CONTA").AsString();
         const QString tipoAplicacao = q.FieldByName("TIPODOCFINAN").AsString().trimmed();
         bool numerico = tipoAplicacao.isEmpty();
@@ -227,12 +255,12 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
             c.erro(3, kArquivo, conta,
                    QStringLiteral("Tipo de aplicação não numérico na conta bancária: ") + conta,
                    QStringLiteral("Informar o tipo de aplicação da conta bancária ") + conta);
+            c.falhou();
             continue;
         }
         // The bank amount is the debit when there is one, else the credit, in cents.
         const Currency debito = q.FieldByName("DEBIT").AsCurrency();
         const Currency valor = (debito.raw() > 0 ? debito : q.FieldByName("CREDI").AsCurrency()).rounded(2);
-        ins.ParamByName("ID").setAsInteger(id);
         copia(q, "EMPRESA", ins, "EMPRESA");
         copia(q, "CODAUDESP", ins, "EMPRESA_TCE");
         copia(q, "EMPRESA_CNPJ", ins, "EMPRESA_CNPJ");
@@ -247,13 +275,31 @@ bool montaConciliacaoRO(const TContextoLayout& c) {
         ins.ParamByName("TIPODOCFINAN").setAsInteger(tipoDoc);
         copia(q, "CHEQN", ins, "NUMDOC");
         ins.ParamByName("SALDO").setAsCurrency(q.FieldByName("SALDO").AsCurrency());
-        try {
-            ins.ExecSQL();
-        } catch (const EDatabaseError& e) {
-            // A number already taken loses that item only; any other failure undoes the rebuild.
-            if (e.kind() != DbErrorKind::DuplicateKey)
-                throw;
-            c.mensagem(QStringLiteral("Já Existe esse ID: ") + e.message());
+        for (;;) {
+            proximoLivre();
+            ins.ParamByName("ID").setAsInteger(id);
+            try {
+                ins.ExecSQL();
+                tomados.insert(id++);
+                break;
+            } catch (const EDatabaseError& e) {
+                if (e.kind() != DbErrorKind::DuplicateKey)
+                    throw;
+                // A number taken since it was read: the next one. A duplicate of anything else
+                // loses the item, which the user hears and the status shows.
+                confere.ParamByName("CODAUDESP").setAsInteger(codAudesp);
+                confere.ParamByName("ID").setAsInteger(id);
+                confere.Open();
+                const bool numeroTomado = !confere.IsEmpty();
+                confere.Close();
+                if (numeroTomado) {
+                    tomados.insert(id);
+                    continue;
+                }
+                c.mensagem(QStringLiteral("Já Existe esse ID: ") + e.message());
+                c.falhou();
+                break;
+            }
         }
     }
     q.Close();

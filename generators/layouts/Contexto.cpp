@@ -99,6 +99,16 @@ void TContextoLayout::mensagem(const QString& texto) const {
         m_s.mensagem(texto);
 }
 
+void TContextoLayout::falhou() const {
+    if (m_s.falhou)
+        m_s.falhou();
+}
+
+void TContextoLayout::espera(const QString& texto, int posicao, int maximo) const {
+    if (m_s.espera)
+        m_s.espera(texto, posicao, maximo);
+}
+
 TResultadoBalancete TContextoLayout::calculaBalancete(int mes, int tipo, const QString& entidade) const {
     if (!m_s.calculaBalancete)
         return {};

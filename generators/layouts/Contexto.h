@@ -58,6 +58,12 @@ public:
         TCalculaBalancete calculaBalancete;
         // The run's message to the user (the screen shows it; a run without screen prints it).
         std::function<void(const QString& texto)> mensagem;
+        // A step before the layout's query left something out of what its file reports: the layout
+        // ends with status "0" (its file, if any, is still written).
+        std::function<void()> falhou;
+        // The wait window of a long step of a layout (a work table rebuilt row by row): its text and
+        // its bar at `posicao` of `maximo`; an empty text closes it.
+        std::function<void(const QString& texto, int posicao, int maximo)> espera;
     };
 
     TContextoLayout(Dados dados, Servicos servicos) : m_d(std::move(dados)), m_s(std::move(servicos)) {}
@@ -95,6 +101,10 @@ public:
     void registraSQL(const QString& nome, const QString& sql) const;
     // A message for the user, through the run: writers never show dialogs themselves.
     void mensagem(const QString& texto) const;
+    // Something the layout's file should hold was left out before its query: status "0".
+    void falhou() const;
+    // Progress of a long step, through the run (the screen shows the wait window).
+    void espera(const QString& texto, int posicao = 0, int maximo = 0) const;
     TResultadoBalancete calculaBalancete(int mes, int tipo, const QString& entidade) const;
 
 private:

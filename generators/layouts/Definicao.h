@@ -227,16 +227,24 @@ public:
     // (a programme is numbered by its indicators).
     virtual void numeracao(int n) = 0;
 
-    // Attached documents of the record (the layout's archives).
+    // Attached documents of the record (the layout's archives). Member names are unique within an
+    // archive (compared without letter case): a later document of the same name gets "_2", "_3" ...
+    // before its extension, and the record names the member it really got.
     // A document of the direct attachments manager: builds the record's manager, fetches the
-    // document when its key is above 0 and stores it under its safe member name. Answers that
-    // name ("" when the key is 0 or less or the record has no manager); a document without content
-    // gets its name but no file.
-    virtual QString exportaDireto(const TDocumentoAnexo& documento) = 0;
+    // document when its key is above 0 and stores it under its member name. Answers that name (""
+    // when the key is 0 or less or the record has no manager); a document that is missing or empty
+    // in the store keeps its name but is not delivered (`entregue` false).
+    struct TMembro {
+        QString nome;
+        bool entregue = true;
+    };
+    virtual TMembro exportaDireto(const TDocumentoAnexo& documento) = 0;
     // A document of the document-flow server; nullopt when nothing came.
     virtual std::optional<QByteArray> baixaFluxo(qint64 id) = 0;
-    // Stores bytes obtained elsewhere as a member of archive `arquivo`; answers the safe name.
+    // Stores bytes obtained elsewhere as a member of archive `arquivo`; answers the name it got.
     virtual QString guardaMembro(int arquivo, const QString& membro, const QByteArray& conteudo) = 0;
+    // The name a document that did not come would have had in archive `arquivo`, kept for it.
+    virtual QString reservaMembro(int arquivo, const QString& membro) = 0;
     // A check of the record failed: the layout ends with status "0"; the record stays in the file.
     virtual void falhou() = 0;
 };

@@ -231,14 +231,14 @@ TEST_F(ArquivamentoTest, DirectManagerNamesTheMemberAndArchivesTheStoredBytes) {
     EXPECT_TRUE(x.contains(QStringLiteral("<nome>LEI 42</nome>\r\n\t\t<nomearquivo>PPADOC_42.PDF</nomearquivo>"))) << x.toStdString();
     // A key of 0: the element is there, empty.
     EXPECT_TRUE(x.contains(QStringLiteral("<nome>LEI 43</nome>\r\n\t\t<nomearquivo></nomearquivo>")));
-    // A document without content is named but has no member.
+    // A document without content is named but has no member, so the layout is no success.
     EXPECT_TRUE(x.contains(QStringLiteral("<nomearquivo>PPADOC_44.PDF</nomearquivo>")));
     const auto membros = MembrosZip(zip());
     ASSERT_EQ(membros.size(), 1u);
     EXPECT_TRUE(membros.at(QStringLiteral("PPADOC_42.PDF")) == QByteArray("%PDF-7\0x", 8));
     EXPECT_EQ(registros, (QStringList{QStringLiteral("AUTORCAM|Base 1 PPA Código 42 2026|PK_AUTORCAM = 42"),
                                       QStringLiteral("AUTORCAM|Base 1 PPA Código 44 2026|PK_AUTORCAM = 44")}));
-    EXPECT_EQ(statusFinal(), 1);
+    EXPECT_EQ(statusFinal(), 0);
     EXPECT_EQ(restos(), QStringList());
 }
 

@@ -1,6 +1,5 @@
 #include "GeraExercicio.h"
 
-#include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/GeradorBase.h"
@@ -299,32 +298,6 @@ TEST(ConciliacaoBancaria, FailedRebuildLeavesThePreviousWorkTable) {
     EXPECT_EQ(tabela(*db), antes);
 }
 
-TEST(ConciliacaoBancaria, NumberAlreadyTakenLosesOnlyThatItem) {
-    auto db = banco(2026, {kContas, kMovimentos});
-    // A March item numbered 2 by an earlier run survives January's rebuild.
-    db->exec(
-        QStringLiteral("INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, CONTA, TIPO_OPER, "
-                       "DATA_OPER, DESCRICAO, REG_ORIGEM) VALUES (2, 1, 1001, '12345-6', '2', '2026-03-05', "
-                       "'MARCO', 30);"));
-    // The warning goes through the run, never a dialog of the writer's own.
-    QStringList avisos;
-    DefineRespondeDialogo([](const TPedidoDialogo& p) {
-        ADD_FAILURE() << "dialog: " << p.texto.toStdString();
-        return int(mrOk);
-    });
-    const ResultadoGeracao r =
-        GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"}, [&avisos](TesteGeracao& g) {
-            g.acompanhamento.mensagem = [&avisos](const QString& texto) { avisos << texto.left(19); };
-        });
-    DefineRespondeDialogo({});
-    EXPECT_EQ(avisos, QStringList{"Já Existe esse ID: "});
-    QStringList regs;
-    for (const QString& l : tabela(*db))
-        regs << l.section(u'|', 1, 1) + u'|' + l.section(u'|', 11, 11);
-    EXPECT_EQ(regs, (QStringList{"1|10", "2|30", "3|20", "4|21", "5|12"}));
-    EXPECT_EQ(r.arquivos.value("CONCIBAN.xml").count("<CONCIBAN>"), 3);
-}
-
 TEST(ConciliacaoBancaria, BadInputGivesErrorRowsNeverACrash) {
     struct Caso {
         const char* nome;
@@ -335,8 +308,9 @@ TEST(ConciliacaoBancaria, BadInputGivesErrorRowsNeverACrash) {
         int registros;
     };
     const Caso casos[] = {
+        // The item left out of the work table is missing from the file: never a success.
         {"investment type not a number", "UPDATE DESCON SET TIPOAPLICMG = 'X' WHERE CONTA = '7788-X'", "1001",
-         "conciban|1|3", "CONCIBAN.xml|7788-X|Tipo de aplicação não numérico na conta bancária: 7788-X", 3},
+         "conciban|0|ERRO", "CONCIBAN.xml|7788-X|Tipo de aplicação não numérico na conta bancária: 7788-X", 3},
         {"court code not a number", nullptr, "10A1", "conciban|0|ERRO",
          "CONCIBAN.xml|10A1|Código AUDESP não numérico para montar a conciliação bancária: 10A1", 0},
     };
