@@ -6,7 +6,7 @@
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "attachments/document_flow/FluxoVorm.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"

@@ -1,6 +1,6 @@
 #include "core/Dialogo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <utility>
@@ -35,7 +35,9 @@ constexpr std::pair<TMsgDlgBtn, int> kResultados[] = {
 };
 
 bool temInterface() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    // Asked by class name: the core does not link the widgets library.
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QApplication");
 }
 
 } // namespace

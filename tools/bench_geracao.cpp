@@ -5,14 +5,14 @@
 // runs of each. Before the ratio, each layout's median time in the run beside its query's alone, so
 // that a layout that costs more than its query shows. Last line: "ratio: <run / queries alone>".
 #include "MedeEmProcessos.h"
-#include "ScriptsDemo.h"
+#include "tools/banco/ScriptsDemo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"

@@ -4,7 +4,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/DmCadastros.h"
 #include "core/data/EvCriptografa.h"
 #include "core/data/Interposer.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

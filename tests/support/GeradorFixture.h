@@ -1,7 +1,7 @@
 #pragma once
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDConnection.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/report/LayoutRelatorio.h"
 #include "core/report/Relatorio.h"
 #include "support/QtApp.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

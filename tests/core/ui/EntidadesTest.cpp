@@ -4,7 +4,7 @@
 #include "core/MensagemSistema.h"
 #include "core/data/ConvertError.h"
 #include "core/ui/FrmEntidades.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QComboBox>
 #include <QPushButton>

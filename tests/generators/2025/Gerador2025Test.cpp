@@ -5,7 +5,7 @@
 #include "core/text/GlobaisDM.h"
 #include "support/ContabilSql.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "generators/2026/dmGerador2026.h"
 #include "support/ContabilSql.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "core/Dialogo.h"
 #include "core/data/GravaArquivo.h"
 #include "core/data/DiscoCheio.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QDir>

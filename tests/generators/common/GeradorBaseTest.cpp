@@ -10,7 +10,7 @@
 #include "core/text/QelXmlSaxBuilder.h"
 #include "support/LinhasDoLog.h"
 #include "support/ProcessosDeTeste.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

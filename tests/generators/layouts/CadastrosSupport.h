@@ -1,6 +1,6 @@
 #pragma once
 #include "generators/common/GeradorBase.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "support/ContabilSql.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDate>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "generators/2026/dmGerador2026.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "GeraExercicio.h"
 
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "generators/common/Execucao.h"
 
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "generators/common/Execucao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "generators/common/Execucao.h"
 #include "support/ContabilSql.h"
 #include "support/Hostil.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

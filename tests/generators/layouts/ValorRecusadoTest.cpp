@@ -1,8 +1,8 @@
 #include "GeraExercicio.h"
 
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
-#include "tools/ScriptsDemo.h"
+#include "tools/banco/TempDatabase.h"
+#include "tools/banco/ScriptsDemo.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

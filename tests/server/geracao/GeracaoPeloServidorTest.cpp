@@ -6,9 +6,9 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/ServidorFirebird.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
-#include "tools/ScriptsDemo.h"
+#include "tools/banco/ScriptsDemo.h"
 
 #include <QDir>
 #include <QFile>

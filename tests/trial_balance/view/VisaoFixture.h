@@ -5,7 +5,7 @@
 #include "core/data/FDConnection.h"
 #include "core/text/SistemaTCE.h"
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
