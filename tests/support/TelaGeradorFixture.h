@@ -2,7 +2,7 @@
 #include "core/Dialogo.h"
 #include "core/MensagemSistema.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 #include "support/QtApp.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 #include "generators/layouts/BALANCORR.h"
 
 #include "Gerador2024Fixture.h"

@@ -2,7 +2,7 @@
 
 #include "Gerador2024Fixture.h"
 #include "generators/2024/dmGerador2024.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>

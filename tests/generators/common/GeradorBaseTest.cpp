@@ -2,7 +2,7 @@
 #include "core/frmAppException.h"
 #include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 
 #include "core/data/GravaArquivo.h"
 

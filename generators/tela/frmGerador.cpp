@@ -1,4 +1,4 @@
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 #include "generators/common/Execucao.h"
 
@@ -15,7 +15,7 @@
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 
 #include <QApplication>
 #include <QCheckBox>
