@@ -1,9 +1,11 @@
 // A whole 2026 month (March) of every layout built so far, as the screen runs it, on the demo
 // municipality with its diary scaled up, against the least that work needs: the balance
-// computation of each entity and the main query of each layout, each run alone through the data
-// layer. Each measured run is a fresh process (the tool runs itself with --medir); medians of five
-// runs of each. Before the ratio, each layout's median time in the run beside its query's alone, so
-// that a layout that costs more than its query shows. Last line: "ratio: <run / queries alone>".
+// computation of each entity and the queries of each layout the run writes, each run alone through
+// the data layer: the main query, then for each row the layout takes the second queries its records
+// run (records, groups, documents), bound as the run binds them, with nothing formatted or written.
+// Each measured run is a fresh process (the tool runs itself with --medir); medians of five runs of
+// each. Before the ratio, each layout's median time in the run beside its queries' alone, so that
+// what writing a layout costs shows. Last line: "ratio: <run / queries alone>".
 #include "MedeEmProcessos.h"
 #include "tools/banco/ScriptsDemo.h"
 #include "core/data/FDConnection.h"
@@ -11,7 +13,9 @@
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
+#include "generators/common/EscritorRegistros.h"
 #include "generators/common/Execucao.h"
+#include "generators/common/GeradorBase.h"
 #include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
@@ -49,6 +53,7 @@ TContextoLayout contexto(TFDConnection* c) {
     d.entidade = QStringLiteral("1");
     d.cnpj = QStringLiteral("04.092.123/0001-55");
     d.codAudesp = QStringLiteral("1234");
+    d.tipoEntidade = TipoDaEntidade(*c, d.entidade);
     TContextoLayout::Servicos s;
     s.conexao = c;
     return TContextoLayout(d, s);
@@ -88,20 +93,33 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99.99.99.99;0;_"));
     Tempos tempos(pasta, oQue);
     if (oQue == QLatin1String("consultas")) {
-        // The computation of each entity of the court code, then each layout's main query.
+        // The computation of each entity of the court code, then the queries of each layout the run
+        // writes.
         TDmBalanceteAUDESP balancete(conn);
         for (const char* e : {"1", "2", "3"})
             balancete.CALCULA_BALANCETE(3, 0, QString::fromLatin1(e));
         tempos.marca(QStringLiteral("(balancete)"));
         const TContextoLayout ctx = contexto(&conn);
+        const TPerfilExercicio& perfil = TdmGerador2026::Perfil2026();
+        const QStringList selecao = SelecaoPadrao(perfil, ctx.mes());
         int linhas = 0;
-        for (const TEntradaLayout& e : TdmGerador2026::Perfil2026().layouts) {
-            if (!e.definicao)
+        for (const TEntradaLayout& e : perfil.layouts) {
+            if (!e.definicao || !selecao.contains(e.chave))
                 continue;
+            const TDefinicaoLayout& def = *e.definicao;
             TFDQuery q(&conn);
-            PreparaConsulta(*e.definicao, ctx, q);
+            PreparaConsulta(def, ctx, q);
             q.Open();
             linhas += q.RecordCount();
+            // The rows the run takes, as it decides on them, and their second queries.
+            TEscritorRegistros segundas(def, ctx, q);
+            int seq = 1;
+            for (q.First(); !q.Eof(); q.Next()) {
+                if (def.encerraEm && def.encerraEm(ctx, q))
+                    break;
+                if (!def.aceitaLinha || def.aceitaLinha(ctx, q))
+                    seq += segundas.consultas(seq);
+            }
             tempos.marca(e.chave);
         }
         std::fprintf(stderr, "%d rows\n", linhas);
@@ -141,8 +159,8 @@ void mede(const QString& oQue, TFDConnection& conn, const QString& pasta) {
     }
 }
 
-// Each layout's median time in the run beside the median of its query alone (milliseconds); "+"
-// marks a layout that costs more than its query by at least a millisecond.
+// Each layout's median time in the run beside the median of its queries alone (milliseconds); "+"
+// marks a layout that costs more than its queries by at least a millisecond.
 void relatorio(const QString& pasta) {
     const auto le = [&pasta](const char* oQue) {
         QMap<QString, std::vector<double>> r;
@@ -153,7 +171,7 @@ void relatorio(const QString& pasta) {
         return r;
     };
     const auto geracao = le("geracao"), consultas = le("consultas");
-    std::printf("per layout (median ms): layout in the run | its query alone\n");
+    std::printf("per layout (median ms): layout in the run | its queries alone\n");
     if (consultas.contains(QStringLiteral("(balancete)")))
         std::printf("  %-26s %9s | %9.1f\n", "(balance computation)", "",
                     Mediana(consultas[QStringLiteral("(balancete)")]));

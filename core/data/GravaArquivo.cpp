@@ -265,6 +265,54 @@ void GravaArquivoPor(const QString& caminho, const std::function<void(const QStr
     confirma(tmp, caminho);
 }
 
+struct TGravacaoEmPartes::Estado {
+    Temporario tmp;
+};
+
+TGravacaoEmPartes::TGravacaoEmPartes(const QString& caminho)
+    : m_estado(std::make_unique<Estado>(Estado{criaTemporario(caminho)})), m_caminho(caminho) {}
+
+TGravacaoEmPartes::~TGravacaoEmPartes() = default;
+
+int TGravacaoEmPartes::acrescenta(QByteArrayView parte) {
+    int erro = falhaInjetada(m_caminho);
+    if (erro == 0 && m_estado->tmp.fd < 0)
+        erro = EBADF;
+    if (erro == 0 && !escreveParte(m_estado->tmp.fd, parte.constData(), parte.size(), erro))
+        return erro != 0 ? erro : EIO;
+    if (erro == 0)
+        m_gravados += parte.size();
+    return erro;
+}
+
+QByteArray TGravacaoEmPartes::le(qint64 de, qint64 n) const {
+    // By name: `confirma` may have closed the file before it failed.
+    const int fd = ::open(m_estado->tmp.caminho.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray r(n, Qt::Uninitialized);
+    qint64 lidos = 0;
+    int erro = fd < 0 ? errno : 0;
+    while (erro == 0 && lidos < n) {
+        const ssize_t k = ::pread(fd, r.data() + lidos, size_t(n - lidos), off_t(de + lidos));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            erro = k < 0 ? errno : EIO;
+        else
+            lidos += k;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (erro != 0)
+        throw EGravaArquivo(m_caminho, motivoSistema(erro));
+    return r;
+}
+
+void TGravacaoEmPartes::confirma() {
+    if (const int erro = falhaInjetada(m_caminho))
+        throw EGravaArquivo(m_caminho, motivoSistema(erro));
+    ::confirma(m_estado->tmp, m_caminho);
+}
+
 namespace GravaArquivoTeste {
 void DefineFalha(std::function<int(const QString&)> falha) {
     QMutexLocker lock(&g_falhaMutex);

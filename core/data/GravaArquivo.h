@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 // A file that could not be written whole. The message names the file and the system's reason.
@@ -36,6 +37,34 @@ void GravaArquivoInteiro(const QString& caminho, std::initializer_list<QByteArra
 // `caminho`. Whatever `escreve` raises passes on, with the temporary file removed and the old file
 // untouched.
 void GravaArquivoPor(const QString& caminho, const std::function<void(const QString& temporario)>& escreve);
+
+// A file written part by part over a while, then made durable and renamed over `caminho` whole, as
+// GravaArquivoInteiro does at once: until `confirma` the old file stays untouched, and an object
+// that goes without it removes its temporary file.
+class TGravacaoEmPartes {
+public:
+    // Creates the temporary file beside `caminho`; EGravaArquivo when it cannot.
+    explicit TGravacaoEmPartes(const QString& caminho);
+    ~TGravacaoEmPartes();
+    TGravacaoEmPartes(const TGravacaoEmPartes&) = delete;
+    TGravacaoEmPartes& operator=(const TGravacaoEmPartes&) = delete;
+
+    // Appends the bytes; on failure answers the errno (a full disk) and the file may hold part of
+    // them: `gravados` counts only the calls that succeeded.
+    int acrescenta(QByteArrayView parte);
+    qint64 gravados() const { return m_gravados; }
+    // Bytes [de, de + n) of what was written, read back; EGravaArquivo when they cannot be.
+    QByteArray le(qint64 de, qint64 n) const;
+    // Flushes the file to disk and renames it over `caminho` (permissions as GravaArquivoInteiro
+    // gives); EGravaArquivo on failure, the old file untouched and the temporary file still there.
+    void confirma();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+    QString m_caminho;
+    qint64 m_gravados = 0;
+};
 
 // Test seams.
 namespace GravaArquivoTeste {

@@ -4,6 +4,8 @@
 #include "core/data/Win1252.h"
 #include "core/text/OitoUnidades.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -97,6 +99,7 @@ bool holdsAmpEntity(QStringView s) {
 struct Sink {
     const char* base;
     std::vector<QelXmlLostChar>* lost;
+    qsizetype origin; // the document's offset of base
 };
 
 // One character at or above U+0080 (a unit or a surrogate pair); advances i past a pair.
@@ -127,7 +130,7 @@ template <QelXmlEncoding E> inline char* putNonAscii(char* p, QStringView s, qsi
     }
     const char b = E == QelXmlEncoding::Ansi && !pair ? Win1252::toByte(c) : '?';
     if (b == '?')
-        sink.lost->push_back({p - sink.base, ch});
+        sink.lost->push_back({p - sink.base + sink.origin, ch});
     *p++ = b;
     return p;
 }
@@ -303,6 +306,13 @@ constexpr qsizetype kMaxSpareBytes = qsizetype(32) * 1024 * 1024;
 std::mutex spareMutex;
 XmlBuffer spareBuffer;
 
+// A document past this size goes to its file part by part (at the start of the next element): its
+// buffer stays warm and small instead of taking the whole file's worth of fresh memory, whose first
+// touch costs more than writing it, and varies with what the system last did with those pages.
+constexpr qsizetype kSpillBytes = qsizetype(4) * 1024 * 1024;
+
+const char kBom[] = "\xEF\xBB\xBF";
+
 } // namespace
 
 TQelXmlSaxBuilder::TQelXmlSaxBuilder(QString fileName) : FFilename(std::move(fileName)) {
@@ -312,6 +322,7 @@ TQelXmlSaxBuilder::TQelXmlSaxBuilder(QString fileName) : FFilename(std::move(fil
 }
 
 TQelXmlSaxBuilder::~TQelXmlSaxBuilder() {
+    FSpill.reset(); // its temporary file goes unless a save renamed it
     if (buf.capacity() > kMaxSpareBytes)
         return;
     const std::lock_guard lock(spareMutex);
@@ -340,7 +351,7 @@ void TQelXmlSaxBuilder::grow(qsizetype extra) {
 
 template <QelXmlEscape M> void TQelXmlSaxBuilder::append(QStringView s) {
     char* p = reserve(s.size() * kMaxBytesPerUnit);
-    len = encodeAs<M>(p, s, FEncoding, Sink{buf.data(), &FLost}) - buf.data();
+    len = encodeAs<M>(p, s, FEncoding, Sink{buf.data(), &FLost, FSpilled}) - buf.data();
 }
 
 void TQelXmlSaxBuilder::appendAscii(const char* s, qsizetype n) {
@@ -367,7 +378,79 @@ void TQelXmlSaxBuilder::appendEscaped(QStringView s, bool isAttribute) {
         append<Mode::TextAmpRule>(s);
 }
 
+void TQelXmlSaxBuilder::spill() {
+    if (FSpilledSaved)
+        unspill(); // written after a save: the next file holds the whole document again
+    try {
+        if (!FSpill) {
+            FSpill = std::make_unique<TGravacaoEmPartes>(FFilename);
+            if (FEncoding == QelXmlEncoding::Utf8 && FSpill->acrescenta(QByteArrayView(kBom, 3)) != 0) {
+                FSpill.reset();
+                FNoSpill = true;
+                return;
+            }
+        }
+    } catch (const EGravaArquivo&) {
+        FNoSpill = true;
+        return;
+    }
+    // The open elements' names leave the buffer: their end tags copy them from a copy. Room for a
+    // whole copy of the remembered size (putName) after each.
+    if (FSpilledNames.size() < FTagStack.size())
+        FSpilledNames.resize(FTagStack.size());
+    for (size_t k = 0; k < FTagStack.size(); ++k) {
+        TagStackItem& item = FTagStack[k];
+        if (item.nameSpilled)
+            continue;
+        QByteArray& nome = FSpilledNames[k];
+        nome.resize(std::max(item.nameBytes, kSpareRoom));
+        std::memcpy(nome.data(), buf.data() + (item.nameAt - FSpilled), size_t(item.nameBytes));
+        item.nameSpilled = true;
+    }
+    if (FSpill->acrescenta(QByteArrayView(buf.data(), len)) != 0) {
+        unspill();
+        FNoSpill = true;
+        return;
+    }
+    FSpilled += len;
+    len = 0;
+}
+
+void TQelXmlSaxBuilder::unspill() {
+    if (FSpilled > 0) {
+        const qsizetype head = FEncoding == QelXmlEncoding::Utf8 ? 3 : 0;
+        QByteArray before;
+        if (FSpilledSaved) {
+            QFile f(FFilename);
+            if (f.open(QIODevice::ReadOnly) && f.seek(head))
+                before = f.read(FSpilled);
+            if (before.size() != FSpilled)
+                throw EQelXmlSaxBuilderFile(
+                    EGravaArquivo(FFilename, f.error() != QFileDevice::NoError ? f.errorString()
+                                                                              : QStringLiteral("arquivo alterado"))
+                        .message());
+        } else {
+            try {
+                before = FSpill->le(head, FSpilled);
+            } catch (const EGravaArquivo& e) {
+                throw EQelXmlSaxBuilderFile(e.message());
+            }
+        }
+        buf.grow(FSpilled + len, len);
+        std::memmove(buf.data() + FSpilled, buf.data(), size_t(len));
+        std::memcpy(buf.data(), before.constData(), size_t(FSpilled));
+        len += FSpilled;
+        FSpilled = 0;
+        for (TagStackItem& item : FTagStack)
+            item.nameSpilled = false;
+    }
+    FSpill.reset();
+    FSpilledSaved = false;
+}
+
 void TQelXmlSaxBuilder::reencode(QelXmlEncoding to) {
+    if (FSpilled > 0)
+        unspill();
     if (FEncoding != to)
         FNames = {};
     if (FEncoding == to || len == 0) {
@@ -464,6 +547,8 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::comment(QStringView text) {
 }
 
 IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
+    if (len >= kSpillBytes && !FNoSpill) [[unlikely]]
+        spill();
     const bool nested = !FTagStack.empty();
     if (nested) {
         FTagStack.back().comConteudo = true;
@@ -486,7 +571,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
         p += known.bytes;
     } else {
         const size_t lost = FLost.size();
-        p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost});
+        p = encodeAs<Mode::Plain>(p, name, FEncoding, Sink{buf.data(), &FLost, FSpilled});
         // Names that lost characters to the encoding are written the long way each time.
         if (FLost.size() == lost && p - nameAt <= kNameBytes) {
             known.name = name;
@@ -497,7 +582,7 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::beginTag(const QString& name) {
     const qsizetype nameBytes = p - nameAt;
     *p++ = '>';
     len = p - buf.data();
-    FTagStack.push_back({nameAt - buf.data(), nameBytes, false, false});
+    FTagStack.push_back({FSpilled + (nameAt - buf.data()), nameBytes, false, false, false});
     return *this;
 }
 
@@ -537,8 +622,10 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
             p = putTabs(p, tabs);
         }
         p = putLiteral(p, "</", 2);
-        const qsizetype nameAt = p - buf.data();
-        p = putName(p, buf.data() + item.nameAt, item.nameBytes);
+        const qsizetype nameAt = FSpilled + (p - buf.data());
+        const char* from = item.nameSpilled ? FSpilledNames[FTagStack.size() - 1].constData()
+                                            : buf.data() + (item.nameAt - FSpilled);
+        p = putName(p, from, item.nameBytes);
         *p++ = '>';
         len = p - buf.data();
         if (!FLost.empty() && FLost.back().at >= item.nameAt) [[unlikely]]
@@ -557,8 +644,24 @@ IQelXmlSaxBuilder& TQelXmlSaxBuilder::endTag(QStringView) {
 }
 
 void TQelXmlSaxBuilder::save() {
-    static const char bom[] = "\xEF\xBB\xBF";
-    const QByteArrayView head = FEncoding == QelXmlEncoding::Utf8 ? QByteArrayView(bom, 3) : QByteArrayView();
+    if (FSpilledSaved)
+        unspill(); // a later save writes the whole document again
+    if (FSpill) {
+        try {
+            if (const int erro = FSpill->acrescenta(QByteArrayView(buf.data(), len)))
+                throw EGravaArquivo(FFilename, QString::fromLocal8Bit(std::strerror(erro)));
+            FSpill->confirma();
+        } catch (const EGravaArquivo& e) {
+            // The old file stays; the document comes back whole for a later save.
+            unspill();
+            FNoSpill = true;
+            throw EQelXmlSaxBuilderFile(e.message());
+        }
+        FSpill.reset();
+        FSpilledSaved = true;
+        return;
+    }
+    const QByteArrayView head = FEncoding == QelXmlEncoding::Utf8 ? QByteArrayView(kBom, 3) : QByteArrayView();
     try {
         GravaArquivoInteiro(FFilename, {head, QByteArrayView(buf.data(), len)});
     } catch (const EGravaArquivo& e) {

@@ -27,7 +27,10 @@ public:
     using EQelXmlSaxBuilder::EQelXmlSaxBuilder;
 };
 
-// Forward-only XML writer: every call appends to one in-memory document, save writes it in one go.
+// Forward-only XML writer: every call appends to one document, save writes it whole. A large
+// document goes to its temporary file (beside the file it replaces) part by part as it grows, so
+// that it never holds more than a few megabytes of memory; the file itself is still replaced only
+// by save, whole or not at all.
 // Calls chain: b.beginTag(u"A"_s).text(v).endTag();
 class IQelXmlSaxBuilder {
 public:
@@ -47,6 +50,8 @@ namespace QelXmlDetail {
 // The longest start-tag name kept with its bytes; also the room the writer keeps for whole copies.
 inline constexpr qsizetype kNameBytes = 48;
 } // namespace QelXmlDetail
+
+class TGravacaoEmPartes;
 
 // How a value is escaped on its way into the document (defined with the writer).
 enum class QelXmlEscape : int;
@@ -87,6 +92,7 @@ private:
         qsizetype nameBytes = 0;
         bool comConteudo = false; // received a child element, text or comment
         bool tagValue = false;    // received text
+        bool nameSpilled = false; // the name went to the file; its bytes are kept in FSpilledNames
     };
 
     // Room for extra more bytes; returns where the next byte goes.
@@ -102,6 +108,12 @@ private:
     void copyLostChars(qsizetype from, qsizetype n, qsizetype to);
     // Writes the document so far in another encoding.
     void reencode(QelXmlEncoding to);
+    // The buffer to the temporary file, at the start of an element (nothing written before it
+    // changes any more). Where the file cannot be had or written, the document stays in memory
+    // and save reports the reason.
+    void spill();
+    // What went to the file (or to the saved file) back at the front of the buffer.
+    void unspill();
 
     // Start-tag names met lately, with their bytes in the current encoding: a layout writes the same
     // few names over and over. A name is found by the address of its characters; the entry holds the
@@ -120,9 +132,16 @@ private:
 
     QString FFilename;
     QelXmlEncoding FEncoding = QelXmlEncoding::Utf8;
-    // The document already in the bytes of FEncoding; len is the used part of buf.
+    // The document already in the bytes of FEncoding: FSpilled bytes in the temporary file (or, after
+    // a save, in the saved file), then the used part of buf, len bytes. Offsets in the document
+    // (the tag stack's, the lost characters') count the spilled bytes too.
     XmlBuffer buf;
     qsizetype len = 0;
+    std::unique_ptr<TGravacaoEmPartes> FSpill;
+    qsizetype FSpilled = 0;
+    bool FSpilledSaved = false;
+    bool FNoSpill = false;
+    std::vector<QByteArray> FSpilledNames; // by depth in the tag stack
     // Characters of the document that FEncoding wrote as '?', in order: a later declaration of
     // another encoding writes them again, so no character is lost because the encoding came late.
     std::vector<QelXmlLostChar> FLost;

@@ -71,7 +71,13 @@ struct TEscritorRegistros::Avaliacao {
 
 TEscritorRegistros::TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx,
                                        TFDQuery& principal, IQelXmlSaxBuilder& xml, TSaidaRegistros& saida)
-    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(xml), m_saida(saida), m_registro(def.registro) {}
+    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(&xml), m_saida(&saida), m_soConsultas(false),
+      m_registro(def.registro) {}
+
+TEscritorRegistros::TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx,
+                                       TFDQuery& principal)
+    : m_def(def), m_ctx(ctx), m_principal(principal), m_xml(nullptr), m_saida(nullptr), m_soConsultas(true),
+      m_registro(def.registro) {}
 
 TEscritorRegistros::~TEscritorRegistros() = default;
 
@@ -162,6 +168,16 @@ void TEscritorRegistros::liga(TFDQuery& q, const std::vector<TParametro>& parame
 }
 
 TEscritorRegistros::TResultado TEscritorRegistros::escreve(int seq) {
+    Q_ASSERT(!m_soConsultas);
+    return registros(seq);
+}
+
+int TEscritorRegistros::consultas(int seq) {
+    Q_ASSERT(m_soConsultas);
+    return registros(seq).numeros;
+}
+
+TEscritorRegistros::TResultado TEscritorRegistros::registros(int seq) {
     TResultado r;
     const TRegistrosDe& de = m_def.registrosDe;
     if (!de.consulta) {
@@ -212,7 +228,8 @@ bool TEscritorRegistros::registroDaTabela(TFDQuery& registro, int seq, TResultad
         recusa(registro, seq, e.motivo());
         return false;
     }
-    emite();
+    if (!m_soConsultas)
+        emite();
     const TContagem c =
         m_def.contagem
             ? m_def.contagem(TRegistroAtual(m_ctx, registro, registro, m_principal, seq), repeticoes)
@@ -249,6 +266,9 @@ int TEscritorRegistros::avalia(const Plano& p, Avaliacao& a, TFDQuery* linha, in
     for (const Plano::Elemento& pe : p.elementos) {
         const TElemento& e = *pe.e;
         m_elementoAtual = &e;
+        // Only groups and documents may run a query.
+        if (m_soConsultas && e.origem != TOrigem::Grupo && e.origem != TOrigem::Documento)
+            continue;
         const TRegistroAtual ra(m_ctx, daRegra, a.registro, m_principal, seq);
         if (pe.omite.c && vale(pe.omite, linha, ra))
             continue;
@@ -360,7 +380,7 @@ void TEscritorRegistros::avaliaGrupo(const TGrupo& g, Avaliacao& a, TFDQuery* li
     int linhas = q.RecordCount();
     if (g.maximo > 0)
         linhas = std::min(linhas, g.maximo);
-    if (g.contagem) {
+    if (g.contagem && !m_soConsultas) {
         const TElemento contagem{
             .nome = g.contagem, .formato = g.formatoContagem, .largura = g.larguraContagem};
         No& n = no(No::Folha, &nomeFixo(g.contagem));
@@ -397,9 +417,10 @@ void TEscritorRegistros::avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQ
     Pedido& p = pedido();
     p.arquivo = d.arquivo;
     const TRegistroAtual ra(m_ctx, linha, a.registro, m_principal, seq);
-    p.membro = d.membro ? d.membro(ra)
-                        : QString::fromUtf8(d.prefixo) + linha.FieldByName(d.colunaMembro).AsString() +
-                              QString::fromUtf8(d.sufixo);
+    if (!m_soConsultas)
+        p.membro = d.membro ? d.membro(ra)
+                            : QString::fromUtf8(d.prefixo) + linha.FieldByName(d.colunaMembro).AsString() +
+                                  QString::fromUtf8(d.sufixo);
     if (d.consulta) {
         TFDQuery& q = consultaDoGrupo(&d, d.consulta);
         liga(q, d.parametros, linha);
@@ -414,10 +435,12 @@ void TEscritorRegistros::avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQ
                 p.conteudo = f.AsVariant().toByteArray();
         }
         q.Close();
-        if (!p.achou && d.semDocumento && d.semDocumento(ra))
+        if (!p.achou && !m_soConsultas && d.semDocumento && d.semDocumento(ra))
             a.falhou = true;
         return;
     }
+    if (m_soConsultas)
+        return;
     // What the run's source needs of the row.
     switch (m_ctx.dados().anexos) {
     case TUsaAnexosCadObra::uaNaoUsa:
@@ -445,7 +468,7 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
             return QString();
         if (p.conteudoNulo)
             return NomeMembroSeguro(p.membro);
-        return m_saida.guardaMembro(p.arquivo, p.membro, p.conteudo);
+        return m_saida->guardaMembro(p.arquivo, p.membro, p.conteudo);
     }
     // The one place that decides by the run's attachment source.
     switch (m_ctx.dados().anexos) {
@@ -454,7 +477,7 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
             return std::nullopt;
         return QString();
     case TUsaAnexosCadObra::uaFileManager:
-        return m_saida.exportaDireto({p.arquivo, p.registro, p.id, p.membro});
+        return m_saida->exportaDireto({p.arquivo, p.registro, p.id, p.membro});
     case TUsaAnexosCadObra::uaTrevant: {
         // The document-flow server delivers only documents signed through a service.
         if (p.soDireto || !p.assinado ||
@@ -462,10 +485,10 @@ std::optional<QString> TEscritorRegistros::resolve(Pedido& p) {
             return std::nullopt;
         if (p.idFluxo <= 0)
             return QString();
-        const std::optional<QByteArray> conteudo = m_saida.baixaFluxo(p.idFluxo);
+        const std::optional<QByteArray> conteudo = m_saida->baixaFluxo(p.idFluxo);
         if (!conteudo)
             return std::nullopt;
-        return m_saida.guardaMembro(p.arquivo, p.membro, *conteudo);
+        return m_saida->guardaMembro(p.arquivo, p.membro, *conteudo);
     }
     }
     return std::nullopt;
@@ -476,17 +499,17 @@ void TEscritorRegistros::emite() {
         No& n = m_nos[i];
         switch (n.tipo) {
         case No::Abre:
-            m_xml.beginTag(*n.nome);
+            m_xml->beginTag(*n.nome);
             break;
         case No::Fecha:
-            m_xml.endTag();
+            m_xml->endTag();
             break;
         case No::Folha:
-            m_xml.beginTag(*n.nome).text(QStringView(n.area).sliced(n.ini, n.tam)).endTag();
+            m_xml->beginTag(*n.nome).text(QStringView(n.area).sliced(n.ini, n.tam)).endTag();
             break;
         case No::Documento:
             if (const std::optional<QString> membro = resolve(m_pedidos[n.pedido]))
-                m_xml.beginTag(*n.nome).text(*membro).endTag();
+                m_xml->beginTag(*n.nome).text(*membro).endTag();
             break;
         }
     }

@@ -21,6 +21,8 @@ class TEscritorRegistros {
 public:
     TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& principal,
                        IQelXmlSaxBuilder& xml, TSaidaRegistros& saida);
+    // A writer without a document, that only runs the second queries of the rows (`consultas`).
+    TEscritorRegistros(const TDefinicaoLayout& def, const TContextoLayout& ctx, TFDQuery& principal);
     ~TEscritorRegistros();
     TEscritorRegistros(const TEscritorRegistros&) = delete;
     TEscritorRegistros& operator=(const TEscritorRegistros&) = delete;
@@ -34,6 +36,13 @@ public:
     // The records of the current row of the main query from the element table (or the second
     // query of `registrosDe`); `seq` is the next running number.
     TResultado escreve(int seq);
+    // What the data layer does for the records of the current row, and nothing else: the second
+    // queries `escreve` would run (the records' query of `registrosDe`, then per record row the
+    // queries of its groups, nested groups and documents), prepared and bound as for writing, with
+    // the definition's conditions and row rules deciding which run; no element is formatted and
+    // nothing is written. Only for a writer without a document. Answers the running numbers the
+    // records would take.
+    int consultas(int seq);
 
 private:
     struct Plano;
@@ -56,6 +65,7 @@ private:
     void avaliaDocumento(const TDocumento& d, Avaliacao& a, TFDQuery& linha, int seq);
     // Writes the buffered record into the document, fetching its documents.
     void emite();
+    TResultado registros(int seq);
     std::optional<QString> resolve(Pedido& p);
     // A record from the table for the record row `registro`; false when it was refused.
     bool registroDaTabela(TFDQuery& registro, int seq, TResultado& r);
@@ -64,8 +74,9 @@ private:
     const TDefinicaoLayout& m_def;
     const TContextoLayout& m_ctx;
     TFDQuery& m_principal;
-    IQelXmlSaxBuilder& m_xml;
-    TSaidaRegistros& m_saida;
+    IQelXmlSaxBuilder* const m_xml;
+    TSaidaRegistros* const m_saida;
+    const bool m_soConsultas; // no document: the second queries run, nothing is formatted
     const QString m_registro; // the record element's name
 
     std::map<std::pair<const void*, const TFDQuery*>, std::unique_ptr<Plano>> m_planos;

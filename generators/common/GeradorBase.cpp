@@ -79,6 +79,18 @@ void TGeradorBase::GeraArquivos() {
     }
 }
 
+QString TipoDaEntidade(TFDConnection& conexao, const QString& entidade) {
+    bool numero = false;
+    const int empresa = entidade.toInt(&numero);
+    if (!numero)
+        return QString();
+    TFDQuery q(&conexao);
+    q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.ParamByName("EMPRESA").setAsInteger(empresa);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName("TIPO").AsString();
+}
+
 void TGeradorBase::montaContexto() {
     TContextoLayout::Dados d;
     d.faixa = m_perfil.faixa;
@@ -94,16 +106,8 @@ void TGeradorBase::montaContexto() {
     d.entidade = FiltroTela.EdEmpresa.trimmed();
     d.cnpj = FiltroTela.EdDoc;
     d.codAudesp = FiltroTela.EdCodAudesp;
-    bool numero = false;
-    const int empresa = d.entidade.toInt(&numero);
-    if (numero && m_conexao) {
-        TFDQuery q(m_conexao);
-        q.setSQL(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        q.ParamByName("EMPRESA").setAsInteger(empresa);
-        q.Open();
-        if (!q.IsEmpty())
-            d.tipoEntidade = q.FieldByName("TIPO").AsString();
-    }
+    if (m_conexao)
+        d.tipoEntidade = TipoDaEntidade(*m_conexao, d.entidade);
     d.mesesAnterioresProjetos = FiltroTela.ckMesAntProj;
     d.somenteContratosPagamento = FiltroTela.ckCtrPag;
     d.saldosZerados = FiltroTela.ckGerarSaldoZerado;

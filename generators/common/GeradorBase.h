@@ -17,6 +17,10 @@ class TFDConnection;
 class IQelXmlSaxBuilder;
 class TDmBalanceteAUDESP;
 
+// TABEMPRESA.TIPO of the entity whose code is `entidade` ("" when the code is no number or no such
+// entity exists): the run's context keeps it, and layouts read the court code's entities by it.
+QString TipoDaEntidade(TFDConnection& conexao, const QString& entidade);
+
 // Document-flow integration as the run sees it; absent = no integration.
 class IFluxoAnexos {
 public:

@@ -21,6 +21,13 @@ namespace {
 
 using Build = std::function<void(IQelXmlSaxBuilder&)>;
 
+// A document built by calls and the bytes it must come out as.
+struct Case {
+    const char* name;
+    Build build;
+    QByteArray want;
+};
+
 QByteArray readAll(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -86,11 +93,6 @@ TEST_F(XmlWriterTest, LayoutFileWithIndentationByteForByte) {
 }
 
 TEST_F(XmlWriterTest, ElementFormsWithoutIndentation) {
-    struct Case {
-        const char* name;
-        Build build;
-        QByteArray want;
-    };
     const Case cases[] = {
         {"text", [](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"x").endTag(); }, "<A>x</A>"},
         {"empty element", [](IQelXmlSaxBuilder& w) { w.beginTag("A").endTag(); }, "<A/>"},
@@ -562,11 +564,6 @@ TEST_F(XmlWriterTest, FileWithEveryHostileValueIsWellFormed) {
 TEST_F(XmlWriterTest, LateDeclarationLosesNoCharacter) {
     const QString hard = u8("é Ж€\xF0\x9F\x98\x80");
     const QByteArray hardUtf8 = hard.toUtf8();
-    struct Case {
-        const char* name;
-        Build build;
-        QByteArray want;
-    };
     const Case cases[] = {
         {"Ansi, then UTF-8",
          [&](IQelXmlSaxBuilder& w) {
@@ -645,30 +642,140 @@ TEST_F(XmlWriterTest, FailedSaveKeepsTheLastGoodFile) {
     EXPECT_EQ(readAll(path()), kAnsiDecl + "<A>novo e bem mais longo</A>");
 }
 
+// A large document goes to its file part by part: its buffer stays small and is kept for the next
+// writer. A document whose buffer had to grow large (one value of 40 MB cannot be split) gives its
+// buffer back when its writer goes.
 TEST_F(XmlWriterTest, SpareBufferKeptOnlyWhenSmall) {
     write([](IQelXmlSaxBuilder& w) { w.beginTag("A").text(u"x").endTag(); });
     const qsizetype small = TQelXmlSaxBuilder::spareBytes();
     EXPECT_GT(small, 0);
     EXPECT_LE(small, qsizetype(32) * 1024 * 1024);
 
-    // A document past 32 MiB (its buffer moved several times while it grew): written whole, and its
-    // buffer is given back when its writer goes.
-    {
-        TQelXmlSaxBuilder w(path());
-        const QString v(1000, u'x');
+    const QString v(1000, u'x');
+    const QByteArray got = write([&](IQelXmlSaxBuilder& w) {
         w.beginTag("Raiz");
         for (int i = 0; i < 40000; ++i)
             w.beginTag("R").text(v).endTag();
         w.endTag();
-        w.save();
-    }
-    EXPECT_EQ(TQelXmlSaxBuilder::spareBytes(), 0);
-    const QByteArray got = readAll(path());
+    });
+    EXPECT_GT(TQelXmlSaxBuilder::spareBytes(), 0);
+    EXPECT_LE(TQelXmlSaxBuilder::spareBytes(), qsizetype(32) * 1024 * 1024);
     const QByteArray record = "<R>" + QByteArray(1000, 'x') + "</R>";
     ASSERT_EQ(got.size(), 3 + 6 + 40000 * 1007 + 7);
     EXPECT_TRUE(got.startsWith(kBom + "<Raiz>" + record + record));
     EXPECT_TRUE(got.endsWith(record + record + "</Raiz>"));
     EXPECT_EQ(got.count(record), 40000);
+
+    const QByteArray one = write([](IQelXmlSaxBuilder& w) {
+        w.beginTag("A").text(QString(40 * 1024 * 1024, u'y')).endTag();
+    });
+    EXPECT_EQ(TQelXmlSaxBuilder::spareBytes(), 0);
+    EXPECT_EQ(one, kBom + "<A>" + QByteArray(40 * 1024 * 1024, 'y') + "</A>");
+}
+
+// 12,000 records of about 1 KB: more than twice the part that goes to the file at a time, so that
+// parts leave at the start of an element whose attribute and empty-element form follow at once, and
+// an element opened before a part left is closed after it.
+constexpr int kLargeRecords = 12000;
+const QString kX1000(1000, u'x');
+void largeBody(IQelXmlSaxBuilder& w, const QString& v = kX1000) {
+    for (int i = 0; i < kLargeRecords; ++i) {
+        w.beginTag("R").attribute(u"a", u"1");
+        w.beginTag("E").endTag();
+        w.text(v).endTag();
+    }
+}
+QByteArray largeBodyBytes(const QByteArray& v = QByteArray(1000, 'x')) {
+    const QByteArray r = "<R a=\"1\"><E/>" + v + "</R>";
+    return r.repeated(kLargeRecords);
+}
+
+TEST_F(XmlWriterTest, LargeDocumentsComeOutWhole) {
+    const QByteArray body = largeBodyBytes();
+    const Case cases[] = {
+        {"UTF-8: the byte-order mark first",
+         [](IQelXmlSaxBuilder& w) {
+             w.beginTag("Raiz");
+             largeBody(w);
+             w.endTag();
+         },
+         kBom + "<Raiz>" + body + "</Raiz>"},
+        {"Ansi, the root named outside the code page",
+         [](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi).beginTag(u8("Ж"));
+             largeBody(w);
+             w.endTag();
+         },
+         kAnsiDecl + "<?>" + body + "</?>"},
+        {"a late declaration brings back what went to the file and its lost characters",
+         [](IQelXmlSaxBuilder& w) {
+             w.declaration(QelXmlEncoding::Ansi).beginTag(u8("Ж"));
+             largeBody(w, QString(999, u'x') + u8("Ж"));
+             w.declaration(QelXmlEncoding::Utf8).endTag();
+         },
+         kBom + kAnsiDecl + "<\xD0\x96>" + largeBodyBytes(QByteArray(999, 'x') + "\xD0\x96") + kUtf8Decl +
+             "</\xD0\x96>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(write(c.build), c.want);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SAIDA.XML")});
+    }
+}
+
+// The file is replaced only by save, whole or not at all, also when the document went to its
+// temporary file part by part; the writer stays usable after a save and after a failed one.
+TEST_F(XmlWriterTest, LargeDocumentSavesLikeASmallOne) {
+    struct SemFalha {
+        ~SemFalha() { GravaArquivoTeste::DefineFalha({}); }
+    } semFalha;
+    const QByteArray body = largeBodyBytes();
+    const QStringList soSaida{QStringLiteral("SAIDA.XML")};
+    const auto entries = [this] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    // Nothing under the file's name before save; a writer that goes without saving leaves nothing.
+    {
+        TQelXmlSaxBuilder w(path());
+        w.declaration(QelXmlEncoding::Ansi).beginTag("Raiz");
+        largeBody(w);
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+    EXPECT_EQ(entries(), QStringList{});
+
+    // Saved twice: the document as it stood each time.
+    {
+        TQelXmlSaxBuilder w(path());
+        w.declaration(QelXmlEncoding::Ansi).beginTag("Raiz");
+        largeBody(w);
+        w.save();
+        EXPECT_EQ(readAll(path()), kAnsiDecl + "<Raiz>" + body);
+        w.endTag();
+        w.save();
+        EXPECT_EQ(readAll(path()), kAnsiDecl + "<Raiz>" + body + "</Raiz>");
+        EXPECT_EQ(entries(), soSaida);
+    }
+
+    // A full disk at the save, then from the first part on: the last good file stays, no
+    // temporary file is left, and once the disk has room the same writer saves its document.
+    for (const bool desdeInicio : {false, true}) {
+        SCOPED_TRACE(desdeInicio ? "from the first part" : "at the save");
+        const char* raiz = desdeInicio ? "Outro" : "Novo";
+        const QByteArray good = readAll(path());
+        bool cheio = desdeInicio;
+        GravaArquivoTeste::DefineFalha([&cheio](const QString&) { return cheio ? ENOSPC : 0; });
+        TQelXmlSaxBuilder w(path());
+        w.declaration(QelXmlEncoding::Ansi).beginTag(QString::fromLatin1(raiz));
+        largeBody(w);
+        w.endTag();
+        cheio = true;
+        EXPECT_THROW(w.save(), EQelXmlSaxBuilderFile);
+        EXPECT_EQ(readAll(path()), good);
+        EXPECT_EQ(entries(), soSaida);
+        cheio = false;
+        w.save();
+        EXPECT_EQ(readAll(path()), kAnsiDecl + "<" + raiz + ">" + body + "</" + raiz + ">");
+        EXPECT_EQ(entries(), soSaida);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "generators/common/GeradorBase.h"
 
+#include "generators/common/EscritorRegistros.h"
+
 #include "core/data/ClientDataSet.h"
 #include "support/RegistrosEsperados.h"
 #include "tools/banco/TempDatabase.h"
@@ -298,6 +300,99 @@ TEST_F(EscritorRegistrosTest, RecordsFromASecondQuery) {
                   QList<QByteArray>{registro("REG", {{"pai", "1"}, {"n", "01"}, {"txt", "a.b-c"}}),
                                     registro("REG", {{"pai", "3"}, {"n", "02"}, {"txt", "05/03/2026"}})}));
     EXPECT_EQ(status(), QStringList{"filhos|1|2"});
+}
+
+// What the rules of a walk without a document saw, "<record's ID>/<running number>/<row's TXT>"
+// (the row of a repetition without rows has no TXT: "-").
+QStringList vistos;
+const TGrupo* anota(const TRegistroAtual& r) {
+    const TField* txt = r.linha.FindField("TXT");
+    vistos << QStringLiteral("%1/%2/%3")
+                  .arg(r.registro.FieldByName("ID").AsString())
+                  .arg(r.seq)
+                  .arg(txt ? txt->AsString() : QStringLiteral("-"));
+    return nullptr;
+}
+QString formatada(const TRegistroAtual&) {
+    vistos << QStringLiteral("formatted");
+    return QString();
+}
+const TGrupo kFilhosVistos = {
+    .nome = "filho",
+    .elementos = {{.nome = "v", .origem = TOrigem::Grupo, .escolheGrupo = anota}},
+    .consulta =
+        [](const TContextoLayout&) {
+            return QStringLiteral("SELECT N, TXT FROM T_FILHO WHERE PAI = :PAI ORDER BY N");
+        },
+    .parametros = {{"PAI", "ID"}},
+    .umaSemLinhas = true,
+    .numera = true,
+};
+const TGrupo kSoTipo1 = {.elementos = {{.nome = "v", .origem = TOrigem::Grupo, .escolheGrupo = anota}}};
+
+// A writer without a document walks a row as writing does: the second queries of the records and
+// of the groups run with the row's values, conditions and rules that choose groups decide what
+// runs, and the running numbers come out as when writing; nothing is formatted (no refused value,
+// no value rule called) and no check of a written record runs (no error row).
+TEST_F(EscritorRegistrosTest, WithoutADocumentOnlyTheSecondQueriesRun) {
+    QStringList erros;
+    TContextoLayout::Dados d;
+    d.faixa = Desde2026;
+    TContextoLayout::Servicos sv;
+    sv.conexao = conn.get();
+    sv.erro = [&erros](int, const QString&, const QString& id, const QString& erro, const QString&) {
+        erros << id + u'|' + erro;
+    };
+    const TContextoLayout ctx(d, sv);
+    const auto percorre = [&](const TDefinicaoLayout& def) {
+        vistos.clear();
+        TFDQuery q(conn.get());
+        PreparaConsulta(def, ctx, q);
+        q.Open();
+        TEscritorRegistros w(def, ctx, q);
+        int seq = 1;
+        for (q.First(); !q.Eof(); q.Next())
+            seq += w.consultas(seq);
+        return seq - 1;
+    };
+
+    // Parent 2's date is no date and parent 4 has no document: writing would refuse the one and
+    // fail the other's check. Parent 1 takes two numbers, its children's; 2 and 4 one each from a
+    // repetition without rows; 3 one. Only parents of TIPO 1 (1 and 3) reach the second group.
+    TDefinicaoLayout grupos = definicao("grupos", QStringLiteral("1 = 1"));
+    grupos.elementos = {
+        {.nome = "data", .formato = F::D, .largura = 10, .coluna = "DATA_TXT"},
+        {.nome = "r", .origem = TOrigem::Regra, .regra = formatada},
+        {.nome = "filhos", .origem = TOrigem::Grupo, .grupo = &kFilhosVistos},
+        {.nome = "t1",
+         .origem = TOrigem::Grupo,
+         .grupo = &kSoTipo1,
+         .omiteSe = {.coluna = "TIPO", .teste = TTeste::Diferente, .valores = "1"}},
+        {.nome = "arquivo", .origem = TOrigem::Documento, .documento = &kDocumento},
+    };
+    grupos.contagem = [](const TRegistroAtual&, int repeticoes) {
+        return TContagem{1, repeticoes > 0 ? repeticoes : 1};
+    };
+    EXPECT_EQ(percorre(grupos), 5);
+    EXPECT_EQ(vistos, (QStringList{"1/1/a.b-c", "1/2/d", "1/1/-", "2/3/-", "3/4/05/03/2026", "3/4/-",
+                                   "4/5/-"}));
+
+    // Records from a second query, each walking its own table: the definition's rule leaves parent
+    // 1's child "d" out, parent 2 has no child; "a.b-c" is no date but nothing is formatted.
+    TDefinicaoLayout registros = definicao("registros", QStringLiteral("ID IN (1, 2, 3)"));
+    registros.elementos = {{.nome = "v", .origem = TOrigem::Grupo, .escolheGrupo = anota},
+                           {.nome = "txt", .formato = F::D, .largura = 10, .coluna = "TXT"}};
+    registros.registrosDe = {
+        .consulta =
+            [](const TContextoLayout&, TFDQuery&) {
+                return QStringLiteral("SELECT PAI AS ID, N, TXT FROM T_FILHO WHERE PAI = :PAI ORDER BY N");
+            },
+        .parametros = {{"PAI", "ID"}},
+        .aceita = [](const TRegistroAtual& r) { return r.texto("TXT") != QLatin1String("d"); },
+    };
+    EXPECT_EQ(percorre(registros), 2);
+    EXPECT_EQ(vistos, (QStringList{"1/1/a.b-c", "3/2/05/03/2026"}));
+    EXPECT_EQ(erros, QStringList{});
 }
 
 } // namespace
