@@ -67,8 +67,8 @@ QString TituloDialogo(TMsgDlgType tipo) {
     return QCoreApplication::applicationName();
 }
 
-void DefineRespondeDialogo(TRespondeDialogo responde) {
-    respondeDialogo() = std::move(responde);
+TRespondeDialogo DefineRespondeDialogo(TRespondeDialogo responde) {
+    return std::exchange(respondeDialogo(), std::move(responde));
 }
 
 void DefineApresentaDialogo(TRespondeDialogo apresenta) {
@@ -82,12 +82,52 @@ void DefineApresentaEntrada(TRespondeEntrada apresenta) {
 int MostraDialogo(const TPedidoDialogo& pedido) {
     if (respondeDialogo())
         return respondeDialogo()(pedido);
+    return ApresentaDialogo(pedido);
+}
+
+int ApresentaDialogo(const TPedidoDialogo& pedido) {
     if (temInterface() && apresentaDialogo())
         return apresentaDialogo()(pedido);
+    return EscreveDialogo(pedido);
+}
+
+int EscreveDialogo(const TPedidoDialogo& pedido) {
     QString linha = pedido.texto;
     linha.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fprintf(stderr, "[%s] %s\n", pedido.titulo.toUtf8().constData(), linha.toUtf8().constData());
     return BotaoPadrao(pedido);
+}
+
+TMsgDlgType TipoDoIcone(TIconeMensagem icone) {
+    switch (icone) {
+    case TIconeMensagem::Erro:
+        return TMsgDlgType::mtError;
+    case TIconeMensagem::Aviso:
+        return TMsgDlgType::mtWarning;
+    case TIconeMensagem::Informacao:
+        break;
+    }
+    return TMsgDlgType::mtInformation;
+}
+
+TIconeMensagem IconeDoTipo(TMsgDlgType tipo) {
+    switch (tipo) {
+    case TMsgDlgType::mtError:
+        return TIconeMensagem::Erro;
+    case TMsgDlgType::mtWarning:
+        return TIconeMensagem::Aviso;
+    default:
+        return TIconeMensagem::Informacao;
+    }
+}
+
+void MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone) {
+    TPedidoDialogo p;
+    p.texto = texto;
+    p.titulo = titulo;
+    p.tipo = TipoDoIcone(icone);
+    p.simples = true;
+    MostraDialogo(p);
 }
 
 void DefineRespondeEntrada(TRespondeEntrada responde) {

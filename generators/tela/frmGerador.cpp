@@ -4,7 +4,8 @@
 
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
 #include "core/data/WorkFolder.h"

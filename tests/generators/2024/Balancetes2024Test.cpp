@@ -2,10 +2,12 @@
 #include "generators/layouts/BALANCORR.h"
 
 #include "Gerador2024Fixture.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/Currency.h"
 #include "support/QtApp.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
+#include "support/MensagensSimples.h"
 
 #include <QProcess>
 
@@ -125,12 +127,12 @@ protected:
     static void TearDownTestSuite() { db.reset(); }
     void SetUp() override {
         inicia(*db);
-        DefineMostraMensagem(
+        CapturaMensagens(
             [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
         // The run's own messages reach the user through the run, never as the engine's dialogs.
         dm->OnMensagem = [this](const QString& texto) { mensagens << texto; };
     }
-    void TearDown() override { DefineMostraMensagem({}); }
+    void TearDown() override { CapturaMensagens({}); }
     void fechamento() { mes("13 - FECHAMENTO", "01.01.2024", "31.12.2024"); }
     static std::unique_ptr<TempDatabase> db;
     QStringList mensagens;

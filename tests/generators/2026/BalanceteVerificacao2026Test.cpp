@@ -1,4 +1,5 @@
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
@@ -6,6 +7,7 @@
 #include "support/RegistrosEsperados.h"
 #include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
+#include "support/MensagensSimples.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,10 +195,10 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
     QStringList mensagens, dialogos;
     // The computation's stops reach the user through the run, not as a dialog of the engine.
     g->OnMensagem = [&](const QString& t) { mensagens << t; };
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
+    CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
     mes("07", "31.07.2026", "07 - JULHO");
     g->GeraArquivos();
-    DefineMostraMensagem(nullptr);
+    CapturaMensagens(nullptr);
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
     EXPECT_EQ(dialogos, QStringList());
     EXPECT_EQ(status(), QStringList{"0| ERRO | ERRO "});

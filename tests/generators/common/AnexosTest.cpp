@@ -6,6 +6,7 @@
 #include "core/data/DiscoCheio.h"
 #include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "support/MensagensSimples.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,10 +268,10 @@ TEST_F(ArquivamentoTest, FailingStoreEndsTheRunWithItsMessageAndLeavesNoFolderOr
     QStringList mostradas, dialogos;
     // The store's words reach the user through the run; the engine itself shows no dialog.
     g->OnMensagem = [&](const QString& texto) { mostradas << texto; };
-    DefineRespondeDialogo([&](const TPedidoDialogo& p) {
+    DefineRespondeDialogo(SeparaMensagens([&](const TPedidoDialogo& p) {
         dialogos << p.texto;
         return int(mrOk);
-    });
+    }));
     g->CriaGestorAnexos = [](const TRegistroAnexos&) -> std::unique_ptr<IGestorAnexos> {
         throw std::runtime_error("Banco de anexos indisponível");
     };

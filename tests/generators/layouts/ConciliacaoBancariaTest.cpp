@@ -11,6 +11,7 @@
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QDate>
 #include <QDir>
@@ -308,10 +309,10 @@ TEST(ConciliacaoBancaria, NumberAlreadyTakenLosesOnlyThatItem) {
                        "'MARCO', 30);"));
     // The warning goes through the run, never a dialog of the writer's own.
     QStringList avisos;
-    DefineRespondeDialogo([](const TPedidoDialogo& p) {
+    DefineRespondeDialogo(SeparaMensagens([](const TPedidoDialogo& p) {
         ADD_FAILURE() << "dialog: " << p.texto.toStdString();
         return int(mrOk);
-    });
+    }));
     const ResultadoGeracao r =
         GeraExercicio(*db, {.ano = 2026, .codAudesp = "1001"}, {"conciban"}, [&avisos](TGeradorBase& g) {
             g.OnMensagem = [&avisos](const QString& texto) { avisos << texto.left(19); };
