@@ -13,7 +13,7 @@
 #include "core/ui/FocusColor.h"
 #include "core/ui/TelasRegistradas.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 #include <QApplication>
 #include <QCloseEvent>

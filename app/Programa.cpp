@@ -6,14 +6,14 @@
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "attachments/document_flow/FluxoVorm.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
+#include "core/Aplicacao.h"
 #include "core/DM.h"
 #include "core/Dialogo.h"
 #include "core/DmCadastros.h"
-#include "core/MensagemSistema.h"
 #include "core/RotinasGerais.h"
 #include "core/data/Interposer.h"
 #include "core/data/WorkFolder.h"
@@ -51,18 +51,6 @@ public:
     }
 };
 
-TMsgDlgType tipoDe(TIconeMensagem icone) {
-    switch (icone) {
-    case TIconeMensagem::Erro:
-        return TMsgDlgType::mtError;
-    case TIconeMensagem::Aviso:
-        return TMsgDlgType::mtWarning;
-    case TIconeMensagem::Informacao:
-        break;
-    }
-    return TMsgDlgType::mtInformation;
-}
-
 } // namespace
 
 QString ArquivoUsuario(const QStringList& argumentos) {
@@ -84,14 +72,6 @@ int ExecutaPrograma(int argc, char** argv) {
     // ends get a short grace and then give up.
     TSessaoGoogleAnalytics analytics;
 
-    // Every message of the core goes through the one dialog seam.
-    DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem icone) {
-        TPedidoDialogo p;
-        p.texto = texto;
-        p.titulo = titulo;
-        p.tipo = tipoDe(icone);
-        MostraDialogo(p);
-    });
     int codigoFinal = 0;
     DefineFinalizaAplicacao([&codigoFinal](int codigo) {
         codigoFinal = codigo;

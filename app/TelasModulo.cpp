@@ -1,6 +1,6 @@
 #include "app/TelasModulo.h"
 
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/Dialogo.h"
 #include "core/ui/FrmEntidades.h"
 #include "core/ui/FrmFundo.h"

@@ -3,7 +3,8 @@
 #include "chart_of_accounts/PCASP.h"
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "chart_of_accounts/dmPCASP.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 
 std::shared_ptr<IPCASP> TFabricaPCASPDM::Cria(TDM& dm, const QString& estado, const QString& exercicio) {
     TPCASPDataVorm::DefineConexoesDM(&dm.Conexao, &dm.ConexaoPCASP);

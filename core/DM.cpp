@@ -1,7 +1,7 @@
 #include "core/DM.h"
 
 #include "core/Caminho.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
 #include "core/RotinasGerais.h"
 #include "core/TravaEntidade.h"
 #include "core/data/CadCli.h"
@@ -11,7 +11,6 @@
 #include "core/text/GlobaisDM.h"
 
 #include <QDir>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -268,11 +267,6 @@ void TDM::DataModuleDestroy() {
     if (m_fabrica)
         m_fabrica->Libera(*this);
     PCASP_OBJ.reset();
-}
-
-void TDM::CaptionForm(QWidget* NameForm) const {
-    if (NameForm)
-        NameForm->setWindowTitle(QStringLiteral(VORM_VERSION));
 }
 
 QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {

@@ -11,7 +11,6 @@
 class IPCASP;
 class TCadCli;
 class TDM;
-class QWidget;
 
 // Values of the logged-in user, set once by the main window from the hand-over record.
 extern QString vNomeUsuario;
@@ -99,7 +98,6 @@ public:
 
     QString GET_USUARIO() const { return vCodigoUsuario; }
     QString GET_MODULO() const { return QStringLiteral("CONTAS"); }
-    void CaptionForm(QWidget* NameForm) const;
     // Trimmed VALOR of the suite parameter; "" when there is no row.
     QString RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO);
     // Clears the posting lock ("TRA") or the daily-book lock ("TDO") of entity E.

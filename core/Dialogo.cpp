@@ -1,6 +1,6 @@
 #include "core/Dialogo.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <utility>
@@ -35,7 +35,9 @@ constexpr std::pair<TMsgDlgBtn, int> kResultados[] = {
 };
 
 bool temInterface() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    // Asked by class name: the core does not link the widgets library.
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QApplication");
 }
 
 } // namespace
@@ -65,8 +67,8 @@ QString TituloDialogo(TMsgDlgType tipo) {
     return QCoreApplication::applicationName();
 }
 
-void DefineRespondeDialogo(TRespondeDialogo responde) {
-    respondeDialogo() = std::move(responde);
+TRespondeDialogo DefineRespondeDialogo(TRespondeDialogo responde) {
+    return std::exchange(respondeDialogo(), std::move(responde));
 }
 
 void DefineApresentaDialogo(TRespondeDialogo apresenta) {
@@ -80,12 +82,52 @@ void DefineApresentaEntrada(TRespondeEntrada apresenta) {
 int MostraDialogo(const TPedidoDialogo& pedido) {
     if (respondeDialogo())
         return respondeDialogo()(pedido);
+    return ApresentaDialogo(pedido);
+}
+
+int ApresentaDialogo(const TPedidoDialogo& pedido) {
     if (temInterface() && apresentaDialogo())
         return apresentaDialogo()(pedido);
+    return EscreveDialogo(pedido);
+}
+
+int EscreveDialogo(const TPedidoDialogo& pedido) {
     QString linha = pedido.texto;
     linha.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fprintf(stderr, "[%s] %s\n", pedido.titulo.toUtf8().constData(), linha.toUtf8().constData());
     return BotaoPadrao(pedido);
+}
+
+TMsgDlgType TipoDoIcone(TIconeMensagem icone) {
+    switch (icone) {
+    case TIconeMensagem::Erro:
+        return TMsgDlgType::mtError;
+    case TIconeMensagem::Aviso:
+        return TMsgDlgType::mtWarning;
+    case TIconeMensagem::Informacao:
+        break;
+    }
+    return TMsgDlgType::mtInformation;
+}
+
+TIconeMensagem IconeDoTipo(TMsgDlgType tipo) {
+    switch (tipo) {
+    case TMsgDlgType::mtError:
+        return TIconeMensagem::Erro;
+    case TMsgDlgType::mtWarning:
+        return TIconeMensagem::Aviso;
+    default:
+        return TIconeMensagem::Informacao;
+    }
+}
+
+void MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone) {
+    TPedidoDialogo p;
+    p.texto = texto;
+    p.titulo = titulo;
+    p.tipo = TipoDoIcone(icone);
+    p.simples = true;
+    MostraDialogo(p);
 }
 
 void DefineRespondeEntrada(TRespondeEntrada responde) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// Every message box and input box of the module goes through here. Tests install a responder that
+// Every message box and input box of the module goes through here, the plain ones included. Tests install a responder that
 // answers as the user would (and records what was asked); otherwise the dialog kit (core/ui) that
 // the program plugs in at start shows the real box.
 
@@ -67,18 +67,34 @@ struct TPedidoDialogo {
     // Buttons of the box's own, in this order, shown instead of those of `botoes` (the set still
     // decides what Escape answers).
     std::vector<TBotaoDialogo> botoesProprios = {};
+    // A plain message box (MostraMensagem): an OK button under the caller's title.
+    bool simples = false;
 };
 
 // Title of the standard message dialog of a type ("Aviso", "Erro", "Informação", "Confirmação").
 QString TituloDialogo(TMsgDlgType tipo);
 
 using TRespondeDialogo = std::function<int(const TPedidoDialogo&)>;
-// Replaces the message box (empty: back to the real one).
-void DefineRespondeDialogo(TRespondeDialogo responde);
+// Replaces the message box (empty: back to the real one); answers the responder it replaces.
+TRespondeDialogo DefineRespondeDialogo(TRespondeDialogo responde);
 // Shows the box and answers the modal result of the button pressed. Without a running GUI, or
 // before the dialog kit is plugged in, the text goes to the standard error stream and the answer is
 // the default button.
 int MostraDialogo(const TPedidoDialogo& pedido);
+// What shows a request when no responder answers: the dialog kit's box under a running GUI,
+// otherwise EscreveDialogo.
+int ApresentaDialogo(const TPedidoDialogo& pedido);
+// What a program without a window does with a request: the text on the standard error stream, the
+// default button as the answer.
+int EscreveDialogo(const TPedidoDialogo& pedido);
+
+// A plain message box with an OK button: the caller's title, the icon of its kind.
+enum class TIconeMensagem { Informacao, Aviso, Erro };
+void MostraMensagem(const QString& texto, const QString& titulo = QStringLiteral("Atenção"),
+                    TIconeMensagem icone = TIconeMensagem::Informacao);
+TMsgDlgType TipoDoIcone(TIconeMensagem icone);
+TIconeMensagem IconeDoTipo(TMsgDlgType tipo);
+
 // Modal result of the default button of a request (its `padrao`, else the first button of the set).
 int BotaoPadrao(const TPedidoDialogo& pedido);
 

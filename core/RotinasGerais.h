@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class QWidget;
 class TClientDataSet;
 class TDataSet;
 class TFDConnection;
@@ -63,20 +62,6 @@ bool UsaServidorArquivos();
 // program registers how to ask it. False while nothing is registered.
 bool PCASPAtivo();
 void DefinePCASPAtivo(std::function<bool()> consulta);
-
-// Browse and edit modes of a register form. Widgets stand for the suite's controls so:
-//   data-aware edit/combo/memo: QLineEdit, QComboBox, QPlainTextEdit/QTextEdit with a dynamic
-//     property "DataField"; without it they are the plain edit, combo and memo;
-//   date edit: QDateTimeEdit (and QDateEdit); check box: QCheckBox;
-//   button: QPushButton; speed button: QToolButton; grid: QAbstractItemView.
-// "Tag" is the dynamic int property "Tag"; button names are the object names. Editors inside a
-// combo box, spin box or grid belong to that control and are left alone.
-void HabilitaCampos(QWidget* form);
-void DesabilitaCampos(QWidget* form);
-
-// Colours of the form modes.
-QColor CorCampoDesabilitado(); // (232, 232, 232)
-QColor CorGradeCreme();        // (239, 239, 230)
 
 // Appends every row of `origem` from its current row on to `destino`, copying the fields of equal
 // name (any letter case) whose value is not null and not empty text; posts each row.

@@ -2,7 +2,8 @@
 
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/ConvertError.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"

@@ -3,7 +3,7 @@
 // "--medir <what> <database> <folder>", the child prints its milliseconds on standard output and a
 // detail (rows, records) on standard error.
 #include "core/data/FDConnection.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/analysis/AnaliseBalancete.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "attachments/direct/KvFileManager.h"
 #include "attachments/direct/KvFileManagerUtils.h"
 #include "attachments/direct/ProvedorArquivosDireto.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FbClient.h"
 #include "generators/common/PastasAnexos.h"

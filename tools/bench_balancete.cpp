@@ -10,7 +10,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
 #include "GeracaoDemo.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "MedeEmProcessos.h"
 
 #include <QCoreApplication>

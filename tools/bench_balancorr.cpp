@@ -13,7 +13,7 @@
 #include "generators/layouts/BALANCORR.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -11,7 +11,7 @@
 #include "core/data/FDQuery.h"
 #include "core/data/FbClient.h"
 #include "core/data/Win1252.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -7,7 +7,7 @@
 // each. Before the ratio, each layout's median time in the run beside its queries' alone, so that
 // what writing a layout costs shows. Last line: "ratio: <run / queries alone>".
 #include "MedeEmProcessos.h"
-#include "ScriptsDemo.h"
+#include "tools/banco/ScriptsDemo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
@@ -17,7 +17,7 @@
 #include "generators/common/EscritorRegistros.h"
 #include "generators/common/Execucao.h"
 #include "generators/common/GeradorBase.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QCoreApplication>

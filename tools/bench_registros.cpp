@@ -12,7 +12,7 @@
 #include "core/data/FDQuery.h"
 #include "core/text/QelXmlSaxBuilder.h"
 #include "generators/common/EscritorRegistros.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

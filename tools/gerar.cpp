@@ -14,11 +14,12 @@
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/DM.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
@@ -231,8 +232,11 @@ int main(int argc, char** argv) {
         p.showHelp(0);
 
     // Messages the data modules would show in a box go to the error stream here.
-    DefineMostraMensagem([](const QString& texto, const QString& titulo, TIconeMensagem) {
-        std::fprintf(stderr, "gerar: %s: %s\n", titulo.toUtf8().constData(), texto.toUtf8().constData());
+    DefineRespondeDialogo([](const TPedidoDialogo& p) {
+        if (!p.simples)
+            return EscreveDialogo(p);
+        std::fprintf(stderr, "gerar: %s: %s\n", p.titulo.toUtf8().constData(), p.texto.toUtf8().constData());
+        return int(mrOk);
     });
     DefineFinalizaAplicacao([](int) {}); // the exception that follows ends the run below
     try {

@@ -74,3 +74,8 @@ void TForm::showEvent(QShowEvent* event) {
     }
     DefinePropriedade(PrimeiroComponente(nomesEditVinculo()), "maxLength", 4);
 }
+
+void CaptionForm(QWidget* form) {
+    if (form)
+        form->setWindowTitle(QStringLiteral(VORM_VERSION));
+}

@@ -25,6 +25,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// Puts the program's version in the title bar of a form.
+void CaptionForm(QWidget* form);
+
 // Page-view hook of usage analytics: page and title. Nothing is sent until analytics plugs in.
 using TPageView = std::function<void(const QString& pagina, const QString& titulo)>;
 void DefinePageView(TPageView pageView);

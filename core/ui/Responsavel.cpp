@@ -2,13 +2,14 @@
 
 #include "core/DM.h"
 #include "core/Dialogo.h"
-#include "core/EvCheckCPF.h"
 #include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
 #include "core/ui/DateEdit.h"
+#include "core/ui/EvCheckCPF.h"
 #include "core/ui/FrmFundo.h"
 #include "core/ui/LocalizaDespesa.h"
+#include "core/ui/ModoFormulario.h"
 #include "core/ui/PesquisaEmpresa.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 // Generator screen of the exercises up to 2024: the generator screen with the 2024 data module,
 // whose profile decides the layout boxes (39), the selection rows (layouts only), the overall bar

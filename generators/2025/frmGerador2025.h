@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 // Generator screen of exercise 2025: the generator screen with the 2025 data module, whose profile
 // decides the layout boxes (44, without the inspector, exoneration and transfer-source layouts),

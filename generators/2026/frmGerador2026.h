@@ -1,5 +1,5 @@
 #pragma once
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 // Generator screen of the exercises from 2026: the generator screen with the 2026 data module.
 class TFrmGerador2026 : public TFrmGerador {

@@ -1,6 +1,6 @@
 #include "generators/common/Execucao.h"
 
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
 #include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"

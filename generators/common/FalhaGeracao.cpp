@@ -1,6 +1,6 @@
 #include "generators/common/FalhaGeracao.h"
 
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
 #include "core/frmAppException.h"
 #include "generators/common/PedidoGeracao.h"
 

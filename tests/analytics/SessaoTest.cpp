@@ -3,10 +3,12 @@
 #include "GoogleAnalyticsFixture.h"
 
 #include "analytics/SessaoGoogleAnalytics.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/frmAppException.h"
 #include "core/ui/Form.h"
+#include "support/MensagensSimples.h"
 
 #include <QElapsedTimer>
 
@@ -56,9 +58,9 @@ private:
 
 struct Mensagens {
     Mensagens() {
-        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { textos << t; });
+        CapturaMensagens([this](const QString& t, const QString&, TIconeMensagem) { textos << t; });
     }
-    ~Mensagens() { DefineMostraMensagem({}); }
+    ~Mensagens() { CapturaMensagens({}); }
     QStringList textos;
 };
 

@@ -3,7 +3,7 @@
 #include "attachments/direct/KvFileManager.h"
 #include "attachments/direct/ProvedorArquivosDireto.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "attachments/direct/KvFrameBase.h"
 #include "core/Dialogo.h"
 #include "support/QtApp.h"
+#include "support/MensagensSimples.h"
 
 #include <QDropEvent>
 #include <QLabel>
@@ -48,10 +49,10 @@ protected:
             QString::number(travada));
         grava(sub, QStringLiteral("ata.pdf"), "%PDF-ata");
         grava(raizId, QStringLiteral("fixo.xlsx"), "planilha", QStringLiteral("N"));
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + u'|' + p.texto;
             return resposta;
-        });
+        }));
         DefineRespondeEntrada([this](const QString&, const QString&,
                                      const QString&) -> std::optional<QString> { return entrada; });
         form = std::make_unique<TFrmFileManager>();

@@ -1,5 +1,5 @@
 #include "attachments/direct/KvFileManager.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/DM.h"
 #include "core/DMFixture.h"
 

@@ -1,7 +1,7 @@
 #include "AnexosFixture.h"
 
 #include "attachments/direct/KvFileManagerUtils.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
 

@@ -4,7 +4,7 @@
 #include "core/data/ConvertError.h"
 #include "core/data/FDConnection.h"
 #include "support/PegaNumero.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
 
 #include "tests/chart_of_accounts/ImprimeQt.h"

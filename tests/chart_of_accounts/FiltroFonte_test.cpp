@@ -1,7 +1,7 @@
 #include "chart_of_accounts/FiltroFonte.h"
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "core/data/FDConnection.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "tests/chart_of_accounts/ImprimeQt.h"
 #include <QStandardItemModel>

@@ -2,7 +2,7 @@
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

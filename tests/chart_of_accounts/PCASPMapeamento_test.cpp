@@ -2,7 +2,7 @@
 #include "chart_of_accounts/PCASP.h"
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "core/data/FDConnection.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
 
 #include "tests/chart_of_accounts/ImprimeQt.h"

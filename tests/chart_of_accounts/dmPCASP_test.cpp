@@ -2,7 +2,7 @@
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/data/FDConnection.h"
 #include "core/text/SistemaTCE.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
 
 #include <gtest/gtest.h>

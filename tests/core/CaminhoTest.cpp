@@ -2,7 +2,7 @@
 
 #include "core/data/ConvertError.h"
 #include "core/data/GravaArquivo.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "core/DMArquivos.h"
 #include "core/Dialogo.h"
+#include "support/MensagensSimples.h"
 
 #include <QFile>
 
@@ -25,10 +26,10 @@ protected:
         conexao.UserName = TempDatabase::user();
         conexao.Password = TempDatabase::password();
         conexao.Open();
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             return resposta;
-        });
+        }));
     }
     void TearDown() override {
         DefineRespondeDialogo({});

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/Caminho.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +40,13 @@ protected:
         antigoCfg = qgetenv("VORM_CONFIG_DIR");
         qputenv("VORM_CONFIG_DIR", cfg.toUtf8());
         DefineContaBanco([] { return ContaBanco{TempDatabase::user(), kSenha}; });
-        DefineMostraMensagem([this](const QString& t, const QString& c, TIconeMensagem i) {
+        CapturaMensagens([this](const QString& t, const QString& c, TIconeMensagem i) {
             caixas.push_back({t, c, i});
         });
         DefineFinalizaAplicacao([this](int codigo) { saida = codigo; });
     }
     void TearDown() override {
-        DefineMostraMensagem({});
+        CapturaMensagens({});
         DefineFinalizaAplicacao({});
         DefineVerificaBibliotecaCliente({});
         DefineContaBanco({});

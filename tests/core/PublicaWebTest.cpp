@@ -4,7 +4,8 @@
 #include "core/DmCadastros.h"
 #include "core/data/EvCriptografa.h"
 #include "core/data/Interposer.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,10 +29,10 @@ protected:
         antigaChave = qgetenv("VORM_CHAVE_PADRAO");
         qputenv("VORM_CHAVE_PADRAO", "Mq7$");
         vChaveUsuario = "USR42";
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             return int(mrOk);
-        });
+        }));
     }
     void TearDown() override {
         DefineRespondeDialogo({});

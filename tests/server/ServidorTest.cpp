@@ -1,10 +1,12 @@
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FDScripts.h"
 #include "support/ServidorFirebird.h"
+#include "support/MensagensSimples.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,14 +122,14 @@ TEST_F(ServidorTest, InicioDoModuloPeloServidor) {
                   .toUtf8());
     ini.close();
     std::vector<QString> mensagens;
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { mensagens.push_back(t); });
+    CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { mensagens.push_back(t); });
     DefineFinalizaAplicacao([](int) {});
     QString senha = servidor->senha();
     DefineContaBanco([&] { return ContaBanco{ServidorFirebird::usuario(), senha}; });
     struct Restaura {
         QByteArray antigo;
         ~Restaura() {
-            DefineMostraMensagem({});
+            CapturaMensagens({});
             DefineFinalizaAplicacao({});
             DefineContaBanco({});
             qputenv("VORM_CONFIG_DIR", antigo);

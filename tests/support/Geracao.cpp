@@ -2,7 +2,7 @@
 
 #include "core/data/FDConnection.h"
 #include "generators/exercicio/FabricaGerador.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "support/ServidorFirebird.h"
 
 #include "core/data/SqlScript.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>

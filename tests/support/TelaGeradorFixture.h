@@ -1,9 +1,10 @@
 #pragma once
 #include "core/Dialogo.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 #include "support/QtApp.h"
+#include "support/MensagensSimples.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -43,18 +44,18 @@ protected:
         // The run's error log and temporary folders go to the work folder.
         qputenv("VORM_WORK_DIR", trabalho.toUtf8());
         ini = tmp.filePath("VORM.INI");
-        DefineMostraMensagem([this](const QString& t, const QString& ti, TIconeMensagem) { mostrou(t, ti); });
+        CapturaMensagens([this](const QString& t, const QString& ti, TIconeMensagem) { mostrou(t, ti); });
         // The boxes of the dialog kit (a refused run) land in the same place, answered by default.
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             mostrou(p.texto, p.titulo);
             return BotaoPadrao(p);
-        });
+        }));
         entidades["1"] = {"1", "PREFEITURA MUNICIPAL", "11222333000144", "1010"};
     }
 
     void TearDown() override {
         tela.reset();
-        DefineMostraMensagem(nullptr);
+        CapturaMensagens(nullptr);
         DefineRespondeDialogo({});
     }
 

@@ -4,7 +4,7 @@
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "attachments/http/TrevantRequest.h"
 #include "core/Caminho.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "core/ui/KitTeste.h"
 #include "core/ui/Wait.h"
 #include "support/QtApp.h"
+#include "support/MensagensSimples.h"
 
 #include <QFile>
 #include <QLabel>
@@ -234,10 +235,10 @@ TEST_F(Servidor, JanelaAbreEntraNaPastaVoltaEnviaEApaga) {
     s.defineResposta(
         [&loja](const ServicoFalso::Pedido& p, httplib::Response& res) { loja.responde(p, res); });
     QStringList perguntas;
-    DefineRespondeDialogo([&perguntas](const TPedidoDialogo& d) {
+    DefineRespondeDialogo(SeparaMensagens([&perguntas](const TPedidoDialogo& d) {
         perguntas << d.texto;
         return int(mrYes);
-    });
+    }));
     auto f = TFileManagerUtils::GetNew(5, false);
     QPointer<TFrmFileControl> j = f->Janela();
     ASSERT_TRUE(j);
@@ -302,7 +303,7 @@ TEST_F(Servidor, ExclusaoDePastaRecusadaNaoApaga) {
     Loja loja;
     s.defineResposta(
         [&loja](const ServicoFalso::Pedido& p, httplib::Response& res) { loja.responde(p, res); });
-    DefineRespondeDialogo([](const TPedidoDialogo&) { return int(mrNo); });
+    DefineRespondeDialogo(SeparaMensagens([](const TPedidoDialogo&) { return int(mrNo); }));
     auto f = TFileManagerUtils::GetNew(5, false);
     QPointer<TFrmFileControl> j = f->Janela();
     f->Start(QStringLiteral("7"), QStringLiteral("10"));
@@ -386,14 +387,14 @@ TEST_F(Servidor, CadastroSemPastaRaizAvisadoPelaEspera) {
         QString espera;
     };
     std::vector<Visto> vistos;
-    DefineRespondeDialogo([&vistos](const TPedidoDialogo& d) {
+    DefineRespondeDialogo(SeparaMensagens([&vistos](const TPedidoDialogo& d) {
         QString espera;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<TFrmWait*>(w); f && f->isVisible())
                 espera = f->lblTitle->text();
         vistos.push_back({d, espera});
         return int(mrOk);
-    });
+    }));
     auto f = TFileManagerUtils::GetNew(5, false);
     QPointer<TFrmFileControl> j = f->Janela();
     f->Start(QStringLiteral("8"), QString());

@@ -5,7 +5,7 @@
 #include "attachments/file_server/FrmFileControl.h"
 #include "core/data/FDQuery.h"
 #include "core/ui/KitTeste.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QFile>
 #include <QLabel>

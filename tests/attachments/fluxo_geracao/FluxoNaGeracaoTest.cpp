@@ -7,7 +7,7 @@
 #include "app/ZylModulo.h"
 #include "attachments/document_flow/FluxoVorm.h"
 #include "attachments/file_server/Modelos.h"
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "attachments/http/TrevantConfig.h"
 #include "core/DM.h"
 #include "core/DMFixture.h"

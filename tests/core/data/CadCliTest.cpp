@@ -1,7 +1,7 @@
 #include "core/data/CadCli.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDate>
 #include <functional>

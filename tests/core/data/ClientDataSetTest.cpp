@@ -2,7 +2,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/data/Interposer.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>

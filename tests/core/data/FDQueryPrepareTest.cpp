@@ -2,7 +2,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/Interposer.h"
 #include "core/data/Params.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "core/data/Win1252.h"
 

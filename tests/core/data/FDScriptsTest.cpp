@@ -1,7 +1,7 @@
 #include "core/data/FDScripts.h"
 
 #include "core/data/DatabaseError.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "core/report/Relatorio.h"
 #include "support/QtApp.h"
 #include "support/Zip.h"
+#include "support/MensagensSimples.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,10 +211,10 @@ TEST(ImpressaoRelatorio, PreviaContinuaESalvaEmArquivo) {
     QStringList abertos;
     TPreviaRelatorio::DefineAbreArquivo([&abertos](const QString& a) { abertos << a; });
     std::vector<TPedidoDialogo> pedidos;
-    DefineRespondeDialogo([&pedidos](const TPedidoDialogo& p) {
+    DefineRespondeDialogo(SeparaMensagens([&pedidos](const TPedidoDialogo& p) {
         pedidos.push_back(p);
         return int(mrOk);
-    });
+    }));
     QStringList filtros;
     auto salvaComo = [&](const QString& nome) {
         TPreviaRelatorio::DefineEscolheArquivo([&filtros, nome](QWidget*, const QStringList& oferecidos) {

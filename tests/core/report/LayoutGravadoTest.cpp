@@ -5,7 +5,8 @@
 #include "core/report/LayoutRelatorio.h"
 #include "core/report/Relatorio.h"
 #include "support/QtApp.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,10 +34,10 @@ protected:
         r.AdicionaBanda(TTipoBanda::Cabecalho, "Cabecalho", 20).Elementos = {titulo()};
         r.AdicionaBanda(TTipoBanda::Rodape, "Rodape", 6);
         r.GuardaPadrao();
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             return int(mrOk);
-        });
+        }));
         DefineEscolheLayout([this](const QStringList& nomes) {
             oferecidos = nomes;
             return escolha;

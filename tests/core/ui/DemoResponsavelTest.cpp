@@ -6,7 +6,7 @@
 #include "core/DMFixture.h"
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/Responsavel.h"
-#include "tools/ScriptsDemo.h"
+#include "tools/banco/ScriptsDemo.h"
 
 #include <QComboBox>
 #include <QLineEdit>

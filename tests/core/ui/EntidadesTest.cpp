@@ -1,10 +1,12 @@
 #include "UiTeste.h"
 
 #include "core/DmCadastros.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/ConvertError.h"
 #include "core/ui/FrmEntidades.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -149,14 +151,14 @@ TEST_F(EntidadesTest, GravaOQueATabelaAceita) {
 // is written, the locks come back and the register shows what the table holds.
 TEST_F(EntidadesTest, RecusaDaBasePassaPeloTratamentoDeReconcile) {
     std::vector<QString> caixas;
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
+    CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
     TClientDataSet& cds = dados->cdsEntidade;
     cds.Open();
     edita(3, 200, "03 - Fundo Municipal de Saúde");
     edita(1, 666, "01 - Prefeitura Municipal");
     QString erro;
     dados->SalvarConfiguracoesEntidades(erro);
-    DefineMostraMensagem({});
+    CapturaMensagens({});
     EXPECT_TRUE(erro.contains("CHK_CODAUDESP_TESTE")) << erro.toStdString();
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_TRUE(caixas[0].startsWith("Ocorreram Problemas...\r")) << caixas[0].toStdString();
@@ -228,10 +230,10 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
 
     // Refused by the database: explained, then the failure message; the grid shows the stored code.
     std::vector<QString> caixas;
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
+    CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
     g->item(0, 2)->setText("666");
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
-    DefineMostraMensagem({});
+    CapturaMensagens({});
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_TRUE(caixas[0].startsWith("Ocorreram Problemas..."));
     ASSERT_EQ(dialogos.pedidos.size(), 2u);

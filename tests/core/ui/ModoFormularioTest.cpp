@@ -1,6 +1,6 @@
 #include "UiTeste.h"
 
-#include "core/RotinasGerais.h"
+#include "core/ui/ModoFormulario.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/data/IniFile.h"
 #include "core/ui/FrmFundo.h"
 #include "core/ui/PesquisaEmpresa.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCheckBox>
 #include <QDir>

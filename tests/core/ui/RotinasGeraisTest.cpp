@@ -6,7 +6,7 @@
 #include "core/RotinasGerais.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDQuery.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

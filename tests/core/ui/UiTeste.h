@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Dialogo.h"
 #include "support/QtApp.h"
+#include "support/MensagensSimples.h"
 
 #include <QApplication>
 
@@ -11,14 +12,14 @@
 class RespondeDialogos {
 public:
     RespondeDialogos() {
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             if (respostas.empty())
                 return p.padrao != mrNone ? p.padrao : int(mrOk);
             const int r = respostas.front();
             respostas.pop_front();
             return r;
-        });
+        }));
         DefineRespondeEntrada(
             [this](const QString&, const QString& prompt, const QString&) -> std::optional<QString> {
                 prompts.push_back(prompt);

@@ -4,7 +4,7 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>

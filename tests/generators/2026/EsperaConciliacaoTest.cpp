@@ -3,7 +3,7 @@
 
 #include "core/ui/FrmAguarde.h"
 #include "support/TelaGeradorFixture.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,9 @@
 #include "core/data/GravaArquivo.h"
 #include "core/data/DiscoCheio.h"
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "support/MensagensSimples.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/data/ClientDataSet.h"
 #include "support/RegistrosEsperados.h"
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "core/frmAppException.h"
 #include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 
 #include "core/data/GravaArquivo.h"
 
@@ -11,7 +11,7 @@
 #include "support/LinhasDoLog.h"
 #include "support/Geracao.h"
 #include "support/ProcessosDeTeste.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "generators/common/GeradorBase.h"
 
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QDir>

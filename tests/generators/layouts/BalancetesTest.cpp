@@ -1,7 +1,9 @@
 // The trial-balance family: BALANCETEVERIFICACAO and BALANCONT of every exercise (and, up to 2024,
 // BALANCORR run beside them in the same month), each exercise on a small chart and diary of its own.
 // BALANCORR's own cases live in BalancorrTest.cpp.
-#include "core/MensagemSistema.h"
+#include "support/MensagensSimples.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
@@ -10,14 +12,14 @@
 #include "generators/2025/dmGerador2025.h"
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 #include "generators/layouts/BALANCORR.h"
 #include "support/ContabilSql.h"
 #include "support/Geracao.h"
 #include "support/GeradorFixture.h"
 #include "support/QtApp.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QDir>
@@ -153,12 +155,12 @@ protected:
     static void TearDownTestSuite() { db.reset(); }
     void SetUp() override {
         iniciaMarco(*db, "2024");
-        DefineMostraMensagem(
+        CapturaMensagens(
             [this](const QString& texto, const QString&, TIconeMensagem) { mensagens << texto; });
         // The run's own messages reach the user through the run, never as the engine's dialogs.
         geracao->acompanhamento.mensagem = [this](const QString& texto) { mensagens << texto; };
     }
-    void TearDown() override { DefineMostraMensagem({}); }
+    void TearDown() override { CapturaMensagens({}); }
     void fechamento() { mes("13 - FECHAMENTO", "01.01.2024", "31.12.2024"); }
     static std::unique_ptr<TempDatabase> db;
     QStringList mensagens;
@@ -823,10 +825,10 @@ TEST_F(BalanceteVerificacaoTest, ChartNeedingUpdateEndsTheLayoutWithoutAFile) {
     QStringList mensagens, dialogos;
     // The computation's stops reach the user through the run, not as a dialog of the engine.
     g->acompanhamento.mensagem = [&](const QString& t) { mensagens << t; };
-    DefineMostraMensagem([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
+    CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { dialogos << t; });
     mes("07", "31.07.2026", "07 - JULHO");
     gera();
-    DefineMostraMensagem(nullptr);
+    CapturaMensagens(nullptr);
     EXPECT_EQ(mensagens, QStringList(2, TDmBalanceteAUDESP::MsgAtualizarPlano()));
     EXPECT_EQ(dialogos, QStringList());
     EXPECT_EQ(status(), QStringList{"0| ERRO | ERRO "});

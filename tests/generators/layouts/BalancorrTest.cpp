@@ -5,13 +5,15 @@
 #include "generators/2026/dmGerador2026.h"
 
 #include "VerificaDefinicao.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
 #include "support/GeradorFixture.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
+#include "support/MensagensSimples.h"
 
 #include <map>
 #include <string>
@@ -495,11 +497,11 @@ protected:
         seleciona({"balancorr"});
         // The writer speaks through the run, never through a dialog of its own.
         geracao->acompanhamento.mensagem = [this](const QString& texto) { mensagens << texto; };
-        DefineMostraMensagem([](const QString& texto, const QString&, TIconeMensagem) {
+        CapturaMensagens([](const QString& texto, const QString&, TIconeMensagem) {
             ADD_FAILURE() << "dialog: " << texto.toStdString();
         });
     }
-    void TearDown() override { DefineMostraMensagem({}); }
+    void TearDown() override { CapturaMensagens({}); }
     static std::unique_ptr<TempDatabase> db;
     QStringList mensagens;
 };

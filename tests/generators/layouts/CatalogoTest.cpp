@@ -2,7 +2,7 @@
 
 #include "generators/layouts/Catalogo.h"
 #include "generators/layouts/Layouts.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -9,7 +9,8 @@
 #include "support/ContabilSql.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <QDate>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "core/data/FDQuery.h"
 

@@ -3,7 +3,7 @@
 #include "generators/2024/dmGerador2024.h"
 #include "support/GeradorFixture.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

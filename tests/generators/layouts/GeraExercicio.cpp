@@ -1,7 +1,7 @@
 #include "GeraExercicio.h"
 
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDate>
 

@@ -7,7 +7,7 @@
 #include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDQuery.h"

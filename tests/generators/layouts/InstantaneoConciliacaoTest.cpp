@@ -4,7 +4,7 @@
 
 #include "support/ContabilSql.h"
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

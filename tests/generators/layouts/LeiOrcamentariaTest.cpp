@@ -7,7 +7,7 @@
 #include "generators/layouts/familias/LeiOrcamentaria.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QFile>

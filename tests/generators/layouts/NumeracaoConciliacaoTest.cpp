@@ -5,7 +5,7 @@
 #include "generators/common/GeradorBase.h"
 
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "support/Geracao.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 
 #include <QDir>

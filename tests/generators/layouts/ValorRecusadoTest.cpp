@@ -4,8 +4,8 @@
 #include "support/ContabilSql.h"
 #include "support/GeradorFixture.h"
 #include "support/RegistrosEsperados.h"
-#include "support/TempDatabase.h"
-#include "tools/ScriptsDemo.h"
+#include "tools/banco/TempDatabase.h"
+#include "tools/banco/ScriptsDemo.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "support/QtApp.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 #include "trial_balance/analysis/AnaliseBalancete.h"
 
 #include <QElapsedTimer>

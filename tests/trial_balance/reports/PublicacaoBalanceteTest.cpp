@@ -11,6 +11,7 @@
 #include "core/text/SistemaTCE.h"
 #include "support/QtApp.h"
 #include "trial_balance/reports/RelatoriosBalancete.h"
+#include "support/MensagensSimples.h"
 
 namespace {
 
@@ -33,11 +34,11 @@ protected:
                                      c.TextToCriptoBin(u"USR42") + "', '" +
                                      c.TextToCriptoBin(QString(19, 'N') + "S") + "');");
         settingsAno("2026");
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             // Publish; no signatures defined now.
             return int(p.titulo == u"PUBLICAR WEB ?" ? mrYes : mrNo);
-        });
+        }));
         DefineMostraPrevia([](TRelatorio&) {});
     }
     void TearDown() override {

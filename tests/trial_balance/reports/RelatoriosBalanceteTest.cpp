@@ -8,6 +8,7 @@
 #include "core/text/SistemaTCE.h"
 #include "support/QtApp.h"
 #include "trial_balance/view/DefineAssina.h"
+#include "support/MensagensSimples.h"
 
 namespace {
 
@@ -117,10 +118,10 @@ protected:
         rel->qryBalancete = &vista;
         rel->cds_saldos = &saldos;
         rel->UltimaUGVisualizada = "1";
-        DefineRespondeDialogo([this](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this](const TPedidoDialogo& p) {
             pedidos.push_back(p);
             return int(mrNo);
-        });
+        }));
         DefineMostraPrevia([this](TRelatorio& r) {
             GravaPDF(r, pdf());
             ++impressos;

@@ -1,5 +1,6 @@
 #include "VisaoFixture.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "core/ui/Dialogs.h"
@@ -7,6 +8,7 @@
 #include "trial_balance/view/BalanceteVisao.h"
 #include "trial_balance/view/MascaraEdicao.h"
 #include "trial_balance/view/ModeloBalancete.h"
+#include "support/MensagensSimples.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,11 +70,11 @@ protected:
         AplicaMascaraConta(kMascaraRO);
         cria(QStringLiteral("2026"), periodo5());
         respondeCom(mrOk);
-        DefineMostraMensagem([this](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
+        CapturaMensagens([this](const QString& t, const QString&, TIconeMensagem) { mensagens << t; });
         v = std::make_unique<TBalanceteVisao>(*conexao, *cadCli, *arquivos);
     }
     void TearDown() override {
-        DefineMostraMensagem({});
+        CapturaMensagens({});
         AplicaMascaraConta(m_mascara);
         VisaoFixture::TearDown();
     }

@@ -5,7 +5,8 @@
 #include "core/data/FDConnection.h"
 #include "core/text/SistemaTCE.h"
 #include "support/ContabilSql.h"
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
+#include "support/MensagensSimples.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,12 @@ protected:
         arquivos = std::make_unique<TDMArquivos>(*conexao);
     }
 
-    // Records every box and answers with `resposta`.
+    // Records every box but the plain messages and answers with `resposta`.
     void respondeCom(int resposta) {
-        DefineRespondeDialogo([this, resposta](const TPedidoDialogo& p) {
+        DefineRespondeDialogo(SeparaMensagens([this, resposta](const TPedidoDialogo& p) {
             caixas.push_back(p.texto);
             return resposta;
-        });
+        }));
     }
 
     std::unique_ptr<TempDatabase> db;

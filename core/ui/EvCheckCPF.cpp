@@ -1,4 +1,4 @@
-#include "core/EvCheckCPF.h"
+#include "core/ui/EvCheckCPF.h"
 
 #include <QApplication>
 #include <QEvent>

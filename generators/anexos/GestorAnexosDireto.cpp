@@ -1,4 +1,4 @@
-#include "attachments/geracao/GestorAnexosDireto.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 
 #include "attachments/direct/KvFileManager.h"
 #include "attachments/direct/KvFileManagerEventos.h"

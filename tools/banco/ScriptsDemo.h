@@ -1,6 +1,6 @@
 #pragma once
 // The demo's data scripts of one exercise, shared by the demo builder and the benchmarks.
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

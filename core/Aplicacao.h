@@ -4,19 +4,9 @@
 #include <functional>
 #include <stdexcept>
 
-// Where the application core shows its message boxes and asks the application to end. The user
-// interface plugs in a real message box and its own way of quitting at start; tests plug in
-// recorders. Until something is plugged in, messages go to the standard error stream and the end
-// of the application is the end of the process.
-
-enum class TIconeMensagem { Informacao, Aviso, Erro };
-
-using TMostraMensagem =
-    std::function<void(const QString& texto, const QString& titulo, TIconeMensagem icone)>;
-void DefineMostraMensagem(TMostraMensagem mostra);
-// A message box with an OK button.
-void MostraMensagem(const QString& texto, const QString& titulo = QStringLiteral("Atenção"),
-                    TIconeMensagem icone = TIconeMensagem::Informacao);
+// How the application core asks the application to end, and the check of the Firebird client
+// library. The user interface plugs in its own way of quitting at start; tests plug in recorders.
+// Until something is plugged in, the end of the application is the end of the process.
 
 // Raised after the end of the application was asked, so that nothing of a start that cannot go on
 // runs afterwards. The exception handler shows nothing for it.

@@ -1,10 +1,11 @@
-#include "generators/common/frmGerador.h"
+#include "generators/tela/frmGerador.h"
 
 #include "generators/common/Execucao.h"
 
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
 #include "core/data/WorkFolder.h"
@@ -16,7 +17,7 @@
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "generators/common/RelatorioErros.h"
+#include "generators/tela/RelatorioErros.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/data/FDConnection.h"

@@ -1,16 +1,10 @@
-#include "core/MensagemSistema.h"
+#include "core/Aplicacao.h"
 
 #include <QLibrary>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-TMostraMensagem& mostra() {
-    static TMostraMensagem f;
-    return f;
-}
 
 std::function<void(int)>& finaliza() {
     static std::function<void(int)> f;
@@ -36,20 +30,6 @@ bool carregaCliente() {
 }
 
 } // namespace
-
-void DefineMostraMensagem(TMostraMensagem f) {
-    mostra() = std::move(f);
-}
-
-void MostraMensagem(const QString& texto, const QString& titulo, TIconeMensagem icone) {
-    if (mostra()) {
-        mostra()(texto, titulo, icone);
-        return;
-    }
-    QString linha = texto;
-    linha.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "[%s] %s\n", titulo.toUtf8().constData(), linha.toUtf8().constData());
-}
 
 void DefineFinalizaAplicacao(std::function<void(int)> f) {
     finaliza() = std::move(f);

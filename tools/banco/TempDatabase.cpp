@@ -1,4 +1,4 @@
-#include "support/TempDatabase.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "core/data/SqlScript.h"
 
