@@ -9,6 +9,6 @@
 // columns of the elements' names.
 const std::vector<TElemento>& ElementosContaBancaria();
 
-// The account's funding source as the court's four codes: group and specification as text, trimmed;
-// detail and complement as numbers.
+// The account's funding source as the court's four codes: the group and the "especificação" code as
+// text, trimmed; detail and complement as numbers.
 const std::vector<TElemento>& ElementosFonteContaBancaria();
