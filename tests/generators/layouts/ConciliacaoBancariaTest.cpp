@@ -1,7 +1,13 @@
+// CONCIBAN, the bank reconciliation: the work table rebuilt from the movements (2026) or read as the
+// database holds it (2025), its numbering across months, and the month-end snapshot the 2025 module
+// keeps of the bank accounts.
 #include "GeraExercicio.h"
 
+#include "core/Dialogo.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
+#include "generators/2025/dmGerador2025.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
@@ -10,7 +16,6 @@
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
 #include "tools/banco/TempDatabase.h"
-#include "support/MensagensSimples.h"
 
 #include <QDate>
 #include <QDir>
@@ -105,6 +110,15 @@ QStringList tabela(TempDatabase& db) {
             l << q.Fields(i).AsString();
         r << l.join(u'|');
     }
+    return r;
+}
+
+// "ID_CONCILIACAO|REG_ORIGEM" of the items of court code 1001.
+QStringList itens(TempDatabase& db) {
+    QStringList r;
+    for (const QString& l : tabela(db))
+        if (l.startsWith(QLatin1String("1001|")))
+            r << l.section(u'|', 1, 1) + u'|' + l.section(u'|', 11, 11);
     return r;
 }
 
@@ -239,11 +253,7 @@ TEST(ConciliacaoBancaria, LaterMonthsNumberAfterKeptItemsAndListEarlierOnes) {
     EXPECT_EQ(f.count("<CONCIBAN>"), 5);
     EXPECT_EQ(f.count("<mescompetencia>02</mescompetencia>"), 1);
     EXPECT_EQ(f.count("<mescompetencia>01</mescompetencia>"), 4);
-    QStringList ids;
-    for (const QString& l : tabela(*db))
-        if (l.startsWith("1001|"))
-            ids << l.section(u'|', 1, 1) + u'|' + l.section(u'|', 11, 11);
-    EXPECT_EQ(ids, (QStringList{"7|6", "8|10", "9|11", "10|18", "11|20", "12|21", "13|12"}));
+    EXPECT_EQ(itens(*db), (QStringList{"7|6", "8|10", "9|11", "10|18", "11|20", "12|21", "13|12"}));
 }
 
 // The closing period's rebuild (asked by the definition itself: a closing run writes only the
@@ -370,6 +380,234 @@ TEST(ConciliacaoBancaria, HostileTextsGiveWellFormedFiles) {
         const QString erro = XmlMalFormado(arq.fileName());
         EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
     }
+}
+
+// ---- Numbering across months: the numbers the court code still holds are never given twice.
+
+// One movement account (class 2) of entity 1, court code 1001, and four pending movements of 2026:
+// March's has the lowest record number, so a run of a later month numbers it first.
+const char* kNumeracao = R"SQL(
+INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, DB) VALUES ('111110601010101', 'BANCOS', 'A', -1);
+INSERT INTO DESCON (PK_DESCON, CONTA, BANCO, AGENCIA, BALCO, BALCO_TCE, CLASSPI, TIPOAPLICMG, FK_CADFUNDO, EMPRESA, DB) VALUES (1, '12345-6', '001', '1234-5', '111110601', '111110601010101', '2', NULL, NULL, 1, -1);
+INSERT INTO CONCILIA_TCE_MOV VALUES (5, 1, 'CREDITOS', 'TESOURARIA', '2026-03-05', NULL, 'MARCO', '12345-6', 40, 0, 400);
+INSERT INTO CONCILIA_TCE_MOV VALUES (10, 1, 'CREDITOS', 'TESOURARIA', '2026-01-10', NULL, 'JANEIRO A', '12345-6', 10, 0, 100);
+INSERT INTO CONCILIA_TCE_MOV VALUES (11, 2, 'DEBITOS', 'TESOURARIA', '2026-01-20', NULL, 'JANEIRO B', '12345-6', 20, 0, 200);
+INSERT INTO CONCILIA_TCE_MOV VALUES (12, 2, 'DEBITOS', 'TESOURARIA', '2026-01-31', NULL, 'JANEIRO C', '12345-6', 30, 0, 300);
+)SQL";
+
+ResultadoGeracao conciban(TempDatabase& db, int mes, QStringList* avisos = nullptr) {
+    return GeraExercicio(db, {.ano = 2026, .mes = mes, .codAudesp = "1001"}, {"conciban"},
+                         [avisos](TesteGeracao& g) {
+                             g.acompanhamento.mensagem = [avisos](const QString& t) {
+                                 if (avisos)
+                                     *avisos << t;
+                             };
+                         });
+}
+
+// An accountant runs January, then June, then corrects January: January numbers from 1 again while
+// March's item, numbered 1 by June's run, survives. No January item may be lost to that number.
+TEST(NumeracaoConciliacao, JanuaryAfterJuneKeepsEveryItem) {
+    DefineRespondeDialogo([](const TPedidoDialogo& p) {
+        ADD_FAILURE() << "dialog: " << p.texto.toStdString();
+        return int(mrOk);
+    });
+    auto db = banco(2026, {kNumeracao});
+    const ResultadoGeracao janeiro = conciban(*db, 1);
+    EXPECT_EQ(janeiro.status, QStringList{"conciban|1|3"});
+    EXPECT_EQ(itens(*db), (QStringList{"1|10", "2|11", "3|12"}));
+
+    // June replaces everything up to its end and numbers in the movements' order: March first.
+    const ResultadoGeracao junho = conciban(*db, 6);
+    EXPECT_EQ(junho.status, QStringList{"conciban|1|4"});
+    EXPECT_EQ(itens(*db), (QStringList{"1|5", "2|10", "3|11", "4|12"}));
+
+    QStringList avisos;
+    const ResultadoGeracao denovo = conciban(*db, 1, &avisos);
+    DefineRespondeDialogo({});
+    // Number 1 is March's: the first January item takes 2, the next ones 3 and 4.
+    EXPECT_EQ(itens(*db), (QStringList{"1|5", "2|10", "3|11", "4|12"}));
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(denovo.status, QStringList{"conciban|1|3"});
+    const QByteArray& f = denovo.arquivos.value("CONCIBAN.xml");
+    EXPECT_EQ(f.count("<CONCIBAN>"), 3);
+    for (const char* d : {"JANEIRO A", "JANEIRO B", "JANEIRO C"})
+        EXPECT_TRUE(f.contains(QByteArray("<descricaocontabancaria>") + d + "</")) << d;
+    EXPECT_FALSE(f.contains("MARCO"));
+}
+
+// An item the work table refuses for a reason other than its number (a unique key of the suite's
+// database on the movement) is lost: the user hears it and the layout does not claim success.
+TEST(NumeracaoConciliacao, ItemRefusedForAnotherKeyIsNeverASuccess) {
+    auto db = banco(2026, {kNumeracao});
+    db->exec(QStringLiteral(
+        "CREATE UNIQUE INDEX UK_CONCILIACAO_REG ON CONCILIACAO_RO (REG_ORIGEM);\n"
+        "INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, CONTA, TIPO_OPER, DATA_OPER, "
+        "DESCRICAO, REG_ORIGEM) VALUES (1, 3, 2002, '777-7', '2', '2026-01-05', 'OUTRO CODIGO', 11);\n"));
+    QStringList avisos;
+    const ResultadoGeracao r = conciban(*db, 1, &avisos);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith("Já Existe esse ID: ")) << avisos[0].toStdString();
+    EXPECT_EQ(itens(*db), (QStringList{"1|10", "2|12"}));
+    EXPECT_EQ(r.status, QStringList{"conciban|0|ERRO"});
+    EXPECT_EQ(r.arquivos.value("CONCIBAN.xml").count("<CONCIBAN>"), 2);
+}
+
+// ---- 2025: the month-end snapshot of the bank accounts, read from the ledger and the statement.
+
+// Entity 1 has account 12345-6 with sub-accounts: 1 movement (kind 1), 2 investment 1144 (kind 2),
+// 3 cash 1111101 (never taken), 4 investment 1213 closed in January still holding 300 (kind 2),
+// 5 movement closed in February with nothing left (left out), 6 movement with the same sources as 1;
+// account 999-0 has only a closed, empty sub-account; 777-7 belongs to entity 2.
+const char* kSubcontas = R"SQL(
+INSERT INTO DESCON (PK_DESCON, CONTA, BANCO, AGENCIA, EMPRESA, DB) VALUES (1, '12345-6', '001', '1234-5', 1, -1);
+INSERT INTO DESCON (PK_DESCON, CONTA, BANCO, AGENCIA, EMPRESA, DB) VALUES (2, '999-0', '104', '0655', 1, -1);
+INSERT INTO DESCON (PK_DESCON, CONTA, BANCO, AGENCIA, EMPRESA, DB) VALUES (3, '777-7', '237', '1111-1', 2, -1);
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (1, 1, '12345-6', 1, '111110601010101', '1', '500', '0000', '1500', NULL);
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (2, 1, '12345-6', 2, '114410101000000', '1', '500', '0000', '1500', NULL);
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (3, 1, '12345-6', 3, '111110101000000', '2', '706', '0000', '2706', NULL);
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (4, 1, '12345-6', 4, '121310100000000', '2', '706', '1001', '2706', '2025-01-31');
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (5, 1, '12345-6', 5, '111110602000000', '9', '999', '9999', '9999', '2025-02-15');
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (6, 1, '12345-6', 6, '111110601010101', '1', '500', '0000', '1500', NULL);
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (7, 2, '999-0', 1, '111110601010101', '1', '500', '0000', '1500', '2025-02-28');
+INSERT INTO DESCON_DETALHE (PK_DESCON_DETALHE, FK_DESCON, CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO, DATA_ENCERRA) VALUES (8, 3, '777-7', 1, '111110601010101', '1', '500', '0000', '1500', NULL);
+)SQL";
+
+// Ledger (REG, account, sub-account, date, debit, credit, name, reconciled on) and statement (key,
+// account, sub-account, date, debit, credit, name, posted on), read on 31 March.
+const char* kRazaoEExtrato = R"SQL(
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (1, '12345-6', 1, '2025-01-02', 0, 1000, 'ABERTURA', '2025-01-02');
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (2, '12345-6', 1, '2025-03-10', 0, 200, 'DEPOSITO A', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (3, '12345-6', 1, '2025-03-20', 150.25, 0, 'CHEQUE 10', '2025-04-02');
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (4, '12345-6', 1, '2025-03-25', 0, 50, 'DEPOSITO B', '2025-03-28');
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (5, '12345-6', 1, '2025-04-05', 0, 999, 'ABRIL', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (6, '12345-6', 3, '2025-03-01', 0, 77, 'CAIXA', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (7, '12345-6', 6, '2025-03-15', 30, 0, 'CHEQUE 11', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (8, '12345-6', 2, '2025-02-01', 0, 5000, 'APLICACAO', '2025-02-01');
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (9, '12345-6', 4, '2025-01-10', 0, 300, 'RESGATE', '2025-01-10');
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (10, '12345-6', 5, '2025-01-05', 0, 40, 'ENTRADA', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (11, '12345-6', 5, '2025-01-06', 40, 0, 'SAIDA', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (12, '777-7', 1, '2025-03-01', 0, 10, 'OUTRA ENTIDADE', NULL);
+INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTCONCILIACAO) VALUES (13, '12345-6', 1, '2025-03-12', NULL, NULL, 'SEM VALOR', NULL);
+INSERT INTO ORDCAIBANCO (PK_ORDCAIBANCO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTLANCAMENTO) VALUES (1, '12345-6', 1, '2025-03-30', 12.5, 0, 'TARIFA', NULL);
+INSERT INTO ORDCAIBANCO (PK_ORDCAIBANCO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTLANCAMENTO) VALUES (2, '12345-6', 1, '2025-03-31', 0, 3.1, 'JUROS', '2025-04-01');
+INSERT INTO ORDCAIBANCO (PK_ORDCAIBANCO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTLANCAMENTO) VALUES (3, '12345-6', 1, '2025-03-05', 8, 0, 'TARIFA FEVEREIRO', '2025-03-06');
+INSERT INTO ORDCAIBANCO (PK_ORDCAIBANCO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTLANCAMENTO) VALUES (4, '12345-6', 2, '2025-03-31', 0, 45.67, 'RENDIMENTO', NULL);
+INSERT INTO ORDCAIBANCO (PK_ORDCAIBANCO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO, DTLANCAMENTO) VALUES (5, '12345-6', 2, '2025-04-01', 0, 1, 'ABRIL', NULL);
+)SQL";
+
+// The 2025 module with the bank reconciliation ticked (or not) for entity 1 and a month.
+class Instantaneo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = banco(2025, {kSubcontas, kRazaoEExtrato});
+        geracao = std::make_unique<TesteGeracao>(
+            *db, [](TFDConnection* c) { return std::make_unique<TdmGerador2025>(c); }, 2025, 1);
+        dm = static_cast<TdmGerador2025*>(&geracao->gerador());
+        geracao->pedido.calculaBalancete = [](int, int, const QString&) { return true; };
+        geracao->pedido.codAudesp = QStringLiteral("1001");
+        geracao->acompanhamento.sql = [this](const QString& t) { rastro << t; };
+    }
+
+    void gera(int mes, bool conciban = true, const QString& empresa = QStringLiteral("1")) {
+        geracao->mes(mes);
+        geracao->pedido.entidade = empresa;
+        QStringList chaves{QStringLiteral("orgao")};
+        if (conciban)
+            chaves << QStringLiteral("conciban");
+        geracao->geraOuFalha(chaves);
+    }
+
+    // Every row of a table, its fields joined by "|".
+    static QStringList linhas(TClientDataSet& t) {
+        QStringList r;
+        if (!t.Active())
+            return r;
+        for (t.First(); !t.Eof(); t.Next()) {
+            QStringList l;
+            for (int i = 0; i < t.FieldCount(); ++i)
+                l << t.Fields(i).AsString();
+            r << l.join(u'|');
+        }
+        return r;
+    }
+
+    std::unique_ptr<TempDatabase> db;
+    std::unique_ptr<TesteGeracao> geracao;
+    TdmGerador2025* dm = nullptr; // the run's data module, with the snapshot it keeps
+    QStringList rastro;
+};
+
+// Worked out by hand for 31 March.
+// Kind 1 (sub-accounts 1 and 6): book 1000 + 200 - 150.25 + 50 - 30 = 1069.75; pending ledger
+// credits 200 (DEPOSITO A), debits 30 + 150.25 = 180.25 (CHEQUE 11 of the 15th, CHEQUE 10 reconciled
+// only in April); statement credits 3.10 (JUROS posted in April), debits 12.50 (TARIFA);
+// bank 1069.75 - 200 + 180.25 + 3.10 - 12.50 = 1040.60.
+// Kind 2 (sub-accounts 2 and 4): book 5000 + 300 = 5300; statement credit 45.67; bank 5345.67.
+const QStringList kInstantaneoMarco = {
+    "1|1|31/03/2025|12345-6|001|1234|5|12345|6|1069,75|DEPOSITO A|200|CHEQUE 11; CHEQUE 10|180,25|JUROS|3,1|"
+    "TARIFA|12,5|1040,6",
+    "1|2|31/03/2025|12345-6|001|1234|5|12345|6|5300||0||0|RENDIMENTO|45,67||0|5345,67",
+};
+const QStringList kFontesMarco = {
+    "1|1|12345-6|111110601010101|1|500|0000|1500",
+    "1|2|12345-6|114410101000000|1|500|0000|1500",
+    "1|2|12345-6|121310100000000|2|706|1001|2706",
+};
+
+TEST_F(Instantaneo, MonthEndSnapshotWorkedOutByHand) {
+    gera(3);
+    EXPECT_EQ(linhas(dm->CdsConciban), kInstantaneoMarco);
+    EXPECT_EQ(linhas(dm->CdsConcibanFR), kFontesMarco);
+    // The snapshot's queries stay out of the SQL trace; the file's own query is in it.
+    EXPECT_TRUE(rastro.filter("ORDCAI").isEmpty());
+    EXPECT_EQ(rastro.filter("CONCILIACAO_RO").size(), 1);
+}
+
+// January: sub-accounts 5 (closed only in February, its entry and exit still unreconciled) and
+// account 999-0 (an agency without "-") are open on the day, 4 closes that day but holds 300; the
+// items after the day are not there yet.
+TEST_F(Instantaneo, EarlierMonthSeesOnlyWhatWasThere) {
+    gera(1);
+    EXPECT_EQ(linhas(dm->CdsConciban),
+              (QStringList{"1|1|31/01/2025|12345-6|001|1234|5|12345|6|1000|ENTRADA|40|SAIDA|40||0||0|1000",
+                           "1|1|31/01/2025|999-0|104|0655||999|0|0||0||0||0||0|0",
+                           "1|2|31/01/2025|12345-6|001|1234|5|12345|6|300||0||0||0||0|300"}));
+    EXPECT_EQ(linhas(dm->CdsConcibanFR), (QStringList{"1|1|12345-6|111110601010101|1|500|0000|1500",
+                                                      "1|1|12345-6|111110602000000|9|999|9999|9999",
+                                                      "1|1|999-0|111110601010101|1|500|0000|1500",
+                                                      "1|2|12345-6|114410101000000|1|500|0000|1500",
+                                                      "1|2|12345-6|121310100000000|2|706|1001|2706"}));
+}
+
+TEST_F(Instantaneo, TablesAreAppendedToAndTakenOnlyWhenTheLayoutRuns) {
+    gera(3, false);
+    EXPECT_TRUE(linhas(dm->CdsConciban).isEmpty());
+    gera(3);
+    gera(3);
+    EXPECT_EQ(linhas(dm->CdsConciban), kInstantaneoMarco + kInstantaneoMarco);
+    EXPECT_EQ(linhas(dm->CdsConcibanFR), kFontesMarco + kFontesMarco);
+    // Another entity, or none that is a number, adds nothing of entity 1.
+    gera(3, true, QStringLiteral("2"));
+    EXPECT_EQ(linhas(dm->CdsConciban).size(), 5);
+    EXPECT_TRUE(linhas(dm->CdsConciban).last().startsWith("2|1|31/03/2025|777-7|237|1111|1|777|7|10|"));
+    gera(3, true, QStringLiteral("X"));
+    EXPECT_EQ(linhas(dm->CdsConciban).size(), 5);
+}
+
+TEST_F(Instantaneo, SituationNamesAreCutAtAThousandCharacters) {
+    // Three pending debits of 400 characters each: 400 + 2 + 400 + 2 + the first 196 of the third.
+    db->exec(QStringLiteral(
+        "UPDATE ORDCAI SET HISTORICO = LPAD('', 400, 'X') WHERE REG = 7;"
+        "UPDATE ORDCAI SET HISTORICO = LPAD('', 400, 'Y') WHERE REG = 3;"
+        "INSERT INTO ORDCAI (REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) VALUES (14, '12345-6', 1, "
+        "'2025-03-21', 0.75, 0, LPAD('', 400, 'Z'));"));
+    gera(3);
+    ASSERT_EQ(dm->CdsConciban.RecordCount(), 2);
+    dm->CdsConciban.First();
+    EXPECT_EQ(dm->CdsConciban.FieldByName("DESCRICAOSITUACAO2").AsString(),
+              QString(400, u'X') + "; " + QString(400, u'Y') + "; " + QString(196, u'Z'));
+    EXPECT_EQ(dm->CdsConciban.FieldByName("VALORSITUACAO2").AsString(), "181");
 }
 
 } // namespace
