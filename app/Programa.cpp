@@ -6,7 +6,6 @@
 #include "app/TelasModulo.h"
 #include "app/ZylModulo.h"
 #include "attachments/document_flow/FluxoVorm.h"
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/IPCASP.h"
 #include "chart_of_accounts/dmPCASP.h"
@@ -21,6 +20,7 @@
 #include "core/frmAppException.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/Traducoes.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "app/TelasModulo.h"
 
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/Dialogo.h"
 #include "core/ui/FrmEntidades.h"
 #include "core/ui/FrmFundo.h"
@@ -10,6 +9,7 @@
 #include "core/ui/TelasRegistradas.h"
 #include "generators/2024/frmGerador2024.h"
 #include "generators/2025/frmGerador2025.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/exercicio/FabricaGerador.h"
 #include "trial_balance/DmBalanceteAUDESP.h"

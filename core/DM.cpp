@@ -1,7 +1,7 @@
 #include "core/DM.h"
 
-#include "core/Caminho.h"
 #include "core/Aplicacao.h"
+#include "core/Caminho.h"
 #include "core/RotinasGerais.h"
 #include "core/TravaEntidade.h"
 #include "core/data/CadCli.h"

@@ -7,7 +7,6 @@
 #include "core/data/FDQuery.h"
 #include "core/data/WorkFolder.h"
 
-
 namespace {
 
 // a..z only; other letters stay as they are.

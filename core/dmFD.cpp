@@ -1,8 +1,8 @@
 #include "core/dmFD.h"
 
+#include "core/Aplicacao.h"
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/Aplicacao.h"
 #include "core/Dialogo.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"

@@ -1,8 +1,8 @@
 #include "core/frmAppException.h"
 
+#include "core/Aplicacao.h"
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/Aplicacao.h"
 #include "core/Dialogo.h"
 #include "core/data/ConvertError.h"
 #include "core/data/DatabaseError.h"

@@ -12,9 +12,9 @@
 #include "attachments/direct/KvFileManager.h"
 #include "attachments/direct/KvFileManagerUtils.h"
 #include "attachments/direct/ProvedorArquivosDireto.h"
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FbClient.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "generators/common/PastasAnexos.h"
 
 #include <QDir>

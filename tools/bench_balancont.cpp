@@ -5,12 +5,12 @@
 // each. Last line: "ratio: <writer / aggregation>".
 //
 //   bench_balancont [postings]     (1,000,000 unless given, e.g. 5000000 for a large municipality)
+#include "GeracaoDemo.h"
+#include "MedeEmProcessos.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
-#include "GeracaoDemo.h"
 #include "tools/banco/TempDatabase.h"
-#include "MedeEmProcessos.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -5,10 +5,10 @@
 // rows are listed once, before the rounds, so the floor holds the detail queries only. Each
 // measured run is a fresh process (the tool runs itself with --medir); medians of five runs of
 // each. Last line: "ratio: <writer / detail queries>".
+#include "GeracaoDemo.h"
 #include "MedeEmProcessos.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
-#include "GeracaoDemo.h"
 #include "generators/common/Execucao.h"
 #include "generators/layouts/BALANCORR.h"
 #include "generators/layouts/Contexto.h"

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <unistd.h>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {

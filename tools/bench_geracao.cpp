@@ -6,17 +6,17 @@
 // Each measured run is a fresh process (the tool runs itself with --medir); medians of five runs of
 // each. Before the ratio, each layout's median time in the run beside its queries' alone, so that
 // what writing a layout costs shows. Last line: "ratio: <run / queries alone>".
+#include "GeracaoDemo.h"
 #include "MedeEmProcessos.h"
-#include "tools/banco/ScriptsDemo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "generators/2026/dmGerador2026.h"
-#include "GeracaoDemo.h"
 #include "generators/common/EscritorRegistros.h"
 #include "generators/common/Execucao.h"
 #include "generators/common/GeradorBase.h"
+#include "tools/banco/ScriptsDemo.h"
 #include "tools/banco/TempDatabase.h"
 #include "trial_balance/DmBalanceteAUDESP.h"
 

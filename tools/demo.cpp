@@ -14,8 +14,8 @@
 #include "core/data/SqlScript.h"
 #include "core/dmFD.h"
 #include "core/text/GlobaisDM.h"
-#include "tools/banco/TempDatabase.h"
 #include "tools/banco/ScriptsDemo.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,21 +14,21 @@
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
 // when it could not run.
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
-#include "core/DM.h"
 #include "core/Aplicacao.h"
+#include "core/DM.h"
 #include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/dmFD.h"
+#include "core/frmAppException.h"
 #include "core/ui/Traducoes.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 #include "generators/common/Execucao.h"
+#include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/exercicio/FabricaGerador.h"
-#include "core/frmAppException.h"
-#include "generators/common/FalhaGeracao.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

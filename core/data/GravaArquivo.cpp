@@ -7,10 +7,10 @@
 #include <QMutex>
 
 #include <cerrno>
-#include <optional>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/data/Currency.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>

@@ -11,7 +11,6 @@
 #include <string>
 #include <type_traits>
 
-
 namespace {
 
 template <typename Char> TipoCampo classify(const Char* s, qsizetype n) {

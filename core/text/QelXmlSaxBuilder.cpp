@@ -11,7 +11,6 @@
 #include <cstring>
 #include <mutex>
 
-
 // How a value is written: as it is (names, text already escaped), as a comment, as element text
 // or attribute value (dropping every '&', or escaping the '&' that begins no reference, or the
 // value's own rule of the two, found at its first '&').

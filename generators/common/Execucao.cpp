@@ -1,14 +1,14 @@
 #include "generators/common/Execucao.h"
 
 #include "core/Aplicacao.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"
 #include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
-#include "generators/layouts/BALANCORR.h"
 #include "generators/common/PastasAnexos.h"
-#include "core/data/ClientDataSet.h"
+#include "generators/layouts/BALANCORR.h"
 
 #include <QDate>
 #include <QFileInfo>

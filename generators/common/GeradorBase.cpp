@@ -1,11 +1,11 @@
 #include "generators/common/GeradorBase.h"
 
 #include "core/data/ClientDataSet.h"
-#include "generators/common/FalhaGeracao.h"
 #include "core/data/FDConnection.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/QelXmlSaxBuilder.h"
 #include "generators/common/EscritorRegistros.h"
+#include "generators/common/FalhaGeracao.h"
 #include "generators/common/PastasAnexos.h"
 
 #include "trial_balance/DmBalanceteAUDESP.h"

@@ -5,8 +5,8 @@
 #include "generators/common/PerfilExercicio.h"
 #include "generators/common/SelecaoArquivos.h"
 #include "generators/common/StatusGeracao.h"
-#include "generators/layouts/familias/Anexos.h"
 #include "generators/layouts/Contexto.h"
+#include "generators/layouts/familias/Anexos.h"
 
 #include <QString>
 #include <atomic>

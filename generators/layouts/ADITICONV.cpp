@@ -2,8 +2,8 @@
 // amend, with that covenant's number, year and process. Written in 2025 and from 2026 on, the same
 // in both.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Convenios.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Convenios.h"
 
 const TDefinicaoLayout& LayoutADITICONV() {
     static const TDefinicaoLayout d = [] {

@@ -7,9 +7,9 @@
 // branches are two amounts, not one.
 // Exercises: `subelementodespesa` is empty for sub-element "00"; otherwise up to 2025 it holds the
 // sub-element, from 2026 on the element.
-#include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Consorcio.h"
 
 #include "core/data/FDQuery.h"
 

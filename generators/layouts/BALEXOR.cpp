@@ -4,9 +4,9 @@
 // collections of budget items. With a court code the chosen entity alone, otherwise every entity
 // added together. The same in every exercise. The branches are summed with UNION ALL: equal rows of
 // two branches are two amounts, not one.
-#include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Consorcio.h"
 
 namespace {
 

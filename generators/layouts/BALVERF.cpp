@@ -3,9 +3,9 @@
 // entry kind with one query form for any period (closing entries dated in the period are movement;
 // the closing-period run does not call it) and in writing every row, zero rows included. The same
 // in every exercise.
-#include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/familias/SaldoConta.h"
 
 namespace {

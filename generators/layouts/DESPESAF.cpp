@@ -3,9 +3,9 @@
 //   from 2026 always the court code's entities;
 // - the action code is text ("S") up to 2025 and a number ("N") from 2026, so from 2026 a line
 //   whose action code is not a number is left out with an error row.
-#include "generators/layouts/familias/CodigoAcao.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/CodigoAcao.h"
 
 #include "core/data/FDQuery.h"
 

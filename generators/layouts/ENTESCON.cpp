@@ -3,9 +3,9 @@
 // "C"; any other month those whose contract was signed in that month (after January), marked "E".
 // Members bound by an apportionment contract are never listed. With a court code only the chosen
 // entity's register is read. The same in every exercise.
-#include "generators/layouts/familias/Consorcio.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Consorcio.h"
 
 #include "core/data/FDQuery.h"
 

@@ -2,8 +2,8 @@
 // record per source, the entity's counterpart shares (and sources without that flag) left out.
 // Written in 2025 and from 2026 on, the same in both.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/Convenios.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/Convenios.h"
 
 const TDefinicaoLayout& LayoutFONTESCONV() {
     static const TDefinicaoLayout d = [] {

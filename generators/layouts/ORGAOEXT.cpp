@@ -2,8 +2,8 @@
 // in the budget; the organ code alone (without its branch) and always "00" as superior organ. The
 // exercise differences are those of PROGEXT.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/ExtraOrcamento.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 
 const TDefinicaoLayout& LayoutORGAOEXT() {
     static const TDefinicaoLayout d = [] {

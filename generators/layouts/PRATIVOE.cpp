@@ -1,8 +1,8 @@
 // PRATIVOE.xml: projects and activities of the expense allocations and of the extra-budget expense
 // of group 3211. The same in every exercise.
-#include "generators/layouts/familias/CodigoAcao.h"
 #include "generators/layouts/Contexto.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/CodigoAcao.h"
 
 #include "core/data/FDQuery.h"
 

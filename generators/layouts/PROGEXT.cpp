@@ -5,8 +5,8 @@
 // only programmes the budget law does not hold for the entity. The law columns read one row each:
 // a second 'NV' plan row or a second budget-law row makes the database refuse the query.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/ExtraOrcamento.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 
 const TDefinicaoLayout& LayoutPROGEXT() {
     static const TDefinicaoLayout d = [] {

@@ -4,10 +4,10 @@
 // allocation and commitment branches keep only programmes the budget law does not hold. With
 // "Analisar Meses Anteriores (PROJEXTR)" each branch leaves out what was already used before the
 // period.
-#include "generators/layouts/familias/CodigoAcao.h"
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/ExtraOrcamento.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/CodigoAcao.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 
 #include "core/data/FDQuery.h"
 

@@ -2,8 +2,8 @@
 // appropriation in the budget; organ and unit codes alone, the creation date only when the unit has
 // one. The exercise differences are those of PROGEXT.
 #include "generators/layouts/Contexto.h"
-#include "generators/layouts/familias/ExtraOrcamento.h"
 #include "generators/layouts/Layouts.h"
+#include "generators/layouts/familias/ExtraOrcamento.h"
 
 const TDefinicaoLayout& LayoutUNIEXTRA() {
     static const TDefinicaoLayout d = [] {

@@ -2,9 +2,9 @@
 
 #include "generators/common/Execucao.h"
 
+#include "core/Aplicacao.h"
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/Aplicacao.h"
 #include "core/Dialogo.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
@@ -20,10 +20,10 @@
 #include "generators/tela/RelatorioErros.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>

@@ -3,8 +3,8 @@
 #include "attachments/direct/FrmFileManager.h"
 #include "attachments/direct/KvFrameBase.h"
 #include "core/Dialogo.h"
-#include "support/QtApp.h"
 #include "support/MensagensSimples.h"
+#include "support/QtApp.h"
 
 #include <QDropEvent>
 #include <QLabel>

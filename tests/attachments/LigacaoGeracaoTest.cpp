@@ -1,7 +1,7 @@
 #include "attachments/direct/KvFileManager.h"
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/DM.h"
 #include "core/DMFixture.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 
 // The program's wiring of the runs' attachment sources: the suite parameter, the user's "ANEXOSKV" right and the direct
 // manager, configured the module's way (settings file, accounting database).

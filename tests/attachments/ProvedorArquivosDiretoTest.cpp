@@ -1,9 +1,9 @@
 #include "AnexosFixture.h"
 
 #include "attachments/direct/KvFileManagerUtils.h"
-#include "generators/anexos/GestorAnexosDireto.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
+#include "generators/anexos/GestorAnexosDireto.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

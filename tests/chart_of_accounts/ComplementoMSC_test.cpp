@@ -4,8 +4,8 @@
 #include "core/data/ConvertError.h"
 #include "core/data/FDConnection.h"
 #include "support/PegaNumero.h"
-#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "tests/chart_of_accounts/ImprimeQt.h"
 

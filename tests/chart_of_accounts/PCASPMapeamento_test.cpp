@@ -2,8 +2,8 @@
 #include "chart_of_accounts/PCASP.h"
 #include "chart_of_accounts/PCASPDataVorm.h"
 #include "core/data/FDConnection.h"
-#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
+#include "tools/banco/TempDatabase.h"
 
 #include "tests/chart_of_accounts/ImprimeQt.h"
 

@@ -2,8 +2,8 @@
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/data/FDConnection.h"
 #include "core/text/SistemaTCE.h"
-#include "tools/banco/TempDatabase.h"
 #include "tests/chart_of_accounts/FakePCASPDataAccess.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "core/Caminho.h"
 #include "core/Aplicacao.h"
+#include "core/Caminho.h"
 #include "core/Dialogo.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/MensagensSimples.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

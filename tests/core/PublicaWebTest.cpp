@@ -4,8 +4,8 @@
 #include "core/DmCadastros.h"
 #include "core/data/EvCriptografa.h"
 #include "core/data/Interposer.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/MensagensSimples.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
+#include "core/Aplicacao.h"
 #include "core/Caminho.h"
 #include "core/DM.h"
-#include "core/Aplicacao.h"
 #include "core/Dialogo.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FDScripts.h"
-#include "support/ServidorFirebird.h"
 #include "support/MensagensSimples.h"
+#include "support/ServidorFirebird.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #pragma once
-#include "core/Dialogo.h"
 #include "core/Aplicacao.h"
+#include "core/Dialogo.h"
 #include "generators/common/GeradorBase.h"
 #include "generators/tela/frmGerador.h"
-#include "support/QtApp.h"
 #include "support/MensagensSimples.h"
+#include "support/QtApp.h"
 
 #include <QCheckBox>
 #include <QDir>

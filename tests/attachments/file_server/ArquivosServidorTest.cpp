@@ -8,8 +8,8 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/KitTeste.h"
 #include "core/ui/Wait.h"
-#include "support/QtApp.h"
 #include "support/MensagensSimples.h"
+#include "support/QtApp.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "DiscoCheio.h"
 #include "core/data/GravaArquivo.h"
+#include "DiscoCheio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace {

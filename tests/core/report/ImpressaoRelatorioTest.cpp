@@ -6,9 +6,9 @@
 #include "core/report/PlanilhaRelatorio.h"
 #include "core/report/PreviaRelatorio.h"
 #include "core/report/Relatorio.h"
+#include "support/MensagensSimples.h"
 #include "support/QtApp.h"
 #include "support/Zip.h"
-#include "support/MensagensSimples.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "core/data/WorkFolder.h"
 #include "core/report/LayoutRelatorio.h"
 #include "core/report/Relatorio.h"
+#include "support/MensagensSimples.h"
 #include "support/QtApp.h"
 #include "tools/banco/TempDatabase.h"
-#include "support/MensagensSimples.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

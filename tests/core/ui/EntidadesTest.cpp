@@ -1,12 +1,12 @@
 #include "UiTeste.h"
 
-#include "core/DmCadastros.h"
 #include "core/Aplicacao.h"
 #include "core/Dialogo.h"
+#include "core/DmCadastros.h"
 #include "core/data/ConvertError.h"
 #include "core/ui/FrmEntidades.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/MensagensSimples.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QComboBox>
 #include <QPushButton>

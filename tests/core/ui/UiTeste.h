@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Dialogo.h"
-#include "support/QtApp.h"
 #include "support/MensagensSimples.h"
+#include "support/QtApp.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "generators/2026/frmGerador2026.h"
 
 #include "core/data/IniFile.h"
+#include "generators/common/Execucao.h"
 #include "generators/tela/RelatorioErros.h"
 #include "support/LinhasDoLog.h"
-#include "generators/common/Execucao.h"
 #include "support/TelaGeradorFixture.h"
 
 #include <QApplication>

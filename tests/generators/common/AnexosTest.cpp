@@ -2,12 +2,12 @@
 #include "generators/common/PastasAnexos.h"
 
 #include "core/Dialogo.h"
-#include "core/data/GravaArquivo.h"
 #include "core/data/DiscoCheio.h"
+#include "core/data/GravaArquivo.h"
 #include "support/Geracao.h"
-#include "tools/banco/TempDatabase.h"
-#include "support/Zip.h"
 #include "support/MensagensSimples.h"
+#include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

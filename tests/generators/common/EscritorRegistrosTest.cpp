@@ -3,10 +3,10 @@
 #include "generators/common/EscritorRegistros.h"
 
 #include "core/data/ClientDataSet.h"
-#include "support/RegistrosEsperados.h"
 #include "support/Geracao.h"
-#include "tools/banco/TempDatabase.h"
+#include "support/RegistrosEsperados.h"
 #include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

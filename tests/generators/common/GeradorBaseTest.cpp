@@ -1,15 +1,15 @@
-#include "generators/common/Execucao.h"
-#include "core/frmAppException.h"
-#include "generators/common/FalhaGeracao.h"
 #include "generators/common/GeradorBase.h"
+#include "core/frmAppException.h"
+#include "generators/common/Execucao.h"
+#include "generators/common/FalhaGeracao.h"
 #include "generators/tela/RelatorioErros.h"
 
 #include "core/data/GravaArquivo.h"
 
 #include "core/data/ClientDataSet.h"
 #include "core/text/QelXmlSaxBuilder.h"
-#include "support/LinhasDoLog.h"
 #include "support/Geracao.h"
+#include "support/LinhasDoLog.h"
 #include "support/ProcessosDeTeste.h"
 #include "tools/banco/TempDatabase.h"
 

@@ -12,8 +12,8 @@
 #include "generators/common/Execucao.h"
 #include "support/GeradorFixture.h"
 #include "support/Hostil.h"
-#include "support/RegistrosEsperados.h"
 #include "support/MensagensSimples.h"
+#include "support/RegistrosEsperados.h"
 
 #include <map>
 #include <string>

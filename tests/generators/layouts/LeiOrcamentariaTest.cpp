@@ -7,8 +7,8 @@
 #include "generators/layouts/familias/LeiOrcamentaria.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QFile>
 #include <QRegularExpression>

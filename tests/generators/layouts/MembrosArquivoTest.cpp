@@ -3,8 +3,8 @@
 #include "generators/common/GeradorBase.h"
 #include "generators/common/PastasAnexos.h"
 
-#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,11 +7,11 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "generators/common/GeradorBase.h"
+#include "support/Geracao.h"
 #include "support/Hostil.h"
 #include "support/RegistrosEsperados.h"
-#include "support/Geracao.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "generators/2026/dmGerador2026.h"
 #include "generators/common/Execucao.h"
 #include "support/ContabilSql.h"
-#include "support/Hostil.h"
 #include "support/Geracao.h"
+#include "support/Hostil.h"
 #include "tools/banco/TempDatabase.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "support/ContabilSql.h"
 #include "support/GeradorFixture.h"
 #include "support/RegistrosEsperados.h"
-#include "tools/banco/TempDatabase.h"
 #include "tools/banco/ScriptsDemo.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

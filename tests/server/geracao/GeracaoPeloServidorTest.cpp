@@ -6,9 +6,9 @@
 #include "generators/common/Execucao.h"
 #include "support/Geracao.h"
 #include "support/ServidorFirebird.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/Zip.h"
 #include "tools/banco/ScriptsDemo.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "core/report/LeituraPdf.h"
 #include "core/report/Relatorio.h"
 #include "core/text/SistemaTCE.h"
+#include "support/MensagensSimples.h"
 #include "support/QtApp.h"
 #include "trial_balance/reports/RelatoriosBalancete.h"
-#include "support/MensagensSimples.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/report/LeituraPdf.h"
 #include "core/text/GlobaisDM.h"
 #include "core/text/SistemaTCE.h"
+#include "support/MensagensSimples.h"
 #include "support/QtApp.h"
 #include "trial_balance/view/DefineAssina.h"
-#include "support/MensagensSimples.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 #include "core/ui/Dialogs.h"
+#include "support/MensagensSimples.h"
 #include "tests/core/ui/KitTeste.h"
 #include "trial_balance/view/BalanceteVisao.h"
 #include "trial_balance/view/MascaraEdicao.h"
 #include "trial_balance/view/ModeloBalancete.h"
-#include "support/MensagensSimples.h"
 
 #include <QLabel>
 #include <QLineEdit>

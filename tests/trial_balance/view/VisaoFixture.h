@@ -5,8 +5,8 @@
 #include "core/data/FDConnection.h"
 #include "core/text/SistemaTCE.h"
 #include "support/ContabilSql.h"
-#include "tools/banco/TempDatabase.h"
 #include "support/MensagensSimples.h"
+#include "tools/banco/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
