@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
@@ -34,21 +33,6 @@ TClienteAnalise cliente() {
     c.pagRetExtra = QStringLiteral("S");
     return c;
 }
-
-// The memo of a screen: keeps the lines.
-class Memo : public IEscritorMemo {
-public:
-    void WriteMemo(const QString& linha) override {
-        std::lock_guard<std::mutex> g(m);
-        linhas << linha;
-    }
-    void ClearMemo() override {
-        std::lock_guard<std::mutex> g(m);
-        linhas.clear();
-    }
-    std::mutex m;
-    QStringList linhas;
-};
 
 QString arquivoConsultas(const QString& banco) {
     return QFileInfo(banco).path() + QStringLiteral("/consultas.sql");
@@ -138,7 +122,7 @@ void fill(const TempDatabase& db) {
         "BALCO_TCE) VALUES (1, 1, '001', 1, '1', '190', '111100001');"));
 }
 
-void analisa(TFDConnection& conexao, const std::function<void(const QString&)>& aoConsultar, Memo& memo) {
+void analisa(TFDConnection& conexao, const std::function<void(const QString&)>& aoConsultar, TEscritorMemoLinhas& memo) {
     TAnaliseBalancete a(conexao, cliente(), &memo);
     a.AoConsultar = aoConsultar;
     a.INCONSISTENCIAS(QStringLiteral("1"), true, 12, 0, false);
@@ -150,9 +134,9 @@ void analisa(TFDConnection& conexao, const std::function<void(const QString&)>& 
 void mede(const QString& oQue, TFDConnection& conexao, const QString&) {
     AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99;0;_"));
     if (oQue == QLatin1String("analise")) {
-        Memo memo;
+        TEscritorMemoLinhas memo;
         analisa(conexao, {}, memo);
-        std::fprintf(stderr, "%lld memo lines\n", static_cast<long long>(memo.linhas.size()));
+        std::fprintf(stderr, "%lld memo lines\n", static_cast<long long>(memo.Linhas().size()));
         return;
     }
     QFile f(arquivoConsultas(conexao.DatabaseName));
@@ -182,7 +166,7 @@ int main(int argc, char** argv) {
              AplicaMascaraConta(QStringLiteral("!9.9.9.9.9.99.99;0;_"));
              const std::unique_ptr<TFDConnection> conexao = AbreBancoMedido(db.path());
              QStringList consultas;
-             Memo memo;
+             TEscritorMemoLinhas memo;
              analisa(
                  *conexao, [&](const QString& sql) { consultas << sql; }, memo);
              QFile f(arquivoConsultas(db.path()));
@@ -194,7 +178,7 @@ int main(int argc, char** argv) {
                  .arg(kPostings)
                  .arg(kAccounts)
                  .arg(consultas.size())
-                 .arg(memo.linhas.size());
+                 .arg(memo.Linhas().size());
          },
          mede});
 }

@@ -256,10 +256,10 @@ TEST_F(AnaliseTest, FecharATelaNoMeioEncerraAAnalise) {
     QCoreApplication::processEvents();
     a.reset();
     destruida = true;
-    const int linhas = int(memo.copia().size());
+    const int linhas = int(memo.Linhas().size());
     QCoreApplication::processEvents();
     EXPECT_EQ(chamadasDepois, 0);
-    EXPECT_EQ(memo.copia().size(), linhas);
+    EXPECT_EQ(memo.Linhas().size(), linhas);
 }
 
 TEST(FormataValor, MascaraBrasileira) {

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <mutex>
 
 // What the analysis tests share: an SP town hall of 2026 whose December balances are sound, the
 // helpers that add accounts and balances, and a fixture that runs one analysis to its end. One
@@ -21,26 +20,6 @@ namespace analise_teste {
 
 // Nine-digit court codes, as in SP.
 const QString kMascara = QStringLiteral("!9.9.9.9.9.99.99;0;_");
-
-class MemoTeste : public IEscritorMemo {
-public:
-    void WriteMemo(const QString& linha) override {
-        std::lock_guard<std::mutex> g(m);
-        linhas << linha;
-    }
-    void ClearMemo() override {
-        std::lock_guard<std::mutex> g(m);
-        linhas.clear();
-    }
-    QStringList copia() {
-        std::lock_guard<std::mutex> g(m);
-        return linhas;
-    }
-
-private:
-    std::mutex m;
-    QStringList linhas;
-};
 
 inline QString conta(const char* balco, const char* titulo, const char* tipo, const char* dc,
               const char* grupo = nullptr) {
@@ -126,7 +105,7 @@ protected:
         EXPECT_TRUE(a.INCONSISTENCIAS(entidade, true, periodo, tipo, origemExtra));
         a.Aguarda();
         QCoreApplication::processEvents();
-        return {a.LInconsistencias(), a.Achados(), memo.copia()};
+        return {a.LInconsistencias(), a.Achados(), memo.Linhas()};
     }
     std::unique_ptr<TAnaliseBalancete> nova(TClienteAnalise c = clienteSP2026()) {
         auto a = std::make_unique<TAnaliseBalancete>(*modelo, std::move(c), &memo);
@@ -138,7 +117,7 @@ protected:
     QTemporaryDir m_pasta;
     QString m_banco;
     std::unique_ptr<TFDConnection> modelo;
-    MemoTeste memo;
+    TEscritorMemoLinhas memo;
     QStringList estados;
 };
 
