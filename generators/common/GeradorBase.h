@@ -88,7 +88,6 @@ private:
     // The selection table of a request: the profile's layouts, the chosen ones ticked, and the
     // screen's extra rows unticked.
     void montaSelecao(const QStringList& escolhidos);
-    TResultadoGeracao resultado() const;
 
     class Saida;
     void decideAnexos();

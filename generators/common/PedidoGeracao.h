@@ -123,7 +123,6 @@ struct TResultadoGeracao {
     std::exception_ptr falha;    // what stopped the run (its message names the layout)
     std::exception_ptr falhaLog; // the error log had rows but could not be saved
 
-    bool cancelada() const { return fim == Fim::Cancelada; }
     // Ended normally and its log, if any, was saved: the end message may be shown.
     bool concluida() const { return fim == Fim::Concluida && !falhaLog; }
     // The status row of a layout, or nullptr.
