@@ -834,6 +834,7 @@ void TFrmGerador::BtnGerarClick() {
     // The button is disabled during a run; a queued click must not start a run inside the run.
     if (m_emExecucao)
         return;
+    // PodeGerar builds the list of layouts the run takes (and resets the bars) on its way.
     if (!PodeGerar())
         return;
     TGeradorBase& dm = *m_dmGerador;
@@ -843,7 +844,6 @@ void TFrmGerador::BtnGerarClick() {
     std::optional<TResultadoGeracao> fim;
     try {
         MemoSql->clear();
-        MontaListaArquivos();
         TAcompanhamentoGeracao acompanha;
         acompanha.progresso = [this](const TProgressoGeracao& p) {
             progresso(p.barra == TProgressoGeracao::Barra::Parte ? GParte : GTodos, p.passo, p.total, p.legenda);

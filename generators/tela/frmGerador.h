@@ -130,7 +130,9 @@ private:
     void Espera(const QString& texto, int posicao, int maximo);
     void HabilitaArquivosAnuais();
     // A month is chosen, the output folder can take the files and a layout of that month is ticked;
-    // otherwise says why, with the focus on what to correct, and no run starts.
+    // otherwise says why, with the focus on what to correct, and no run starts. Once the month and
+    // folder pass, the list of layouts is built (MontaListaArquivos) for the ticked-layout test and
+    // the run.
     bool PodeGerar();
     void emExecucao(bool sim);
     // Runs a handler; what it raises goes to the application's exception handler, as an event
