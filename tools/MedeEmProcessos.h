@@ -2,6 +2,7 @@
 // What the benchmarks that measure each run in a fresh process share: the tool runs itself with
 // "--medir <what> <database> <folder>", the child prints its milliseconds on standard output and a
 // detail (rows, records) on standard error.
+#include "Mediana.h"
 #include "core/data/FDConnection.h"
 #include "tools/banco/TempDatabase.h"
 
@@ -41,11 +42,6 @@ inline double MedeEmProcesso(const QString& oQue, const QString& banco, const QS
     std::printf("  %s: %.1f ms (%s)\n", qPrintable(oQue), ms, qPrintable(detalhe));
     std::fflush(stdout);
     return ms;
-}
-
-inline double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Rounds in which the measured work and its floor each run once in a fresh process; prints the

@@ -4,6 +4,8 @@
 // five runs of each. Last line: "ratio: <large settings / small settings>".
 //
 //   bench_configuracao [megabytes]
+#include "Mediana.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,11 +55,6 @@ void configuracaoGrande(const QString& pequena, const QString& grande, int megab
         throw std::runtime_error("não foi possível gravar o arquivo de configuração grande");
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +96,7 @@ int main(int argc, char** argv) {
                         b.back());
             std::fflush(stdout);
         }
-        const double ma = mediana(a), mb = mediana(b);
+        const double ma = Mediana(a), mb = Mediana(b);
         std::printf("median: %d MB settings %.1f ms, demo settings %.1f ms\n", megabytes, ma, mb);
         std::printf("ratio: %.3f\n", ma / mb);
     } catch (const std::exception& e) {

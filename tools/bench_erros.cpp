@@ -2,6 +2,7 @@
 // saving "LOG_ERROS.XML", against writing the same rows straight into a data packet file (the text
 // built once, written once and flushed to disk). Median of nine runs; last line:
 // "ratio: <log / packet>".
+#include "Mediana.h"
 #include "generators/common/ErrosGeracao.h"
 
 #include <QElapsedTimer>
@@ -94,11 +95,6 @@ double log(const std::vector<Linha>& ls, const QString& pasta) {
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main() {
@@ -116,7 +112,7 @@ int main() {
         }
         std::printf("run %d: log %.3f s, packet %.3f s\n", r + 1, tLog.back(), tPacote.back());
     }
-    const double a = mediana(tLog), b = mediana(tPacote);
+    const double a = Mediana(tLog), b = Mediana(tPacote);
     std::printf("rows: %d\nlog (add + save), median: %.3f s\npacket written directly, median: %.3f s\n", kLinhas, a, b);
     std::printf("ratio: %.2f\n", a / b);
     return 0;

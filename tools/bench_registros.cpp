@@ -9,6 +9,7 @@
 // per record; last line: "ratio: <record writer / straight>".
 //
 //   bench_registros [rows] [rounds]
+#include "Mediana.h"
 #include "core/data/FDQuery.h"
 #include "core/text/QelXmlSaxBuilder.h"
 #include "generators/common/EscritorRegistros.h"
@@ -123,11 +124,6 @@ double direto(const TDefinicaoLayout& def, TFDQuery& q, const QString& arquivo, 
     return s;
 }
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 QByteArray le(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -189,7 +185,7 @@ int main(int argc, char** argv) {
         const QByteArray doc = le(a);
         if (doc.isEmpty() || doc != le(b))
             throw std::runtime_error("the two ways wrote different documents");
-        const double me = mediana(escritor), md = mediana(reto);
+        const double me = Mediana(escritor), md = Mediana(reto);
         std::printf("records: %d, elements per record: %zu, bytes: %lld\n", linhas, def.elementos.size(),
                     static_cast<long long>(doc.size()));
         std::printf("median per record: record writer %.0f ns, straight %.0f ns, difference %+.0f ns\n",
