@@ -1,5 +1,7 @@
 #include "chart_of_accounts/ComplementoFonte.h"
 
+#include "core/text/TextHelpers.h"
+
 #include <QHash>
 #include <QStandardItemModel>
 
@@ -10,15 +12,6 @@
 namespace complementofonte {
 
 namespace {
-
-QString SoDigitos(const QString& texto) {
-    QString r;
-    for (const QChar c : texto) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    }
-    return r;
-}
 
 bool Em(const QString& valor, const std::vector<int>& lista) {
     bool ok = false;
@@ -283,14 +276,14 @@ QStringList PorFonte(const QString& uf, int ano, const QString& fonte, const QSt
     if (FonteEmBranco(fonte))
         return {};
     const unsigned n = natureza == QLatin1String("R") ? R : natureza == QLatin1String("D") ? D : 0;
-    return Aplica(kPorFonte, {n, uf, ano, tipoEntidade, SoDigitos(fonte).mid(1, 3), SoDigitos(funcao).left(2),
-                              SoDigitos(conta)});
+    return Aplica(kPorFonte, {n, uf, ano, tipoEntidade, SomenteNumeros(fonte).mid(1, 3),
+                              SomenteNumeros(funcao).left(2), SomenteNumeros(conta)});
 }
 
 QStringList PorFonteTipo(int ano, const QString& fonte, int tipo) {
     if (FonteEmBranco(fonte) || ano < 2022)
         return {};
-    return Aplica(kPorFonteTipo, {0, QString(), ano, tipo, SoDigitos(fonte).mid(1, 3), {}, {}});
+    return Aplica(kPorFonteTipo, {0, QString(), ano, tipo, SomenteNumeros(fonte).mid(1, 3), {}, {}});
 }
 
 namespace {

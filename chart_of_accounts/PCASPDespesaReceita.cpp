@@ -1,21 +1,13 @@
 #include "chart_of_accounts/Catec.h"
 #include "chart_of_accounts/PCASP.h"
 #include "chart_of_accounts/PCASPUF.h"
+#include "core/text/TextHelpers.h"
 
 namespace {
 
 // Rule conditions name the account column by a placeholder; the callers' queries call it BALCO.
 QString NaColunaBalco(QString condicao) {
     return condicao.replace(QStringLiteral("/*CONTA*/"), QStringLiteral("BALCO"));
-}
-
-QString SoDigitos(const QString& texto) {
-    QString r;
-    for (const QChar c : texto) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            r += c;
-    }
-    return r;
 }
 
 // A value of our own data written into a SQL literal.
@@ -181,7 +173,7 @@ TPCASPDados TPCASP::TabelaCatec() {
 }
 
 bool TPCASP::CatecMaterialConsumo(const QString& catec) {
-    const QString codigo = SoDigitos(catec);
+    const QString codigo = SomenteNumeros(catec);
     const QString modalidade = codigo.mid(2, 2);
     const QString elemento = codigo.mid(4, 2);
     if (elemento == QLatin1String("32") && modalidade != QLatin1String("71"))

@@ -57,14 +57,6 @@ struct FalhaAbertura {
     bool falhou() const { return !motivo.isEmpty(); }
 };
 
-// The embedded engine locks the database file it opens; while another program (another embedded
-// engine, or a server on this machine) has it open, the engine reports an I/O error of its "lock"
-// operation on that file.
-bool emUsoPorOutroPrograma(const EDatabaseError& e) {
-    constexpr long kErroES = 335544344; // isc_io_error
-    return e.errorCode() == kErroES && e.message().contains(QLatin1String("\"lock\" operation"));
-}
-
 // The user (or whoever supports them) needs the real cause to mend it: the settings problem, the
 // engine's message or the system's reason follows the message, and the path looked for when one
 // was built from the settings. A database that another program holds is said to be in use, not
@@ -91,7 +83,7 @@ FalhaAbertura abreComoTeste(TFDConnection& c) {
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return {e.message(), emUsoPorOutroPrograma(e)};
+        return {e.message(), e.kind() == DbErrorKind::InUse};
     } catch (const std::exception& e) {
         return {QString::fromUtf8(e.what())};
     }

@@ -1,7 +1,6 @@
 #include "core/DmCadastros.h"
 
 #include "core/TravaEntidade.h"
-#include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
 #include "core/frmAppException.h"
 
@@ -52,12 +51,6 @@ QString casoTipoNome() {
     for (const auto& t : TiposEntidadeTCE())
         s += QStringLiteral("  WHEN %1 THEN '%2'\n").arg(t.first).arg(t.second);
     return s + QStringLiteral("  ELSE ''\nEND AS TIPO_TCENOME\n");
-}
-
-QString mensagemDe(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    return QString::fromStdString(e.what());
 }
 
 } // namespace
@@ -126,7 +119,7 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
         cdsEntidade.Close();
         cdsEntidade.Open();
     } catch (const std::exception& e) {
-        erro = mensagemDe(e);
+        erro = MensagemDaExcecao(e);
         try {
             if (m_conexao.InTransaction())
                 m_conexao.Rollback();
@@ -143,7 +136,7 @@ void TDmCadastros::SalvarConfiguracoesEntidades(QString& erro) {
         TravaEntidade::Restaura(CdsTravaEntidade, empresa, travas);
     } catch (const std::exception& e) {
         if (erro.isEmpty())
-            erro = mensagemDe(e);
+            erro = MensagemDaExcecao(e);
     }
 }
 

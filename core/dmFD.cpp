@@ -5,8 +5,8 @@
 #include "core/DM.h"
 #include "core/Dialogo.h"
 #include "core/data/ClientDataSet.h"
-#include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
+#include "core/frmAppException.h"
 
 #include <stdexcept>
 
@@ -36,12 +36,6 @@ QString anoFD() {
 
 QString semPrefixoFireDAC(QString texto) {
     return texto.remove(QStringLiteral("[FireDAC][Phys][FB]"));
-}
-
-QString mensagemDe(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -166,7 +160,7 @@ bool TdmFD::SetTransacao(const std::map<int, TClientDataSet*>& vListaQuery) {
                 // the error being reported is the one that matters
             }
         }
-        vMensagem = kErroGravar + mensagemDe(e);
+        vMensagem = kErroGravar + MensagemDaExcecao(e);
         return false;
     }
 }

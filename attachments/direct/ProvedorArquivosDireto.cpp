@@ -54,11 +54,10 @@ bool caminhoLocal(const QString& servidor) {
 
 // "server/port:database", the port left out when it is not above 0; a database alone without a
 // server (it opens in-process).
-QString textoConexao(const QString& servidor, const QString& porta, const QString& banco) {
+QString textoConexao(const QString& servidor, int porta, const QString& banco) {
     if (caminhoLocal(servidor))
         return banco;
-    const int numero = porta.trimmed().toInt();
-    return servidor.trimmed() + (numero > 0 ? u'/' + QString::number(numero) : QString()) + u':' + banco;
+    return servidor.trimmed() + (porta > 0 ? u'/' + QString::number(porta) : QString()) + u':' + banco;
 }
 
 bool existeTabela(TFDQuery& q, const QString& tabela) {
@@ -100,9 +99,8 @@ TProvedorArquivosDireto::~TProvedorArquivosDireto() {
 }
 
 void TProvedorArquivosDireto::BeforeConnectAnexos() {
-    FConexao.DatabaseName =
-        textoConexao(FConfiguracao->GetServidor(), QString::number(FConfiguracao->GetPorta()),
-                     FConfiguracao->GetArquivoBanco());
+    FConexao.DatabaseName = textoConexao(FConfiguracao->GetServidor(), FConfiguracao->GetPorta(),
+                                         FConfiguracao->GetArquivoBanco());
     FConexao.UserName = UsuarioBancoAnexos();
     FConexao.Password = SenhaBancoAnexos();
 }
@@ -717,7 +715,7 @@ void TProvedorArquivosDireto::Atualizacao01RelacionamentoPastas(const QString& s
                                                                 const QString& baseDados,
                                                                 const QString& caminhoDLL) {
     TFDScripts scripts;
-    scripts._paramsConfig.Server_Port_Database = textoConexao(servidor, porta, baseDados);
+    scripts._paramsConfig.Server_Port_Database = textoConexao(servidor, porta.trimmed().toInt(), baseDados);
     scripts._paramsConfig.User_Name = UsuarioBancoAnexos();
     scripts._paramsConfig.Password = SenhaBancoAnexos();
     scripts._paramsConfig.ClientLib = caminhoDLL;

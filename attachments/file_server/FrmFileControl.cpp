@@ -1,10 +1,8 @@
 #include "attachments/file_server/FrmFileControl.h"
 
 #include "attachments/direct/DMIconesExtensaoArquivos.h"
-#include "core/Dialogo.h"
 #include "core/ui/BlockUI.h"
 
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +16,6 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>

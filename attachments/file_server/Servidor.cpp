@@ -58,8 +58,7 @@ void emSegundoPlano(std::function<void(const IResponse&)> chamada, std::function
         .Start();
 }
 
-} // namespace
-
+// Runs `f` on the GUI thread without waiting for it (directly when already there).
 void NoThreadPrincipal(std::function<void()> f) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
@@ -67,6 +66,8 @@ void NoThreadPrincipal(std::function<void()> f) {
     else
         QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
 }
+
+} // namespace
 
 std::shared_ptr<TServer> TServer::GetInstance() {
     std::lock_guard lock(mutexServidor());

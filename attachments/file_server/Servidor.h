@@ -74,6 +74,3 @@ public:
     TPasta Pasta;
     TArquivo Arquivo;
 };
-
-// Runs `f` on the GUI thread (directly when already there).
-void NoThreadPrincipal(std::function<void()> f);

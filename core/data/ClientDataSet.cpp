@@ -747,17 +747,6 @@ void TClientDataSet::CancelUpdates() {
     rebuildView();
 }
 
-void TClientDataSet::camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const {
-    for (const QString& f : UpdateIgnoredFields)
-        cols.removeAll(FieldIndex(f));
-    QList<int> chave;
-    for (const QString& f : UpdateKeyFields)
-        if (const int c = FieldIndex(f); c >= 0)
-            chave.append(c);
-    if (!chave.isEmpty())
-        keyCols = chave;
-}
-
 // One application of the change log to the table: which columns are written, how a stored row is
 // found again, and the error policy of the call.
 struct TClientDataSet::Aplicacao {
@@ -787,7 +776,19 @@ struct TClientDataSet::Aplicacao {
                 if (ds.m_defs[c].DataType != TFieldType::ftMemo &&
                     ds.m_defs[c].DataType != TFieldType::ftBlob)
                     keyCols.append(c);
-        ds.camposDoProvedor(cols, keyCols);
+        camposDoProvedor();
+    }
+
+    // The provider's say: fields left out are not written, key fields find the stored row.
+    void camposDoProvedor() {
+        for (const QString& f : ds.UpdateIgnoredFields)
+            cols.removeAll(ds.FieldIndex(f));
+        QList<int> chave;
+        for (const QString& f : ds.UpdateKeyFields)
+            if (const int c = ds.FieldIndex(f); c >= 0)
+                chave.append(c);
+        if (!chave.isEmpty())
+            keyCols = chave;
     }
 
     QSet<QString> colunasDaTabela() const {

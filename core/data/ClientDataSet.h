@@ -123,8 +123,6 @@ private:
     void listRequiredForDeveloper();
     qint64 freshNegativeKey(int keyCol, qint64 present) const;
     void checkBrowse() const;
-    // Applies UpdateKeyFields and UpdateIgnoredFields to the columns an apply writes and finds by.
-    void camposDoProvedor(QList<int>& cols, QList<int>& keyCols) const;
     struct Aplicacao;
     TFDConnection* conexaoParaAplicar(TFDConnection* dada) const;
     QString tabelaParaAplicar() const;

@@ -20,6 +20,10 @@ DbErrorKind EDatabaseError::kind() const {
         return DbErrorKind::DuplicateKey;
     case isc_cancelled:
         return DbErrorKind::Cancelled;
+    case isc_io_error:
+        // An I/O error of the engine's "lock" operation on the database file.
+        return m_message.contains(QLatin1String("\"lock\" operation")) ? DbErrorKind::InUse
+                                                                        : DbErrorKind::Other;
     default:
         return DbErrorKind::Other;
     }

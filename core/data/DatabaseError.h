@@ -13,6 +13,9 @@ enum class DbErrorKind {
     DuplicateKey,
     // The statement was cancelled through its connection (TFDConnection::CancelOperation).
     Cancelled,
+    // The database file is held by another program: an embedded engine locks the file it opens,
+    // and while another engine (embedded, or a server on this machine) has it open, the lock fails.
+    InUse,
 };
 
 // Error of the data layer. Errors raised by the engine carry its status code (gds code) and the

@@ -34,6 +34,12 @@ struct Encoding {
 
     QString decode(const QByteArray& b) const { return utf8 ? QString::fromUtf8(b) : Win1252::decode(b); }
     QByteArray encode(const QString& s) const { return utf8 ? s.toUtf8() : Win1252::encode(s); }
+    // Takes a leading byte-order mark off a file's bytes: the text is then UTF-8.
+    void takeMark(QByteArray& bytes) {
+        utf8 = bytes.startsWith(kBom);
+        if (utf8)
+            bytes.remove(0, kBom.size());
+    }
 };
 
 // A whole file as lines, for a write.
@@ -57,10 +63,7 @@ Line lineAt(const QByteArray& data, qsizetype begin, qsizetype& next) {
 Parsed parse(const QByteArray& bytes) {
     Parsed p;
     QByteArray data = bytes;
-    if (data.startsWith(kBom)) {
-        p.utf8 = true;
-        data.remove(0, kBom.size());
-    }
+    p.takeMark(data);
     for (qsizetype begin = 0, next = 0; begin < data.size(); begin = next)
         p.lines.append(lineAt(data, begin, next));
     return p;
@@ -169,10 +172,7 @@ public:
     Values() = default;
     explicit Values(const QByteArray& bytes) {
         m_data = bytes;
-        if (m_data.startsWith(kBom)) {
-            m_text.utf8 = true;
-            m_data.remove(0, kBom.size());
-        }
+        m_text.takeMark(m_data);
         QString current;
         for (qsizetype begin = 0, next = 0; begin < m_data.size(); begin = next) {
             const Line line = lineAt(m_data, begin, next);

@@ -4,7 +4,7 @@
 #include "core/Dialogo.h"
 #include "core/RotinasGerais.h"
 #include "core/data/CadCli.h"
-#include "core/data/DatabaseError.h"
+#include "core/frmAppException.h"
 #include "core/ui/DateEdit.h"
 #include "core/ui/EvCheckCPF.h"
 #include "core/ui/FrmFundo.h"
@@ -37,12 +37,6 @@ std::function<QString()>& entidadeTelaGerador() {
 bool vazio(TDataSet& ds, const char* campo) {
     TField& f = ds.FieldByName(campo);
     return f.IsNull() || f.AsString().trimmed().isEmpty();
-}
-
-QString mensagemDe(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
-    return QString::fromStdString(e.what());
 }
 
 } // namespace
@@ -500,7 +494,7 @@ void TfrmResponsavel::BtnOkClick() {
     } catch (const std::exception& e) {
         if (c.InTransaction())
             c.Rollback();
-        MostraDialogo({QStringLiteral("Erro ao Gravar!!!\rErro: ") + mensagemDe(e), QString(),
+        MostraDialogo({QStringLiteral("Erro ao Gravar!!!\rErro: ") + MensagemDaExcecao(e), QString(),
                        TMsgDlgType::mtError, mbOK});
         // The row stays being edited, with what the user typed.
         if (m_cds.State() == TDataSetState::dsBrowse && !m_cds.IsEmpty())

@@ -73,9 +73,29 @@ void VerificaSomasSistemas(TExecucaoAnalise& e, const TRegra&) {
     }
 }
 
+namespace {
+
+// The current row's account ("BALCO-TITCO", or BALCO when the query reads no title) with its balance
+// in `coluna` that should be zero: marked as validation `numero` of `classe` and listed under
+// `titulo`.
+void relataSaldoNaoZerado(TExecucaoAnalise& e, TDataSet& q, const char* coluna, const QString& regra,
+                          const QString& numero, const QString& classe, const QString& titulo) {
+    QString conta = txt(q, "BALCO");
+    if (q.FindField(QStringLiteral("TITCO")))
+        conta += QLatin1Char('-') + txt(q, "TITCO");
+    const QString t = QStringLiteral("A CONTA ") + conta + regra + FormataValor(val(q, coluna));
+    e.marca(numero, classe, t);
+    e.linha(titulo);
+    e.linha(t);
+}
+
+} // namespace
+
 void VerificaSaldosIniciais(TExecucaoAnalise& e, const TRegra&) {
+    const QString numero = QStringLiteral("9.5.17");
     const QString indicativo = QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
                                               "(INDICATIVO)------------------------------------------------");
+    const QString inicial = QStringLiteral(" DEVE INICIAR O EXERCÍCIO COM ZERO! SALDO INICIAL->");
     TFDQuery& q =
         e.abre(QStringLiteral(
                    "SELECT A.BALCO,B.TITCO,SUM(A.SALDO_FINAL) SALDO_INICIAL,SUM(A.CREDI) CREDI,SUM(A.DEBIT) "
@@ -83,14 +103,9 @@ void VerificaSaldosIniciais(TExecucaoAnalise& e, const TRegra&) {
                    "B.TIPO='A' AND b.balco not like '218919903%' and B.ENCERRA='1' AND A.MES=") +
                mes(e) + e.vFiltroUG + QStringLiteral(" GROUP BY A.BALCO,B.TITCO "));
     for (q.First(); !q.Eof(); q.Next()) {
-        if (val(q, "SALDO_INICIAL") == Currency())
-            continue;
-        const QString t = QStringLiteral("A CONTA ") + txt(q, "BALCO") + QLatin1Char('-') + txt(q, "TITCO") +
-                          QStringLiteral(" DEVE INICIAR O EXERCÍCIO COM ZERO! SALDO INICIAL->") +
-                          FormataValor(val(q, "SALDO_INICIAL"));
-        e.marca(QStringLiteral("9.5.17"), QStringLiteral("INDICATIVO"), t);
-        e.linha(indicativo);
-        e.linha(t);
+        if (val(q, "SALDO_INICIAL") != Currency())
+            relataSaldoNaoZerado(e, q, "SALDO_INICIAL", inicial, numero, QStringLiteral("INDICATIVO"),
+                                 indicativo);
     }
     if (e.padrao()) {
         QString sql = QStringLiteral("SELECT A.BALCO,A.SALDO_INICIAL SALDO_INICIAL FROM CONPLA_TCE_MES A  "
@@ -104,15 +119,11 @@ void VerificaSaldosIniciais(TExecucaoAnalise& e, const TRegra&) {
         sql += QStringLiteral("A.BALCO LIKE '8911%')    AND (cast(SALDO_INICIAL as numeric(14,2))<>0) ");
         TFDQuery& z = e.abre(sql);
         for (z.First(); !z.Eof(); z.Next()) {
-            if (val(z, "SALDO_INICIAL") == Currency())
-                continue;
-            const QString t = QStringLiteral("A CONTA ") + txt(z, "BALCO") +
-                              QStringLiteral(" DEVE INICIAR O EXERCÍCIO COM ZERO! SALDO INICIAL->") +
-                              FormataValor(val(z, "SALDO_INICIAL"));
-            e.marca(QStringLiteral("9.5.17"), QStringLiteral("IMPEDITIVO"), t);
-            e.linha(QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
+            if (val(z, "SALDO_INICIAL") != Currency())
+                relataSaldoNaoZerado(
+                    e, z, "SALDO_INICIAL", inicial, numero, QStringLiteral("IMPEDITIVO"),
+                    QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
                                    "(IMPEDITIVO)------------------------------------------------"));
-            e.linha(t);
         }
     }
     if (e.cliente.estado == QLatin1String("MT"))
@@ -127,14 +138,11 @@ void VerificaSaldosIniciais(TExecucaoAnalise& e, const TRegra&) {
     if (s.IsEmpty())
         return;
     for (s.First(); !s.Eof(); s.Next()) {
-        if (R2(val(s, "SALDO_FINAL")) == Currency())
-            continue;
-        const QString t = QStringLiteral("A CONTA ") + txt(s, "BALCO") + QLatin1Char('-') + txt(s, "TITCO") +
-                          QStringLiteral(" DEVE TER O SALDO FINAL ZERADO NO MÊS DE JANEIRO! SALDO FINAL->") +
-                          FormataValor(val(s, "SALDO_FINAL"));
-        e.marca(QStringLiteral("9.5.17"), QStringLiteral("INDICATIVO"), t);
-        e.linha(indicativo);
-        e.linha(t);
+        if (R2(val(s, "SALDO_FINAL")) != Currency())
+            relataSaldoNaoZerado(
+                e, s, "SALDO_FINAL",
+                QStringLiteral(" DEVE TER O SALDO FINAL ZERADO NO MÊS DE JANEIRO! SALDO FINAL->"), numero,
+                QStringLiteral("INDICATIVO"), indicativo);
     }
     e.linha(QStringLiteral("SOLUÇÃO: RELANCE A ABERTURA DO ORÇAMENTÁRIO PARA O SALDO SER TRANSFERIDO!"));
 }
@@ -152,15 +160,12 @@ void VerificaSaldosEncerramento(TExecucaoAnalise& e, const TRegra&) {
         "A.BALCO LIKE '842200000%' OR  A.BALCO LIKE '88%'  )   AND cast(SALDO_FINAL as numeric(14,2))<>0 ");
     TFDQuery& q = e.abre(sql);
     for (q.First(); !q.Eof(); q.Next()) {
-        if (val(q, "SALDO_FINAL") == Currency())
-            continue;
-        const QString t = QStringLiteral("A CONTA ") + txt(q, "BALCO") + QLatin1Char('-') + txt(q, "TITCO") +
-                          QStringLiteral(" DEVE ENCERRAR O EXERCÍCIO COM ZERO! SALDO FINAL->") +
-                          FormataValor(val(q, "SALDO_FINAL"));
-        e.marca(QStringLiteral("9.5.14"), QStringLiteral("IMPEDITIVO"), t);
-        e.linha(QStringLiteral(
-            "---------------VALIDAÇÃO 9.5.14 (IMPEDITIVO)---------------------------------------------"));
-        e.linha(t);
+        if (val(q, "SALDO_FINAL") != Currency())
+            relataSaldoNaoZerado(e, q, "SALDO_FINAL",
+                                 QStringLiteral(" DEVE ENCERRAR O EXERCÍCIO COM ZERO! SALDO FINAL->"),
+                                 QStringLiteral("9.5.14"), QStringLiteral("IMPEDITIVO"),
+                                 QStringLiteral("---------------VALIDAÇÃO 9.5.14 "
+                                                "(IMPEDITIVO)---------------------------------------------"));
     }
 }
 

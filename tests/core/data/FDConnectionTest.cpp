@@ -292,6 +292,15 @@ TEST(DbErrorKind, EngineErrorsByKind) {
     // How a read-committed wait can end once the holder committed, and the same code for other causes.
     EXPECT_EQ(EDatabaseError(QStringLiteral("erased record"), 335544382L).kind(), DbErrorKind::Conflict);
     EXPECT_EQ(EDatabaseError(QStringLiteral("anything else"), 335544382L).kind(), DbErrorKind::Other);
+    // A database file another program holds, and the same code for another I/O failure.
+    EXPECT_EQ(EDatabaseError(QStringLiteral("I/O error during \"lock\" operation for file \"/b/X.FDB\""),
+                             335544344L)
+                  .kind(),
+              DbErrorKind::InUse);
+    EXPECT_EQ(EDatabaseError(QStringLiteral("I/O error during \"open\" operation for file \"/b/X.FDB\""),
+                             335544344L)
+                  .kind(),
+              DbErrorKind::Other);
 
     // `other` changes the row and commits while `c` waits on it: `c` cannot go on.
     t.other->StartTransaction();

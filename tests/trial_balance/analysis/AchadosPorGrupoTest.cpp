@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TClienteAnalise cliente(const char* estado, int exercicio) {
@@ -290,6 +292,50 @@ TEST_F(AnaliseTest, ServicoDoPlanoSoEmJaneiro) {
     const Execucao r = roda(*a, 12);
     EXPECT_TRUE(r.achados.empty());
     EXPECT_EQ(perguntas, 0);
+}
+
+// January's accounts that must open the year at zero, each reported on its own: one closed at the
+// end of the year that still holds 40, a result account opening with 25 (the standard chart's
+// check, without a title) and a transfer account ending January at -15.
+TEST_F(AnaliseTest, ContasQueDevemAbrirOExercicioZeradas) {
+    exec(base() + baseNoPeriodo(1) + conta("112000000", "CREDITOS", "A", "D") +
+         QStringLiteral("UPDATE CONPLA_TCE SET ENCERRA = '1' WHERE BALCO = '112000000';\n") +
+         saldo(1, "112000000", "0", "40", "0", "40") + conta("311000000", "DESPESA", "A", "D") +
+         saldo(0, "311000000", "25", "0", "0", "25") + conta("237110100", "RESULTADO", "A", "C") +
+         saldo(1, "237110100", "0", "0", "15", "-15"));
+    TClienteAnalise cli = cliente("SP", 2026);
+    cli.ExisteMovimento = [](quint8, const QString&) { return false; };
+    auto a = nova(cli);
+    const Execucao r = roda(*a, 1);
+    const QString inicial = QStringLiteral(" DEVE INICIAR O EXERCÍCIO COM ZERO! SALDO INICIAL->");
+    const struct {
+        const char* classe;
+        QString titulo, mensagem;
+    } esperados[] = {
+        {"INDICATIVO",
+         QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
+                        "(INDICATIVO)------------------------------------------------"),
+         QStringLiteral("A CONTA 112000000-CREDITOS") + inicial + QStringLiteral("40,00")},
+        {"IMPEDITIVO",
+         QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
+                        "(IMPEDITIVO)------------------------------------------------"),
+         QStringLiteral("A CONTA 311000000") + inicial + QStringLiteral("25,00")},
+        {"INDICATIVO",
+         QStringLiteral("--------------------------VALIDAÇÃO 9.5.17 "
+                        "(INDICATIVO)------------------------------------------------"),
+         QStringLiteral("A CONTA 237110100-RESULTADO DEVE TER O SALDO FINAL ZERADO NO MÊS DE JANEIRO! SALDO "
+                        "FINAL->-15,00")},
+    };
+    for (const auto& x : esperados) {
+        const auto achado = std::find_if(r.achados.begin(), r.achados.end(),
+                                         [&](const TAchado& f) { return f.mensagem == x.mensagem; });
+        ASSERT_NE(achado, r.achados.end()) << x.mensagem.toStdString();
+        EXPECT_EQ(achado->numero, QStringLiteral("9.5.17"));
+        EXPECT_EQ(achado->classe, QLatin1String(x.classe));
+        const qsizetype linha = r.memo.indexOf(x.mensagem);
+        ASSERT_GT(linha, 0) << r.memo.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r.memo.at(linha - 1), x.titulo);
+    }
 }
 
 } // namespace

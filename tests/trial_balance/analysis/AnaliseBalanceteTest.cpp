@@ -1,5 +1,7 @@
 #include "AnaliseFixture.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {

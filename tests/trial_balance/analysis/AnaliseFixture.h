@@ -1,16 +1,13 @@
 #pragma once
 #include "core/data/FDConnection.h"
-#include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
 #include "core/text/GlobaisDM.h"
 #include "support/QtApp.h"
 #include "tools/banco/TempDatabase.h"
 #include "trial_balance/analysis/AnaliseBalancete.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 // What the analysis tests share: an SP town hall of 2026 whose December balances are sound, the
