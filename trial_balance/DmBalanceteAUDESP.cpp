@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,22 @@
 namespace {
 
 const QString kTabela = QStringLiteral("CONPLA_TCE_MES");
+
+// Keeps the balances table out of the audit log for one step. The exception list lives in the
+// database session, not in the transaction: it is emptied however the step ends, or a failed save
+// would leave the table unaudited for the rest of the session.
+class ForaDoLog {
+public:
+    explicit ForaDoLog(TFDConnection& conexao) : m_log(TLogDB::GetInstance(&conexao)) {
+        m_log->addTabelaIgnoraLog(kTabela);
+    }
+    ~ForaDoLog() { m_log->addTabelaIgnoraLog(QString()); }
+    ForaDoLog(const ForaDoLog&) = delete;
+    ForaDoLog& operator=(const ForaDoLog&) = delete;
+
+private:
+    std::shared_ptr<ILogDB> m_log;
+};
 
 // Indicator as compared when folding: without "-" and blanks.
 QString indicadorLimpo(const QString& isf) {
@@ -766,17 +783,17 @@ void TDmBalanceteAUDESP::substituiLinhas(int MES, const QString& exclusao,
                                          const std::function<void(TFDQuery&)>& ligaParametros,
                                          const std::vector<LinhaInsert>& inserir) {
     progresso(QStringLiteral("Salvando..."));
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
-    TFDQuery q(&m_conexao);
-    q.setSQL(exclusao);
-    q.ParamByName("MES").setAsInteger(MES);
-    ligaParametros(q);
-    q.ExecSQL();
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(kTabela);
+    {
+        const ForaDoLog fora(m_conexao);
+        TFDQuery q(&m_conexao);
+        q.setSQL(exclusao);
+        q.ParamByName("MES").setAsInteger(MES);
+        ligaParametros(q);
+        q.ExecSQL();
+    }
+    const ForaDoLog fora(m_conexao);
     if (!inserir.empty())
         gravaLinhas(m_conexao, MES, m_db, inserir);
-    TLogDB::GetInstance(&m_conexao)->addTabelaIgnoraLog(QString());
 }
 
 void TDmBalanceteAUDESP::GravaConfigMes(const QString& UG, const QString& MES, const QString& PARAMETRO,

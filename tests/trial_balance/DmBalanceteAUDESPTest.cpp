@@ -262,6 +262,10 @@ TEST_F(BalanceteTest, FailureWhileWritingLeavesThePeriodAsItWas) {
     EXPECT_EQ(conta("SELECT FIRST 1 CASE WHEN TEXTO = 'S' THEN 1 ELSE 0 END FROM LOGDB_CHAMADAS "
                     "WHERE CHAVE = 'SESSION_LOG' ORDER BY SEQ DESC"),
               1);
+    // The session's list of tables kept out of the log is empty again (it outlives the rollback).
+    EXPECT_EQ(conta("SELECT CASE WHEN COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'EXCEPT_TABLES'), 'X') = '' "
+                    "THEN 1 ELSE 0 END FROM RDB$DATABASE"),
+              1);
     // The same period computes once the fault is gone.
     db->exec(QStringLiteral("DROP TRIGGER FALHA_NO_MEIO;"));
     EXPECT_TRUE(bal.CALCULA_BALANCETE(2, 0, QStringLiteral("1")));
