@@ -17,13 +17,14 @@ TTrevantRequest requisicao(bool comToken) {
     throw ETrevant(ErroDaResposta(r.RawBytes(), msg));
 }
 
+// Opens the anonymous session on `r`. Its "unsecure" goes on with the operation's next query: the
+// operations clear the parameters only at their later steps.
 void anonimo(TTrevantRequest& r, const QString& msg) {
     r.Resource(QStringLiteral("api/auth/anonymous"));
     if (TTrevantConfig::GetInstance().TrevantApiUrl().startsWith(QStringLiteral("http://")))
         r.AddParam(QStringLiteral("unsecure"), QStringLiteral("S"));
     if (!r.Get())
         falha(r, msg);
-    r.ClearParams();
 }
 
 // The "data" array of an answer, or nothing.
@@ -37,7 +38,6 @@ const json* dados(TTrevantRequest& r) {
 // The service's system and group ids of a system word; nothing when a request fails.
 std::optional<std::pair<qint64, qint64>> sistemaEGrupo(TTrevantRequest& r, const QString& sistema) {
     r.Resource(QStringLiteral("api/auth/systems"))
-        .ClearParams()
         .AddParam(QStringLiteral("fields"), QStringLiteral("sigla_sis,eq,") + sistema);
     if (!r.Get())
         return std::nullopt;

@@ -37,7 +37,6 @@ THttpPedido novoClienteHttp(const QString& recurso, const QByteArray& tipoConteu
     THttpPedido p;
     p.url = CodificaUrl(api() + recurso);
     PreparaPedidoArquivos(p, TTrevantConfig::GetInstance().AccessToken(), tempoLimite.load());
-    DefineCabecalho(p, "Content-Encoding", "utf-8");
     if (!tipoConteudo.isEmpty())
         DefineCabecalho(p, "Content-Type", tipoConteudo);
     return p;

@@ -23,9 +23,9 @@ void texto(json& o, const char* nome, const QString& v) {
         o[nome] = Utf8(v);
 }
 
+// Dates always travel; an unset one is the zero date-time of the services' mapper.
 void dataHora(json& o, const char* nome, const QDateTime& d) {
-    if (d.isValid())
-        o[nome] = Utf8(DataHoraIso(d));
+    o[nome] = d.isValid() ? Utf8(DataHoraIso(d)) : std::string("1899-12-30T00:00:00.000Z");
 }
 
 QString txt(const json& o, const char* nome) {

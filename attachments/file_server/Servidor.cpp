@@ -130,8 +130,13 @@ IResponse TArquivo::UploadFile(TGrArquivo& arquivo, IResponse resposta) {
     }
     TFileManagerRequest r(resposta);
     r.Clear().Resource(QStringLiteral("arquivos")).AddFile(arquivo.Path).Body(arquivo.ToJson());
-    if (r.Post())
-        arquivo.Id = InteiroJson(r.JSONValue().value("cod_arq", json()));
+    // An answer that cannot be read is this file's error line, so a batch goes on with the next.
+    try {
+        if (r.Post())
+            arquivo.Id = InteiroJson(r.JSONValue().value("cod_arq", json()));
+    } catch (const std::exception& e) {
+        resposta->Error(msg(e));
+    }
     return resposta;
 }
 

@@ -11,7 +11,9 @@ class TDataSet;
 // into JSON, with the conventions both services use: field names in lower case, flags "S"/"N",
 // date-times as ISO 8601 text in UTC.
 
-using json = nlohmann::json;
+// Objects keep their keys in the order they were written or read: the services' models are sent
+// field by field in their declared order, not sorted.
+using json = nlohmann::ordered_json;
 
 // Replaces the rows of `ds` with the object (one row) or the array of objects (one row each).
 // Keys are matched to fields ignoring case; keys without a field are left out. A dataset without

@@ -112,6 +112,7 @@ void PreparaPedidoArquivos(THttpPedido& p, const QString& token, long tempoMs) {
                     "User-Agent:Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
                     "Gecko) Chrome/58.0.3029.96 Safari/537.36");
     DefineCabecalho(p, "Accept-Charset", "utf-8");
+    DefineCabecalho(p, "Content-Encoding", "utf-8");
     if (!token.trimmed().isEmpty()) {
         DefineCabecalho(p, "Authorization", token.toUtf8());
     } else {

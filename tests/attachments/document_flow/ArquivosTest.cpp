@@ -59,9 +59,7 @@ TEST_F(Arquivos, PedidosDasOperacoesQueLevantamEmFalha) {
         EXPECT_EQ(p[0].metodo, c.metodo);
         EXPECT_EQ(p[0].caminho, c.caminho);
         EXPECT_EQ(p[0].cabecalho("Authorization"), "Bearer TK");
-        if (*c.corpo) {
-            EXPECT_EQ(json::parse(p[0].corpo), json::parse(c.corpo)) << c.caminho;
-        }
+        EXPECT_EQ(p[0].corpo, c.corpo) << c.caminho;
     }
     // Failures: the answer's "error", else its text.
     s.defineResposta([](const ServicoFalso::Pedido& p, httplib::Response& res) {
@@ -98,8 +96,7 @@ TEST_F(Arquivos, CadastrosEPastasDevolvemOsNovosIds) {
     c.Origem = QStringLiteral("doc");
     c.Tabela = QStringLiteral("T");
     EXPECT_EQ(f.NovoCadastro(c), 300);
-    EXPECT_EQ(json::parse(s.pedidos()[0].corpo),
-              json::parse(R"({"tabela_cad":"T","sistema_cad":"NUQ","origem_cad":"doc"})"));
+    EXPECT_EQ(s.pedidos()[0].corpo, R"({"tabela_cad":"T","sistema_cad":"NUQ","origem_cad":"doc"})");
     EXPECT_EQ(f.GetPastaRaizId(300), 31);
     EXPECT_EQ(f.GetPastaId(QStringLiteral("Atas"), 300), 0);
     EXPECT_EQ(s.pedidos().back().parametro("fields"), "descr_pas,eq,Atas");
@@ -114,8 +111,7 @@ TEST_F(Arquivos, CadastrosEPastasDevolvemOsNovosIds) {
     EXPECT_EQ(f.NovaPasta(pasta), 0);
     EXPECT_EQ(s.pedidos().back().caminho, "/api/files/pastas/0");
     EXPECT_FALSE(f.RelacionarPastas(QStringLiteral("1"), QStringLiteral("2")));
-    EXPECT_EQ(json::parse(s.pedidos().back().corpo),
-              json::parse(R"({"pai_pas_rep":"1","filho_pas_rep":"2"})"));
+    EXPECT_EQ(s.pedidos().back().corpo, R"({"pai_pas_rep":"1","filho_pas_rep":"2"})");
 }
 
 TEST_F(Arquivos, GetCadastroIdFiltraPorOrigemTabelaESistema) {
@@ -168,11 +164,11 @@ TEST_F(Arquivos, NovoArquivoEnviaOArquivoEOJsonEmPartes) {
     EXPECT_EQ(QByteArray::fromStdString(p.partes.find("file")->second.content), conteudo);
     ASSERT_EQ(p.partes.count("json"), 1u);
     EXPECT_EQ(p.partes.find("json")->second.content_type, "application/json; charset=utf-8");
-    const json j = json::parse(p.partes.find("json")->second.content);
-    EXPECT_EQ(j["cod_pas_arq"], 31);
-    EXPECT_EQ(j["content_type_arq"], "application/pdf");
-    EXPECT_EQ(j["descricao_arq"], "Ata");
-    EXPECT_EQ(j["ocerizar_arq"], "S");
+    // Every field in its declared order.
+    EXPECT_EQ(p.partes.find("json")->second.content,
+              R"({"download_arq":"S","alterar_arq":"S","excluir_arq":"S","status_arq":0,)"
+              R"("content_type_arq":"application/pdf","cod_pas_arq":31,"descricao_arq":"Ata",)"
+              R"("ocerizar_arq":"S","assinar_arq":"N","id_arq":0})");
     status = 202;
     EXPECT_THROW(f.NovoArquivo(a), ETrevant);
     // Updating with a new content: PATCH, true only for 200 and 204.

@@ -34,7 +34,7 @@ TEST_F(Servico, LoginSistemaPedeAChaveEDepoisOsTokens) {
     EXPECT_EQ(TTrevantConfig::GetInstance().RefreshToken(), "Bearer RF");
     const auto p = s.pedidos();
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(json::parse(p[0].corpo), json({{"username", "maria"}, {"password", "s3nha"}}));
+    EXPECT_EQ(p[0].corpo, R"({"username":"maria","password":"s3nha"})");
     EXPECT_FALSE(p[0].temCabecalho("Authorization"));
     EXPECT_EQ(p[1].cabecalho("x-system"), "VORM");
     EXPECT_EQ(p[1].cabecalho("Authorization"), "CHAVE-1");
@@ -84,8 +84,9 @@ TEST_F(Servico, ConsultarDocumentoAchaPessoaEUsuarioInterno) {
     EXPECT_EQ(p[0].parametro("unsecure"), "S"); // the address is http://
     EXPECT_FALSE(p[0].temCabecalho("Authorization"));
     EXPECT_EQ(p[1].parametro("fields"), "documento_pes,eq,12345678901");
-    EXPECT_EQ(p[1].consulta.count("unsecure"), 0u);
+    EXPECT_EQ(p[1].parametro("unsecure"), "S");
     EXPECT_EQ(p[2].parametro("fields"), "id_pes_usr,eq,41;tipo_usr,eq,0");
+    EXPECT_EQ(p[2].consulta.count("unsecure"), 0u);
 }
 
 TEST_F(Servico, ConsultarDocumentoFalhas) {
@@ -132,6 +133,58 @@ TEST_F(Servico, ConsultarDocumentoFalhas) {
         ETrevant);
 }
 
+// A service with one system (3) and its group (30), one person (41) with her internal user (7);
+// every update succeeds.
+void servicoComUmUsuario(const ServicoFalso::Pedido& p, httplib::Response& res) {
+    if (p.caminho == "/api/fluxo/pessoas")
+        return Json(res, 200, R"({"data":[{"id_pes":41}]})");
+    if (p.caminho == "/api/auth/users")
+        return Json(res, 200, R"({"data":[{"id_usr":7,"login_usr":"maria.s"}]})");
+    if (p.caminho == "/api/auth/systems")
+        return Json(res, 200, R"({"data":[{"id_sis":3}]})");
+    if (p.caminho == "/api/auth/groups")
+        return Json(res, 200, R"({"data":[{"id_grp":30}]})");
+    if (p.metodo == "PUT")
+        return (void)(res.status = 204);
+    Json(res, 200, R"({"data":[{"documento_pes":"1"}]})");
+}
+
+// The "unsecure" of the anonymous access goes on with the operation's next query, until a step
+// clears the parameters.
+TEST_F(Servico, UnsecureDoAcessoAnonimoSegueAteOsParametrosSeremLimpos) {
+    s.defineResposta(servicoComUmUsuario);
+    using Pedidos = std::vector<std::pair<std::string, std::string>>; // path, "unsecure"
+    const struct {
+        const char* operacao;
+        std::function<void(TTrevant&)> chama;
+        Pedidos esperados;
+    } casos[] = {
+        {"GetCNPJPrefeitura",
+         [](TTrevant& x) { x.GetCNPJPrefeitura(); },
+         {{"/api/auth/anonymous", "S"}, {"/api/fluxo/empresas", "S"}}},
+        {"ConsultarDocumento",
+         [](TTrevant& x) { x.ConsultarDocumento(QStringLiteral("1")); },
+         {{"/api/auth/anonymous", "S"}, {"/api/fluxo/pessoas", "S"}, {"/api/auth/users", ""}}},
+        {"IsUsuarioAutorizado",
+         [](TTrevant& x) { x.IsUsuarioAutorizado(QStringLiteral("VORM"), 5); },
+         {{"/api/auth/anonymous", "S"}, {"/api/auth/users/5/authorized-systems", "S"}}},
+        {"AutorizarUsuario",
+         [](TTrevant& x) { x.AutorizarUsuario(QStringLiteral("VORM"), 5); },
+         {{"/api/auth/anonymous", "S"},
+          {"/api/auth/systems", "S"},
+          {"/api/auth/groups", ""},
+          {"/api/auth/users/5", ""}}},
+    };
+    for (const auto& c : casos) {
+        s.limpa();
+        c.chama(t);
+        Pedidos feitos;
+        for (const auto& p : s.pedidos())
+            feitos.emplace_back(p.caminho, p.parametro("unsecure"));
+        EXPECT_EQ(feitos, c.esperados) << c.operacao;
+    }
+}
+
 TEST_F(Servico, AcessoAnonimoSemUnsecureFora_De_Http) {
     // An address that is not plain http gets no "unsecure"; the call itself fails before a request.
     TTrevantConfig::GetInstance().setTrevantApiUrl(
@@ -161,20 +214,11 @@ TEST_F(Servico, RemoverAutorizacaoSemOGrupoDaFalsoSemPut) {
 }
 
 TEST_F(Servico, AutorizarUsuarioEnviaOGrupo) {
-    s.defineResposta([](const ServicoFalso::Pedido& p, httplib::Response& res) {
-        if (p.caminho == "/api/auth/systems")
-            return Json(res, 200, R"({"data":[{"id_sis":3}]})");
-        if (p.caminho == "/api/auth/groups")
-            return Json(res, 200, R"({"data":[{"id_grp":30}]})");
-        if (p.metodo == "PUT")
-            return (void)(res.status = 204);
-        Json(res, 200, "{}");
-    });
+    s.defineResposta(servicoComUmUsuario);
     EXPECT_TRUE(t.AutorizarUsuario(QStringLiteral("VORM"), 5));
     const auto put = s.pedidos().back();
     EXPECT_EQ(put.caminho, "/api/auth/users/5");
-    EXPECT_EQ(json::parse(put.corpo),
-              json::parse(R"({"grupos":[{"id_grp_gru":"30","object_state":"INSERTED"}]})"));
+    EXPECT_EQ(put.corpo, R"({"grupos":[{"id_grp_gru":"30","object_state":"INSERTED"}]})");
 }
 
 TEST_F(Servico, AlterarSenhaSoComStatus204) {

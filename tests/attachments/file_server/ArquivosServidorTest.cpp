@@ -4,6 +4,7 @@
 #include "attachments/file_server/FileManagerRequest.h"
 #include "attachments/file_server/FrmFileControl.h"
 #include "attachments/http/TrevantConfig.h"
+#include "attachments/http/TrevantRequest.h"
 #include "core/Dialogo.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/KitTeste.h"
@@ -18,11 +19,13 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <utility>
 
 namespace {
 
@@ -173,6 +176,135 @@ TEST_F(Servidor, LimiteDeTamanhoEEnvio) {
     EXPECT_EQ(s.pedidos().size(), 1u);
     a.Tamanho = 5242885;
     EXPECT_TRUE(f->UploadFile(a)->IsSuccess());
+}
+
+// The top-level keys of a JSON text in the order they are written.
+std::vector<std::string> chaves(const std::string& texto) {
+    std::vector<std::string> r;
+    const auto o = nlohmann::ordered_json::parse(texto);
+    for (auto it = o.begin(); it != o.end(); ++it)
+        r.push_back(it.key());
+    return r;
+}
+
+// The models travel field by field in their declared order; only empty texts and arrays stay out,
+// an unset date-time goes as the zero date.
+TEST_F(Servidor, CorposNaOrdemDosCamposDosModelos) {
+    QTemporaryDir dir;
+    const QString caminho = EscreveArquivo(dir.filePath(QStringLiteral("ata.pdf")), "%PDF");
+    s.defineResposta([](const ServicoFalso::Pedido&, httplib::Response& res) {
+        Json(res, 200, R"({"cod_arq":1,"cod_cad":2,"cod_pas":3})");
+    });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    TGrArquivo a = f->GetNewFile(caminho, 31);
+    EXPECT_TRUE(f->UploadFile(a)->IsSuccess());
+    TGrCadastro c;
+    c.Tabela = QStringLiteral("LEIS");
+    c.Origem = QStringLiteral("7");
+    c.AddFatherId(QStringLiteral("4"));
+    f->CreateRegister(c);
+    const auto p = s.pedidos();
+    ASSERT_EQ(p.size(), 2u);
+    const std::string arquivo = p[0].partes.find("json")->second.content;
+    EXPECT_EQ(chaves(arquivo), (std::vector<std::string>{"cod_arq",
+                                                         "cod_pas_arq",
+                                                         "content_type_arq",
+                                                         "nome_arq",
+                                                         "descricao_arq",
+                                                         "tamanho_arq",
+                                                         "download_arq",
+                                                         "alterar_arq",
+                                                         "excluir_arq",
+                                                         "dta_inc_arq",
+                                                         "status_arq",
+                                                         "ocerizar_arq",
+                                                         "ocerizado_arq",
+                                                         "assinar_arq",
+                                                         "validar_duplicado_arq",
+                                                         "oculto_arq",
+                                                         "cod_prc_arq",
+                                                         "ordem_arq",
+                                                         "data_expiracao_arq",
+                                                         "extension",
+                                                         "content",
+                                                         "assinar_vertical_arq",
+                                                         "eh_pades_arq"}));
+    EXPECT_EQ(json::parse(arquivo)["dta_inc_arq"], "1899-12-30T00:00:00.000Z");
+    EXPECT_EQ(json::parse(arquivo)["data_expiracao_arq"], "1899-12-30T00:00:00.000Z");
+    EXPECT_EQ(chaves(p[1].corpo), (std::vector<std::string>{"cod_cad", "tabela_cad", "origem_cad",
+                                                            "mainFolder", "fatherRegisters"}));
+    const std::string pasta = json::parse(p[1].corpo)["mainFolder"].dump();
+    EXPECT_EQ(chaves(pasta), (std::vector<std::string>{"cod_pas", "cod_cad_pas", "raiz_pas", "alterar_pas",
+                                                       "excluir_pas", "abrir_pas", "criar_pas", "upload_pas",
+                                                       "file_size_pas", "dta_inc_pas", "oculto_pas"}));
+    // A date that is set travels in UTC.
+    a.DataInclusao = QDateTime(QDate(2026, 3, 5), QTime(14, 7), QTimeZone(-3 * 3600));
+    EXPECT_EQ(a.ToJson()["dta_inc_arq"], "2026-03-05T17:07:00.000Z");
+}
+
+// Every call of the store goes with the client's request headers, whatever its kind.
+TEST_F(Servidor, TodoPedidoLevaOsCabecalhosDoCliente) {
+    QTemporaryDir dir;
+    const QString caminho = EscreveArquivo(dir.filePath(QStringLiteral("ata.pdf")), "%PDF");
+    bool recusou = false;
+    s.defineResposta([&recusou](const ServicoFalso::Pedido& p, httplib::Response& res) {
+        if (p.caminho == "//api/auth/refresh")
+            return Json(res, 200, R"({"access":"T2"})");
+        if (!std::exchange(recusou, true))
+            return Json(res, 403, "{}");
+        if (p.caminho.ends_with("/compress") || p.caminho.ends_with("/download"))
+            return res.set_content("%PDF", "application/pdf");
+        Json(res, 200, R"({"cod_arq":1,"possui_arquivos":true})");
+    });
+    auto f = TFileManagerUtils::GetNew(5, true);
+    TServer& srv = *TServer::GetInstance();
+    EXPECT_TRUE(srv.Cadastro.HasFiles(QStringLiteral("9")));
+    TGrCadastro c;
+    srv.Cadastro.CreateRegister(c);
+    TGrArquivo a = f->GetNewFile(caminho, 31);
+    EXPECT_TRUE(srv.Arquivo.UploadFile(a, NovaResposta())->IsSuccess());
+    EXPECT_EQ(srv.Arquivo.DownloadFile(1, false), "%PDF");
+    EXPECT_TRUE(srv.Arquivo.CompressFile(a, NovaResposta())->IsSuccess());
+    QFile::remove(a.Path); // compressed copies stay in the temporary folder
+    const auto p = s.pedidos();
+    ASSERT_EQ(p.size(), 7u);
+    for (const auto& x : p) {
+        EXPECT_EQ(x.cabecalho("Content-Encoding"), "utf-8") << x.metodo << ' ' << x.caminho;
+        EXPECT_EQ(x.cabecalho("Accept-Charset"), "utf-8") << x.metodo << ' ' << x.caminho;
+    }
+}
+
+// An answer of a sent file that cannot be read is that file's error line, never an exception, so
+// a batch sends every file.
+TEST_F(Servidor, RespostaIlegivelDoEnvioViraLinhaDeErro) {
+    QTemporaryDir dir;
+    const QString um = EscreveArquivo(dir.filePath(QStringLiteral("um.pdf")), "%PDF 1");
+    const QString dois = EscreveArquivo(dir.filePath(QStringLiteral("dois.pdf")), "%PDF 2");
+    const struct {
+        const char* tipo;
+        const char* corpo;
+    } casos[] = {{"text/plain", "OK"}, {"application/json", "OK"}, {"application/json", ""}};
+    for (const auto& c : casos) {
+        s.limpa();
+        s.defineResposta([&c](const ServicoFalso::Pedido&, httplib::Response& res) {
+            res.status = 200;
+            res.set_content(c.corpo, c.tipo);
+        });
+        auto f = TFileManagerUtils::GetNew(5, true);
+        TGrArquivo a = f->GetNewFile(um, 31);
+        IResponse r;
+        EXPECT_NO_THROW(r = f->UploadFile(a)) << c.tipo << ' ' << c.corpo;
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Mensagem(), MsgJsonInvalido);
+        EXPECT_EQ(a.Id, 0);
+        std::vector<TGrArquivo> lote = {f->GetNewFile(um, 31), f->GetNewFile(dois, 31)};
+        EXPECT_NO_THROW(r = f->UploadFiles(lote)) << c.tipo << ' ' << c.corpo;
+        ASSERT_FALSE(r->IsSuccess());
+        EXPECT_EQ(r->Erros().front(), MsgJsonInvalido);
+        const auto p = s.pedidos();
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(p[2].partes.find("file")->second.content, "%PDF 2");
+    }
 }
 
 TEST_F(Servidor, RelacaoSemPastaPai) {
