@@ -8,6 +8,7 @@
 #include "core/DM.h"
 #include "core/DmCadastros.h"
 #include "core/data/CadCli.h"
+#include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/IniFile.h"
@@ -16,12 +17,14 @@
 #include "core/text/GlobaisDM.h"
 #include "tools/banco/ScriptsDemo.h"
 #include "tools/banco/TempDatabase.h"
+#include "tools/banco/UsuarioDemo.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +43,16 @@ void runFolder(TFDConnection& conn, const QString& folder, const QString& patter
     }
 }
 
-// The demo's data of one exercise: its own scripts and those every exercise shares.
+// The demo's data of one exercise: its own scripts and those every exercise shares, and the demo's
+// accountant when the scrambling keys are set (the window is then started with that user).
 void runDemo(TFDConnection& conn, const QString& ano) {
     for (const auto& [arquivo, texto] : ScriptsDemo(ano))
         RunSqlScript(conn, texto);
+    if (chaveCriptografia(ChaveCriptografia::Padrao).isEmpty())
+        std::printf("VORM_CHAVE_PADRAO not set: the demo user \"%s\" is not registered in %s\n",
+                    qPrintable(UsuarioDemo::kLogin), qPrintable(ano));
+    else
+        UsuarioDemo::Registra(conn);
 }
 
 void printTables(TFDConnection& conn) {
@@ -236,6 +245,17 @@ void createEarlierExercise(const QString& root, const QString& ano) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // "demo --usuario": the demo user's hand-over block on standard output, for
+    // "vorm_tce --usuario=-".
+    if (argc == 2 && QByteArray(argv[1]) == "--usuario") {
+        try {
+            const QByteArray bloco = UsuarioDemo::Bloco();
+            return ::write(STDOUT_FILENO, bloco.constData(), size_t(bloco.size())) == bloco.size() ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "demo: %s\n", e.what());
+            return 1;
+        }
+    }
     const QString root =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo-out")).absolutePath();
     try {
