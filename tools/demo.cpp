@@ -274,11 +274,12 @@ int main(int argc, char** argv) {
         q.Open(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO_TCE FROM TABEMPRESA ORDER BY EMPRESA"));
         // The court's entity type as the entity register shows it.
         for (; !q.Eof(); q.Next())
-            std::printf("  entity %s  court code %s  %s  (%s)\n",
-                        qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
-                        qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
-                        qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()),
-                        qPrintable(TextoTipoEntidadeTCE(q.FieldByName(QStringLiteral("TIPO_TCE")).AsInteger())));
+            std::printf(
+                "  entity %s  court code %s  %s  (%s)\n",
+                qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
+                qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
+                qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()),
+                qPrintable(TextoTipoEntidadeTCE(q.FieldByName(QStringLiteral("TIPO_TCE")).AsInteger())));
         q.Close();
         conn.Close();
 

@@ -1,7 +1,8 @@
 -- Demo budget of 2026: powers, organs, units, actions and programmes of the town hall and the
 -- chamber, their allocations, the revenue forecast with a deduction and the fixed expense; the
--- plan, guidelines and budget laws (the actions themselves come with the plan); and one programme created during the year outside the budget
--- (school transport), with its allocation inserted and credited in January and March.
+-- plan, guidelines and budget laws (the actions of the plan come with it); and one programme
+-- created during the year outside the budget (school transport), with its action, its allocation
+-- inserted and credited in January and March.
 INSERT INTO TABPODER (PODER, NOME) VALUES ('01', 'LEGISLATIVO');
 INSERT INTO TABPODER (PODER, NOME) VALUES ('02', 'EXECUTIVO');
 INSERT INTO TABPODER (PODER, NOME) VALUES ('99', 'EXTRA-ORÇAMENTARIO');

@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-QByteArray BlocoPassagem(const QString& chave, const QString& login, const QString& senha, const QString& nome,
-                         const QString& codigo) {
+QByteArray BlocoPassagem(const QString& chave, const QString& login, const QString& senha,
+                         const QString& nome, const QString& codigo) {
     const TEvCriptografa crip(chave);
     QByteArray bloco(444, '\0');
     const std::pair<int, const QString&> campos[] = {{0, login}, {121, senha}, {222, nome}, {343, codigo}};

@@ -24,5 +24,5 @@ QByteArray Bloco();
 
 // A hand-over block with the four values at their slots, each the hexadecimal form of the value
 // scrambled with `chave`.
-QByteArray BlocoPassagem(const QString& chave, const QString& login, const QString& senha, const QString& nome,
-                         const QString& codigo);
+QByteArray BlocoPassagem(const QString& chave, const QString& login, const QString& senha,
+                         const QString& nome, const QString& codigo);
