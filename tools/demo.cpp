@@ -132,22 +132,30 @@ void createAttachmentsDatabase(const QString& root, const QString& ano, const QS
     struct Documento {
         QString tabela, pasta, nome;
         QStringList linhas;
+        QString chave; // the owner record, whose link column names the registration
     };
     const QList<Documento> documentos = {
         {QStringLiteral("AUTORCAM"),
          QStringLiteral("Base -1 PPA Código 1 %1").arg(ano),
          QStringLiteral("lei_ppa_1.pdf"),
-         {QStringLiteral("Lei do Plano Plurianual - demonstracao"), QStringLiteral("Exercicio ") + ano}},
+         {QStringLiteral("Lei do Plano Plurianual - demonstracao"), QStringLiteral("Exercicio ") + ano},
+         QStringLiteral("PK_AUTORCAM = 1")},
         {QStringLiteral("CADOBRA"),
          QStringLiteral("Base -1 Obra Número 1 %1").arg(ano),
          QStringLiteral("obra_1.pdf"),
          {QStringLiteral("Obra numero 1 - projeto basico - demonstracao"),
-          QStringLiteral("Exercicio ") + ano}},
+          QStringLiteral("Exercicio ") + ano},
+         QStringLiteral("NUMERO = 1")},
     };
     std::printf("Demo attachments database of %s: %s\n", qPrintable(ano), qPrintable(arquivo));
     for (const Documento& d : documentos) {
         TKvFileManagerArquivo a;
-        a.PastaId = provedor.GetPastaRaizId(provedor.GravarCadastro(d.tabela, QStringLiteral("1"), d.pasta));
+        const qint64 cadastro = provedor.GravarCadastro(d.tabela, QStringLiteral("1"), d.pasta);
+        // The record names its registration, as the attachments window leaves it, so opening the
+        // window on it shows this document instead of registering the record again.
+        q.ExecSQL(QStringLiteral("UPDATE %1 SET ID_ANEXOS = :ID WHERE %2").arg(d.tabela, d.chave),
+                  {cadastro});
+        a.PastaId = provedor.GetPastaRaizId(cadastro);
         a.Nome = a.Descricao = d.nome;
         a.ContentType = QStringLiteral("application/pdf");
         a.Conteudo = pdfDemo(d.linhas);
