@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 DEMO_DIR=${DEMO_DIR:-$PWD/demo-out}
 export VORM_WORK_DIR="$DEMO_DIR/work"
+# The scrambling keys of the suite (stored user codes, the hand-over block): the demo registers its
+# accountant with them, and the window must be started with the same ones.
+export VORM_CHAVE_PADRAO="${VORM_CHAVE_PADRAO:-demo-padrao}"
+export VORM_CHAVE_PASSAGEM="${VORM_CHAVE_PASSAGEM:-demo-passagem}"
 mkdir -p "$VORM_WORK_DIR"
 ./build/tools/demo "$DEMO_DIR"
 # One exercise: the town hall's files for January and for the closing period, the consortium's
@@ -45,11 +49,13 @@ for par in "2026 cfg" "2025 cfg2025"; do
   ./build/tools/gerar --config "$DEMO_DIR/$2" --entidade 1 --mes 01 --layouts conciban \
     --pasta "$DEMO_DIR/TCE_RO/$1/conciliacao/01"
 done
-# With a display, open the module itself on the demo settings (its window stays until the user leaves).
+# With a display, open the module itself on the demo settings, handed the demo's accountant as the
+# suite hands over its user (its window stays until the user leaves).
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo
-  echo "== The module's window on the demo settings"
-  VORM_CONFIG_DIR="$DEMO_DIR/cfg" VORM_DB_USER="${VORM_DB_USER:-SYSDBA}" ./build/app/vorm_tce
+  echo "== The module's window on the demo settings, user \"contador\""
+  ./build/tools/demo --usuario |
+    VORM_CONFIG_DIR="$DEMO_DIR/cfg" VORM_DB_USER="${VORM_DB_USER:-SYSDBA}" ./build/app/vorm_tce --usuario=-
 else
   echo
   echo "No display: the module's window was not opened."

@@ -8,6 +8,7 @@
 #include "core/DM.h"
 #include "core/DmCadastros.h"
 #include "core/data/CadCli.h"
+#include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/IniFile.h"
@@ -16,12 +17,14 @@
 #include "core/text/GlobaisDM.h"
 #include "tools/banco/ScriptsDemo.h"
 #include "tools/banco/TempDatabase.h"
+#include "tools/banco/UsuarioDemo.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -40,10 +43,16 @@ void runFolder(TFDConnection& conn, const QString& folder, const QString& patter
     }
 }
 
-// The demo's data of one exercise: its own scripts and those every exercise shares.
+// The demo's data of one exercise: its own scripts and those every exercise shares, and the demo's
+// accountant when the scrambling keys are set (the window is then started with that user).
 void runDemo(TFDConnection& conn, const QString& ano) {
     for (const auto& [arquivo, texto] : ScriptsDemo(ano))
         RunSqlScript(conn, texto);
+    if (chaveCriptografia(ChaveCriptografia::Padrao).isEmpty())
+        std::printf("VORM_CHAVE_PADRAO not set: the demo user \"%s\" is not registered in %s\n",
+                    qPrintable(UsuarioDemo::kLogin), qPrintable(ano));
+    else
+        UsuarioDemo::Registra(conn);
 }
 
 void printTables(TFDConnection& conn) {
@@ -123,22 +132,30 @@ void createAttachmentsDatabase(const QString& root, const QString& ano, const QS
     struct Documento {
         QString tabela, pasta, nome;
         QStringList linhas;
+        QString chave; // the owner record, whose link column names the registration
     };
     const QList<Documento> documentos = {
         {QStringLiteral("AUTORCAM"),
          QStringLiteral("Base -1 PPA Código 1 %1").arg(ano),
          QStringLiteral("lei_ppa_1.pdf"),
-         {QStringLiteral("Lei do Plano Plurianual - demonstracao"), QStringLiteral("Exercicio ") + ano}},
+         {QStringLiteral("Lei do Plano Plurianual - demonstracao"), QStringLiteral("Exercicio ") + ano},
+         QStringLiteral("PK_AUTORCAM = 1")},
         {QStringLiteral("CADOBRA"),
          QStringLiteral("Base -1 Obra Número 1 %1").arg(ano),
          QStringLiteral("obra_1.pdf"),
          {QStringLiteral("Obra numero 1 - projeto basico - demonstracao"),
-          QStringLiteral("Exercicio ") + ano}},
+          QStringLiteral("Exercicio ") + ano},
+         QStringLiteral("NUMERO = 1")},
     };
     std::printf("Demo attachments database of %s: %s\n", qPrintable(ano), qPrintable(arquivo));
     for (const Documento& d : documentos) {
         TKvFileManagerArquivo a;
-        a.PastaId = provedor.GetPastaRaizId(provedor.GravarCadastro(d.tabela, QStringLiteral("1"), d.pasta));
+        const qint64 cadastro = provedor.GravarCadastro(d.tabela, QStringLiteral("1"), d.pasta);
+        // The record names its registration, as the attachments window leaves it, so opening the
+        // window on it shows this document instead of registering the record again.
+        q.ExecSQL(QStringLiteral("UPDATE %1 SET ID_ANEXOS = :ID WHERE %2").arg(d.tabela, d.chave),
+                  {cadastro});
+        a.PastaId = provedor.GetPastaRaizId(cadastro);
         a.Nome = a.Descricao = d.nome;
         a.ContentType = QStringLiteral("application/pdf");
         a.Conteudo = pdfDemo(d.linhas);
@@ -236,6 +253,17 @@ void createEarlierExercise(const QString& root, const QString& ano) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // "demo --usuario": the demo user's hand-over block on standard output, for
+    // "vorm_tce --usuario=-".
+    if (argc == 2 && QByteArray(argv[1]) == "--usuario") {
+        try {
+            const QByteArray bloco = UsuarioDemo::Bloco();
+            return ::write(STDOUT_FILENO, bloco.constData(), size_t(bloco.size())) == bloco.size() ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "demo: %s\n", e.what());
+            return 1;
+        }
+    }
     const QString root =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("demo-out")).absolutePath();
     try {
@@ -254,11 +282,12 @@ int main(int argc, char** argv) {
         q.Open(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO_TCE FROM TABEMPRESA ORDER BY EMPRESA"));
         // The court's entity type as the entity register shows it.
         for (; !q.Eof(); q.Next())
-            std::printf("  entity %s  court code %s  %s  (%s)\n",
-                        qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
-                        qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
-                        qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()),
-                        qPrintable(TextoTipoEntidadeTCE(q.FieldByName(QStringLiteral("TIPO_TCE")).AsInteger())));
+            std::printf(
+                "  entity %s  court code %s  %s  (%s)\n",
+                qPrintable(q.FieldByName(QStringLiteral("EMPRESA")).AsString()),
+                qPrintable(q.FieldByName(QStringLiteral("CODAUDESP")).AsString()),
+                qPrintable(q.FieldByName(QStringLiteral("NOME")).AsString()),
+                qPrintable(TextoTipoEntidadeTCE(q.FieldByName(QStringLiteral("TIPO_TCE")).AsInteger())));
         q.Close();
         conn.Close();
 

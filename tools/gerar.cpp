@@ -193,7 +193,8 @@ QString leArgumentos(QCommandLineParser& p, int argc, char** argv) {
     if (!p.parse(QCoreApplication::arguments())) {
         if (!p.unknownOptionNames().isEmpty())
             return QStringLiteral("opção desconhecida: %1")
-                .arg((p.unknownOptionNames().constFirst().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                .arg((p.unknownOptionNames().constFirst().size() == 1 ? QStringLiteral("-")
+                                                                      : QStringLiteral("--")) +
                      p.unknownOptionNames().constFirst());
         // The only other refusal of the parser: the last option lacks its value.
         return QStringLiteral("falta o valor da opção %1").arg(QCoreApplication::arguments().constLast());
@@ -217,7 +218,8 @@ int main(int argc, char** argv) {
     p.addOption(
         {QStringLiteral("mes"), QStringLiteral("Mês 01..12, 13 = fechamento."), QStringLiteral("MM")});
     p.addOption({QStringLiteral("pasta"), QStringLiteral("Pasta de saída."), QStringLiteral("DIR")});
-    p.addOption({QStringLiteral("layouts"), QStringLiteral("Chaves separadas por vírgula (padrão: todas)."),
+    p.addOption({QStringLiteral("layouts"),
+                 QStringLiteral("Chaves separadas por vírgula (padrão: as que a tela marca no mês)."),
                  QStringLiteral("KEY,KEY")});
     p.addOption({QStringLiteral("conta-corrente"),
                  QStringLiteral("Tipo de conta corrente do BALANCORR: \"(n)\" ou ---TODOS--- (padrão)."),

@@ -445,7 +445,15 @@ void TFrmFileManager::AdicionarArquivos(const QStringList& caminhos) {
 }
 
 void TFrmFileManager::btnProcurarClick() {
-    AdicionarArquivos(QFileDialog::getOpenFileNames(this));
+    // Qt's own chooser, which speaks the program's language; the desktop's would follow the
+    // system's.
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("dlgProcurarArquivos"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dlg.exec() == QDialog::Accepted)
+        AdicionarArquivos(dlg.selectedFiles());
 }
 
 bool TFrmFileManager::aceitaSoltar() const {

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -83,7 +84,8 @@ TKvFramePasta::TKvFramePasta(QWidget* parent, TKvFileManagerPasta* pasta, TAcaoP
     setFixedHeight(30);
     setCursor(Qt::PointingHandCursor);
     Image1 = rotulo(this, QStringLiteral("Image1"));
-    Image1->setText(QStringLiteral("📁"));
+    // The style's own folder picture: a symbol character shows as a box where no font holds it.
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(20, 20));
     lblNomePasta = rotulo(this, QStringLiteral("lblNomePasta"));
     lblNomePasta->setText(pasta->Descricao);
     lblDataInclusao = rotulo(this, QStringLiteral("lblDataInclusao"));

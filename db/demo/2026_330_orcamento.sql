@@ -1,7 +1,8 @@
 -- Demo budget of 2026: powers, organs, units, actions and programmes of the town hall and the
 -- chamber, their allocations, the revenue forecast with a deduction and the fixed expense; the
--- plan, guidelines and budget laws; and one programme created during the year outside the budget
--- (school transport), with its allocation inserted and credited in January and March.
+-- plan, guidelines and budget laws (the actions of the plan come with it); and one programme
+-- created during the year outside the budget (school transport), with its action, its allocation
+-- inserted and credited in January and March.
 INSERT INTO TABPODER (PODER, NOME) VALUES ('01', 'LEGISLATIVO');
 INSERT INTO TABPODER (PODER, NOME) VALUES ('02', 'EXECUTIVO');
 INSERT INTO TABPODER (PODER, NOME) VALUES ('99', 'EXTRA-ORÇAMENTARIO');
@@ -13,9 +14,6 @@ INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, CODLO, NOME, DTCRI
 INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, CODLO, NOME, DTCRIACAO) VALUES (2, '02', '01', '01', '0200101', 'GABINETE DO PREFEITO', '2001-01-01');
 INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, CODLO, NOME, DTCRIACAO) VALUES (3, '02', '02', '01', '0200201', 'FUNDO MUNICIPAL DE SAÚDE', '2005-03-15');
 INSERT INTO TABUNIDADE (PK_TABUNIDADE, PODER, ORGAO, UNIDADE, CODLO, NOME, DTCRIACAO) VALUES (4, '02', '04', '01', '0200401', 'FUNDO MUNICIPAL DE EDUCAÇÃO', '2026-01-12');
-INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUTENÇÃO DA CÂMARA MUNICIPAL', 2);
-INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2002', 'MANUTENÇÃO DO GABINETE', 2);
-INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2010', 'ATENÇÃO BÁSICA À SAÚDE', 2);
 INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2020', 'TRANSPORTE ESCOLAR', 2);
 INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, NOME, TIPO, DB) VALUES (1, 'PROCESSO LEGISLATIVO', 'P', -1);
 INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, NOME, TIPO, DB) VALUES (2, 'GESTÃO ADMINISTRATIVA', 'O', -1);

@@ -3,16 +3,21 @@
 #include "attachments/direct/FrmFileManager.h"
 #include "attachments/direct/KvFrameBase.h"
 #include "core/Dialogo.h"
+#include "core/ui/Traducoes.h"
 #include "support/MensagensSimples.h"
 #include "support/QtApp.h"
 
+#include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -208,4 +213,75 @@ TEST_F(JanelaAnexos, ArquivoAbertoPorCopiaTemporariaApagadaAoFechar) {
     form.reset();
     EXPECT_FALSE(QFile::exists(abertos.at(0)));
     DefineAbreArquivo([](const QString&) {});
+}
+
+TEST_F(JanelaAnexos, PastaMostraSuaFiguraEOSeletorDeArquivosFalaPortugues) {
+    // A picture, not a character that a font may lack.
+    TKvFramePasta* pasta = framePasta("Sub");
+    ASSERT_NE(pasta, nullptr);
+    EXPECT_FALSE(pasta->Image1->pixmap().isNull());
+    EXPECT_TRUE(pasta->Image1->text().isEmpty());
+
+    const bool traduzido =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm") &&
+        CarregaTraducoes(*QCoreApplication::instance());
+    QTemporaryDir origem;
+    QStringList caminhos;
+    for (const QString& nome : {QStringLiteral("a.pdf"), QStringLiteral("b.txt")}) {
+        QFile f(QDir(origem.path()).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        caminhos << f.fileName();
+    }
+    form->btnCarregarArquivos->click();
+    QString aceitar, cancelar;
+    bool nativo = true;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        nativo = d->testOption(QFileDialog::DontUseNativeDialog) == false;
+        auto* botoes = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(botoes, nullptr);
+        aceitar = botoes->button(QDialogButtonBox::Open)->text();
+        cancelar = botoes->button(QDialogButtonBox::Cancel)->text();
+        d->setDirectory(origem.path());
+        d->selectFile("\"a.pdf\" \"b.txt\"");
+        static_cast<QDialog*>(d)->accept();
+    });
+    form->btnProcurar->click();
+    EXPECT_FALSE(nativo);
+    if (traduzido) {
+        EXPECT_EQ(aceitar.remove(u'&'), "Abrir");
+        EXPECT_EQ(cancelar, "Cancelar");
+    }
+    QStringList novos;
+    for (auto* f : form->FramesNovosArquivos())
+        novos << f->lblNomeArquivo->text();
+    novos.sort();
+    EXPECT_EQ(novos, (QStringList{"a.pdf", "b.txt"}));
+}
+
+TEST_F(JanelaAnexos, NomesAcentuadosVoltamIguaisDoBanco) {
+    const QString pasta = QStringLiteral("Pasta Ação Çé");
+    const QString arquivo = QStringLiteral("relatório técnico ção.pdf");
+    entrada = pasta;
+    form->btnNovaPasta->click();
+    const qint64 id = provedor->GetSubPastaId(pasta, raizId);
+    ASSERT_GT(id, 0);
+    grava(id, arquivo, "%PDF-acentos");
+
+    // A new window reads both back from the database.
+    form = std::make_unique<TFrmFileManager>();
+    form->Inicializa(QStringLiteral("Raiz"), raizId, cadastro, QStringLiteral("ANA"), provedor);
+    form->show();
+    QTRY_COMPARE(form->Navegacao().Historico.Count(), 1);
+    ASSERT_NE(framePasta(pasta), nullptr) << nomes(form->FramesPastas()).join(u'|').toStdString();
+    QTest::mouseClick(framePasta(pasta), Qt::LeftButton);
+    QTRY_COMPARE(form->Navegacao().Historico.Count(), 2);
+    EXPECT_EQ(form->lblPastaAtualListagem->text(), "Raiz\\" + pasta + "\\");
+    EXPECT_EQ(nomes(form->FramesArquivos()), QStringList{arquivo});
+    TKvFileManagerArquivo lido;
+    provedor->GetArquivo(&lido, provedor->GetArquivoId(id, arquivo));
+    EXPECT_EQ(lido.Nome, arquivo);
+    EXPECT_EQ(lido.Conteudo, QByteArray("%PDF-acentos"));
 }
