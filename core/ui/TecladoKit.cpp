@@ -1,0 +1,54 @@
+#include "core/ui/TecladoKit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QRadioButton>
+
+namespace {
+
+class TTecladoKit : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+            return false;
+        if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* botao = qobject_cast<QAbstractButton*>(alvo);
+        // The key reaches the parents of a widget that ignored it: only the focused button counts.
+        if (!botao || !botao->hasFocus() || !botao->isEnabled() || qobject_cast<QCheckBox*>(botao) ||
+            qobject_cast<QRadioButton*>(botao))
+            return false;
+        if (!tecla->isAutoRepeat())
+            botao->click();
+        return true;
+    }
+};
+
+QPointer<TTecladoKit>& instalado() {
+    static QPointer<TTecladoKit> filtro;
+    return filtro;
+}
+
+void instalaNaCriacao() {
+    InstalaTecladoKit();
+}
+
+} // namespace
+
+void InstalaTecladoKit() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || instalado())
+        return;
+    instalado() = new TTecladoKit(app);
+    app->installEventFilter(instalado());
+}
+
+Q_COREAPP_STARTUP_FUNCTION(instalaNaCriacao)
