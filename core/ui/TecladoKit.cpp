@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -14,6 +15,10 @@ public:
     using QObject::QObject;
 
     bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::Polish) {
+            semParadaInvisivel(alvo);
+            return false;
+        }
         if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -29,6 +34,21 @@ public:
         if (!tecla->isAutoRepeat())
             botao->click();
         return true;
+    }
+
+private:
+    // A scroll area that frames controls (a group bar's page, a list of check boxes) would be a Tab
+    // stop of its own that draws no focus: its controls are the stops, and it scrolls to the one
+    // that has the focus.
+    static void semParadaInvisivel(QObject* alvo) {
+        auto* area = qobject_cast<QScrollArea*>(alvo);
+        if (!area || !area->widget() || area->focusPolicy() == Qt::NoFocus)
+            return;
+        for (QWidget* w : area->widget()->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus) {
+                area->setFocusPolicy(Qt::NoFocus);
+                return;
+            }
     }
 };
 

@@ -3,12 +3,14 @@
 #include "core/ui/CheckDialog.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/OpenDiretorio.h"
-#include "core/ui/TecladoKit.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -145,9 +147,9 @@ TEST(TecladoKit, ReturnPressionaOBotaoComFocoEEscCancela) {
 
 // Outside a dialog too: a push button or a tool button of a main window with the focus is pressed by
 // Return; a check box keeps Return for the window (it is ticked by Space).
+// No call installs the rule here: the application object got it when it was built.
 TEST(TecladoKit, ReturnPressionaBotoesDaJanelaPrincipal) {
     AppTeste();
-    InstalaTecladoKit();
     QMainWindow janela;
     auto* centro = new QWidget(&janela);
     auto* l = new QHBoxLayout(centro);
@@ -181,4 +183,36 @@ TEST(TecladoKit, ReturnPressionaBotoesDaJanelaPrincipal) {
     QTest::keyClick(caixa, Qt::Key_Return);
     EXPECT_FALSE(caixa->isChecked());
     EXPECT_EQ(gerou + saiu, 3);
+}
+
+// A scroll area around check boxes (a list of layouts to choose) is no Tab stop of its own, which
+// would show nothing: Tab goes from the box before it straight to its boxes. One with only text
+// keeps its stop (the keys scroll it).
+TEST(TecladoKit, AreaDeRolagemComControlesNaoEhParada) {
+    AppTeste();
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* antes = new QLineEdit(&janela);
+    l->addWidget(antes);
+    auto* lista = new QScrollArea(&janela);
+    auto* painel = new QWidget;
+    auto* lp = new QVBoxLayout(painel);
+    for (const char* nome : {"ckppa", "ckldo"}) {
+        auto* c = new QCheckBox(nome, painel);
+        c->setObjectName(nome);
+        lp->addWidget(c);
+    }
+    lista->setWidget(painel);
+    l->addWidget(lista);
+    auto* texto = new QScrollArea(&janela);
+    texto->setWidget(new QLabel("Texto longo"));
+    l->addWidget(texto);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    antes->setFocus();
+    QTest::keyClick(antes, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "ckppa");
+    EXPECT_EQ(lista->focusPolicy(), Qt::NoFocus);
+    EXPECT_NE(texto->focusPolicy(), Qt::NoFocus);
 }
