@@ -220,6 +220,8 @@ TFrmPrincipal::TFrmPrincipal(const TfrmZylModulo& usuario, QWidget* parent)
     timer->start(100);
 
     setWindowTitle(TituloJanela());
+    // The window opens on what the user comes for; "Sair" is one Shift+Tab away.
+    PnGerar->setFocus();
     try {
         CarregaUsuario(usuario);
     } catch (...) {

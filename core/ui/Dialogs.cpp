@@ -3,6 +3,7 @@
 #include "core/ui/BlockUI.h"
 #include "core/ui/CheckDialog.h"
 #include "core/ui/DialogSelect.h"
+#include "core/ui/TecladoKit.h"
 #include "core/ui/TextoLongo.h"
 #include "core/ui/Toast.h"
 
@@ -396,6 +397,7 @@ std::optional<QString> ApresentaEntrada(const QString& titulo, const QString& pr
 }
 
 void InstalaKitDialogos() {
+    InstalaTecladoKit();
     DefineApresentaDialogo(ApresentaMensagem);
     DefineApresentaEntrada(ApresentaEntrada);
 }

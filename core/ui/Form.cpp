@@ -1,5 +1,7 @@
 #include "core/ui/Form.h"
 
+#include "core/ui/TecladoKit.h"
+
 #include <QMetaProperty>
 
 #include <array>
@@ -26,7 +28,9 @@ const QStringList& nomesEditVinculo() {
 
 } // namespace
 
-TForm::TForm(QWidget* parent) : QDialog(parent) {}
+TForm::TForm(QWidget* parent) : QDialog(parent) {
+    InstalaTecladoKit();
+}
 
 void DefinePageView(TPageView f) {
     pageView() = std::move(f);

@@ -78,6 +78,15 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
     layout->addWidget(RzShellTree1);
     layout->addLayout(base);
     layout->addWidget(RzStatusBar1);
+    // The picker opens on the tree: the arrows choose a folder and Return takes it ("Selecionar"
+    // is the default button). A focused button answers Return itself.
+    BitOk->setDefault(true);
+    RzShellTree1->setFocus();
+    // Tab follows the picker from top to bottom.
+    setTabOrder(BitNovaPasta, BitDeletePasta);
+    setTabOrder(BitDeletePasta, RzShellTree1);
+    setTabOrder(RzShellTree1, BitOk);
+    setTabOrder(BitOk, BitCancelar);
 }
 
 void TfrmOpenDiretorio::MostraPasta(const QString& caminho) {

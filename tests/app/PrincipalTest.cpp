@@ -463,3 +463,39 @@ TEST_F(PrincipalTest, EncerrarFechaODialogoAbertoEATelaESaiSemPerguntar) {
     EXPECT_EQ(w.Filho(), nullptr);
     EXPECT_TRUE(dialogos.pedidos.empty()); // the system asked: no "Deseja sair do Sistema?"
 }
+
+// The window opens on "Gerar Arquivos"; Tab goes round every stop and each one shows that it has
+// the focus (no invisible stop).
+TEST_F(PrincipalTest, AbreEmGerarArquivosECadaParadaMostraOFoco) {
+    base("2026");
+    TDM dm;
+    TFrmPrincipal w(TfrmZylModulo{});
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), w.PnGerar);
+
+    std::vector<QWidget*> paradas;
+    for (QWidget* f = QApplication::focusWidget(); f && paradas.size() < 30;) {
+        paradas.push_back(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+        f = QApplication::focusWidget();
+        if (f == paradas.front())
+            break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), w.PnGerar);
+    QStringList nomes;
+    for (QWidget* p : paradas)
+        nomes << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    EXPECT_TRUE(nomes.contains("SbSair")) << nomes.join(' ').toStdString();
+    for (size_t i = 0; i < paradas.size(); ++i) {
+        QWidget* p = paradas[i];
+        QWidget* outra = paradas[(i + 1) % paradas.size()];
+        outra->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage sem = p->grab().toImage();
+        p->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_NE(p->grab().toImage(), sem) << nomes[int(i)].toStdString() << " of " << nomes.join(' ').toStdString();
+    }
+}

@@ -4,6 +4,8 @@
 #include "core/ui/DateEdit.h"
 
 #include <QClipboard>
+#include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,8 @@ struct Tela {
         data->setFocus();
         Espera([this] { return data->hasFocus(); });
     }
+    // The window goes after the dataset: the edit, possibly focused, lets the dataset go first.
+    ~Tela() { data->SetDataSource(nullptr, {}); }
     void digita(const QString& texto) {
         data->selectAll();
         QTest::keyClick(data, Qt::Key_Delete);
@@ -161,4 +165,179 @@ TEST(TEvDBDateEdit, ColadoEmFormaCurtaEDoisDigitosDeAno) {
     t.digita("010199");
     t.sai();
     EXPECT_EQ(t.campo().toDate(), QDate(1999, 1, 1));
+}
+
+namespace {
+
+// The edit of the screen above holding `d`, its calendar open and active.
+TFrmDBDateEdCal* abreCalendario(Tela& t, const QDate& d) {
+    if (t.ds.State() == TDataSetState::dsBrowse)
+        t.ds.Edit();
+    t.ds.FieldByName("DT_INICIO").setAsDate(d);
+    t.ds.Post();
+    t.data->DataChange();
+    t.janela.activateWindow();
+    if (!QTest::qWaitForWindowActive(&t.janela))
+        return nullptr;
+    t.data->setFocus();
+    // "C" opens it when the button is shown.
+    QTest::keyClick(t.data, Qt::Key_C, Qt::NoModifier);
+    TFrmDBDateEdCal* c = t.data->Calendario();
+    if (!c || !QTest::qWaitForWindowActive(c))
+        return nullptr;
+    return c;
+}
+
+int menorLuminosidade(const QImage& img, const QRect& r) {
+    int menor = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            menor = std::min(menor, img.pixelColor(x, y).lightness());
+    return menor;
+}
+
+} // namespace
+
+// The calendar window: its size, the month as its title, six weeks from the Sunday on or before the
+// first under the weekday names, the chosen day on the caption colour, the other months' days in
+// grey, and the dark title bar while it is active.
+TEST(TFrmDBDateEdCal, MostraOMesEmSemanasDesdeDomingo) {
+    Tela t;
+    t.data->SetShowButton(true);
+    TFrmDBDateEdCal* c = abreCalendario(t, QDate(2024, 3, 31));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->size(), QSize(179, 131));
+    EXPECT_EQ(c->Titulo(), QString::fromUtf8("Março/2024"));
+    EXPECT_EQ(c->ActiveDate(), QDate(2024, 3, 31));
+    QStringList cabecalho;
+    for (int col = 0; col < 7; ++col)
+        cabecalho << c->TextoCelula(col, 0);
+    EXPECT_EQ(cabecalho.join(' '), QString::fromUtf8("dom seg ter qua qui sex sáb"));
+    EXPECT_EQ(c->DataCelula(0, 1), QDate(2024, 2, 25));
+    EXPECT_EQ(c->TextoCelula(0, 1), "25");
+    EXPECT_EQ(c->DataCelula(5, 1), QDate(2024, 3, 1));
+    EXPECT_EQ(c->DataCelula(0, 6), QDate(2024, 3, 31));
+    EXPECT_EQ(c->DataCelula(6, 6), QDate(2024, 4, 6));
+    // A month that starts on a Sunday starts on the first row.
+    c->SetActiveDate(QDate(2026, 3, 10));
+    EXPECT_EQ(c->DataCelula(0, 1), QDate(2026, 3, 1));
+    EXPECT_EQ(c->Titulo(), "Março/2026");
+    c->SetActiveDate(QDate(2024, 3, 31));
+
+    const QImage img = c->grab().toImage();
+    EXPECT_EQ(img.pixelColor(c->BarraTitulo()->geometry().topLeft() + QPoint(100, 1)),
+              TFrmDBDateEdCal::CorTituloAtivo());
+    const QPoint grade = c->Grade()->geometry().topLeft();
+    EXPECT_EQ(img.pixelColor(grade + c->RetanguloCelula(0, 6).topLeft() + QPoint(1, 1)),
+              TFrmDBDateEdCal::CorLegendaAtiva());
+    EXPECT_EQ(img.pixelColor(grade + c->RetanguloCelula(1, 0).topLeft() + QPoint(1, 1)),
+              TFrmDBDateEdCal::CorFaceBotao());
+    EXPECT_EQ(img.pixelColor(grade + c->RetanguloCelula(3, 3).topLeft() + QPoint(1, 1)),
+              TFrmDBDateEdCal::CorJanela());
+    // 25 February in grey, 13 March in black.
+    EXPECT_GT(menorLuminosidade(img, c->RetanguloCelula(0, 1).translated(grade)), 60);
+    EXPECT_LT(menorLuminosidade(img, c->RetanguloCelula(3, 3).translated(grade)), 40);
+    QTest::keyClick(c, Qt::Key_Escape);
+}
+
+// By keyboard: the arrows move the day, Page Up / Page Down the month, Shift with the arrows a year
+// and Ctrl ten years, the day kept within the month; Esc closes and leaves the edit as it was.
+TEST(TFrmDBDateEdCal, TeclasMudamDiaMesAnoEDecada) {
+    Tela t;
+    t.data->SetShowButton(true);
+    const struct {
+        QDate de;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        QDate para;
+        const char* titulo;
+    } casos[] = {
+        {{2024, 3, 31}, Qt::Key_Right, Qt::ControlModifier, {2034, 3, 31}, "Março/2034"},
+        {{2024, 1, 15}, Qt::Key_Left, Qt::ControlModifier, {2014, 1, 15}, "Janeiro/2014"},
+        {{2024, 3, 31}, Qt::Key_Right, Qt::ShiftModifier, {2025, 3, 31}, "Março/2025"},
+        {{2024, 3, 31}, Qt::Key_Left, Qt::ShiftModifier, {2023, 3, 31}, "Março/2023"},
+        {{2024, 2, 29}, Qt::Key_Right, Qt::ShiftModifier, {2025, 2, 28}, "Fevereiro/2025"},
+        {{2024, 1, 31}, Qt::Key_PageDown, Qt::NoModifier, {2024, 2, 29}, "Fevereiro/2024"},
+        {{2024, 3, 31}, Qt::Key_PageUp, Qt::NoModifier, {2024, 2, 29}, "Fevereiro/2024"},
+        {{2024, 12, 31}, Qt::Key_PageDown, Qt::NoModifier, {2025, 1, 31}, "Janeiro/2025"},
+        {{2024, 3, 31}, Qt::Key_Right, Qt::NoModifier, {2024, 4, 1}, "Abril/2024"},
+        {{2024, 3, 31}, Qt::Key_Left, Qt::NoModifier, {2024, 3, 30}, "Março/2024"},
+        {{2024, 3, 31}, Qt::Key_Down, Qt::NoModifier, {2024, 4, 7}, "Abril/2024"},
+        {{2024, 3, 31}, Qt::Key_Up, Qt::NoModifier, {2024, 3, 24}, "Março/2024"},
+    };
+    for (const auto& c : casos) {
+        TFrmDBDateEdCal* cal = abreCalendario(t, c.de);
+        ASSERT_NE(cal, nullptr) << c.de.toString().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
+        EXPECT_EQ(cal->ActiveDate(), c.para) << c.de.toString().toStdString() << " " << c.tecla;
+        EXPECT_EQ(cal->Titulo(), QString::fromUtf8(c.titulo)) << c.de.toString().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(cal->isVisible());
+        EXPECT_EQ(t.data->text(), c.de.toString("dd/MM/yyyy"));
+        EXPECT_EQ(t.ds.State(), TDataSetState::dsBrowse);
+    }
+    // The month arrows with Ctrl held: ten years.
+    TFrmDBDateEdCal* cal = abreCalendario(t, QDate(2024, 3, 31));
+    ASSERT_NE(cal, nullptr);
+    QTest::mouseClick(cal->findChild<QToolButton*>("btnMesSeguinte"), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(cal->ActiveDate(), QDate(2034, 3, 31));
+    QTest::mouseClick(cal->findChild<QToolButton*>("btnMesAnterior"), Qt::LeftButton);
+    EXPECT_EQ(cal->ActiveDate(), QDate(2034, 2, 28));
+    QTest::mouseClick(cal->findChild<QToolButton*>("BtnClose"), Qt::LeftButton);
+    EXPECT_FALSE(cal->isVisible());
+}
+
+// Return or a double click takes the day: the row goes into edit mode, the edit has the focus and
+// the date, and leaving it writes the field. Activating another window closes the calendar.
+TEST(TFrmDBDateEdCal, ReturnOuCliqueDuploTomaODia) {
+    Tela t;
+    t.data->SetShowButton(true);
+    TFrmDBDateEdCal* cal = abreCalendario(t, QDate(2020, 1, 10));
+    ASSERT_NE(cal, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(t.data->text(), "11/01/2020");
+    EXPECT_EQ(t.ds.State(), TDataSetState::dsEdit);
+    EXPECT_TRUE(Espera([&] { return t.data->hasFocus(); }));
+    EXPECT_EQ(t.data->selectedText(), "11/01/2020");
+    t.sai();
+    EXPECT_EQ(t.campo().toDate(), QDate(2020, 1, 11));
+
+    cal = abreCalendario(t, QDate(2020, 1, 10));
+    ASSERT_NE(cal, nullptr);
+    // 10 January 2020 is a Friday on the second row; the Wednesday of the third is the 15th.
+    QTest::mouseDClick(cal->Grade(), Qt::LeftButton, Qt::NoModifier, cal->RetanguloCelula(3, 3).center());
+    EXPECT_FALSE(cal->isVisible());
+    EXPECT_EQ(t.data->text(), "15/01/2020");
+
+    cal = abreCalendario(t, QDate(2020, 1, 10));
+    ASSERT_NE(cal, nullptr);
+    t.janela.activateWindow();
+    EXPECT_TRUE(Espera([&] { return !cal->isVisible(); }));
+}
+
+// Near the bottom right corner of the screen the calendar opens above the edit, its right edge on
+// the edit's right edge.
+TEST(TFrmDBDateEdCal, PertoDaBordaAbreAcimaEAlinhadoADireita) {
+    Tela t;
+    t.data->SetShowButton(true);
+    const QRect tela = t.janela.screen()->geometry();
+    // The edit starts less than a calendar's width from the right edge.
+    t.janela.move(tela.right() - 150, tela.bottom() - t.janela.frameGeometry().height() - 10);
+    ASSERT_TRUE(Espera([&] { return t.janela.frameGeometry().bottom() > tela.bottom() - 40; }));
+    ASSERT_GT(t.data->mapToGlobal(QPoint(0, 0)).x() + 179, tela.right() + 1);
+    TFrmDBDateEdCal* cal = abreCalendario(t, QDate(2020, 1, 10));
+    ASSERT_NE(cal, nullptr);
+    const QPoint canto = t.data->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(cal->pos(), QPoint(canto.x() + t.data->width() - 179 - 2, canto.y() - 131 - 2));
+    QTest::keyClick(cal, Qt::Key_Escape);
+
+    t.janela.move(tela.topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(Espera([&] { return t.janela.frameGeometry().top() < tela.top() + 40; }));
+    cal = abreCalendario(t, QDate(2020, 1, 10));
+    ASSERT_NE(cal, nullptr);
+    const QPoint canto2 = t.data->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(cal->pos(), QPoint(canto2.x() - 2, canto2.y() + t.data->height() - 3));
+    QTest::keyClick(cal, Qt::Key_Escape);
 }

@@ -17,18 +17,6 @@
 
 namespace {
 
-// The real boxes answer, not a responder.
-struct KitReal {
-    KitReal() {
-        AppTeste();
-        InstalaKitDialogos();
-    }
-    ~KitReal() {
-        DefineApresentaDialogo({});
-        DefineApresentaEntrada({});
-    }
-};
-
 struct VistoNaCaixa {
     QString titulo, texto, padrao;
     QStringList botoes;

@@ -1,6 +1,7 @@
 #pragma once
 #include "UiTeste.h"
 #include "core/ui/BlockUI.h"
+#include "core/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,18 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+// The real boxes answer, not a responder.
+struct KitReal {
+    KitReal() {
+        AppTeste();
+        InstalaKitDialogos();
+    }
+    ~KitReal() {
+        DefineApresentaDialogo({});
+        DefineApresentaEntrada({});
+    }
+};
 
 // Acts on the next modal window as soon as it is up (the test cannot act while exec() runs).
 inline void QuandoModal(std::function<void(QWidget*)> acao, QWidget* anterior = nullptr) {

@@ -134,3 +134,24 @@ TEST_F(OpenDiretorioTest, SairEsvaziaAEscolha) {
     EXPECT_TRUE(f->DiretorioSelecionado.isEmpty());
     EXPECT_EQ(f->result(), mrCancel);
 }
+
+// The picker opens on the folder tree, so Return takes the folder selected there ("Selecionar"),
+// not a new folder; Tab goes from top to bottom.
+TEST_F(OpenDiretorioTest, AbreNaArvoreEReturnTomaAPastaSelecionada) {
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->RzShellTree1);
+    std::vector<QWidget*> ordem;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ordem.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(ordem, (std::vector<QWidget*>{f->BitOk, f->BitCancelar, f->BitNovaPasta, f->BitDeletePasta,
+                                            f->RzShellTree1}));
+    f->SelecionaPasta(base + "/Dados");
+    QTest::keyClick(f->RzShellTree1, Qt::Key_Return);
+    EXPECT_EQ(f->result(), mrOk);
+    EXPECT_EQ(f->DiretorioSelecionado, base + "/Dados/");
+    EXPECT_TRUE(dialogos.prompts.empty()); // no name was asked for a new folder
+    EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Dados"});
+}

@@ -6,7 +6,6 @@
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/Responsavel.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,13 +253,11 @@ TEST_F(ResponsavelTela, DatasCompletadasECalendario) {
     // The act date from the calendar.
     tela->EvDBDateEdit1->setFocus();
     QTest::mouseClick(tela->EvDBDateEdit1->findChild<QToolButton*>("btnCalendario"), Qt::LeftButton);
-    QCalendarWidget* calendario = tela->EvDBDateEdit1->Calendario();
+    TFrmDBDateEdCal* calendario = tela->EvDBDateEdit1->Calendario();
     ASSERT_NE(calendario, nullptr);
     ASSERT_TRUE(Espera([calendario] { return calendario->isVisible(); }));
-    calendario->setSelectedDate(QDate(2025, 12, 20));
-    auto* dias = calendario->findChild<QTableView*>();
-    ASSERT_NE(dias, nullptr);
-    QTest::keyClick(dias, Qt::Key_Return);
+    calendario->SetActiveDate(QDate(2025, 12, 20));
+    QTest::keyClick(calendario, Qt::Key_Return);
     EXPECT_FALSE(calendario->isVisible());
     EXPECT_EQ(tela->EvDBDateEdit1->text(), "20/12/2025");
 
