@@ -129,6 +129,9 @@ TEST(TecladoKit, ReturnPressionaOBotaoComFocoEEscCancela) {
             // (No window manager: the main window shown just before may still take the activation.)
             w->activateWindow();
             chegou = QTest::qWaitForWindowActive(w);
+            // The focus lands on the box just after its activation.
+            if (chegou)
+                chegou = QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
             if (chegou && !c.botao.isEmpty())
                 chegou = tabAte(w, c.botao);
             QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : w;
