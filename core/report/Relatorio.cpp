@@ -271,7 +271,7 @@ struct TRelatorio::Motor {
     // An element as it prints in its band: its text, its lines, where it stands once what grew above
     // it moved it down, and how tall it is.
     struct Disposto {
-        const TElemento* e;
+        const TElemento* e = nullptr;
         QString texto;
         QStringList linhas;
         double y = 0, altura = 0;
@@ -289,7 +289,8 @@ struct TRelatorio::Motor {
         for (const TElemento& e : elementos) {
             if (!e.Visivel)
                 continue;
-            Disposto d{&e};
+            Disposto d;
+            d.e = &e;
             d.y = e.Y;
             d.altura = e.Altura;
             if (e.Tipo != TTipoElemento::Linha && e.Tipo != TTipoElemento::Retangulo) {
