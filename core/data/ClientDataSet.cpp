@@ -109,7 +109,8 @@ PacketType packetTypeOf(TFieldType t) {
 
 TFieldType fieldTypeFromPacket(const QString& type, const QString& subtype) {
     const QString t = type.toLower();
-    if (t == QLatin1String("i2") || t == QLatin1String("ui2") || t == QLatin1String("i1") || t == QLatin1String("ui1"))
+    if (t == QLatin1String("i2") || t == QLatin1String("ui2") || t == QLatin1String("i1") ||
+        t == QLatin1String("ui1"))
         return TFieldType::ftSmallint;
     if (t == QLatin1String("i4") || t == QLatin1String("ui4"))
         return TFieldType::ftInteger;
@@ -119,7 +120,7 @@ TFieldType fieldTypeFromPacket(const QString& type, const QString& subtype) {
         return TFieldType::ftBCD;
     if (t == QLatin1String("r8") || t == QLatin1String("r4"))
         return subtype.compare(QLatin1String("Money"), Qt::CaseInsensitive) == 0 ? TFieldType::ftCurrency
-                                                                                  : TFieldType::ftFloat;
+                                                                                 : TFieldType::ftFloat;
     if (t == QLatin1String("date"))
         return TFieldType::ftDate;
     if (t == QLatin1String("time"))
@@ -138,7 +139,9 @@ TFieldType fieldTypeFromPacket(const QString& type, const QString& subtype) {
     return TFieldType::ftString;
 }
 
-QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString two(int v) {
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 QString packetValue(const QVariant& v, TFieldType t) {
     switch (t) {
@@ -172,8 +175,8 @@ QString packetValue(const QVariant& v, TFieldType t) {
 
 QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
     auto bad = [&]() -> QVariant {
-        throw EDatabaseError(QStringLiteral("Invalid data packet: '%1' is not a valid value for field '%2'")
-                                 .arg(s, def.Name));
+        throw EDatabaseError(
+            QStringLiteral("Invalid data packet: '%1' is not a valid value for field '%2'").arg(s, def.Name));
     };
     switch (def.DataType) {
     case TFieldType::ftSmallint:
@@ -287,7 +290,9 @@ void appendEscaped(QByteArray& out, QStringView s) {
 TClientDataSet::TClientDataSet() = default;
 TClientDataSet::~TClientDataSet() = default;
 
-qint64 TClientDataSet::NumeroDB() { return -1; }
+qint64 TClientDataSet::NumeroDB() {
+    return -1;
+}
 
 void TClientDataSet::AddFieldDef(const QString& name, TFieldType type, int size, bool required) {
     if (Active())
@@ -306,7 +311,9 @@ void TClientDataSet::ClearFieldDefs() {
     m_pk.clear();
 }
 
-void TClientDataSet::CreateDataSet() { openWith(m_defs, {}); }
+void TClientDataSet::CreateDataSet() {
+    openWith(m_defs, {});
+}
 
 void TClientDataSet::openWith(QList<TFieldDef> defs, std::vector<Row> rows) {
     setState(TDataSetState::dsInactive);
@@ -374,7 +381,9 @@ void TClientDataSet::EmptyDataSet() {
     rebuildView();
 }
 
-QVariant TClientDataSet::cellValue(int row, int col) const { return m_rows[size_t(m_view[size_t(row)])].values[col]; }
+QVariant TClientDataSet::cellValue(int row, int col) const {
+    return m_rows[size_t(m_view[size_t(row)])].values[col];
+}
 
 QVariant TClientDataSet::currentValue(int col) const {
     if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert)
@@ -382,7 +391,9 @@ QVariant TClientDataSet::currentValue(int col) const {
     return TDataSet::currentValue(col);
 }
 
-bool TClientDataSet::currentIsNull(int col) const { return currentValue(col).isNull(); }
+bool TClientDataSet::currentIsNull(int col) const {
+    return currentValue(col).isNull();
+}
 
 void TClientDataSet::setCurrentValue(int col, const QVariant& v) {
     if (State() != TDataSetState::dsEdit && State() != TDataSetState::dsInsert)
@@ -440,10 +451,11 @@ void TClientDataSet::listRequiredForDeveloper() {
             lines += m_defs[i].Name + QStringLiteral("()") + QChar(13);
     if (lines.isEmpty())
         return;
-    const QString text = QStringLiteral("** ANALISE APENAS EM ") + Interposer::ChaveDesenvolvedor().toUpper() +
-                         QString(8, QLatin1Char(' ')) + QStringLiteral("**") + QChar(13) +
-                         QStringLiteral("** CAMPOS REQUERIDOS SEM PREENCHER **") + QChar(13) + QStringLiteral("**") +
-                         Name + QStringLiteral("**") + QChar(13) + lines;
+    const QString text = QStringLiteral("** ANALISE APENAS EM ") +
+                         Interposer::ChaveDesenvolvedor().toUpper() + QString(8, QLatin1Char(' ')) +
+                         QStringLiteral("**") + QChar(13) +
+                         QStringLiteral("** CAMPOS REQUERIDOS SEM PREENCHER **") + QChar(13) +
+                         QStringLiteral("**") + Name + QStringLiteral("**") + QChar(13) + lines;
     Interposer::Mensagem(text);
 }
 
@@ -525,7 +537,8 @@ QString TClientDataSet::CampoPK() {
         return m_pk;
     for (const TFieldDef& d : m_defs) {
         const QString up = d.Name.toUpper();
-        if (up.startsWith(QLatin1String("PK_")) && up != QLatin1String("PK_AD_REQ") && up != QLatin1String("PK_ORIGEM")) {
+        if (up.startsWith(QLatin1String("PK_")) && up != QLatin1String("PK_AD_REQ") &&
+            up != QLatin1String("PK_ORIGEM")) {
             m_pk = d.Name;
             break;
         }
@@ -589,7 +602,8 @@ void TClientDataSet::setIndexFieldNames(const QString& fields) {
 
 int TClientDataSet::compareRows(int a, int b) const {
     for (int c : m_indexCols) {
-        const int r = compareValues(m_rows[size_t(a)].values[c], m_rows[size_t(b)].values[c], m_defs[c].DataType);
+        const int r =
+            compareValues(m_rows[size_t(a)].values[c], m_rows[size_t(b)].values[c], m_defs[c].DataType);
         if (r)
             return r;
     }
@@ -605,7 +619,8 @@ bool TClientDataSet::FindKey(const QVariantList& values) {
         bool all = true;
         for (int i = 0; i < values.size() && i < m_indexCols.size() && all; ++i) {
             const int c = m_indexCols[i];
-            all = compareValues(r.values[c], ConvertToFieldType(values[i], m_defs[c]), m_defs[c].DataType) == 0;
+            all =
+                compareValues(r.values[c], ConvertToFieldType(values[i], m_defs[c]), m_defs[c].DataType) == 0;
         }
         if (all) {
             moveTo(v);
@@ -625,8 +640,10 @@ void TClientDataSet::setFilter(const QString& filter) {
         return;
     }
     static const QRegularExpression term(
-        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(<>|<=|>=|=|<|>)\\s*('((?:[^']|'')*)'|-?[0-9]+(?:[.,][0-9]+)?)\\s*$"));
-    static const QRegularExpression andSplit(QStringLiteral("\\s+AND\\s+"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*(<>|<=|>=|=|<|>)\\s*('((?:[^']|'')*)'|-?[0-9]+(?:[.,"
+                       "][0-9]+)?)\\s*$"));
+    static const QRegularExpression andSplit(QStringLiteral("\\s+AND\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
     for (const QString& part : filter.split(andSplit)) {
         const auto m = term.match(part);
         if (!m.hasMatch())
@@ -634,8 +651,9 @@ void TClientDataSet::setFilter(const QString& filter) {
         FilterTerm t;
         t.col = FieldByName(m.captured(1)).Index();
         t.op = m.captured(2);
-        t.value = m.captured(3).startsWith(QLatin1Char('\'')) ? QVariant(m.captured(4).replace(QStringLiteral("''"), QStringLiteral("'")))
-                                                             : QVariant(m.captured(3));
+        t.value = m.captured(3).startsWith(QLatin1Char('\''))
+                      ? QVariant(m.captured(4).replace(QStringLiteral("''"), QStringLiteral("'")))
+                      : QVariant(m.captured(3));
         m_filterTerms.append(t);
     }
     rebuildView();
@@ -663,7 +681,8 @@ bool TClientDataSet::passesFilter(int rowIndex) {
     for (const FilterTerm& t : m_filterTerms) {
         int c;
         try {
-            c = compareValues(r.values[t.col], ConvertToFieldType(t.value, m_defs[t.col]), m_defs[t.col].DataType, m_filterCi);
+            c = compareValues(r.values[t.col], ConvertToFieldType(t.value, m_defs[t.col]),
+                              m_defs[t.col].DataType, m_filterCi);
         } catch (const std::exception&) {
             return false;
         }
@@ -806,10 +825,11 @@ struct TClientDataSet::Aplicacao {
     QString whereKey(const QList<QVariant>& orig, QVariantList& values) const {
         QStringList parts;
         for (int c : keyCols) {
+            const QString coluna = ds.UpdateKeyExpressions.value(ds.m_defs[c].Name, ds.m_defs[c].Name);
             if (orig[c].isNull()) {
-                parts << ds.m_defs[c].Name + QStringLiteral(" IS NULL");
+                parts << coluna + QStringLiteral(" IS NULL");
             } else {
-                parts << ds.m_defs[c].Name + QStringLiteral(" = ?");
+                parts << coluna + QStringLiteral(" = ?");
                 values << orig[c];
             }
         }
@@ -1072,7 +1092,8 @@ void TClientDataSet::LoadFromXml(const QByteArray& xml) {
             } else if (d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftFixedChar) {
                 d.Size = a.value(QLatin1String("WIDTH")).toInt();
             }
-            d.Required = a.value(QLatin1String("required")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            d.Required =
+                a.value(QLatin1String("required")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             if (d.Name.isEmpty())
                 throw EDatabaseError(QStringLiteral("Invalid data packet: field without a name"));
             defs.append(d);
@@ -1095,7 +1116,8 @@ void TClientDataSet::LoadFromXml(const QByteArray& xml) {
         }
     }
     if (rd.hasError())
-        throw EDatabaseError(QStringLiteral("Invalid data packet: %1 (line %2)").arg(rd.errorString()).arg(rd.lineNumber()));
+        throw EDatabaseError(
+            QStringLiteral("Invalid data packet: %1 (line %2)").arg(rd.errorString()).arg(rd.lineNumber()));
     if (!sawRoot || !sawFields)
         throw EDatabaseError(QStringLiteral("Invalid data packet: DATAPACKET or FIELDS missing"));
     m_pk.clear();
@@ -1106,6 +1128,7 @@ void TClientDataSet::LoadFromXml(const QByteArray& xml) {
 void TClientDataSet::LoadFromFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
     LoadFromXml(f.readAll());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/data/DataSet.h"
 
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // key columns (and are written when they changed); fields left out are never written.
     QStringList UpdateKeyFields;
     QStringList UpdateIgnoredFields;
+    // A key field the query read through an expression rather than as the bare column (a stored
+    // NULL shown as "-": "COALESCE(ISF, '-')"): the stored row is found by that same expression,
+    // so a value the query filled in still finds the row it came from.
+    QHash<QString, QString> UpdateKeyExpressions;
 
     // ---- suite key columns ----
     QString CampoPK();

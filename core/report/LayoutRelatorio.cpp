@@ -11,11 +11,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -184,8 +186,9 @@ TFRelatorioImp::TFRelatorioImp(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(QStringLiteral(" Qual alteração de layout deseja usar para imprimir:"), this));
+    m_titulo = new QLabel(QStringLiteral(" Qual alteração de layout deseja usar para imprimir:"), this);
+    m_titulo->setObjectName(QStringLiteral("lblTitulo"));
+    layout->addWidget(m_titulo);
     lvRelatorios = new QTreeWidget(this);
     lvRelatorios->setObjectName(QStringLiteral("lvRelatorios"));
     lvRelatorios->setRootIsDecorated(false);
@@ -199,6 +202,23 @@ TFRelatorioImp::TFRelatorioImp(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     // Choosing a line closes the chooser at once.
     connect(lvRelatorios, &QTreeWidget::itemClicked, this, [this] { accept(); });
+}
+
+void TFRelatorioImp::showEvent(QShowEvent* e) {
+    // Wide enough for the heading and for every name and date whole, with the columns side by side.
+    int colunas = 0;
+    for (int c = 0; c < lvRelatorios->columnCount(); ++c) {
+        lvRelatorios->resizeColumnToContents(c);
+        colunas += lvRelatorios->columnWidth(c);
+    }
+    const int lista =
+        colunas + 2 * lvRelatorios->frameWidth() + lvRelatorios->verticalScrollBar()->sizeHint().width();
+    const QMargins margens = layout()->contentsMargins();
+    const int largura = std::max(m_titulo->sizeHint().width(), lista) + margens.left() + margens.right();
+    setMinimumWidth(largura);
+    if (width() < largura)
+        resize(largura, height());
+    QDialog::showEvent(e);
 }
 
 QString TFRelatorioImp::Escolhido() const {

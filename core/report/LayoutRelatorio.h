@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QTreeWidget;
 class TRelatorio;
 class TFDConnection;
@@ -55,9 +56,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool podeFechar();
+    QLabel* m_titulo;
 };
 
 // Picks the variant when there are several (the chooser, or the handler below in tests): answers the

@@ -3,8 +3,12 @@
 #include "core/data/DataSet.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -35,6 +39,55 @@ QString textoDoCampo(const TElemento& e, TDataSet* dadosBanda) {
     if (!f || f->IsNull())
         return {};
     return e.Formato == TFormatoCampo::Moeda ? FormataMoeda(f->AsCurrency()) : f->AsString();
+}
+
+// Texts are measured against one resolution, whatever the device, so the walk that counts the
+// pages breaks lines and pages exactly where the walk that draws them does.
+constexpr double kPontosPorMm = 600 / 25.4;
+
+const QPaintDevice* dispositivoDeMedida() {
+    static QImage imagem = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(int(kPontosPorMm * 1000 + 0.5));
+        i.setDotsPerMeterY(int(kPontosPorMm * 1000 + 0.5));
+        return i;
+    }();
+    return &imagem;
+}
+
+QFont fonteDo(const TElemento& e) {
+    QFont fonte(e.Fonte);
+    fonte.setPointSizeF(e.Tamanho);
+    fonte.setBold(e.Negrito);
+    return fonte;
+}
+
+// The lines of a text in a box `largura` wide: broken between words, a word wider than the box
+// broken where the box ends; at least one line.
+QStringList quebraLinhas(const QString& texto, const QFontMetricsF& m, double largura) {
+    QStringList linhas;
+    for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+        QString atual;
+        for (QString palavra : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString junto = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (m.horizontalAdvance(junto) <= largura) {
+                atual = junto;
+                continue;
+            }
+            if (!atual.isEmpty())
+                linhas << atual;
+            while (m.horizontalAdvance(palavra) > largura && palavra.size() > 1) {
+                qsizetype n = 1;
+                while (n < palavra.size() && m.horizontalAdvance(palavra.left(n + 1)) <= largura)
+                    ++n;
+                linhas << palavra.left(n);
+                palavra = palavra.mid(n);
+            }
+            atual = palavra;
+        }
+        linhas << atual;
+    }
+    return linhas;
 }
 
 } // namespace
@@ -215,17 +268,95 @@ struct TRelatorio::Motor {
         return t;
     }
 
-    void desenha(const std::vector<TElemento>& elementos, double topo, TDataSet* dados) {
+    // An element as it prints in its band: its text, its lines, where it stands once what grew above
+    // it moved it down, and how tall it is.
+    struct Disposto {
+        const TElemento* e = nullptr;
+        QString texto;
+        QStringList linhas;
+        double y = 0, altura = 0;
+        double alturaLinha = 0;
+        bool cortado = false;
+    };
+
+    // Lays out the visible elements of a band (or of a sub-report row) for the current row, and
+    // answers the band's height: its own, or more where a text went on over further lines.
+    double dispoe(const std::vector<TElemento>& elementos, TDataSet* dados, double alturaBase,
+                  std::vector<Disposto>& saida) const {
+        saida.clear();
+        const bool mede = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        bool cresceu = false;
+        for (const TElemento& e : elementos) {
+            if (!e.Visivel)
+                continue;
+            Disposto d;
+            d.e = &e;
+            d.y = e.Y;
+            d.altura = e.Altura;
+            if (e.Tipo != TTipoElemento::Linha && e.Tipo != TTipoElemento::Retangulo) {
+                d.texto = texto(e, dados);
+                d.linhas = QStringList{d.texto};
+                if (mede && !d.texto.isEmpty() && (e.QuebraLinhas || coleta)) {
+                    const QFontMetricsF m(fonteDo(e), dispositivoDeMedida());
+                    const double largura = e.Largura * kPontosPorMm;
+                    if (e.QuebraLinhas) {
+                        d.linhas = quebraLinhas(d.texto, m, largura);
+                        d.alturaLinha = m.lineSpacing() / kPontosPorMm;
+                        d.altura = std::max(e.Altura, d.alturaLinha * double(d.linhas.size()));
+                        cresceu = cresceu || d.altura > e.Altura + 1e-9;
+                    } else {
+                        d.cortado = m.horizontalAdvance(d.texto) > largura + 1e-6;
+                    }
+                }
+            }
+            saida.push_back(std::move(d));
+        }
+        if (!cresceu)
+            return alturaBase;
+        // What stands under a text that grew moves down by as much as it grew (and by what moved the
+        // text itself).
+        std::vector<size_t> ordem(saida.size());
+        for (size_t i = 0; i < ordem.size(); ++i)
+            ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(),
+                         [&](size_t a, size_t b) { return saida[a].e->Y < saida[b].e->Y; });
+        std::vector<double> desce(saida.size(), 0);
+        double altura = alturaBase;
+        for (size_t k = 0; k < ordem.size(); ++k) {
+            const size_t i = ordem[k];
+            const TElemento& e = *saida[i].e;
+            for (size_t q = 0; q < k; ++q) {
+                const size_t j = ordem[q];
+                const TElemento& acima = *saida[j].e;
+                const double cresce = desce[j] + saida[j].altura - acima.Altura;
+                if (cresce > 0 && acima.Y + acima.Altura <= e.Y + 1e-6 && acima.X < e.X + e.Largura &&
+                    e.X < acima.X + acima.Largura)
+                    desce[i] = std::max(desce[i], cresce);
+            }
+            saida[i].y = e.Y + desce[i];
+            if (desce[i] > 0 || saida[i].altura > e.Altura)
+                altura = std::max(altura, saida[i].y + saida[i].altura);
+        }
+        // A shading that covers the band covers what it grew to.
+        for (Disposto& d : saida)
+            if (d.e->Tipo == TTipoElemento::Retangulo && d.e->Y <= 1e-6 && d.e->Altura >= alturaBase - 1e-6)
+                d.altura = altura;
+        return altura;
+    }
+
+    void desenha(const std::vector<Disposto>& dispostos, double topo) {
         if (coleta) {
-            coletaTextos(elementos, topo, dados);
+            for (const Disposto& d : dispostos)
+                if (!d.texto.isEmpty())
+                    (*coleta)({pagina, r.MargemEsquerda + d.e->X, topo + d.y, d.texto, d.e->Formato,
+                               d.e->Negrito, d.cortado});
             return;
         }
         if (!pintor)
             return;
-        for (const TElemento& e : elementos) {
-            if (!e.Visivel)
-                continue;
-            const QRectF caixa(px(r.MargemEsquerda + e.X), px(topo + e.Y), px(e.Largura), px(e.Altura));
+        for (const Disposto& d : dispostos) {
+            const TElemento& e = *d.e;
+            const QRectF caixa(px(r.MargemEsquerda + e.X), px(topo + d.y), px(e.Largura), px(d.altura));
             switch (e.Tipo) {
             case TTipoElemento::Linha:
                 pintor->setPen(QPen(Qt::black, px(0.2)));
@@ -235,30 +366,47 @@ struct TRelatorio::Motor {
                 pintor->fillRect(caixa, QColor(236, 236, 236));
                 break;
             default: {
-                const QString t = texto(e, dados);
-                if (t.isEmpty())
+                if (d.texto.isEmpty())
                     break;
-                QFont fonte(e.Fonte);
-                fonte.setPointSizeF(e.Tamanho);
-                fonte.setBold(e.Negrito);
+                const QFont fonte = fonteDo(e);
                 pintor->setFont(fonte);
                 pintor->setPen(Qt::black);
-                const QFontMetricsF medida(fonte, dispositivo);
-                pintor->drawText(caixa, int(e.Alinhamento) | Qt::TextSingleLine,
-                                 medida.elidedText(t, Qt::ElideRight, caixa.width()));
+                if (!e.QuebraLinhas) {
+                    const QFontMetricsF medida(fonte, dispositivo);
+                    pintor->drawText(caixa, int(e.Alinhamento) | Qt::TextSingleLine,
+                                     medida.elidedText(d.texto, Qt::ElideRight, caixa.width()));
+                    break;
+                }
+                // Line by line, as laid out: the lines keep the box's vertical alignment while they
+                // fit in it, and run down from its top when it grew.
+                const int n = int(d.linhas.size());
+                const double bloco = n > 1 ? d.alturaLinha * n : e.Altura;
+                double inicio = d.y;
+                if (bloco < e.Altura) {
+                    if (e.Alinhamento & Qt::AlignBottom)
+                        inicio += e.Altura - bloco;
+                    else if (!(e.Alinhamento & Qt::AlignTop))
+                        inicio += (e.Altura - bloco) / 2;
+                }
+                const double passo = n > 1 ? d.alturaLinha : e.Altura;
+                const int flags = int(e.Alinhamento & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                                  Qt::TextSingleLine | Qt::TextDontClip;
+                for (int i = 0; i < n; ++i)
+                    pintor->drawText(
+                        QRectF(caixa.left(), px(topo + inicio + passo * i), caixa.width(), px(passo)), flags,
+                        d.linhas[i]);
             }
             }
         }
     }
 
-    void coletaTextos(const std::vector<TElemento>& elementos, double topo, TDataSet* dados) {
-        for (const TElemento& e : elementos) {
-            if (!e.Visivel || e.Tipo == TTipoElemento::Linha || e.Tipo == TTipoElemento::Retangulo)
-                continue;
-            const QString t = texto(e, dados);
-            if (!t.isEmpty())
-                (*coleta)({pagina, r.MargemEsquerda + e.X, topo + e.Y, t, e.Formato, e.Negrito});
-        }
+    // Lays out and draws a band's elements at `topo`; answers the height they took.
+    double imprimeElementos(const std::vector<TElemento>& elementos, TDataSet* dados, double alturaBase,
+                            double topo) {
+        std::vector<Disposto> d;
+        const double h = dispoe(elementos, dados, alturaBase, d);
+        desenha(d, topo);
+        return h;
     }
 
     void abrePagina() {
@@ -270,10 +418,8 @@ struct TRelatorio::Motor {
         if (TBanda* c = r.BandaDoTipo(TTipoBanda::Cabecalho)) {
             if (c->AntesDeImprimir)
                 c->AntesDeImprimir(*c);
-            if (c->Visivel) {
-                desenha(c->Elementos, y, r.Dados);
-                y += c->Altura;
-            }
+            if (c->Visivel)
+                y += imprimeElementos(c->Elementos, r.Dados, c->Altura, y);
         }
     }
 
@@ -281,8 +427,11 @@ struct TRelatorio::Motor {
         if (TBanda* rod = r.BandaDoTipo(TTipoBanda::Rodape)) {
             if (rod->AntesDeImprimir)
                 rod->AntesDeImprimir(*rod);
-            if (rod->Visivel)
-                desenha(rod->Elementos, alturaPagina - r.MargemBaixo - rod->Altura, r.Dados);
+            if (rod->Visivel) {
+                std::vector<Disposto> d;
+                const double h = dispoe(rod->Elementos, r.Dados, rod->Altura, d);
+                desenha(d, alturaPagina - r.MargemBaixo - h);
+            }
         }
         if (r.AoTerminarPagina)
             r.AoTerminarPagina(pagina);
@@ -310,33 +459,47 @@ struct TRelatorio::Motor {
     void imprime(TBanda& b) {
         if (b.AntesDeImprimir)
             b.AntesDeImprimir(b);
+        std::vector<Disposto> d;
         if (b.Visivel) {
-            cabe(b.Altura);
-            desenha(b.Elementos, y, r.Dados);
-            y += b.Altura;
+            const double h = dispoe(b.Elementos, r.Dados, b.Altura, d);
+            cabe(h);
+            desenha(d, y);
+            y += h;
         }
         for (TSubRelatorio& s : b.Subrelatorios) {
             if (!preparaSub(s))
                 continue;
             if (s.AlturaTitulo > 0) {
-                cabe(s.AlturaTitulo + s.Altura);
-                desenha(s.Titulo, y, s.Dados);
-                y += s.AlturaTitulo;
+                s.Dados->First();
+                const double hTitulo = dispoe(s.Titulo, s.Dados, s.AlturaTitulo, d);
+                std::vector<Disposto> primeira;
+                cabe(hTitulo + dispoe(s.Elementos, s.Dados, s.Altura, primeira));
+                desenha(d, y);
+                y += hTitulo;
             }
             for (s.Dados->First(); !s.Dados->Eof(); s.Dados->Next()) {
-                cabe(s.Altura);
-                desenha(s.Elementos, y, s.Dados);
-                y += s.Altura;
+                const double h = dispoe(s.Elementos, s.Dados, s.Altura, d);
+                cabe(h);
+                desenha(d, y);
+                y += h;
             }
         }
     }
 
     // Height of a detail row with its sub-reports.
     double alturaLinha(TBanda& detalhe) {
-        double h = altura(&detalhe);
-        for (TSubRelatorio& s : detalhe.Subrelatorios)
-            if (preparaSub(s))
-                h += s.AlturaTitulo + s.Altura * s.Dados->RecordCount();
+        std::vector<Disposto> d;
+        double h = detalhe.Visivel ? dispoe(detalhe.Elementos, r.Dados, detalhe.Altura, d) : 0;
+        for (TSubRelatorio& s : detalhe.Subrelatorios) {
+            if (!preparaSub(s))
+                continue;
+            if (s.AlturaTitulo > 0) {
+                s.Dados->First();
+                h += dispoe(s.Titulo, s.Dados, s.AlturaTitulo, d);
+            }
+            for (s.Dados->First(); !s.Dados->Eof(); s.Dados->Next())
+                h += dispoe(s.Elementos, s.Dados, s.Altura, d);
+        }
         return h;
     }
 
@@ -428,8 +591,10 @@ struct TRelatorio::Motor {
                 a->AntesDeImprimir(*a);
             if (a->Visivel) {
                 // The signatures stand at the foot of the last page.
-                cabe(a->Altura);
-                desenha(a->Elementos, limite - a->Altura, r.Dados);
+                std::vector<Disposto> d;
+                const double h = dispoe(a->Elementos, r.Dados, a->Altura, d);
+                cabe(h);
+                desenha(d, limite - h);
             }
         }
         fechaPagina();

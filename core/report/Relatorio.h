@@ -38,6 +38,9 @@ struct TElemento {
     double Tamanho = 8;
     bool Negrito = false;
     bool Visivel = true;
+    // A text wider than its box goes on over further lines instead of being cut with "…": the band
+    // grows to hold them and what stands under the text in the band moves down with it.
+    bool QuebraLinhas = false;
 };
 
 enum class TTipoBanda { Cabecalho, Detalhe, CabecalhoGrupo, RodapeGrupo, Sumario, Assinaturas, Rodape };
@@ -52,6 +55,9 @@ struct TTextoImpresso {
     QString Texto;
     TFormatoCampo Formato = TFormatoCampo::Texto;
     bool Negrito = false;
+    // The text does not fit its box and prints cut with "…" (only where it may not go on over
+    // further lines).
+    bool Cortado = false;
 };
 
 // Rows of another dataset printed under a band (current accounts of an account, the entity legend).

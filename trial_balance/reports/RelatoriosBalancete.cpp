@@ -39,6 +39,8 @@ TElemento rotulo(const QString& nome, double x, double y, double w, double h, co
     e.Tamanho = tamanho;
     e.Negrito = negrito;
     e.Alinhamento = al;
+    // Every text prints whole: one wider than its column goes on over further lines.
+    e.QuebraLinhas = true;
     return e;
 }
 
@@ -99,8 +101,8 @@ void regioesAssinatura(std::vector<TElemento>& el, const QString& sufixo, double
 
 // The page count at the right of the page footer.
 TElemento paginaDePaginas(double x, double y, double w) {
-    return rotulo(QStringLiteral("ppPagina"), x, y, w, 4, QStringLiteral("Página {pagina} de {paginas}"), 7, false,
-                  kDireita);
+    return rotulo(QStringLiteral("ppPagina"), x, y, w, 4, QStringLiteral("Página {pagina} de {paginas}"), 7,
+                  false, kDireita);
 }
 
 // The last bands of a report with a signature band: the signature row, then the page footer with
@@ -151,6 +153,7 @@ void TRelatoriosBalancete::UsaVisao(TBalanceteVisao& visao, TCadCli& cadCli) {
                                   const QString& grupo, const QString& filtroConta) {
         visao.CARREGA_SQL_CREDOR(e, mes, tipo, grupoVisivel, grupo, filtroConta);
     };
+    ReabreVisao = [&visao] { visao.Reabre(); };
     DefineAssinaturas = [this, &cadCli] {
         TFDefineAssina f(m_conexao, m_arquivos, cadCli);
         f.exec();
@@ -428,7 +431,8 @@ void TRelatoriosBalancete::montaRELPEANX7() {
         rotulo(QStringLiteral("ppLabel28"), 0, 23, 277, 4, QString(), 8, false, kCentro),
         rotulo(QStringLiteral("NomeEntANX7"), 0, 27, 277, 4, QString(), 8, true, kCentro),
         linha(QStringLiteral("ppLinhaANX7"), 0, 32, 277),
-        rotulo(QStringLiteral("ppCabConta"), 0, 33, 30, 8, QStringLiteral("Conta Contábil (Classes 1 a 8)"),
+        // Two lines in its column: "Conta Contábil" over "(Classes 1 a 8)".
+        rotulo(QStringLiteral("ppCabConta"), 0, 33, 22, 8, QStringLiteral("Conta Contábil (Classes 1 a 8)"),
                6, true),
         rotulo(QStringLiteral("ppCabDescricao"), 31, 33, 60, 8, QStringLiteral("Descrição"), 7, true),
         rotulo(QStringLiteral("ppCabInicial"), col(0), 33, 60, 4,
@@ -712,6 +716,12 @@ void TRelatoriosBalancete::IMPRIMIR_BALANCETE(const QString& EDITEMPRESA, int Rz
         if (CARREGA_SQL_CREDOR)
             CARREGA_SQL_CREDOR(EDITEMPRESA, RzMesITEMINDEX, COMBOTIPOITEMINDEX, PAINELGRUPOVISIBLE,
                                EDGRUPOTEXT, EDFILTRACONTATEXT);
+        // Loading the detail closes the view: it is opened again (with the detail it wants), or the
+        // report would print its header and totals without a single account.
+        if (ReabreVisao && !qryBalancete->Active())
+            ReabreVisao();
+        if (!vistaPronta(MsgVisualizarAntes()))
+            return;
     }
     r.DefineTexto(QStringLiteral("Tit2"),
                   SistemaSIGA() ? QStringLiteral("Demonstrativo de Contas do Razão - DCR") : COMBOTIPOTEXT);

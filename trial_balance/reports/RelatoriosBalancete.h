@@ -52,6 +52,8 @@ public:
     std::function<void(const QString& entidade, int mes, int tipo)> VISUALIZAR;
     // Loads cdsCredor for the report (entity, period, type, group panel shown, group, account filter).
     std::function<void(const QString&, int, int, bool, const QString&, const QString&)> CARREGA_SQL_CREDOR;
+    // Opens the view again after CARREGA_SQL_CREDOR closed it.
+    std::function<void()> ReabreVisao;
     // The signatures dialog and the detailed-accounts dialog, shown modally.
     std::function<void()> DefineAssinaturas;
     std::function<void()> ConfiguraDetalhe;

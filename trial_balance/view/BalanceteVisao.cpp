@@ -80,6 +80,9 @@ TBalanceteVisao::TBalanceteVisao(TFDConnection& conexao, TCadCli& cadCli, TDMArq
         ds->OnReconcileError = [](TClientDataSet&, const QString& erro) { TrataErroReconcile(erro); };
     }
     qryBalancete.UpdateTableName = QStringLiteral("CONPLA_TCE_MES");
+    // The view shows an empty indicator as "-": the row is found the way the view read it, so a row
+    // stored with no indicator is found too.
+    qryBalancete.UpdateKeyExpressions = {{QStringLiteral("ISF"), QStringLiteral("COALESCE(ISF, '-')")}};
     qryBalancete.OnNewRecord = [](TClientDataSet& ds) {
         ds.FieldByName(u"PK_CONPLA_TCE_MES").setAsInteger(-1);
     };
@@ -125,8 +128,11 @@ bool TBalanceteVisao::Posta(TClientDataSet& ds) {
         return true;
     } catch (const std::exception& e) {
         const auto* db = dynamic_cast<const EDatabaseError*>(&e);
-        Mensagem(MsgErroGravacao(db ? db->message() : QString::fromUtf8(e.what())));
+        const QString erro = db ? db->message() : QString::fromUtf8(e.what());
+        // Cancelled before the message: while it is open, a grid painting the rows reads them as
+        // stored, not the refused values in the edit buffer.
         ds.Cancel();
+        Mensagem(MsgErroGravacao(erro));
         return false;
     }
 }
@@ -156,6 +162,7 @@ void TBalanceteVisao::VISUALIZAR(const QString& ENTIDADE, int RzMesITEMINDEX, in
     const int entidade = numeroEntidade(ENTIDADE);
     qryBalancete.Close();
     cds_saldos.Close();
+    m_carregada = false;
     m_qry.setSQL(kColunasVisao + kJuncao);
     m_saldos.setSQL(kColunasSaldos + kJuncao);
 
@@ -252,9 +259,9 @@ void TBalanceteVisao::VISUALIZAR(const QString& ENTIDADE, int RzMesITEMINDEX, in
     liga(m_qry);
     m_saldos.setSQL(saldos);
     liga(m_saldos);
+    m_carregada = true;
     carregaVisao(m_qry);
     cds_saldos.Open();
-    qryBalancete.setIndexFieldNames(QStringLiteral("BALCO;UG;ISF"));
     qryBalancete.First();
 
     if (qryBalancete.IsEmpty()) {
@@ -276,7 +283,15 @@ void TBalanceteVisao::carregaVisao(TFDQuery& consulta) {
     TLinhasBalancete linhas(consulta);
     qryBalancete.LoadFromDataSet(linhas);
     consulta.Close();
+    qryBalancete.setIndexFieldNames(QStringLiteral("BALCO;UG;ISF"));
     m_mascaraBALCO = MascaraConta();
+}
+
+void TBalanceteVisao::Reabre() {
+    if (qryBalancete.Active() || !m_carregada)
+        return;
+    carregaVisao(m_qry);
+    qryBalancete.First();
 }
 
 bool TBalanceteVisao::CONTAS_INEXISTENTES_COM_LANCAMENTO(const QString& ENTIDADE, QStringList& memo1,

@@ -65,6 +65,10 @@ public:
                     bool TabSheet1TabVisible, bool PAINELGRUPOVISIBLE, const QString& EDGRUPOTEXT,
                     bool panelEntidadeVisible, const QStringList& memo1, bool AnaliseOrigemExtra);
 
+    // Opens the view again, closed by the detail loading (CARREGA_SQL_CREDOR), with the text and
+    // values of the last VISUALIZAR: no question, message or analysis. Nothing when never loaded.
+    void Reabre();
+
     // Lists in memo1 the diary rows whose account is missing from the chart; true when any.
     bool CONTAS_INEXISTENTES_COM_LANCAMENTO(const QString& ENTIDADE, QStringList& memo1,
                                             int COMBOTIPOITEMINDEX);
@@ -93,9 +97,10 @@ public:
     // the row keeps what it had; false then.
     bool Posta(TClientDataSet& ds);
     // Writes the edited, inserted and deleted rows of qryBalancete to CONPLA_TCE_MES, each found by
-    // BALCO, UG, MES and ISF (the chart's columns, the row key and the database number are never
-    // written). A row the database refuses goes to TrataErroReconcile and stays to be written again;
-    // the others are written. Answers the number of refused rows.
+    // BALCO, UG, MES and ISF as the view read them (an ISF stored empty is found by its "-"); the
+    // chart's columns, the row key and the database number are never written. A row the database
+    // refuses goes to TrataErroReconcile and stays to be written again; the others are written.
+    // Answers the number of refused rows.
     int GravaAlteracoes();
 
     // Messages shown by the view.
@@ -109,6 +114,8 @@ private:
     // " AND (CTM.UG=1 OR ...)" for the group, "" without a group (its message shown when empty).
     QString filtroGrupo(bool PAINELGRUPOVISIBLE, const QString& EDGRUPOTEXT, const QString& coluna);
     void carregaVisao(TFDQuery& consulta);
+    // The text of the last VISUALIZAR was given (Reabre has something to open).
+    bool m_carregada = false;
     // Opens cdsCredor with the amounts of the other three detail datasets looked up by
     // BALCO;UG;ISF;CORRENTE (SALDO_INICIAL, SALDO_FINAL, CREDI, DEBIT; null when not found).
     void abreCredor();

@@ -45,13 +45,12 @@ TFDefineAssina::TFDefineAssina(TFDConnection& conexao, TDMArquivos& arquivos, TC
     m_arquivo = Caminho(QStringLiteral("D")) + QLatin1String(kArquivo);
 
     auto* raiz = new QVBoxLayout(this);
-    auto* topo = new QFormLayout;
+    auto* topo = m_topo = new QFormLayout;
     cboEmp = new QComboBox(this);
     cboEmp->setObjectName(QStringLiteral("cboEmp"));
     topo->addRow(QStringLiteral("Entidade:"), cboEmp);
     checkUnidade = new QCheckBox(QStringLiteral("Informar Unidade"), this);
     checkUnidade->setObjectName(QStringLiteral("checkUnidade"));
-    checkUnidade->setVisible(false);
     topo->addRow(checkUnidade);
     panelUnidade = new QWidget(this);
     panelUnidade->setObjectName(QStringLiteral("panelUnidade"));
@@ -62,6 +61,9 @@ TFDefineAssina::TFDefineAssina(TFDConnection& conexao, TDMArquivos& arquivos, TC
     unidade->addRow(QStringLiteral("Unidade:"), cboUnidade);
     topo->addRow(panelUnidade);
     raiz->addLayout(topo);
+    // Both hidden from the start, so the window's first size leaves no room for them.
+    topo->setRowVisible(checkUnidade, false);
+    topo->setRowVisible(panelUnidade, false);
 
     auto* paineis = new QHBoxLayout;
     const char* const codigos[] = {"ESQ", "CEN", "DIR"};
@@ -204,7 +206,7 @@ void TFDefineAssina::CarregaEntidades() {
 }
 
 void TFDefineAssina::FormShow() {
-    panelUnidade->setVisible(false);
+    mostraLinha(panelUnidade, false);
     CarregaEntidades();
     cboEmp->setCurrentIndex(0);
     VarCodEMP = QStringLiteral("0");
@@ -244,19 +246,19 @@ void TFDefineAssina::cboEmpChange() {
     carregaGuardadas();
     MostraAssinatura();
     const bool unidade = checkUnidade->isChecked() && checkUnidade->isVisible();
-    checkUnidade->setVisible(false);
-    panelUnidade->setVisible(unidade);
+    mostraLinha(checkUnidade, false);
+    mostraLinha(panelUnidade, unidade);
     if (cboEmp->currentIndex() > 0)
         CarregaUnidades();
 }
 
 void TFDefineAssina::CarregaUnidades() {
-    panelUnidade->setVisible(false);
+    mostraLinha(panelUnidade, false);
     // Signatures per budget unit exist only for the court of RR.
     if (m_cadCli.Estado().trimmed().toUpper() != u"RR")
         return;
-    checkUnidade->setVisible(true);
-    panelUnidade->setVisible(checkUnidade->isChecked());
+    mostraLinha(checkUnidade, true);
+    mostraLinha(panelUnidade, checkUnidade->isChecked());
     if (VarCodEMP.isEmpty())
         return;
     TFDQuery q(&m_conexao);
@@ -283,7 +285,15 @@ void TFDefineAssina::cboUnidadeChange() {
 }
 
 void TFDefineAssina::checkUnidadeClick() {
-    panelUnidade->setVisible(checkUnidade->isChecked());
+    mostraLinha(panelUnidade, checkUnidade->isChecked());
+}
+
+void TFDefineAssina::mostraLinha(QWidget* linha, bool visivel) {
+    if (m_topo->isRowVisible(linha) == visivel)
+        return;
+    m_topo->setRowVisible(linha, visivel);
+    if (isVisible())
+        adjustSize();
 }
 
 bool TFDefineAssina::localizaLinha() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -63,6 +64,9 @@ private:
     // Stored before units existed: rewritten with the unit column.
     void converteSemUnidade();
     bool localizaLinha();
+    // Shows or hides the unit option or the unit panel with its row of the form: a hidden row leaves
+    // no gap, and the window takes the height of what it shows.
+    void mostraLinha(QWidget* linha, bool visivel);
 
     TFDConnection& m_conexao;
     TDMArquivos& m_arquivos;
@@ -70,6 +74,7 @@ private:
     QString m_arquivo;
     bool m_mostrado = false;
 
+    QFormLayout* m_topo;
     QComboBox* cboEmp;
     QCheckBox* checkUnidade;
     QWidget* panelUnidade;

@@ -93,9 +93,15 @@ QVariant TModeloBalancete::headerData(int secao, Qt::Orientation orientacao, int
 
 Qt::ItemFlags TModeloBalancete::flags(const QModelIndex& indice) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(indice);
-    if (indice.isValid() && kEditaveis.contains(Campo(indice.column())))
+    if (indice.isValid() && kEditaveis.contains(Campo(indice.column())) && !consolidada(indice.row()))
         f |= Qt::ItemIsEditable;
     return f;
+}
+
+bool TModeloBalancete::consolidada(int linha) const {
+    // The consolidated row of an account (entity 0 of the joint view) is a sum of the entities' rows,
+    // with no stored row of its own to be written to.
+    return posiciona(linha) && dados().FieldByName(u"PK_CONPLA_TCE_MES").IsNull();
 }
 
 bool TModeloBalancete::setData(const QModelIndex& indice, const QVariant& valor, int papel) {

@@ -11,8 +11,9 @@ class TClientDataSet;
 // refused; the view writes the posted rows back when asked (TBalanceteVisao::GravaAlteracoes).
 //
 // Only the columns the balance table keeps can be edited: the period, entity, account, amounts and
-// indicator. The edit text of an amount is the edit format's ("1.234,50"; the dots may be left out),
-// of the account code its stored value.
+// indicator; the consolidated rows of the joint view (entity 0, sums with no stored row) not at all. The edit
+// text of an amount is the edit format's ("1.234,50"; the dots may be left out), of the account code its
+// stored value.
 class TModeloBalancete : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
 private:
     TClientDataSet& dados() const;
     bool posiciona(int linha) const;
+    bool consolidada(int linha) const;
     // The row at `de` now stands at `para`: the grid's indexes follow.
     void moveLinha(int de, int para);
 

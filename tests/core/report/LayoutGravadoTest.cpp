@@ -8,8 +8,11 @@
 #include "support/QtApp.h"
 #include "tools/banco/TempDatabase.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -186,6 +189,34 @@ TEST_F(LayoutGravadoTest, EscolhaObrigatoria) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.Escolhido(), "Layout B");
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+// The chooser is as wide as its heading and its longest name and date need: nothing of them cut,
+// the columns side by side within the list.
+TEST_F(LayoutGravadoTest, EscolhaMostraTitulosENomesInteiros) {
+    TFRelatorioImp f;
+    const QString longo = "Balancete mensal com assinaturas do controle interno e do contador (revisado)";
+    new QTreeWidgetItem(f.lvRelatorios, {"Layout A", "09/12/2025 12:00"});
+    new QTreeWidgetItem(f.lvRelatorios, {longo, "10/12/2025 08:30"});
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* titulo = f.findChild<QLabel*>("lblTitulo");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_GE(titulo->width(), titulo->fontMetrics().horizontalAdvance(titulo->text()));
+    EXPECT_LE(titulo->geometry().right(), f.width());
+    QTreeWidget* l = f.lvRelatorios;
+    const QFontMetrics m = l->fontMetrics();
+    EXPECT_GE(l->columnWidth(0), m.horizontalAdvance(longo));
+    EXPECT_GE(l->columnWidth(0), l->header()->fontMetrics().horizontalAdvance("Nome do Relatório"));
+    EXPECT_GE(l->columnWidth(1), m.horizontalAdvance("10/12/2025 08:30"));
+    EXPECT_LE(l->columnWidth(0) + l->columnWidth(1), l->viewport()->width());
+    EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0);
+    f.lvRelatorios->setCurrentItem(f.lvRelatorios->topLevelItem(0));
+    f.accept();
 }
 
 } // namespace

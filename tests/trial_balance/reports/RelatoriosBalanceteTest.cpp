@@ -10,6 +10,8 @@
 #include "support/QtApp.h"
 #include "trial_balance/view/DefineAssina.h"
 
+#include <QProcess>
+
 namespace {
 
 // One view row: entity, account, indicator, kind, title and the four amounts as the view holds them.
@@ -525,6 +527,76 @@ TEST_F(RelatoriosBalanceteTest, LinhaCompactaParaContasLongas) {
         EXPECT_EQ(r.Elemento("ppbalco")->Tamanho, c.tamanhoConta) << c.linha;
         EXPECT_EQ(r.Elemento("ppcc")->Visivel, c.marca) << c.linha;
         EXPECT_EQ(r.Elemento("ppShape1")->Visivel, c.sombra) << c.linha;
+    }
+}
+
+// Text of a PDF in the order it was drawn, blanks and line ends folded to one blank (a caption
+// set over two lines in its column reads as one text), ligatures as their letters.
+QString TextoCorrido(const QString& arquivo) {
+    QProcess p;
+    p.start("pdftotext", {"-raw", "-enc", "UTF-8", arquivo, "-"});
+    p.waitForFinished(60000);
+    QString t = QString::fromUtf8(p.readAllStandardOutput());
+    for (const auto& [ligadura, letras] :
+         {std::pair{u"\uFB00", u"ff"}, std::pair{u"\uFB01", u"fi"}, std::pair{u"\uFB02", u"fl"},
+          std::pair{u"\uFB03", u"ffi"}, std::pair{u"\uFB04", u"ffl"}})
+        t.replace(QString::fromUtf16(ligadura), QString::fromUtf16(letras));
+    return t.simplified();
+}
+
+// Every caption and label the three reports print is there whole, none cut with "…".
+TEST_F(RelatoriosBalanceteTest, TodosOsTextosSaemInteiros) {
+    contexto.cliente = {"PI", "2026", "S"};
+    banco->exec("UPDATE CADCLI SET EST = 'PI'");
+    assinaturas();
+    TClientDataSet legenda;
+    legenda.AddFieldDef("EMPRESA", TFieldType::ftString, 13);
+    legenda.AddFieldDef("NOME", TFieldType::ftString, 80);
+    legenda.CreateDataSet();
+    legenda.Append();
+    legenda.FieldByName("EMPRESA").setAsString("01");
+    legenda.FieldByName("NOME").setAsString("PREFEITURA");
+    legenda.Post();
+    rel->cdsLegenda = &legenda;
+    struct Caso {
+        const char* relatorio;
+        std::function<void()> imprime;
+        QStringList textos;
+    } casos[] = {
+        {"RELATORIO",
+         [&] { imprime("", 1); },
+         {"DEMONSTRATIVO ANALÍTICO", "Anexos - Resolução nº 1.605/2007", "BALANCETE MENSAL", "C O N T A",
+          "T I T U L O S", "SALDO ANTERIOR", "DÉBITO", "CRÉDITO", "SALDO ATUAL", "D_C", "GR/ISF", "E N T.",
+          "* ENT. (Lista de Entidades)", "01 PREFEITURA", "02 - FEVEREIRO"}},
+        {"RELPEANX7",
+         [&] {
+             rel->IMPRIMIR_BALANCETE_PE_ANX7("1", 15, "Acumulado do Ano", 0, "", true, "", "PREFEITURA",
+                                             false, "");
+         },
+         {"TRIBUNAL DE CONTAS", "ESTADO DE PERNAMBUCO",
+          "BALANCETE DE VERIFICAÇÃO ANUAL DE FINAL DE EXERCÍCIO", "ANEXO TC-300",
+          "Resolução TC Nº 300, de 19 de Novembro de 2025", "ANEXO VI", "PREFEITURA",
+          "Conta Contábil (Classes 1 a 8)", "Descrição", "Saldo inicial do exercício",
+          "Movimentação do exercício", "Saldo final do exercício", "Devedor", "Credor", "Débito", "Crédito",
+          "TOTAL"}},
+        {"relANX35",
+         [&] {
+             rel->_Empresa = "1";
+             rel->ImpANX35();
+         },
+         {"ANEXO 35 - Balancete de Verificação do Razão Analítico com Saldos Acumulados no Exercício",
+          "LC nº 101/2000 Art. 50, I e TCE/MS, Resolução nº 54, de 14/12/2016.", "Nr.", "Código", "Descrição",
+          "Saldo Anterior", "Movimentação", "Saldo Atual", "Devedor", "Credor"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        QFile::remove(pdf());
+        c.imprime();
+        ASSERT_TRUE(QFile::exists(pdf()));
+        const QString texto = TextoCorrido(pdf());
+        EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+        for (const QString& t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
 }
 

@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace visao;
 
@@ -220,6 +223,52 @@ TEST_F(DefineAssinaTest, InRREachUnitHasItsOwnSignatures) {
     escolhe(*d, "cboUnidade", "020100 - GABINETE");
     EXPECT_EQ(lado(*d, "DIR"), "X|||");
     EXPECT_EQ(guardadas(), QStringList{"1/020200 SECRETARIO SAUDE 0"});
+}
+
+// Blank room between the entity list and the signature panels: none beyond the layout's spacing
+// while the unit option and panel are hidden.
+int folgaSobAsAssinaturas(TFDefineAssina& d) {
+    QGroupBox* primeiro = nullptr;
+    for (QGroupBox* g : d.findChildren<QGroupBox*>())
+        if (g->title() == QLatin1String("Assinatura da Esquerda"))
+            primeiro = g;
+    auto* emp = d.findChild<QComboBox*>(QStringLiteral("cboEmp"));
+    if (!primeiro || !emp)
+        return -1;
+    return primeiro->geometry().top() - emp->mapTo(&d, QPoint(0, emp->height())).y();
+}
+
+TEST_F(DefineAssinaTest, TheHiddenUnitPanelLeavesNoGap) {
+    struct Caso {
+        const char* estado;
+        bool marcaUnidade;
+    } casos[] = {{"RO", false}, {"RR", false}, {"RR", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.estado + std::string(c.marcaUnidade ? " com unidade" : ""));
+        cria(QStringLiteral("2026"),
+             QStringLiteral("UPDATE CADCLI SET EST = '%1';\n").arg(QLatin1String(c.estado)));
+        auto d = abre();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        const int espaco = std::max(d->layout()->spacing(), 0);
+        EXPECT_LE(folgaSobAsAssinaturas(*d), espaco);
+        EXPECT_GE(folgaSobAsAssinaturas(*d), 0);
+        escolhe(*d, "cboEmp", "1 - PREFEITURA");
+        auto* unidade = filho<QCheckBox>(*d, "checkUnidade");
+        auto* painel = filho<QWidget>(*d, "panelUnidade");
+        EXPECT_EQ(unidade->isVisible(), c.estado == std::string("RR"));
+        if (c.marcaUnidade) {
+            unidade->click();
+            ASSERT_TRUE(painel->isVisible());
+            // The panel stands between the list and the panels, whole.
+            EXPECT_GE(folgaSobAsAssinaturas(*d), painel->height());
+            unidade->click();
+            ASSERT_FALSE(painel->isVisible());
+        }
+        // The unit option, when shown, takes its own height and nothing more.
+        const int esperado = unidade->isVisible() ? unidade->height() + 2 * espaco : espaco;
+        EXPECT_LE(folgaSobAsAssinaturas(*d), esperado);
+        EXPECT_EQ(d->height(), d->sizeHint().height());
+    }
 }
 
 } // namespace

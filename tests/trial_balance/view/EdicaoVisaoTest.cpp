@@ -282,17 +282,27 @@ TEST_F(EdicaoVisaoTest, ARowTheTableLostGoesToTheReconcileMessage) {
 // An edit the row cannot take is refused with the view's message (a post) or the application's
 // (a text that is no amount), and the row keeps what it had.
 TEST_F(EdicaoVisaoTest, RefusedEditsLeaveTheRowAsItWas) {
-    // Every entity: the consolidated row of an account has no key of its own to be posted with.
+    // Every entity: the consolidated row of an account is a sum with no stored row of its own, so
+    // the grid does not edit it at all; the entities' rows are edited as ever.
     v->VISUALIZAR("", 5, 1, true, false, {}, true, {}, false);
     TModeloBalancete modelo(*v);
     const int sf = v->qryBalancete.FieldIndex(u"SALDO_FINAL");
     const int consolidada = linha(0, k111);
     ASSERT_GE(consolidada, 0);
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        EXPECT_FALSE(modelo.flags(modelo.index(consolidada, c)) & Qt::ItemIsEditable)
+            << modelo.Campo(c).toStdString();
+    EXPECT_TRUE(modelo.flags(modelo.index(linha(2, k111), sf)) & Qt::ItemIsEditable);
     EXPECT_FALSE(modelo.setData(modelo.index(consolidada, sf), QStringLiteral("9,99")));
-    EXPECT_EQ(caixas,
-              QStringList{QStringLiteral("Atenção: O seguinte erro ocorreu: \r\rField value required. "
-                                         "Field: PK_CONPLA_TCE_MES\r\rOperação Cancelada !!!")});
+    EXPECT_TRUE(caixas.isEmpty());
     EXPECT_EQ(modelo.data(modelo.index(consolidada, sf)).toString(), QStringLiteral("135,00"));
+    QTableView grade;
+    grade.setModel(&modelo);
+    grade.show();
+    const QModelIndex soma = modelo.index(consolidada, sf);
+    grade.setCurrentIndex(soma);
+    grade.edit(soma);
+    EXPECT_EQ(grade.findChild<QLineEdit*>(), nullptr);
 
     const int l111 = linha(1, k111);
     EXPECT_FALSE(modelo.setData(modelo.index(l111, sf), QStringLiteral("1,2,3")));
@@ -301,6 +311,74 @@ TEST_F(EdicaoVisaoTest, RefusedEditsLeaveTheRowAsItWas) {
         << mensagens[0].toStdString();
     EXPECT_EQ(modelo.data(modelo.index(l111, sf)).toString(), QStringLiteral("130,00"));
     EXPECT_EQ(v->qryBalancete.ChangeCount(), 0);
+}
+
+// An amount edited on a row stored without an indicator (shown "-") is written to that row, which
+// keeps its empty indicator.
+TEST_F(EdicaoVisaoTest, ARowStoredWithoutIndicatorIsWritten) {
+    // Period 3 of the fixture: entity 1's accounts 111 and 210 have no indicator.
+    v->VISUALIZAR("1", 3, 0, true, false, {}, true, {}, false);
+    TModeloBalancete modelo(*v);
+    const int sf = v->qryBalancete.FieldIndex(u"SALDO_FINAL");
+    const int isf = v->qryBalancete.FieldIndex(u"ISF");
+    const int l111 = linha(1, k111);
+    ASSERT_GE(l111, 0);
+    EXPECT_EQ(modelo.data(modelo.index(l111, isf)).toString(), QStringLiteral("-"));
+    ASSERT_TRUE(modelo.setData(modelo.index(l111, sf), QStringLiteral("1.200,00")));
+    ASSERT_TRUE(modelo.setData(modelo.index(linha(1, k210), sf), QStringLiteral("-1.200,00")));
+    EXPECT_EQ(v->GravaAlteracoes(), 0);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(v->qryBalancete.ChangeCount(), 0);
+    TFDQuery q(conexao.get());
+    q.Open(QStringLiteral("SELECT BALCO, SALDO_FINAL, ISF FROM CONPLA_TCE_MES WHERE MES = 3 AND UG = 1 "
+                          "AND BALCO <> '%1' ORDER BY BALCO")
+               .arg(k100));
+    QStringList gravadas;
+    for (; !q.Eof(); q.Next())
+        gravadas << q.FieldByName(u"BALCO").AsString() + u' ' +
+                        q.FieldByName(u"SALDO_FINAL").AsCurrency().toDecimal().rescaled(2).toPlain() +
+                        (q.FieldByName(u"ISF").IsNull() ? QStringLiteral(" NULL") : QStringLiteral(" ?"));
+    EXPECT_EQ(gravadas,
+              (QStringList{k111 + QStringLiteral(" 1200.00 NULL"), k210 + QStringLiteral(" -1200.00 NULL")}));
+    // Loaded again, the view shows what was written.
+    v->VISUALIZAR("1", 3, 0, true, false, {}, true, {}, false);
+    EXPECT_EQ(modelo.data(modelo.index(linha(1, k111), sf)).toString(), QStringLiteral("1.200,00"));
+}
+
+// While the message of a refused post is open, the grid shows every row as stored; after it, too.
+TEST_F(EdicaoVisaoTest, TheGridShowsTheStoredRowsWhileAPostIsRefused) {
+    v->VISUALIZAR("1", 5, 0, true, false, {}, true, {}, false);
+    TModeloBalancete modelo(*v);
+    QTableView grade;
+    grade.setModel(&modelo);
+    grade.show();
+    const int sf = v->qryBalancete.FieldIndex(u"SALDO_FINAL");
+    auto coluna = [&] {
+        QStringList c;
+        for (int i = 0; i < modelo.rowCount(); ++i)
+            c << grade.model()->index(i, sf).data().toString();
+        return c;
+    };
+    const QStringList antes = coluna();
+    ASSERT_EQ(antes, (QStringList{"130,00", "130,00", "-130,00"}));
+    QStringList durante;
+    DefineRespondeDialogo(SeparaMensagens([&](const TPedidoDialogo& p) {
+        caixas << p.texto;
+        durante = coluna();
+        return int(mrOk);
+    }));
+    // A row that cannot be posted: its key was lost.
+    auto& q = v->qryBalancete;
+    q.setRecNo(linha(1, k111) + 1);
+    q.Edit();
+    q.FieldByName(u"SALDO_FINAL").setAsCurrency(Currency::parse(u"999.99"));
+    q.FieldByName(u"PK_CONPLA_TCE_MES").Clear();
+    EXPECT_FALSE(v->Posta(q));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].contains(QStringLiteral("PK_CONPLA_TCE_MES")));
+    EXPECT_EQ(durante, antes);
+    EXPECT_EQ(coluna(), antes);
+    EXPECT_EQ(q.ChangeCount(), 0);
 }
 
 } // namespace
