@@ -314,7 +314,8 @@ TEST_F(EntidadesTest, TecladoNaCelulaDoCodigo) {
 // window's size; at 1600 pixels the whole grid is in view.
 TEST_F(EntidadesTest, EspecificacaoInteira) {
     banco->exec("UPDATE TABEMPRESA SET TIPO_TCE = 99 WHERE EMPRESA = 2;"
-                "UPDATE TABEMPRESA SET TIPO_TCE = 13 WHERE EMPRESA = 3");
+                "UPDATE TABEMPRESA SET TIPO_TCE = 13, NOME = 'INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES "
+                "PÚBLICOS MUNICIPAIS' WHERE EMPRESA = 3");
     TFrmEntidades tela(nullptr, dados.get());
     tela.show();
     QTableWidget* g = tela.DBGrid1;
