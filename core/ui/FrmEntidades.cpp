@@ -23,7 +23,7 @@
 namespace {
 enum Coluna { cEmpresa, cNome, cCodigo, cTipo };
 
-// The spec width of the name column, which shrinks to its names when they need less.
+// The name column's usual width; it shrinks to its names when they need less.
 constexpr int kLarguraNome = 412;
 
 bool codigoValido(const QString& texto, qlonglong* codigo = nullptr) {
@@ -207,8 +207,8 @@ void TFrmEntidades::carregaGrade() {
 void TFrmEntidades::ajustaColunas() {
     DBGrid1->resizeColumnToContents(cNome);
     DBGrid1->setColumnWidth(cNome, qMin(kLarguraNome, DBGrid1->columnWidth(cNome)));
-    // The cell's grid line takes a pixel or two of the widget's room.
     int tipo = DBGrid1->horizontalHeader()->sectionSizeHint(cTipo);
+    // The cell's grid line takes a pixel or two of the box's room.
     for (int linha = 0; linha < DBGrid1->rowCount(); ++linha)
         if (const auto* combo = qobject_cast<QComboBox*>(DBGrid1->cellWidget(linha, cTipo)))
             tipo = qMax(tipo, larguraCombo(combo, combo->currentText()) + 2);
@@ -222,11 +222,17 @@ void TFrmEntidades::ajustaColunas() {
                       DBGrid1->width();
     if (falta <= 0 || !isVisible() || !screen())
         return;
-    // Wider within the screen; where the screen is too narrow the grid scrolls.
+    // Wider within the screen and still centred on it; where the screen is too narrow the grid
+    // scrolls.
+    const QRect tela = screen()->availableGeometry();
     const int borda = frameGeometry().width() - width();
-    const int largura = qMin(width() + falta, screen()->availableGeometry().width() - borda);
-    if (largura > width())
-        resize(largura, height());
+    const int largura = qMin(width() + falta, tela.width() - borda);
+    if (largura <= width())
+        return;
+    const int x =
+        qBound(tela.left(), pos().x() - (largura - width()) / 2, tela.right() + 1 - largura - borda);
+    resize(largura, height());
+    move(x, pos().y());
 }
 
 int TFrmEntidades::linhaInvalida(QString& erro) {

@@ -334,6 +334,12 @@ TEST_F(EntidadesTest, EspecificacaoInteira) {
         }
     };
     ASSERT_EQ(combo(1)->currentText().left(2), "99");
+    // At its own size the window shows the whole grid, or is as wide as the screen lets it be and
+    // the grid scrolls sideways (the test runs on 1600x1000 and 1024x768 screens too).
+    QApplication::processEvents();
+    EXPECT_TRUE(g->horizontalScrollBar()->maximum() == 0 ||
+                tela.frameGeometry().width() >= tela.screen()->availableGeometry().width())
+        << tela.frameGeometry().width() << " " << tela.screen()->availableGeometry().width();
     for (const QSize tamanho : {QSize(1600, 1000), QSize(1024, 768)}) {
         tela.resize(tamanho);
         QApplication::processEvents();
