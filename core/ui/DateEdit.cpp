@@ -245,7 +245,15 @@ void TEvDBDateEdit::keyPressEvent(QKeyEvent* event) {
 
 void TEvDBDateEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
+    // Only while the focus is still here: a box the focus passed through (boxes disabled one after
+    // the other) keeps no selection.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                selectAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void TEvDBDateEdit::focusOutEvent(QFocusEvent* event) {

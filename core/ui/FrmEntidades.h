@@ -31,9 +31,16 @@ protected:
 
 private:
     void carregaGrade();
-    // Copies the grid into the dataset; false (with the reason) when a court code is not a whole
-    // number the integer column can hold.
-    bool copiaGrade(QString& erro);
+    // The first row whose court code is not a whole number the integer column can hold (with the
+    // reason), or -1.
+    int linhaInvalida(QString& erro);
+    // The column of a row whose grid value differs from the dataset's, or -1 when none does.
+    int colunaMudada(int linha);
+    // Copies the changed rows of the grid into the dataset.
+    void copiaGrade();
+    // Widths that show every value whole: "Especificação" as wide as its longest value, the window
+    // wider when the screen has room for the grid.
+    void ajustaColunas();
 
     TDmCadastros* m_dados;
 };

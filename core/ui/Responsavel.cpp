@@ -174,6 +174,10 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent, TDM* dm)
                           {{QStringLiteral("1 - Designação"), 1}, {QStringLiteral("2 - Destituição"), 2}});
     RzDBComboBox3 = combo("RzDBComboBox3", "TIPO_DOCMOVIMENTACAO",
                           {{QStringLiteral("1 - Decreto"), 1}, {QStringLiteral("2 - Outros"), 2}});
+    // Up and Down move between the boxes here as in every other box; the list still opens by
+    // Alt+Down or F4 and a choice is made by typing its first character.
+    for (QComboBox* c : {cbTipoResponsavel, RzDBComboBox2, RzDBComboBox3})
+        c->installEventFilter(this);
 
     btnEntidade = new QToolButton(this);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
@@ -307,7 +311,19 @@ void TfrmResponsavel::abreDados() {
     }
     m_dm->sqlResponsavel.ParamByName("EMPRESA").setValue(empresa);
     m_cds.Open();
+    limitaCaixas();
     carregaGrade();
+}
+
+void TfrmResponsavel::limitaCaixas() {
+    for (auto it = m_caixas.cbegin(); it != m_caixas.cend(); ++it) {
+        auto* e = qobject_cast<QLineEdit*>(it.value());
+        const TField* f = m_cds.FindField(it.key());
+        if (e && !qobject_cast<TEvDBDateEdit*>(e) && f &&
+            (f->DataType() == TFieldType::ftString || f->DataType() == TFieldType::ftFixedChar) &&
+            f->Size() > 0)
+            e->setMaxLength(f->Size());
+    }
 }
 
 void TfrmResponsavel::showEvent(QShowEvent* event) {
@@ -563,12 +579,29 @@ void TfrmResponsavel::ordemDeTabulacao() {
         setTabOrder(ordem[i - 1], ordem[i]);
 }
 
-void TfrmResponsavel::keyPressEvent(QKeyEvent* event) {
-    // "Sair (Esc)" is off while a person is being edited: Esc must not throw the edit away.
-    if (event->key() == Qt::Key_Escape && !BtnSair->isEnabled()) {
-        event->accept();
+void TfrmResponsavel::reject() {
+    if (!BtnSair->isEnabled())
         return;
+    TForm::reject();
+}
+
+bool TfrmResponsavel::eventFilter(QObject* objeto, QEvent* evento) {
+    const bool combo = objeto == cbTipoResponsavel || objeto == RzDBComboBox2 || objeto == RzDBComboBox3;
+    if (combo && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        const bool semModificador = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (semModificador && (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up)) {
+            if (k->key() == Qt::Key_Down)
+                focusNextChild();
+            else
+                focusPreviousChild();
+            return true;
+        }
     }
+    return TForm::eventFilter(objeto, evento);
+}
+
+void TfrmResponsavel::keyPressEvent(QKeyEvent* event) {
     const bool emCaixa = m_caixas.values().contains(focusWidget());
     if (emCaixa &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Down)) {

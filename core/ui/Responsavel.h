@@ -54,15 +54,22 @@ public:
     void btncodloClick();
     void EdEmpresaExit();
 
+    // Refused while a person is being edited (Esc, the title bar, Alt+F4): the edit is ended by
+    // "&Confirmar" or "Cancela&r" only.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void done(int r) override;
 
 private:
     int exercicio() const;
     QString entidadePadrao() const;
     void abreDados();
+    // Each text box takes no more characters than its column holds.
+    void limitaCaixas();
     void carregaGrade();
     void mostraRegistro();
     void copiaParaRegistro();

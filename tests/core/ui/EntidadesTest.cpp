@@ -1,4 +1,4 @@
-#include "UiTeste.h"
+#include "KitTeste.h"
 
 #include "core/Aplicacao.h"
 #include "core/Dialogo.h"
@@ -9,9 +9,13 @@
 #include "tools/banco/TempDatabase.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +221,9 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
     EXPECT_TRUE(dialogos.pedidos.empty());
     EXPECT_EQ(linha(2), "5150|15|null|10/03/2025");
 
+    // A code that got into the cell other than by typing (the cell refuses letters): refused with the
+    // failure message and nothing written; every edit stays and the focus goes to the bad cell.
+    g->item(0, 2)->setText("4321");
     g->item(3, 2)->setText("12a");
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
     ASSERT_EQ(dialogos.pedidos.size(), 1u);
@@ -225,13 +232,21 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
         "FALHA NA GRAVAÇÃO!\nNão foi possível gravar os relacionamentos.\nMensagem de erro: Código TCE RO "
         "inválido na entidade 4: 12a. Informe um número inteiro.");
     EXPECT_EQ(dialogos.pedidos[0].tipo, TMsgDlgType::mtError);
+    EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
     EXPECT_EQ(linha(4), "100|7|null|null");
-    EXPECT_EQ(g->item(3, 2)->text(), "100");
+    EXPECT_EQ(g->item(0, 2)->text(), "4321");
+    EXPECT_EQ(g->item(3, 2)->text(), "12a");
+    EXPECT_EQ(g->currentRow(), 3);
+    EXPECT_EQ(g->currentColumn(), 2);
 
-    // Refused by the database: explained, then the failure message; the grid shows the stored code.
+    // Refused by the database: explained, then the failure message; nothing is written, the edits
+    // stay on screen (the valid one in another row too) and the focus goes to the refused one.
     std::vector<QString> caixas;
     CapturaMensagens([&](const QString& t, const QString&, TIconeMensagem) { caixas.push_back(t); });
+    g->item(3, 2)->setText("100");
     g->item(0, 2)->setText("666");
+    g->item(1, 2)->setText("5151");
+    g->setCurrentCell(2, 0);
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
     CapturaMensagens({});
     ASSERT_EQ(caixas.size(), 1u);
@@ -239,7 +254,103 @@ TEST_F(EntidadesTest, TelaGravaEMostraFalha) {
     ASSERT_EQ(dialogos.pedidos.size(), 2u);
     EXPECT_TRUE(dialogos.pedidos[1].texto.startsWith("FALHA NA GRAVAÇÃO!\n"));
     EXPECT_EQ(linha(1), "100|1|31/12/2024|null");
-    EXPECT_EQ(g->item(0, 2)->text(), "100");
+    EXPECT_EQ(linha(2), "5150|15|null|10/03/2025");
+    EXPECT_EQ(g->item(0, 2)->text(), "666");
+    EXPECT_EQ(g->item(1, 2)->text(), "5151");
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->currentColumn(), 2);
+
+    // Mended, the next OK saves every edit.
+    g->item(0, 2)->setText("667");
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialogos.pedidos.size(), 2u);
+    EXPECT_EQ(linha(1), "667|1|31/12/2024|null");
+    EXPECT_EQ(linha(2), "5151|15|null|10/03/2025");
     tela.btncancelar->click();
     EXPECT_FALSE(tela.isVisible());
+}
+
+// By keyboard: the court code cell takes digits only, up to what the integer column holds, and says
+// so; OK pressed by its Alt key with the cell still being typed in saves what was typed.
+TEST_F(EntidadesTest, TecladoNaCelulaDoCodigo) {
+    RespondeDialogos dialogos;
+    TFrmEntidades tela(nullptr, dados.get());
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    QTableWidget* g = tela.DBGrid1;
+    g->setFocus();
+    g->setCurrentCell(0, 2);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* celula = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr);
+    const struct {
+        const char* teclas;
+        const char* fica;
+    } casos[] = {
+        {"12ab", "12"},
+        {"a-1.5", "15"},
+        {"2147483647", "2147483647"},
+        {"2147483648", "214748364"},
+        {"30000000000", "300000000"},
+    };
+    for (const auto& c : casos) {
+        celula->selectAll();
+        QTest::keyClicks(celula, c.teclas);
+        EXPECT_EQ(celula->text(), c.fica) << c.teclas;
+    }
+    EXPECT_TRUE(QToolTip::text().startsWith("Código TCE RO: somente números inteiros"))
+        << QToolTip::text().toStdString();
+
+    celula->selectAll();
+    QTest::keyClicks(celula, "7777");
+    QTest::keyClick(celula, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(Espera([&] { return linha(1).startsWith("7777|"); })) << linha(1).toStdString();
+    EXPECT_TRUE(dialogos.pedidos.empty());
+    EXPECT_EQ(g->item(0, 2)->text(), "7777");
+}
+
+// "Especificação" shows each entity's type whole, the longest of the list included, whatever the
+// window's size; at 1600 pixels the whole grid is in view.
+TEST_F(EntidadesTest, EspecificacaoInteira) {
+    banco->exec("UPDATE TABEMPRESA SET TIPO_TCE = 99 WHERE EMPRESA = 2;"
+                "UPDATE TABEMPRESA SET TIPO_TCE = 13, NOME = 'INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES "
+                "PÚBLICOS MUNICIPAIS' WHERE EMPRESA = 3");
+    TFrmEntidades tela(nullptr, dados.get());
+    tela.show();
+    QTableWidget* g = tela.DBGrid1;
+    auto combo = [g](int l) { return qobject_cast<QComboBox*>(g->cellWidget(l, 3)); };
+    auto confere = [&](const std::string& quando) {
+        for (int l = 0; l < g->rowCount(); ++l) {
+            QComboBox* c = combo(l);
+            ASSERT_NE(c, nullptr);
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            const QRect campo =
+                c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+            // The label is drawn a pixel in from each side of the field.
+            EXPECT_GE(campo.width(), c->fontMetrics().horizontalAdvance(c->currentText()) + 2)
+                << quando << " " << c->currentText().toStdString();
+        }
+    };
+    ASSERT_EQ(combo(1)->currentText().left(2), "99");
+    // At its own size the window shows the whole grid, or is as wide as the screen lets it be and
+    // the grid scrolls sideways (the test runs on 1600x1000 and 1024x768 screens too).
+    QApplication::processEvents();
+    EXPECT_TRUE(g->horizontalScrollBar()->maximum() == 0 ||
+                tela.frameGeometry().width() >= tela.screen()->availableGeometry().width())
+        << tela.frameGeometry().width() << " " << tela.screen()->availableGeometry().width();
+    for (const QSize tamanho : {QSize(1600, 1000), QSize(1024, 768)}) {
+        tela.resize(tamanho);
+        QApplication::processEvents();
+        confere(std::to_string(tamanho.width()));
+    }
+    // A type picked later is shown whole too.
+    combo(0)->setCurrentIndex(combo(0)->count() - 1);
+    combo(1)->setCurrentIndex(1);
+    QApplication::processEvents();
+    confere("depois da escolha");
+    tela.resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 }

@@ -275,8 +275,8 @@ TEST_F(ResponsavelTela, DatasCompletadasECalendario) {
     EXPECT_EQ(tela->DBGrid1->item(0, 4)->text(), "30/04/2027");
 }
 
-// While a person is being edited Esc does nothing (its button is off), from any box; once the edit
-// is cancelled Esc closes the register.
+// While a person is being edited Esc does nothing (its button is off), from any box, and neither
+// does closing the window (title bar, Alt+F4); once the edit is cancelled Esc closes the register.
 TEST_F(ResponsavelTela, EscNaoDescartaAEdicao) {
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TfrmResponsavel> tela;
@@ -291,6 +291,8 @@ TEST_F(ResponsavelTela, EscNaoDescartaAEdicao) {
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_TRUE(tela->isVisible()) << w->objectName().toStdString();
     }
+    EXPECT_FALSE(tela->close());
+    EXPECT_TRUE(tela->isVisible());
     EXPECT_EQ(dm->cdsResponsavel.State(), TDataSetState::dsInsert);
     EXPECT_EQ(tela->DBEdit1->text(), "529982");
 
@@ -327,18 +329,103 @@ TEST_F(ResponsavelTela, TabulacaoNaOrdemDoFormulario) {
     EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit14);
     QTest::keyClick(tela->DBEdit14, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), tela->DBEdit12);
+
+    // In the drop-down boxes too: Down and Up move on and back and leave the choice as it was;
+    // Alt+Down still opens the list.
+    const struct {
+        QComboBox* caixa;
+        QWidget* seguinte;
+        QWidget* anterior;
+    } combos[] = {
+        {tela->cbTipoResponsavel, tela->EdtInicio, tela->DBEdit14},
+        {tela->RzDBComboBox2, tela->RzDBComboBox3, tela->DBEdit7},
+        {tela->RzDBComboBox3, tela->EdEmpresa, tela->RzDBComboBox2},
+    };
+    for (const auto& c : combos) {
+        const std::string nome = c.caixa->objectName().toStdString();
+        c.caixa->setCurrentIndex(1);
+        c.caixa->setFocus();
+        QTest::keyClick(c.caixa, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), c.seguinte) << nome;
+        c.caixa->setFocus();
+        QTest::keyClick(c.caixa, Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), c.anterior) << nome;
+        EXPECT_EQ(c.caixa->currentIndex(), 1) << nome;
+    }
+    tela->RzDBComboBox2->setFocus();
+    QTest::keyClick(tela->RzDBComboBox2, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Espera([&] { return tela->RzDBComboBox2->view()->isVisible(); }));
+    tela->RzDBComboBox2->hidePopup();
     tela->BtnCancel->click();
+}
+
+// Each box takes what its column holds and no more (the columns of RESPONSAVEIS): a person whose
+// name or area code was typed too long is saved with what fits, not refused by the database.
+TEST_F(ResponsavelTela, CaixasLimitadasAsColunas) {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmResponsavel> tela;
+    const QString base = abreNoExercicio2026(dm, tela);
+    RespondeDialogos dialogos;
+    tela->BtnIncluir->click();
+    preencheSemDatas(*tela);
+    const struct {
+        QLineEdit* caixa;
+        int tamanho;
+    } caixas[] = {
+        {tela->DBEdit1, 14},  {tela->DBEdit2, 60}, {tela->EdtDDD, 2},   {tela->DBEdit12, 11},
+        {tela->DBEdit14, 50}, {tela->DBEdit5, 15}, {tela->DBEdit7, 50},
+    };
+    for (const auto& c : caixas) {
+        c.caixa->clear();
+        c.caixa->setFocus();
+        QTest::keyClicks(c.caixa, QString(c.tamanho + 5, u'7'));
+        EXPECT_EQ(c.caixa->text().size(), c.tamanho) << c.caixa->objectName().toStdString();
+    }
+    tela->DBEdit1->setText("52998224725");
+    tela->EdtInicio->setText("01/01/2026");
+    tela->EdtFim->setText("31/12/2026");
+    tela->EvDBDateEdit1->setText("20/12/2025");
+    tela->BtnOk->click();
+    EXPECT_TRUE(dialogos.pedidos.empty()) << dialogos.pedidos[0].texto.toStdString();
+    EXPECT_EQ(valor(base, "SELECT CHAR_LENGTH(NOME) || '|' || DDDFONE FROM RESPONSAVEIS"), QString("60|77"));
+}
+
+// Back to browsing (after a save or a cancel by its Alt key, the focus in a date box), the
+// disabled date boxes show their dates without a selection.
+TEST_F(ResponsavelTela, DatasDesabilitadasSemSelecao) {
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfrmResponsavel> tela;
+    abreNoExercicio2026(dm, tela);
+    RespondeDialogos dialogos;
+    for (Qt::Key tecla : {Qt::Key_C, Qt::Key_R}) {
+        tela->BtnIncluir->click();
+        preencheSemDatas(*tela);
+        tela->EdtInicio->setText("01/01/2026");
+        tela->EdtFim->setText("31/12/2026");
+        tela->EvDBDateEdit1->setText("20/12/2025");
+        digitaData(tela->EdtInicio, "01012026");
+        QTest::keyClick(QApplication::focusWidget(), tecla, Qt::AltModifier);
+        // The shortcut presses the button a moment later, as a click seen on screen.
+        ASSERT_TRUE(Espera([&] { return !tela->BtnOk->isEnabled(); })) << tecla;
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogos.pedidos.empty()) << dialogos.pedidos[0].texto.toStdString();
+        for (TEvDBDateEdit* d : {tela->EdtInicio, tela->EdtFim, tela->EvDBDateEdit1}) {
+            EXPECT_FALSE(d->isEnabled()) << d->objectName().toStdString();
+            EXPECT_FALSE(d->hasSelectedText()) << d->objectName().toStdString() << " " << int(tecla);
+        }
+    }
 }
 
 // What the register shows is not cut: each column of the list is as wide as its values (a
 // formatted CPF), and the e-mail box shows a usual address whole.
 TEST_F(ResponsavelTela, ListaECaixasMostramOsValoresInteiros) {
     const QString email = "contabilidade@santaluziadooeste.ro.gov.br";
-    criaContabil("2026", "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
-                         "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
-                         "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME, TIPO_RESP, EMAIL, "
-                         "DATA_INICIO, DATA_FIM) VALUES (1, 1, 1, '390.533.447-05', 'CLAUDIA REGINA LIMA', '2', '" +
-                             email + "', '2026-01-01', '2026-12-31');");
+    criaContabil("2026",
+                 "INSERT INTO CADCLI (EST, MEXER, EMPRESA) VALUES ('RO', '2026', 1);"
+                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 77);"
+                 "INSERT INTO RESPONSAVEIS (PK_RESPONSAVEIS, CODIGO, EMPRESA, CPF, NOME, TIPO_RESP, EMAIL, "
+                 "DATA_INICIO, DATA_FIM) VALUES (1, 1, 1, '390.533.447-05', 'CLAUDIA REGINA LIMA', '2', '" +
+                     email + "', '2026-01-01', '2026-12-31');");
     settingsAno("2026");
     TDM dm;
     RespondeDialogos dialogos;
