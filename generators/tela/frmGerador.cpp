@@ -13,6 +13,7 @@
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/CaixaNumero.h"
 #include "core/ui/FrmAguarde.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
@@ -40,14 +41,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -142,12 +144,6 @@ public:
     }
 };
 
-// Boxes that hold a number take digits only: a letter typed there would name a folder and an
-// entity that do not exist.
-void soDigitos(QLineEdit* e) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-}
-
 QLabel* titulo(const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
     QFont f = l->font();
@@ -211,6 +207,67 @@ void TFrmGerador::montaTela() {
 
     m_entradas = {CbMes,     edCaminho,   btnAbrir,    ckPastas,
                   edEmpresa, btnEntidade, EdCodAudesp, tsSelecionarArquivos};
+
+    // Pages by keyboard wherever the focus is inside the screen, and a way to close it.
+    const auto atalho = [this](const QKeySequence& tecla, auto acao) {
+        auto* a = new QShortcut(tecla, this);
+        a->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QShortcut::activated, this, acao);
+    };
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { trocaPagina(1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { trocaPagina(-1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { trocaPagina(1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { trocaPagina(-1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { fecha(); });
+}
+
+void TFrmGerador::trocaPagina(int passo) {
+    const int n = m_abas->count();
+    m_abas->setCurrentIndex((m_abas->currentIndex() + passo + n) % n);
+    // The focus goes with the page, never stays on a control the user no longer sees.
+    if (QWidget* w = primeiroControle(m_abas->currentWidget()))
+        w->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* TFrmGerador::primeiroControle(QWidget* pagina) const {
+    if (pagina == tsGerar)
+        return CbMes;
+    for (QWidget* w = pagina->nextInFocusChain(); w && pagina->isAncestorOf(w); w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(pagina))
+            return w;
+    return nullptr;
+}
+
+void TFrmGerador::fecha() {
+    // Inside the main window the screen is the content of a child window: that is what closes.
+    QWidget* janela = parentWidget() && parentWidget()->windowType() == Qt::SubWindow ? parentWidget() : this;
+    janela->close();
+}
+
+bool TFrmGerador::focusNextPrevChild(bool next) {
+    // As a child window the screen would keep Tab to itself; past its last control (or before its
+    // first) the focus goes on to the main window's controls ("Sair", the navigation).
+    QWidget* sub = parentWidget();
+    QWidget* foco = QApplication::focusWidget();
+    if (!sub || sub->windowType() != Qt::SubWindow || !foco || !isAncestorOf(foco))
+        return QWidget::focusNextPrevChild(next);
+    const auto aceita = [](QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->isWindow();
+    };
+    QWidget* w = foco;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (isAncestorOf(w) && aceita(w))
+            return QWidget::focusNextPrevChild(next);
+    } while (w != foco && isAncestorOf(w));
+    // The chain left the screen: the next control of the main window outside this child window.
+    for (; w && w != foco; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!sub->isAncestorOf(w) && w->window() == window() && aceita(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 QWidget* TFrmGerador::montaAbaGerar() {
@@ -267,8 +324,10 @@ QWidget* TFrmGerador::montaAbaGerar() {
     EdCodAudesp = new QLineEdit(gEnt);
     EdCodAudesp->setObjectName(QStringLiteral("EdCodAudesp"));
     EdCodAudesp->setFixedWidth(100);
-    soDigitos(edEmpresa);
-    soDigitos(EdCodAudesp);
+    // EMPRESA and CODAUDESP are INTEGER columns: a letter or a longer number would name a folder
+    // and an entity that do not exist, and the database refuses the value.
+    LimitaNumero(edEmpresa, QStringLiteral("Código da Entidade"), 10, kMaiorInteiro);
+    LimitaNumero(EdCodAudesp, QStringLiteral("Código TCE RO"), 10, kMaiorInteiro);
     le->addWidget(edEmpresa);
     le->addWidget(btnEntidade);
     le->addWidget(lblNome, 1);
@@ -318,13 +377,23 @@ QWidget* TFrmGerador::montaAbaGerar() {
     // count the first row of a run twice, which shows as an empty row under the last layout.
     const auto ajusta = [this] { GridArquivos->resizeColumnsToContents(); };
     connect(modelo, &QAbstractItemModel::modelReset, this, ajusta);
-    connect(modelo, &QAbstractItemModel::dataChanged, this, ajusta);
+    // The row changed or started last is the grid's current row, so the arrows move on from the
+    // layout the user was following.
+    const auto atual = [this](int linha) {
+        GridArquivos->selectionModel()->setCurrentIndex(GridArquivos->model()->index(linha, TStatusGeracao::colELEMENTO),
+                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    connect(modelo, &QAbstractItemModel::dataChanged, this, [ajusta, atual](const QModelIndex& linha) {
+        ajusta();
+        atual(linha.row());
+    });
     // The layout that starts is the one the user follows: its row stays in view.
-    connect(modelo, &QAbstractItemModel::rowsInserted, this, [this, ajusta](const QModelIndex&, int primeira) {
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, [this, ajusta, atual](const QModelIndex&, int primeira) {
         ajusta();
         // The scroll range takes the new row only at the view's next layout, which may come after
         // the writer is done: lay it out now.
         GridArquivos->doItemsLayout();
+        atual(primeira);
         GridArquivos->scrollTo(GridArquivos->model()->index(primeira, 0));
     });
     l->addWidget(GridArquivos, 1);
@@ -342,6 +411,11 @@ QWidget* TFrmGerador::montaAbaGerar() {
     btnLog = new QPushButton(QStringLiteral("Imprimir Erros"), aba);
     btnLog->setObjectName(QStringLiteral("btnLog"));
     btnLog->setEnabled(false);
+    // The keys that have no caption to show them.
+    auto* atalhos = new QLabel(QStringLiteral("Ctrl+Tab: outra página    Ctrl+W: fechar a tela"), aba);
+    atalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    atalhos->setEnabled(false);
+    botoes->addWidget(atalhos);
     botoes->addStretch();
     botoes->addWidget(BtnGerar);
     botoes->addWidget(BtnCancelar);
@@ -366,7 +440,10 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     l->addWidget(titulo(QStringLiteral("  Selecione os Arquivos a serem Gerados"), aba));
 
     auto* area = new QScrollArea(aba);
+    area->setObjectName(QStringLiteral("areaLayouts"));
     area->setWidgetResizable(true);
+    // No Tab stop of its own: the boxes inside are the stops, and it scrolls to each one.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* painel = new QWidget;
     auto* lp = new QVBoxLayout(painel);
     // One grid for every block, so that the columns of the blocks line up.
@@ -383,10 +460,16 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
         cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
         grade->addLayout(cab, linha++, 0, 1, colunas);
         int n = 0;
-        // The boxes come from the catalogue, in its order.
-        for (const TItemCatalogo& c : Catalogo()) {
-            if (int(c.grupo) != g.tag)
-                continue;
+        // The boxes come from the catalogue, in its order, after those the exercise puts first.
+        std::vector<const TItemCatalogo*> bloco;
+        for (const TItemCatalogo& c : Catalogo())
+            if (int(c.grupo) == g.tag)
+                bloco.push_back(&c);
+        const QStringList& primeiros = m_dmGerador->Perfil().primeirosNoBloco;
+        std::stable_partition(bloco.begin(), bloco.end(),
+                              [&primeiros](const TItemCatalogo* c) { return primeiros.contains(c->chave); });
+        for (const TItemCatalogo* item : bloco) {
+            const TItemCatalogo& c = *item;
             const TEntradaLayout* entrada = m_dmGerador->Perfil().Localiza(c.chave);
             // Only the layouts of the exercise get a box.
             if (m_dmGerador->Perfil().telaPeloPerfil && !entrada)
@@ -418,7 +501,8 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
             EDTContacontab = new QLineEdit(painel);
             EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
             EDTContacontab->setProperty("Tag", kTagOpcao);
-            soDigitos(EDTContacontab);
+            // An account code prefix: digits, no longer than the account column (BALCO).
+            LimitaNumero(EDTContacontab, QStringLiteral("Conta Contábil"), 21);
             grade->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel), linha, 0);
             grade->addWidget(EDTContacontab, linha++, 1);
         }
@@ -510,6 +594,10 @@ void TFrmGerador::FormShow() {
         edEmpresaChange();
         edEmpresaExit();
     }
+    // The user starts with the month, or with the first box where the screen opens on the layouts;
+    // never on the page tabs, where the arrows would turn the page.
+    if (QWidget* w = primeiroControle(m_abas->currentWidget()))
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmGerador::closeEvent(QCloseEvent* e) {
@@ -573,25 +661,33 @@ void TFrmGerador::edEmpresaChange() {
 }
 
 void TFrmGerador::DefinePastaAutomatica() {
+    const QString local = PastaAutomatica();
+    m_amb.defineLocalArquivos(local);
+    // Only the path is shown: the folder is made when a run starts (CriaPastaAutomatica), so typing
+    // an entity code or opening the screen leaves no folder behind.
+    if (ckPastas->isChecked())
+        edCaminho->setText(local);
+}
+
+QString TFrmGerador::PastaAutomatica() const {
     const QString entidade =
         edEmpresa->text().trimmed().isEmpty() ? QStringLiteral("999") : edEmpresa->text();
     const QString parteEntidade = FormataCampo("N", entidade, 3);
     const QString parteAno = FormataCampo("N", m_mexer, 4);
     const QString parteMes = FormataCampo("N", CbMes->currentText().left(2), 2);
+    return comBarra(m_amb.raizSaida()) + parteEntidade + QLatin1Char('/') + parteAno + parteMes + QLatin1Char('/');
+}
+
+void TFrmGerador::CriaPastaAutomatica() {
+    if (!ckPastas->isChecked() || edCaminho->text() != PastaAutomatica())
+        return;
+    // One level each, as the suite does: the root, the entity, the month.
     const QString raiz = comBarra(m_amb.raizSaida());
-    const QString local = raiz + parteEntidade + QLatin1Char('/') + parteAno + parteMes + QLatin1Char('/');
-    m_amb.defineLocalArquivos(local);
-    // One level each, as the suite does; the month folder only when it is the one used.
+    const QString entidade = raiz + PastaAutomatica().mid(raiz.size()).section(QLatin1Char('/'), 0, 0);
     QDir d;
-    if (!d.exists(raiz))
-        d.mkdir(raiz);
-    if (!d.exists(raiz + parteEntidade))
-        d.mkdir(raiz + parteEntidade);
-    if (ckPastas->isChecked()) {
-        edCaminho->setText(local);
-        if (!d.exists(local))
-            d.mkdir(local);
-    }
+    for (const QString& pasta : {raiz, entidade, edCaminho->text()})
+        if (!d.exists(pasta))
+            d.mkdir(pasta);
 }
 
 void TFrmGerador::HabilitaArquivosAnuais() {
@@ -645,7 +741,9 @@ void TFrmGerador::edEmpresaExit() {
         edDoc->clear();
         return;
     }
-    const std::optional<TEntidadeGerador> e = m_amb.buscaEntidade(codigo);
+    // A code beyond the column (from the settings file) names no entity: nothing of another one stays.
+    const std::optional<TEntidadeGerador> e =
+        edEmpresa->hasAcceptableInput() ? m_amb.buscaEntidade(codigo) : std::nullopt;
     lblNome->setText(e ? e->NOME : QString());
     edDoc->setText(e ? e->CGC : QString());
     EdCodAudesp->setText(e ? e->CODAUDESP : QString());
@@ -810,17 +908,31 @@ bool TFrmGerador::PodeGerar() {
     if (CbMes->currentIndex() < 0) {
         // Without a month the period is empty and every writer would fail on it.
         r->Warning(QStringLiteral("Selecione o Mês de Referência!"), CbMes->objectName());
-    } else if (const QString motivo = MotivoPastaRecusada(edCaminho->text()); !motivo.isEmpty()) {
-        r->Warning(motivo, edCaminho->objectName());
+    } else if (QLineEdit* fora = NumeroForaDoLimite()) {
+        // A value the settings file brought in, beyond what the column holds.
+        r->Warning(fora->toolTip(), fora->objectName());
     } else {
         MontaListaArquivos();
-        if (!AlgumLayoutSelecionado(m_dmGerador->Perfil(), m_escolhidos, CbMes->currentIndex() + 1))
+        if (!AlgumLayoutSelecionado(m_dmGerador->Perfil(), m_escolhidos, CbMes->currentIndex() + 1)) {
             r->Warning(MensagemNenhumLayout(CbMes->currentText()), CkTodos->objectName());
+        } else {
+            CriaPastaAutomatica();
+            if (const QString motivo = MotivoPastaRecusada(edCaminho->text()); !motivo.isEmpty())
+                r->Warning(motivo, edCaminho->objectName());
+        }
     }
     if (r->IsSuccess())
         return true;
     TResponseHandler(this).Handle(*r);
     return false;
+}
+
+QLineEdit* TFrmGerador::NumeroForaDoLimite() const {
+    // The account prefix is not kept in the settings: its box alone fills it.
+    for (QLineEdit* e : {edEmpresa, EdCodAudesp})
+        if (!e->hasAcceptableInput())
+            return e;
+    return nullptr;
 }
 
 void TFrmGerador::emExecucao(bool sim) {
@@ -870,6 +982,8 @@ void TFrmGerador::BtnGerarClick() {
     if (fim && fim->falha)
         erro = fim->falha;
     if (erro)
+        MarcaInterrompidos();
+    if (erro)
         TfrmAppException::Instancia().AppException(erro);
     if (fim && fim->falhaLog)
         TfrmAppException::Instancia().AppException(fim->falhaLog);
@@ -881,6 +995,16 @@ void TFrmGerador::BtnGerarClick() {
     else
         MostraMensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), QStringLiteral("Concluído."),
                        TIconeMensagem::Informacao);
+}
+
+void TFrmGerador::MarcaInterrompidos() {
+    const QAbstractItemModel& m = m_dmGerador->ModeloStatus();
+    QStringList interrompidos;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, TStatusGeracao::colSTATUS).data().toInt() == int(TStatusLayout::SendoPreenchido))
+            interrompidos << m.index(i, TStatusGeracao::colELEMENTO).data().toString();
+    for (const QString& chave : interrompidos)
+        m_dmGerador->AtualizaStatusArquivo(chave, chave, TStatusLayout::DadosIncorretos, 0);
 }
 
 void TFrmGerador::BtnCancelarClick() {
@@ -952,8 +1076,8 @@ TFrmGerador::Ambiente TFrmGerador::AmbienteComum() {
     a.buscaEntidade = [](const QString& codigo) -> std::optional<TEntidadeGerador> {
         bool ok = false;
         const qint64 empresa = codigo.trimmed().toLongLong(&ok);
-        // EMPRESA is a number: any other text names no entity.
-        if (!DM || !ok)
+        // EMPRESA is an INTEGER: any other text, or a larger number, names no entity.
+        if (!DM || !ok || empresa < 0 || empresa > kMaiorInteiro)
             return std::nullopt;
         TFDQuery& q = DM->qrAtualiza;
         q.Close();

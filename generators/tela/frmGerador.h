@@ -92,11 +92,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void montaTela();
     QWidget* montaAbaGerar();
     QWidget* montaAbaSelecionar();
+    // Ctrl+Tab and its kin: the page `passo` away, the focus on its first control.
+    void trocaPagina(int passo);
+    QWidget* primeiroControle(QWidget* pagina) const;
+    // Ctrl+W: closes the screen (its child window inside the main window).
+    void fecha();
     QCheckBox* novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual, QWidget* pai);
 
     void FormShow();
@@ -119,6 +125,12 @@ private:
     // A step of a bar: one more, or a new total; the label names the layout being written.
     void progresso(QProgressBar* barra, bool passo, int total, const QString& legenda);
     void DefinePastaAutomatica();
+    // The automatic output folder of the entity, exercise and month on screen.
+    QString PastaAutomatica() const;
+    // Makes the automatic folder shown, when it is the one the run writes into.
+    void CriaPastaAutomatica();
+    // The first number box whose text its column cannot hold (from the settings file), or null.
+    QLineEdit* NumeroForaDoLimite() const;
     void LeConfiguracao();
     void GravaConfiguracao();
     void MarcaGrupo(int tag, bool marcado);
@@ -129,12 +141,14 @@ private:
     // bar, gone when the text is empty.
     void Espera(const QString& texto, int posicao, int maximo);
     void HabilitaArquivosAnuais();
-    // A month is chosen, the output folder can take the files and a layout of that month is ticked;
-    // otherwise says why, with the focus on what to correct, and no run starts. Once the month and
-    // folder pass, the list of layouts is built (MontaListaArquivos) for the ticked-layout test and
-    // the run.
+    // A month is chosen, every number fits its column, a layout of that month is ticked and the
+    // output folder (the automatic one made now) can take the files; otherwise says why, with the
+    // focus on what to correct, and no run starts. The list of layouts is built (MontaListaArquivos)
+    // for the ticked-layout test and the run.
     bool PodeGerar();
     void emExecucao(bool sim);
+    // A run stopped by an error: the layout it was writing shows as failed, not as still running.
+    void MarcaInterrompidos();
     // Runs a handler; what it raises goes to the application's exception handler, as an event
     // handler's exception would.
     void protegido(const std::function<void()>& f);

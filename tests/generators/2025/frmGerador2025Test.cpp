@@ -159,7 +159,7 @@ TEST_F(TelaGerador2025, OptionsStandInTheBlockTheyBelongTo) {
     EXPECT_GT(y("ckctrPag"), y("ckSituacaoContrato"));
     EXPECT_LT(y("ckctrPag"), y("ckTodosObras"));
     EXPECT_EQ(w<QWidget>("ckctrPag")->mapTo(tela.get(), QPoint(0, 0)).x(),
-              caixa("RolContratos")->mapTo(tela.get(), QPoint(0, 0)).x());
+              caixa("SituacaoContrato")->mapTo(tela.get(), QPoint(0, 0)).x()); // first of its block
     for (const char* filtro : {"cbBalanCorr", "EDTContacontab"}) {
         EXPECT_GT(y(filtro), y("ckbalancorr")) << filtro;
         EXPECT_LT(y(filtro), y("CkTodos")) << filtro;
