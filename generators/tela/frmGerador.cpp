@@ -188,6 +188,11 @@ void TFrmGerador::montaTela() {
     m_abas = new QTabWidget(this);
     m_abas->setObjectName(QStringLiteral("pgcGerador"));
     raiz->addWidget(m_abas);
+    // The keys that have no caption to show them, under every page.
+    auto* atalhos = new QLabel(QStringLiteral("Ctrl+Tab: outra página    Ctrl+W: fechar a tela"), this);
+    atalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    atalhos->setEnabled(false);
+    raiz->addWidget(atalhos, 0, Qt::AlignRight);
 
     tsGerar = montaAbaGerar();
     m_abas->addTab(tsGerar, QStringLiteral("Gerador de Arquivos"));
@@ -208,7 +213,8 @@ void TFrmGerador::montaTela() {
     m_entradas = {CbMes,     edCaminho,   btnAbrir,    ckPastas,
                   edEmpresa, btnEntidade, EdCodAudesp, tsSelecionarArquivos};
 
-    // Pages by keyboard wherever the focus is inside the screen, and a way to close it.
+    // Pages by keyboard wherever the focus is inside the screen. Ctrl+W is the child window's own
+    // key to close it.
     const auto atalho = [this](const QKeySequence& tecla, auto acao) {
         auto* a = new QShortcut(tecla, this);
         a->setContext(Qt::WidgetWithChildrenShortcut);
@@ -218,7 +224,6 @@ void TFrmGerador::montaTela() {
     atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { trocaPagina(-1); });
     atalho(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { trocaPagina(1); });
     atalho(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { trocaPagina(-1); });
-    atalho(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { fecha(); });
 }
 
 void TFrmGerador::trocaPagina(int passo) {
@@ -238,12 +243,6 @@ QWidget* TFrmGerador::primeiroControle(QWidget* pagina) const {
     return nullptr;
 }
 
-void TFrmGerador::fecha() {
-    // Inside the main window the screen is the content of a child window: that is what closes.
-    QWidget* janela = parentWidget() && parentWidget()->windowType() == Qt::SubWindow ? parentWidget() : this;
-    janela->close();
-}
-
 bool TFrmGerador::focusNextPrevChild(bool next) {
     // As a child window the screen would keep Tab to itself; past its last control (or before its
     // first) the focus goes on to the main window's controls ("Sair", the navigation).
@@ -252,7 +251,9 @@ bool TFrmGerador::focusNextPrevChild(bool next) {
     if (!sub || sub->windowType() != Qt::SubWindow || !foco || !isAncestorOf(foco))
         return QWidget::focusNextPrevChild(next);
     const auto aceita = [](QWidget* w) {
-        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->isWindow();
+        // A widget whose focus goes to another (the page tabs' bar) is no stop of its own.
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisible() &&
+               !w->isWindow();
     };
     QWidget* w = foco;
     do {
@@ -411,11 +412,6 @@ QWidget* TFrmGerador::montaAbaGerar() {
     btnLog = new QPushButton(QStringLiteral("Imprimir Erros"), aba);
     btnLog->setObjectName(QStringLiteral("btnLog"));
     btnLog->setEnabled(false);
-    // The keys that have no caption to show them.
-    auto* atalhos = new QLabel(QStringLiteral("Ctrl+Tab: outra página    Ctrl+W: fechar a tela"), aba);
-    atalhos->setObjectName(QStringLiteral("lblAtalhos"));
-    atalhos->setEnabled(false);
-    botoes->addWidget(atalhos);
     botoes->addStretch();
     botoes->addWidget(BtnGerar);
     botoes->addWidget(BtnCancelar);

@@ -101,8 +101,6 @@ private:
     // Ctrl+Tab and its kin: the page `passo` away, the focus on its first control.
     void trocaPagina(int passo);
     QWidget* primeiroControle(QWidget* pagina) const;
-    // Ctrl+W: closes the screen (its child window inside the main window).
-    void fecha();
     QCheckBox* novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual, QWidget* pai);
 
     void FormShow();
