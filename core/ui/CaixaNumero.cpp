@@ -1,7 +1,9 @@
 #include "core/ui/CaixaNumero.h"
 
 #include <QLineEdit>
-#include <QToolTip>
+#include <QLabel>
+#include <QTimer>
+#include <QVariant>
 #include <QValidator>
 
 namespace {
@@ -37,7 +39,29 @@ void LimitaNumero(QLineEdit* caixa, const QString& nome, int digitos, qint64 max
     caixa->setValidator(new ValidaNumero(digitos, maximo, caixa));
     const QString aviso = MensagemLimiteNumero(nome, digitos, maximo);
     caixa->setToolTip(aviso);
-    QObject::connect(caixa, &QLineEdit::inputRejected, caixa, [caixa, aviso] {
-        QToolTip::showText(caixa->mapToGlobal(QPoint(0, caixa->height())), aviso, caixa);
+    // A tool tip would vanish as the refused key is let go: the notice stays a few seconds below
+    // the box, until the box takes a key again.
+    auto* l = new QLabel(aviso);
+    l->setObjectName(QStringLiteral("avisoCaixa"));
+    l->setProperty("caixa", QVariant::fromValue<QObject*>(caixa));
+    l->setStyleSheet(QStringLiteral("QLabel { background-color: #FFFFE1; color: black; "
+                                    "border: 1px solid #767676; padding: 2px; }"));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->hide();
+    auto* tempo = new QTimer(l);
+    tempo->setSingleShot(true);
+    QObject::connect(tempo, &QTimer::timeout, l, &QWidget::hide);
+    QObject::connect(caixa, &QLineEdit::textEdited, l, &QWidget::hide);
+    QObject::connect(caixa, &QObject::destroyed, l, &QObject::deleteLater);
+    QObject::connect(caixa, &QLineEdit::inputRejected, l, [caixa, l, tempo] {
+        // Over the window, under the box, so no neighbour covers it.
+        QWidget* janela = caixa->window();
+        if (l->parentWidget() != janela)
+            l->setParent(janela);
+        l->adjustSize();
+        l->move(caixa->mapTo(janela, QPoint(0, caixa->height() + 2)));
+        l->show();
+        l->raise();
+        tempo->start(4000);
     });
 }

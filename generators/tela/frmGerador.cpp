@@ -376,7 +376,11 @@ QWidget* TFrmGerador::montaAbaGerar() {
     // Each column as wide as its longest value, so that layouts with a common start stay apart. The
     // header's own resize-to-contents mode is not used: through the proxy it makes the row header
     // count the first row of a run twice, which shows as an empty row under the last layout.
-    const auto ajusta = [this] { GridArquivos->resizeColumnsToContents(); };
+    // The last column is left to the stretch: sized to its contents it would stop filling the grid.
+    const auto ajusta = [this] {
+        for (int c = 0; c < TStatusGeracao::colARQUIVO; ++c)
+            GridArquivos->resizeColumnToContents(c);
+    };
     connect(modelo, &QAbstractItemModel::modelReset, this, ajusta);
     // The row changed or started last is the grid's current row, so the arrows move on from the
     // layout the user was following.

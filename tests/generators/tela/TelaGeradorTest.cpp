@@ -89,6 +89,18 @@ protected:
         this->gera();
     }
 
+    // The notice the box shows now ("" with none).
+    QString aviso(QLineEdit* caixa) {
+        for (QLabel* l : caixa->window()->findChildren<QLabel*>("avisoCaixa"))
+            if (l->property("caixa").value<QObject*>() == caixa && l->isVisible()) {
+                // Under the box, in the window.
+                EXPECT_GE(l->mapTo(caixa->window(), QPoint(0, 0)).y(),
+                          caixa->mapTo(caixa->window(), QPoint(0, caixa->height())).y());
+                return l->text();
+            }
+        return {};
+    }
+
     QStringList mensagens;
     QString falhaEm;
 };
@@ -187,3 +199,208 @@ TYPED_TEST(TelaGerador, TabLeavesTheScreenInsideTheMainWindow) {
     this->tecla(Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(filho->isVisible());
 }
+
+// The entity and court-code boxes hold an INTEGER column and the account prefix the 21 characters
+// of the account column: a key beyond that is refused and the box says why, in a tip beside it.
+TYPED_TEST(TelaGerador, NumberBoxesHoldWhatTheirColumnHolds) {
+    const QString entidade = "Código da Entidade: apenas números, de 0 a 2147483647.";
+    const QString tce = "Código TCE RO: apenas números, de 0 a 2147483647.";
+    const QString conta = "Conta Contábil: apenas números, até 21 dígitos.";
+    const struct {
+        const char* caixa;
+        QString digitado, fica, aviso;
+    } casos[] = {
+        {"edEmpresa", "3000000000", "300000000", entidade},
+        {"edEmpresa", "2147483648", "214748364", entidade},
+        {"edEmpresa", "2147483647", "2147483647", ""},
+        {"edEmpresa", "12ab", "12", entidade},
+        {"EdCodAudesp", "12345678901", "1234567890", tce},
+        {"EdCodAudesp", "9999999999", "999999999", tce},
+        {"EDTContacontab", "1234567890123456789012", "123456789012345678901", conta},
+        {"EDTContacontab", "1.", "1", conta},
+    };
+    this->abreAtiva();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.digitado.toStdString());
+        auto* caixa = this->template w<QLineEdit>(c.caixa);
+        this->abas()->setCurrentWidget(caixa->parentWidget()->window() == this->tela.get() &&
+                                               this->template w<QWidget>("tsGerar")->isAncestorOf(caixa)
+                                           ? this->template w<QWidget>("tsGerar")
+                                           : this->template w<QWidget>("tsSelecionarArquivos"));
+        caixa->clear();
+        QTest::keyClicks(caixa, "0");
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        QTest::keyClicks(caixa, c.digitado);
+        EXPECT_EQ(caixa->text(), c.fica);
+        EXPECT_EQ(this->aviso(caixa), c.aviso);
+        EXPECT_FALSE(caixa->toolTip().isEmpty());
+        // The notice stays until the box takes a key again.
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        EXPECT_EQ(this->aviso(caixa), "");
+    }
+}
+
+// Codes the settings file brings in beyond their columns name no entity (nothing of the entity on
+// screen before stays) and no run starts: the message is the box's, the focus goes to the box,
+// nothing is written and no folder is made.
+TYPED_TEST(TelaGerador, ARunNeverStartsWithANumberBeyondItsColumn) {
+    const struct {
+        const char* chave;
+        const char* valor;
+        const char* caixa;
+        QString mensagem;
+    } casos[] = {
+        {"EMPRESA", "3000000000", "edEmpresa", "Código da Entidade: apenas números, de 0 a 2147483647."},
+        {"CODAUDESP", "12345678901", "EdCodAudesp", "Código TCE RO: apenas números, de 0 a 2147483647."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        QFile::remove(this->ini);
+        {
+            TIniFile ini(this->ini);
+            // An entity found would bring its own court code.
+            ini.WriteString("RAMOXXML", "EMPRESA", QString(c.chave) == "EMPRESA" ? "1" : "");
+            ini.WriteString("RAMOXXML", c.chave, c.valor);
+        }
+        this->mensagens.clear();
+        this->abreAtiva();
+        this->template w<QComboBox>("CbMes")->setCurrentIndex(0);
+        EXPECT_TRUE(this->mensagens.isEmpty()) << this->mensagens.join('|').toStdString();
+        if (QString(c.chave) == "EMPRESA") {
+            EXPECT_EQ(this->template w<QLabel>("lblNome")->text(), "");
+            EXPECT_EQ(this->template w<QLineEdit>("EdCodAudesp")->text(), "");
+        }
+        this->gera();
+        EXPECT_EQ(this->mensagens, QStringList{c.mensagem});
+        EXPECT_TRUE(this->escritos.isEmpty());
+        EXPECT_EQ(this->foco(), this->template w<QWidget>(c.caixa));
+        EXPECT_FALSE(QDir(this->raiz).exists());
+        this->tela.reset();
+    }
+}
+
+// Typing an entity code or opening the screen makes no folder; a run makes the automatic folder it
+// writes into, the one the box showed all along.
+TYPED_TEST(TelaGerador, TheAutomaticFolderIsMadeWhenARunStarts) {
+    this->entidades["12"] = {"12", "CAMARA MUNICIPAL", "11222333000155", "2020"};
+    this->abreAtiva();
+    EXPECT_EQ(this->template w<QLineEdit>("edCaminho")->text(), this->raiz + "999/" + this->ano() + "00/");
+    auto* entidade = this->template w<QLineEdit>("edEmpresa");
+    entidade->clear();
+    QTest::keyClicks(entidade, "12");
+    this->template w<QComboBox>("CbMes")->setCurrentIndex(0);
+    const QString pasta = this->raiz + "012/" + this->ano() + "01/";
+    EXPECT_EQ(this->template w<QLineEdit>("edCaminho")->text(), pasta);
+    EXPECT_FALSE(QDir(this->raiz).exists());
+    this->gera();
+    EXPECT_FALSE(this->escritos.isEmpty());
+    EXPECT_TRUE(QDir(pasta).exists());
+    EXPECT_EQ(QDir(this->raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"012"});
+    EXPECT_EQ(QDir(this->raiz + "012").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{this->ano() + "01"});
+    EXPECT_EQ(this->filtro.pasta, pasta);
+}
+
+// Each block lists its layouts in the order of the exercise's screen, read as the user reads them
+// (row by row, left to right).
+TYPED_TEST(TelaGerador, BlocksListTheirLayoutsInTheExercisesOrder) {
+    const QStringList contabil2024{"BalanceteVerificacao", "ppa", "ppaprog", "ldo", "ldoprog", "loa", "loaatz",
+                                   "dadosloa", "loaprog", "orgao", "uor", "prativoe", "receitap", "despesaf",
+                                   "ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz", "progext", "orgaoext",
+                                   "uniextra", "projextr", "cddr", "credfor", "cig", "histempenho", "rolresp",
+                                   "balancont", "idconsorcio"};
+    const QStringList contabil2025 = contabil2024 + QStringList{"convenio", "aditiconv", "fontesconv", "conciban"};
+    std::map<int, QStringList> esperado{
+        {12, {"RolObras", "AcompanhamentoObras", "RespTecnico"}},
+        {13, {"entescon", "balverf", "balexor", "balexod"}},
+        {14, {"balancorr"}},
+    };
+    if (this->ano() == "2024") {
+        esperado[10] = contabil2024;
+        esperado[11] = {"RolContratos", "AcompanhamentoContratos"};
+    } else if (this->ano() == "2025") {
+        esperado[10] = contabil2025;
+        esperado[11] = {"SituacaoContrato", "RolContratos", "AcompanhamentoContratos"};
+    } else {
+        esperado[10] = contabil2025 + QStringList{"fontestransf"};
+        esperado[11] = {"RolContratos", "AcompanhamentoContratos", "SituacaoContrato", "FiscalGestor",
+                        "ExoneracaoFiscal"};
+    }
+    this->abre();
+    this->tela->resize(1200, 900);
+    this->abas()->setCurrentWidget(this->template w<QWidget>("tsSelecionarArquivos"));
+    QApplication::processEvents();
+    for (auto& [tag, chaves] : esperado) {
+        SCOPED_TRACE(tag);
+        QList<QCheckBox*> bloco;
+        for (QCheckBox* c : this->layouts())
+            if (c->property("Tag").toInt() == tag)
+                bloco << c;
+        std::sort(bloco.begin(), bloco.end(), [this](QCheckBox* a, QCheckBox* b) {
+            const QPoint pa = a->mapTo(this->tela.get(), QPoint(0, 0)), pb = b->mapTo(this->tela.get(), QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        QStringList lidas;
+        for (QCheckBox* c : bloco)
+            lidas << c->objectName().mid(2);
+        EXPECT_EQ(lidas, chaves);
+    }
+}
+
+// In a 1024x768 main window every layout box shows its whole caption, or a scroll bar reaches it.
+TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
+    this->abre();
+    // What the main window leaves the screen: the navigation bar, margins, banner and status bar.
+    this->tela->resize(1024 - 165 - 18 - 10, 768 - 71 - 25 - 30);
+    this->abas()->setCurrentWidget(this->template w<QWidget>("tsSelecionarArquivos"));
+    QApplication::processEvents();
+    auto* area = this->template w<QScrollArea>("areaLayouts");
+    QStringList cortadas;
+    for (QCheckBox* c : this->layouts()) {
+        const QRect r(c->mapTo(area->widget(), QPoint(0, 0)), c->size());
+        // Its caption fits the box, and the scrollable panel holds the box.
+        if (c->width() < c->sizeHint().width() || r.right() > area->widget()->width())
+            cortadas << c->objectName();
+    }
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(',').toStdString();
+    const int direita = area->widget()->width();
+    if (direita > area->viewport()->width())
+        EXPECT_GE(area->horizontalScrollBar()->maximum(), direita - area->viewport()->width());
+}
+
+// After a run the ARQUIVO column fills the grid, the current row is the layout written last, so the
+// first arrow moves on from there; a run stopped by an error shows its layout as failed.
+TYPED_TEST(TelaGerador, TheStatusGridAfterARun) {
+    this->abreAtiva();
+    this->tela->resize(1000, 800);
+    this->geraJaneiro();
+    this->abas()->setCurrentWidget(this->template w<QWidget>("tsGerar"));
+    QApplication::processEvents();
+    auto* grade = this->template w<QTableView>("GridArquivos");
+    const int linhas = grade->model()->rowCount();
+    ASSERT_GT(linhas, 3);
+    auto* cab = grade->horizontalHeader();
+    EXPECT_EQ(cab->sectionViewportPosition(TStatusGeracao::colARQUIVO) + cab->sectionSize(TStatusGeracao::colARQUIVO),
+              grade->viewport()->width());
+    // The newest row stands at the top up to 2024, at the bottom later.
+    const bool noTopo = this->ano() == "2024";
+    const int ultima = noTopo ? 0 : linhas - 1;
+    EXPECT_EQ(grade->currentIndex().row(), ultima);
+    grade->setFocus();
+    this->tecla(noTopo ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(grade->currentIndex().row(), noTopo ? 1 : linhas - 2);
+
+    this->falhaEm = "ppaprog";
+    this->escritos.clear();
+    this->gera();
+    const QAbstractItemModel& m = this->tela->dmGerador().ModeloStatus();
+    QStringList emAndamento;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, TStatusGeracao::colSTATUS).data().toInt() == int(TStatusLayout::SendoPreenchido))
+            emAndamento << m.index(i, TStatusGeracao::colELEMENTO).data().toString();
+    EXPECT_TRUE(emAndamento.isEmpty()) << emAndamento.join(',').toStdString();
+    const int linha = static_cast<TStatusGeracao&>(this->tela->dmGerador().ModeloStatus()).Localiza("ppaprog");
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(m.index(linha, TStatusGeracao::colSTATUS).data().toInt(), int(TStatusLayout::DadosIncorretos));
+}
+
+} // namespace
