@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -348,23 +349,40 @@ TYPED_TEST(TelaGerador, BlocksListTheirLayoutsInTheExercisesOrder) {
 
 // In a 1024x768 main window every layout box shows its whole caption, or a scroll bar reaches it.
 TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
-    this->abre();
-    // What the main window leaves the screen: the navigation bar, margins, banner and status bar.
-    this->tela->resize(1024 - 165 - 18 - 10, 768 - 71 - 25 - 30);
+    QMainWindow janela;
+    auto* central = new QWidget(&janela);
+    auto* navegacao = new QWidget(central);
+    navegacao->setFixedWidth(165);
+    auto* area = new QMdiArea(central);
+    auto* l = new QHBoxLayout(central);
+    l->addWidget(navegacao);
+    l->addWidget(area, 1);
+    janela.setCentralWidget(central);
+    janela.resize(1024, 768);
+    this->tela = std::make_unique<TypeParam>(this->ambiente());
+    QMdiSubWindow* filho = area->addSubWindow(this->tela.get());
+    filho->setAttribute(Qt::WA_DeleteOnClose, false);
+    struct Solta {
+        QWidget* tela;
+        ~Solta() { tela->setParent(nullptr); }
+    } solta{this->tela.get()};
+    janela.show();
+    filho->showMaximized();
     this->abas()->setCurrentWidget(this->template w<QWidget>("tsSelecionarArquivos"));
     QApplication::processEvents();
-    auto* area = this->template w<QScrollArea>("areaLayouts");
+    // The screen itself fits the child window: nothing of it lies beyond the window's edge.
+    EXPECT_LE(this->tela->mapTo(area->viewport(), QPoint(this->tela->width(), 0)).x(), area->viewport()->width());
+    auto* rolagem = this->template w<QScrollArea>("areaLayouts");
+    const int painel = rolagem->widget()->width();
     QStringList cortadas;
     for (QCheckBox* c : this->layouts()) {
-        const QRect r(c->mapTo(area->widget(), QPoint(0, 0)), c->size());
+        const QRect r(c->mapTo(rolagem->widget(), QPoint(0, 0)), c->size());
         // Its caption fits the box, and the scrollable panel holds the box.
-        if (c->width() < c->sizeHint().width() || r.right() > area->widget()->width())
+        if (c->width() < c->sizeHint().width() || r.right() > painel)
             cortadas << c->objectName();
     }
     EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(',').toStdString();
-    const int direita = area->widget()->width();
-    if (direita > area->viewport()->width())
-        EXPECT_GE(area->horizontalScrollBar()->maximum(), direita - area->viewport()->width());
+    EXPECT_GE(rolagem->horizontalScrollBar()->maximum(), painel - rolagem->viewport()->width());
 }
 
 // After a run the ARQUIVO column fills the grid, the current row is the layout written last, so the
