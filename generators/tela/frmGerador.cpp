@@ -440,6 +440,7 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     l->addWidget(titulo(QStringLiteral("  Selecione os Arquivos a serem Gerados"), aba));
 
     auto* area = new QScrollArea(aba);
+    m_areaLayouts = area;
     area->setObjectName(QStringLiteral("areaLayouts"));
     area->setWidgetResizable(true);
     // No Tab stop of its own: the boxes inside are the stops, and it scrolls to each one.
@@ -447,28 +448,24 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     auto* painel = new QWidget;
     auto* lp = new QVBoxLayout(painel);
     // One grid for every block, so that the columns of the blocks line up.
-    auto* grade = new QGridLayout;
-    constexpr int colunas = 3;
-    for (int c = 0; c < colunas; ++c)
-        grade->setColumnStretch(c, 1);
-    int linha = 0;
+    m_gradeLayouts = new QGridLayout;
     for (const Grupo& g : kGrupos) {
+        BlocoLayouts bloco;
         auto* cab = new QHBoxLayout;
         QCheckBox* todos = novaCaixa(QString::fromLatin1(g.caixa), QString(), g.tag, false, painel);
         todos->setProperty("Todos", true);
         cab->addWidget(todos);
         cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
-        grade->addLayout(cab, linha++, 0, 1, colunas);
-        int n = 0;
+        bloco.cabecalho = cab;
         // The boxes come from the catalogue, in its order, after those the exercise puts first.
-        std::vector<const TItemCatalogo*> bloco;
+        std::vector<const TItemCatalogo*> itens;
         for (const TItemCatalogo& c : Catalogo())
             if (int(c.grupo) == g.tag)
-                bloco.push_back(&c);
+                itens.push_back(&c);
         const QStringList& primeiros = m_dmGerador->Perfil().primeirosNoBloco;
-        std::stable_partition(bloco.begin(), bloco.end(),
+        std::stable_partition(itens.begin(), itens.end(),
                               [&primeiros](const TItemCatalogo* c) { return primeiros.contains(c->chave); });
-        for (const TItemCatalogo* item : bloco) {
+        for (const TItemCatalogo* item : itens) {
             const TItemCatalogo& c = *item;
             const TEntradaLayout* entrada = m_dmGerador->Perfil().Localiza(c.chave);
             // Only the layouts of the exercise get a box.
@@ -476,18 +473,15 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
                 continue;
             // The exercise says which layouts are annual.
             const bool anual = entrada ? entrada->anual : c.anual;
-            QCheckBox* caixa = novaCaixa(c.caixa, c.legenda, g.tag, anual, painel);
-            grade->addWidget(caixa, linha + n / colunas, n % colunas);
-            ++n;
+            bloco.caixas.push_back(novaCaixa(c.caixa, c.legenda, g.tag, anual, painel));
         }
-        linha += (n + colunas - 1) / colunas;
         if (g.tag == 11) {
             // The contracts option belongs to the contracts block.
             ckctrPag = new QCheckBox(QStringLiteral("Somente Contratos = \"Pagamentos\""), painel);
             ckctrPag->setObjectName(QStringLiteral("ckctrPag"));
             ckctrPag->setProperty("Tag", kTagOpcao);
             ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
-            grade->addWidget(ckctrPag, linha++, 0, 1, colunas);
+            bloco.linhas.emplace_back(ckctrPag, nullptr);
         }
         if (g.tag == 14) {
             // The current-account block holds the type and account filters of BALANCORR.
@@ -496,24 +490,27 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
             cbBalanCorr->addItems(ItensContaCorrente(m_dmGerador->Perfil()));
             cbBalanCorr->setCurrentIndex(-1);
             cbBalanCorr->setProperty("Tag", kTagOpcao);
-            grade->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), painel), linha, 0);
-            grade->addWidget(cbBalanCorr, linha++, 1);
+            bloco.linhas.emplace_back(new QLabel(QStringLiteral("Conta Corrente: "), painel), cbBalanCorr);
             EDTContacontab = new QLineEdit(painel);
             EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
             EDTContacontab->setProperty("Tag", kTagOpcao);
             // An account code prefix: digits, no longer than the account column (BALCO).
             LimitaNumero(EDTContacontab, QStringLiteral("Conta Contábil"), 21);
-            grade->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel), linha, 0);
-            grade->addWidget(EDTContacontab, linha++, 1);
+            bloco.linhas.emplace_back(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel),
+                                      EDTContacontab);
         }
+        m_blocos.push_back(std::move(bloco));
         const int tag = g.tag;
         // A group box marks its block also when the "all" box sets it, as the original's boxes did.
         connect(todos, &QCheckBox::toggled, this,
                 [this, tag](bool marcado) { protegido([this, tag, marcado] { grupoClick(tag, marcado); }); });
     }
-    lp->addLayout(grade);
+    dispoeLayouts(3);
+    lp->addLayout(m_gradeLayouts);
     lp->addStretch();
     area->setWidget(painel);
+    // The columns follow the width the panel is given.
+    area->viewport()->installEventFilter(this);
     l->addWidget(area, 1);
 
     ckconciban = findChild<QCheckBox*>(QStringLiteral("ckconciban"));
@@ -614,9 +611,56 @@ void TFrmGerador::closeEvent(QCloseEvent* e) {
 }
 
 bool TFrmGerador::eventFilter(QObject* o, QEvent* e) {
+    if (m_areaLayouts && o == m_areaLayouts->viewport() && e->type() == QEvent::Resize)
+        ajustaColunas();
     if (o == edEmpresa && e->type() == QEvent::FocusOut)
         protegido([this] { edEmpresaExit(); });
     return QWidget::eventFilter(o, e);
+}
+
+void TFrmGerador::dispoeLayouts(int colunas) {
+    if (colunas == m_colunas)
+        return;
+    m_colunas = colunas;
+    // The items leave the grid and come back in their new places; the widgets stay where they are
+    // (their parent is the panel), only the grid's wrappers around them go.
+    while (QLayoutItem* item = m_gradeLayouts->takeAt(0)) {
+        if (!item->layout())
+            delete item;
+    }
+    for (int c = 0; c < 3; ++c)
+        m_gradeLayouts->setColumnStretch(c, c < colunas ? 1 : 0);
+    int linha = 0;
+    for (const BlocoLayouts& b : m_blocos) {
+        m_gradeLayouts->addLayout(b.cabecalho, linha++, 0, 1, colunas);
+        const int n = int(b.caixas.size());
+        for (int i = 0; i < n; ++i)
+            m_gradeLayouts->addWidget(b.caixas[i], linha + i / colunas, i % colunas);
+        linha += (n + colunas - 1) / colunas;
+        for (const auto& [a, caixa] : b.linhas) {
+            if (!caixa) {
+                m_gradeLayouts->addWidget(a, linha++, 0, 1, colunas);
+                continue;
+            }
+            // A caption beside its box, or above it in one column.
+            m_gradeLayouts->addWidget(a, linha, 0);
+            if (colunas == 1)
+                ++linha;
+            m_gradeLayouts->addWidget(caixa, linha++, colunas == 1 ? 0 : 1);
+        }
+    }
+}
+
+void TFrmGerador::ajustaColunas() {
+    QLayout* painel = m_areaLayouts->widget()->layout();
+    const int largura = m_areaLayouts->viewport()->width();
+    // The most columns whose boxes all show whole; one column at the least.
+    for (int colunas = 3; colunas >= 1; --colunas) {
+        dispoeLayouts(colunas);
+        painel->invalidate();
+        if (colunas == 1 || painel->totalMinimumSize().width() <= largura)
+            return;
+    }
 }
 
 void TFrmGerador::protegido(const std::function<void()>& f) {

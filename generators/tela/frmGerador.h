@@ -10,15 +10,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableView;
 class TFrmAguarde;
@@ -102,6 +105,10 @@ private:
     void trocaPagina(int passo);
     QWidget* primeiroControle(QWidget* pagina) const;
     QCheckBox* novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual, QWidget* pai);
+    // The layout blocks in as many columns (three at most) as the panel shows whole, so that no
+    // box needs a sideways scroll on a small display.
+    void ajustaColunas();
+    void dispoeLayouts(int colunas);
 
     void FormShow();
     void CbMesChange();
@@ -196,6 +203,17 @@ private:
     QCheckBox* ckconciban = nullptr;
     // Group and layout boxes in the form's order (the boxes the marking loops walk).
     std::vector<QCheckBox*> m_caixas;
+    // One block of the layouts page: its heading, its boxes, and the rows under them (a widget
+    // across the grid, or a caption and its box).
+    struct BlocoLayouts {
+        QLayout* cabecalho = nullptr;
+        std::vector<QWidget*> caixas;
+        std::vector<std::pair<QWidget*, QWidget*>> linhas;
+    };
+    std::vector<BlocoLayouts> m_blocos;
+    QScrollArea* m_areaLayouts = nullptr;
+    QGridLayout* m_gradeLayouts = nullptr;
+    int m_colunas = 0;
     std::vector<QCheckBox*> m_anuais;
     // Inputs locked while a run is going.
     std::vector<QWidget*> m_entradas;

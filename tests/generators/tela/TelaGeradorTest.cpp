@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +21,10 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -347,8 +348,15 @@ TYPED_TEST(TelaGerador, BlocksListTheirLayoutsInTheExercisesOrder) {
     }
 }
 
-// In a 1024x768 main window every layout box shows its whole caption, or a scroll bar reaches it.
+// In the main window of a 1024x768 display every layout box shows its whole caption without
+// scrolling sideways: the boxes take as many columns as the panel shows whole, three where there
+// is room; the panel scrolls down to the last block.
 TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
+    // Three columns where they fit (0: as many as fit), back again after a narrow window.
+    const struct {
+        QSize tela;
+        int colunas;
+    } casos[] = {{{1024, 768}, 0}, {{1600, 1000}, 3}, {{800, 600}, 0}, {{1600, 1000}, 3}};
     QMainWindow janela;
     auto* central = new QWidget(&janela);
     auto* navegacao = new QWidget(central);
@@ -358,7 +366,6 @@ TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
     l->addWidget(navegacao);
     l->addWidget(area, 1);
     janela.setCentralWidget(central);
-    janela.resize(1024, 768);
     this->tela = std::make_unique<TypeParam>(this->ambiente());
     QMdiSubWindow* filho = area->addSubWindow(this->tela.get());
     filho->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -366,23 +373,37 @@ TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
         QWidget* tela;
         ~Solta() { tela->setParent(nullptr); }
     } solta{this->tela.get()};
+    janela.resize(casos[0].tela);
     janela.show();
     filho->showMaximized();
     this->abas()->setCurrentWidget(this->template w<QWidget>("tsSelecionarArquivos"));
-    QApplication::processEvents();
-    // The screen itself fits the child window: nothing of it lies beyond the window's edge.
-    EXPECT_LE(this->tela->mapTo(area->viewport(), QPoint(this->tela->width(), 0)).x(), area->viewport()->width());
     auto* rolagem = this->template w<QScrollArea>("areaLayouts");
-    const int painel = rolagem->widget()->width();
-    QStringList cortadas;
-    for (QCheckBox* c : this->layouts()) {
-        const QRect r(c->mapTo(rolagem->widget(), QPoint(0, 0)), c->size());
-        // Its caption fits the box, and the scrollable panel holds the box.
-        if (c->width() < c->sizeHint().width() || r.right() > painel)
-            cortadas << c->objectName();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tela.width()) + "x" + std::to_string(c.tela.height()));
+        janela.resize(c.tela);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        // The screen itself fits the child window: nothing of it lies beyond the window's edge.
+        EXPECT_LE(this->tela->mapTo(area->viewport(), QPoint(this->tela->width(), 0)).x(),
+                  area->viewport()->width());
+        QStringList cortadas;
+        QSet<int> colunas;
+        for (QCheckBox* caixa : this->layouts()) {
+            const int esquerda = caixa->mapTo(rolagem->viewport(), QPoint(0, 0)).x();
+            colunas << esquerda;
+            // Its caption fits the box, and the box lies inside the panel's visible width.
+            if (caixa->width() < caixa->sizeHint().width() || esquerda < 0 ||
+                esquerda + caixa->width() > rolagem->viewport()->width())
+                cortadas << caixa->objectName();
+        }
+        EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(',').toStdString();
+        EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0);
+        if (c.colunas)
+            EXPECT_EQ(colunas.size(), c.colunas);
+        // The vertical scroll bar reaches the last block.
+        EXPECT_GE(rolagem->verticalScrollBar()->maximum(),
+                  rolagem->widget()->height() - rolagem->viewport()->height());
     }
-    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(',').toStdString();
-    EXPECT_GE(rolagem->horizontalScrollBar()->maximum(), painel - rolagem->viewport()->width());
 }
 
 // After a run the ARQUIVO column fills the grid, the current row is the layout written last, so the
