@@ -398,8 +398,9 @@ TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
         }
         EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(',').toStdString();
         EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0);
-        if (c.colunas)
+        if (c.colunas) {
             EXPECT_EQ(colunas.size(), c.colunas);
+        }
         // The vertical scroll bar reaches the last block.
         EXPECT_GE(rolagem->verticalScrollBar()->maximum(),
                   rolagem->widget()->height() - rolagem->viewport()->height());
