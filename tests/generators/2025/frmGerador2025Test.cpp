@@ -152,7 +152,8 @@ TEST_F(TelaGerador2025, WithoutAFolderNothingRuns) {
 // stand in the current-account block.
 TEST_F(TelaGerador2025, OptionsStandInTheBlockTheyBelongTo) {
     abre();
-    tela->resize(1000, 800);
+    // Wide enough for the three columns, so that the whole panel shows.
+    tela->resize(1200, 800);
     QApplication::processEvents();
     const auto y = [this](const char* nome) { return w<QWidget>(nome)->mapTo(tela.get(), QPoint(0, 0)).y(); };
     EXPECT_TRUE(w<QCheckBox>("ckctrPag")->isVisible());
