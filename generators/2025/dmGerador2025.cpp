@@ -21,6 +21,8 @@ TPerfilExercicio criaPerfil() {
     p.telaPeloPerfil = true;
     p.barraGeralPorSelecionados = true;
     p.abreNaSelecao = true;
+    // The contract block opens with the contract situation.
+    p.primeirosNoBloco = {QStringLiteral("SituacaoContrato")};
     return p;
 }
 

@@ -35,6 +35,8 @@ struct TPerfilExercicio {
     bool telaPeloPerfil = false;
     bool barraGeralPorSelecionados = false;
     bool abreNaSelecao = false;
+    // Screen: layouts whose box comes first in its block, before the others in the catalogue's order.
+    QStringList primeirosNoBloco;
     // Screen: the options "Somente Contratos" and "Gerar Saldos Zerado" (exercises up to 2024 have
     // neither).
     bool opcoesContratoSaldoZerado = true;

@@ -13,6 +13,7 @@
 #include "core/frmAppException.h"
 #include "core/text/FormataCampo.h"
 #include "core/text/TextHelpers.h"
+#include "core/ui/CaixaNumero.h"
 #include "core/ui/FrmAguarde.h"
 #include "core/ui/OpenDiretorio.h"
 #include "core/ui/Response.h"
@@ -40,14 +41,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -142,12 +144,6 @@ public:
     }
 };
 
-// Boxes that hold a number take digits only: a letter typed there would name a folder and an
-// entity that do not exist.
-void soDigitos(QLineEdit* e) {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-}
-
 QLabel* titulo(const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
     QFont f = l->font();
@@ -192,6 +188,11 @@ void TFrmGerador::montaTela() {
     m_abas = new QTabWidget(this);
     m_abas->setObjectName(QStringLiteral("pgcGerador"));
     raiz->addWidget(m_abas);
+    // The keys that have no caption to show them, under every page.
+    auto* atalhos = new QLabel(QStringLiteral("Ctrl+Tab: outra página    Ctrl+W: fechar a tela"), this);
+    atalhos->setObjectName(QStringLiteral("lblAtalhos"));
+    atalhos->setEnabled(false);
+    raiz->addWidget(atalhos, 0, Qt::AlignRight);
 
     tsGerar = montaAbaGerar();
     m_abas->addTab(tsGerar, QStringLiteral("Gerador de Arquivos"));
@@ -211,6 +212,63 @@ void TFrmGerador::montaTela() {
 
     m_entradas = {CbMes,     edCaminho,   btnAbrir,    ckPastas,
                   edEmpresa, btnEntidade, EdCodAudesp, tsSelecionarArquivos};
+
+    // Pages by keyboard wherever the focus is inside the screen. Ctrl+W is the child window's own
+    // key to close it.
+    const auto atalho = [this](const QKeySequence& tecla, auto acao) {
+        auto* a = new QShortcut(tecla, this);
+        a->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QShortcut::activated, this, acao);
+    };
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { trocaPagina(1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { trocaPagina(-1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { trocaPagina(1); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { trocaPagina(-1); });
+}
+
+void TFrmGerador::trocaPagina(int passo) {
+    const int n = m_abas->count();
+    m_abas->setCurrentIndex((m_abas->currentIndex() + passo + n) % n);
+    // The focus goes with the page, never stays on a control the user no longer sees.
+    if (QWidget* w = primeiroControle(m_abas->currentWidget()))
+        w->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* TFrmGerador::primeiroControle(QWidget* pagina) const {
+    if (pagina == tsGerar)
+        return CbMes;
+    for (QWidget* w = pagina->nextInFocusChain(); w && pagina->isAncestorOf(w); w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(pagina))
+            return w;
+    return nullptr;
+}
+
+bool TFrmGerador::focusNextPrevChild(bool next) {
+    // As a child window the screen would keep Tab to itself; past its last control (or before its
+    // first) the focus goes on to the main window's controls ("Sair", the navigation).
+    QWidget* sub = parentWidget();
+    QWidget* foco = QApplication::focusWidget();
+    if (!sub || sub->windowType() != Qt::SubWindow || !foco || !isAncestorOf(foco))
+        return QWidget::focusNextPrevChild(next);
+    const auto aceita = [](QWidget* w) {
+        // A widget whose focus goes to another (the page tabs' bar) is no stop of its own.
+        return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisible() &&
+               !w->isWindow();
+    };
+    QWidget* w = foco;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (isAncestorOf(w) && aceita(w))
+            return QWidget::focusNextPrevChild(next);
+    } while (w != foco && isAncestorOf(w));
+    // The chain left the screen: the next control of the main window outside this child window.
+    for (; w && w != foco; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!sub->isAncestorOf(w) && w->window() == window() && aceita(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 QWidget* TFrmGerador::montaAbaGerar() {
@@ -267,8 +325,10 @@ QWidget* TFrmGerador::montaAbaGerar() {
     EdCodAudesp = new QLineEdit(gEnt);
     EdCodAudesp->setObjectName(QStringLiteral("EdCodAudesp"));
     EdCodAudesp->setFixedWidth(100);
-    soDigitos(edEmpresa);
-    soDigitos(EdCodAudesp);
+    // EMPRESA and CODAUDESP are INTEGER columns: a letter or a longer number would name a folder
+    // and an entity that do not exist, and the database refuses the value.
+    LimitaNumero(edEmpresa, QStringLiteral("Código da Entidade"), 10, kMaiorInteiro);
+    LimitaNumero(EdCodAudesp, QStringLiteral("Código TCE RO"), 10, kMaiorInteiro);
     le->addWidget(edEmpresa);
     le->addWidget(btnEntidade);
     le->addWidget(lblNome, 1);
@@ -316,15 +376,29 @@ QWidget* TFrmGerador::montaAbaGerar() {
     // Each column as wide as its longest value, so that layouts with a common start stay apart. The
     // header's own resize-to-contents mode is not used: through the proxy it makes the row header
     // count the first row of a run twice, which shows as an empty row under the last layout.
-    const auto ajusta = [this] { GridArquivos->resizeColumnsToContents(); };
+    // The last column is left to the stretch: sized to its contents it would stop filling the grid.
+    const auto ajusta = [this] {
+        for (int c = 0; c < TStatusGeracao::colARQUIVO; ++c)
+            GridArquivos->resizeColumnToContents(c);
+    };
     connect(modelo, &QAbstractItemModel::modelReset, this, ajusta);
-    connect(modelo, &QAbstractItemModel::dataChanged, this, ajusta);
+    // The row changed or started last is the grid's current row, so the arrows move on from the
+    // layout the user was following.
+    const auto atual = [this](int linha) {
+        GridArquivos->selectionModel()->setCurrentIndex(GridArquivos->model()->index(linha, TStatusGeracao::colELEMENTO),
+                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    connect(modelo, &QAbstractItemModel::dataChanged, this, [ajusta, atual](const QModelIndex& linha) {
+        ajusta();
+        atual(linha.row());
+    });
     // The layout that starts is the one the user follows: its row stays in view.
-    connect(modelo, &QAbstractItemModel::rowsInserted, this, [this, ajusta](const QModelIndex&, int primeira) {
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, [this, ajusta, atual](const QModelIndex&, int primeira) {
         ajusta();
         // The scroll range takes the new row only at the view's next layout, which may come after
         // the writer is done: lay it out now.
         GridArquivos->doItemsLayout();
+        atual(primeira);
         GridArquivos->scrollTo(GridArquivos->model()->index(primeira, 0));
     });
     l->addWidget(GridArquivos, 1);
@@ -366,45 +440,48 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
     l->addWidget(titulo(QStringLiteral("  Selecione os Arquivos a serem Gerados"), aba));
 
     auto* area = new QScrollArea(aba);
+    m_areaLayouts = area;
+    area->setObjectName(QStringLiteral("areaLayouts"));
     area->setWidgetResizable(true);
+    // No Tab stop of its own: the boxes inside are the stops, and it scrolls to each one.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* painel = new QWidget;
     auto* lp = new QVBoxLayout(painel);
     // One grid for every block, so that the columns of the blocks line up.
-    auto* grade = new QGridLayout;
-    constexpr int colunas = 3;
-    for (int c = 0; c < colunas; ++c)
-        grade->setColumnStretch(c, 1);
-    int linha = 0;
+    m_gradeLayouts = new QGridLayout;
     for (const Grupo& g : kGrupos) {
+        BlocoLayouts bloco;
         auto* cab = new QHBoxLayout;
         QCheckBox* todos = novaCaixa(QString::fromLatin1(g.caixa), QString(), g.tag, false, painel);
         todos->setProperty("Todos", true);
         cab->addWidget(todos);
         cab->addWidget(titulo(QString::fromUtf8(g.titulo), painel), 1);
-        grade->addLayout(cab, linha++, 0, 1, colunas);
-        int n = 0;
-        // The boxes come from the catalogue, in its order.
-        for (const TItemCatalogo& c : Catalogo()) {
-            if (int(c.grupo) != g.tag)
-                continue;
+        bloco.cabecalho = cab;
+        // The boxes come from the catalogue, in its order, after those the exercise puts first.
+        std::vector<const TItemCatalogo*> itens;
+        for (const TItemCatalogo& c : Catalogo())
+            if (int(c.grupo) == g.tag)
+                itens.push_back(&c);
+        const QStringList& primeiros = m_dmGerador->Perfil().primeirosNoBloco;
+        std::stable_partition(itens.begin(), itens.end(),
+                              [&primeiros](const TItemCatalogo* c) { return primeiros.contains(c->chave); });
+        for (const TItemCatalogo* item : itens) {
+            const TItemCatalogo& c = *item;
             const TEntradaLayout* entrada = m_dmGerador->Perfil().Localiza(c.chave);
             // Only the layouts of the exercise get a box.
             if (m_dmGerador->Perfil().telaPeloPerfil && !entrada)
                 continue;
             // The exercise says which layouts are annual.
             const bool anual = entrada ? entrada->anual : c.anual;
-            QCheckBox* caixa = novaCaixa(c.caixa, c.legenda, g.tag, anual, painel);
-            grade->addWidget(caixa, linha + n / colunas, n % colunas);
-            ++n;
+            bloco.caixas.push_back(novaCaixa(c.caixa, c.legenda, g.tag, anual, painel));
         }
-        linha += (n + colunas - 1) / colunas;
         if (g.tag == 11) {
             // The contracts option belongs to the contracts block.
             ckctrPag = new QCheckBox(QStringLiteral("Somente Contratos = \"Pagamentos\""), painel);
             ckctrPag->setObjectName(QStringLiteral("ckctrPag"));
             ckctrPag->setProperty("Tag", kTagOpcao);
             ckctrPag->setVisible(m_dmGerador->Perfil().opcoesContratoSaldoZerado);
-            grade->addWidget(ckctrPag, linha++, 0, 1, colunas);
+            bloco.linhas.emplace_back(ckctrPag, nullptr);
         }
         if (g.tag == 14) {
             // The current-account block holds the type and account filters of BALANCORR.
@@ -413,23 +490,27 @@ QWidget* TFrmGerador::montaAbaSelecionar() {
             cbBalanCorr->addItems(ItensContaCorrente(m_dmGerador->Perfil()));
             cbBalanCorr->setCurrentIndex(-1);
             cbBalanCorr->setProperty("Tag", kTagOpcao);
-            grade->addWidget(new QLabel(QStringLiteral("Conta Corrente: "), painel), linha, 0);
-            grade->addWidget(cbBalanCorr, linha++, 1);
+            bloco.linhas.emplace_back(new QLabel(QStringLiteral("Conta Corrente: "), painel), cbBalanCorr);
             EDTContacontab = new QLineEdit(painel);
             EDTContacontab->setObjectName(QStringLiteral("EDTContacontab"));
             EDTContacontab->setProperty("Tag", kTagOpcao);
-            soDigitos(EDTContacontab);
-            grade->addWidget(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel), linha, 0);
-            grade->addWidget(EDTContacontab, linha++, 1);
+            // An account code prefix: digits, no longer than the account column (BALCO).
+            LimitaNumero(EDTContacontab, QStringLiteral("Conta Contábil"), 21);
+            bloco.linhas.emplace_back(new QLabel(QStringLiteral("Conta Contabil (Apenas Números)"), painel),
+                                      EDTContacontab);
         }
+        m_blocos.push_back(std::move(bloco));
         const int tag = g.tag;
         // A group box marks its block also when the "all" box sets it, as the original's boxes did.
         connect(todos, &QCheckBox::toggled, this,
                 [this, tag](bool marcado) { protegido([this, tag, marcado] { grupoClick(tag, marcado); }); });
     }
-    lp->addLayout(grade);
+    dispoeLayouts(3);
+    lp->addLayout(m_gradeLayouts);
     lp->addStretch();
     area->setWidget(painel);
+    // The columns follow the width the panel is given.
+    area->viewport()->installEventFilter(this);
     l->addWidget(area, 1);
 
     ckconciban = findChild<QCheckBox*>(QStringLiteral("ckconciban"));
@@ -510,6 +591,10 @@ void TFrmGerador::FormShow() {
         edEmpresaChange();
         edEmpresaExit();
     }
+    // The user starts with the month, or with the first box where the screen opens on the layouts;
+    // never on the page tabs, where the arrows would turn the page.
+    if (QWidget* w = primeiroControle(m_abas->currentWidget()))
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmGerador::closeEvent(QCloseEvent* e) {
@@ -526,9 +611,56 @@ void TFrmGerador::closeEvent(QCloseEvent* e) {
 }
 
 bool TFrmGerador::eventFilter(QObject* o, QEvent* e) {
+    if (m_areaLayouts && o == m_areaLayouts->viewport() && e->type() == QEvent::Resize)
+        ajustaColunas();
     if (o == edEmpresa && e->type() == QEvent::FocusOut)
         protegido([this] { edEmpresaExit(); });
     return QWidget::eventFilter(o, e);
+}
+
+void TFrmGerador::dispoeLayouts(int colunas) {
+    if (colunas == m_colunas)
+        return;
+    m_colunas = colunas;
+    // The items leave the grid and come back in their new places; the widgets stay where they are
+    // (their parent is the panel), only the grid's wrappers around them go.
+    while (QLayoutItem* item = m_gradeLayouts->takeAt(0)) {
+        if (!item->layout())
+            delete item;
+    }
+    for (int c = 0; c < 3; ++c)
+        m_gradeLayouts->setColumnStretch(c, c < colunas ? 1 : 0);
+    int linha = 0;
+    for (const BlocoLayouts& b : m_blocos) {
+        m_gradeLayouts->addLayout(b.cabecalho, linha++, 0, 1, colunas);
+        const int n = int(b.caixas.size());
+        for (int i = 0; i < n; ++i)
+            m_gradeLayouts->addWidget(b.caixas[i], linha + i / colunas, i % colunas);
+        linha += (n + colunas - 1) / colunas;
+        for (const auto& [a, caixa] : b.linhas) {
+            if (!caixa) {
+                m_gradeLayouts->addWidget(a, linha++, 0, 1, colunas);
+                continue;
+            }
+            // A caption beside its box, or above it in one column.
+            m_gradeLayouts->addWidget(a, linha, 0);
+            if (colunas == 1)
+                ++linha;
+            m_gradeLayouts->addWidget(caixa, linha++, colunas == 1 ? 0 : 1);
+        }
+    }
+}
+
+void TFrmGerador::ajustaColunas() {
+    QLayout* painel = m_areaLayouts->widget()->layout();
+    const int largura = m_areaLayouts->viewport()->width();
+    // The most columns whose boxes all show whole; one column at the least.
+    for (int colunas = 3; colunas >= 1; --colunas) {
+        dispoeLayouts(colunas);
+        painel->invalidate();
+        if (colunas == 1 || painel->totalMinimumSize().width() <= largura)
+            return;
+    }
 }
 
 void TFrmGerador::protegido(const std::function<void()>& f) {
@@ -573,25 +705,33 @@ void TFrmGerador::edEmpresaChange() {
 }
 
 void TFrmGerador::DefinePastaAutomatica() {
+    const QString local = PastaAutomatica();
+    m_amb.defineLocalArquivos(local);
+    // Only the path is shown: the folder is made when a run starts (CriaPastaAutomatica), so typing
+    // an entity code or opening the screen leaves no folder behind.
+    if (ckPastas->isChecked())
+        edCaminho->setText(local);
+}
+
+QString TFrmGerador::PastaAutomatica() const {
     const QString entidade =
         edEmpresa->text().trimmed().isEmpty() ? QStringLiteral("999") : edEmpresa->text();
     const QString parteEntidade = FormataCampo("N", entidade, 3);
     const QString parteAno = FormataCampo("N", m_mexer, 4);
     const QString parteMes = FormataCampo("N", CbMes->currentText().left(2), 2);
+    return comBarra(m_amb.raizSaida()) + parteEntidade + QLatin1Char('/') + parteAno + parteMes + QLatin1Char('/');
+}
+
+void TFrmGerador::CriaPastaAutomatica() {
+    if (!ckPastas->isChecked() || edCaminho->text() != PastaAutomatica())
+        return;
+    // One level each, as the suite does: the root, the entity, the month.
     const QString raiz = comBarra(m_amb.raizSaida());
-    const QString local = raiz + parteEntidade + QLatin1Char('/') + parteAno + parteMes + QLatin1Char('/');
-    m_amb.defineLocalArquivos(local);
-    // One level each, as the suite does; the month folder only when it is the one used.
+    const QString entidade = raiz + PastaAutomatica().mid(raiz.size()).section(QLatin1Char('/'), 0, 0);
     QDir d;
-    if (!d.exists(raiz))
-        d.mkdir(raiz);
-    if (!d.exists(raiz + parteEntidade))
-        d.mkdir(raiz + parteEntidade);
-    if (ckPastas->isChecked()) {
-        edCaminho->setText(local);
-        if (!d.exists(local))
-            d.mkdir(local);
-    }
+    for (const QString& pasta : {raiz, entidade, edCaminho->text()})
+        if (!d.exists(pasta))
+            d.mkdir(pasta);
 }
 
 void TFrmGerador::HabilitaArquivosAnuais() {
@@ -645,7 +785,9 @@ void TFrmGerador::edEmpresaExit() {
         edDoc->clear();
         return;
     }
-    const std::optional<TEntidadeGerador> e = m_amb.buscaEntidade(codigo);
+    // A code beyond the column (from the settings file) names no entity: nothing of another one stays.
+    const std::optional<TEntidadeGerador> e =
+        edEmpresa->hasAcceptableInput() ? m_amb.buscaEntidade(codigo) : std::nullopt;
     lblNome->setText(e ? e->NOME : QString());
     edDoc->setText(e ? e->CGC : QString());
     EdCodAudesp->setText(e ? e->CODAUDESP : QString());
@@ -810,17 +952,31 @@ bool TFrmGerador::PodeGerar() {
     if (CbMes->currentIndex() < 0) {
         // Without a month the period is empty and every writer would fail on it.
         r->Warning(QStringLiteral("Selecione o Mês de Referência!"), CbMes->objectName());
-    } else if (const QString motivo = MotivoPastaRecusada(edCaminho->text()); !motivo.isEmpty()) {
-        r->Warning(motivo, edCaminho->objectName());
+    } else if (QLineEdit* fora = NumeroForaDoLimite()) {
+        // A value the settings file brought in, beyond what the column holds.
+        r->Warning(fora->toolTip(), fora->objectName());
     } else {
         MontaListaArquivos();
-        if (!AlgumLayoutSelecionado(m_dmGerador->Perfil(), m_escolhidos, CbMes->currentIndex() + 1))
+        if (!AlgumLayoutSelecionado(m_dmGerador->Perfil(), m_escolhidos, CbMes->currentIndex() + 1)) {
             r->Warning(MensagemNenhumLayout(CbMes->currentText()), CkTodos->objectName());
+        } else {
+            CriaPastaAutomatica();
+            if (const QString motivo = MotivoPastaRecusada(edCaminho->text()); !motivo.isEmpty())
+                r->Warning(motivo, edCaminho->objectName());
+        }
     }
     if (r->IsSuccess())
         return true;
     TResponseHandler(this).Handle(*r);
     return false;
+}
+
+QLineEdit* TFrmGerador::NumeroForaDoLimite() const {
+    // The account prefix is not kept in the settings: its box alone fills it.
+    for (QLineEdit* e : {edEmpresa, EdCodAudesp})
+        if (!e->hasAcceptableInput())
+            return e;
+    return nullptr;
 }
 
 void TFrmGerador::emExecucao(bool sim) {
@@ -870,6 +1026,8 @@ void TFrmGerador::BtnGerarClick() {
     if (fim && fim->falha)
         erro = fim->falha;
     if (erro)
+        MarcaInterrompidos();
+    if (erro)
         TfrmAppException::Instancia().AppException(erro);
     if (fim && fim->falhaLog)
         TfrmAppException::Instancia().AppException(fim->falhaLog);
@@ -881,6 +1039,16 @@ void TFrmGerador::BtnGerarClick() {
     else
         MostraMensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), QStringLiteral("Concluído."),
                        TIconeMensagem::Informacao);
+}
+
+void TFrmGerador::MarcaInterrompidos() {
+    const QAbstractItemModel& m = m_dmGerador->ModeloStatus();
+    QStringList interrompidos;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, TStatusGeracao::colSTATUS).data().toInt() == int(TStatusLayout::SendoPreenchido))
+            interrompidos << m.index(i, TStatusGeracao::colELEMENTO).data().toString();
+    for (const QString& chave : interrompidos)
+        m_dmGerador->AtualizaStatusArquivo(chave, chave, TStatusLayout::DadosIncorretos, 0);
 }
 
 void TFrmGerador::BtnCancelarClick() {
@@ -952,8 +1120,8 @@ TFrmGerador::Ambiente TFrmGerador::AmbienteComum() {
     a.buscaEntidade = [](const QString& codigo) -> std::optional<TEntidadeGerador> {
         bool ok = false;
         const qint64 empresa = codigo.trimmed().toLongLong(&ok);
-        // EMPRESA is a number: any other text names no entity.
-        if (!DM || !ok)
+        // EMPRESA is an INTEGER: any other text, or a larger number, names no entity.
+        if (!DM || !ok || empresa < 0 || empresa > kMaiorInteiro)
             return std::nullopt;
         TFDQuery& q = DM->qrAtualiza;
         q.Close();

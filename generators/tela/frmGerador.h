@@ -10,15 +10,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableView;
 class TFrmAguarde;
@@ -92,12 +95,20 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void montaTela();
     QWidget* montaAbaGerar();
     QWidget* montaAbaSelecionar();
+    // Ctrl+Tab and its kin: the page `passo` away, the focus on its first control.
+    void trocaPagina(int passo);
+    QWidget* primeiroControle(QWidget* pagina) const;
     QCheckBox* novaCaixa(const QString& nome, const QString& legenda, int tag, bool anual, QWidget* pai);
+    // The layout blocks in as many columns (three at most) as the panel shows whole, so that no
+    // box needs a sideways scroll on a small display.
+    void ajustaColunas();
+    void dispoeLayouts(int colunas);
 
     void FormShow();
     void CbMesChange();
@@ -119,6 +130,12 @@ private:
     // A step of a bar: one more, or a new total; the label names the layout being written.
     void progresso(QProgressBar* barra, bool passo, int total, const QString& legenda);
     void DefinePastaAutomatica();
+    // The automatic output folder of the entity, exercise and month on screen.
+    QString PastaAutomatica() const;
+    // Makes the automatic folder shown, when it is the one the run writes into.
+    void CriaPastaAutomatica();
+    // The first number box whose text its column cannot hold (from the settings file), or null.
+    QLineEdit* NumeroForaDoLimite() const;
     void LeConfiguracao();
     void GravaConfiguracao();
     void MarcaGrupo(int tag, bool marcado);
@@ -129,12 +146,14 @@ private:
     // bar, gone when the text is empty.
     void Espera(const QString& texto, int posicao, int maximo);
     void HabilitaArquivosAnuais();
-    // A month is chosen, the output folder can take the files and a layout of that month is ticked;
-    // otherwise says why, with the focus on what to correct, and no run starts. Once the month and
-    // folder pass, the list of layouts is built (MontaListaArquivos) for the ticked-layout test and
-    // the run.
+    // A month is chosen, every number fits its column, a layout of that month is ticked and the
+    // output folder (the automatic one made now) can take the files; otherwise says why, with the
+    // focus on what to correct, and no run starts. The list of layouts is built (MontaListaArquivos)
+    // for the ticked-layout test and the run.
     bool PodeGerar();
     void emExecucao(bool sim);
+    // A run stopped by an error: the layout it was writing shows as failed, not as still running.
+    void MarcaInterrompidos();
     // Runs a handler; what it raises goes to the application's exception handler, as an event
     // handler's exception would.
     void protegido(const std::function<void()>& f);
@@ -184,6 +203,17 @@ private:
     QCheckBox* ckconciban = nullptr;
     // Group and layout boxes in the form's order (the boxes the marking loops walk).
     std::vector<QCheckBox*> m_caixas;
+    // One block of the layouts page: its heading, its boxes, and the rows under them (a widget
+    // across the grid, or a caption and its box).
+    struct BlocoLayouts {
+        QLayout* cabecalho = nullptr;
+        std::vector<QWidget*> caixas;
+        std::vector<std::pair<QWidget*, QWidget*>> linhas;
+    };
+    std::vector<BlocoLayouts> m_blocos;
+    QScrollArea* m_areaLayouts = nullptr;
+    QGridLayout* m_gradeLayouts = nullptr;
+    int m_colunas = 0;
     std::vector<QCheckBox*> m_anuais;
     // Inputs locked while a run is going.
     std::vector<QWidget*> m_entradas;

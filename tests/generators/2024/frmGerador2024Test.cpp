@@ -189,7 +189,8 @@ TEST_F(TelaGerador2024, ErrorLogIsSavedOfferedForPrintingAndClearedByACleanRun) 
 // first two columns of the others.
 TEST_F(TelaGerador2024, LayoutBlocksShareTheirColumns) {
     abre();
-    tela->resize(1000, 800);
+    // Wide enough for the three columns (a narrower screen takes fewer).
+    tela->resize(1200, 800);
     w<QTabWidget>("pgcGerador")->setCurrentWidget(w<QWidget>("tsSelecionarArquivos"));
     QApplication::processEvents();
     const auto x = [this](const QString& chave) { return caixa(chave)->mapTo(tela.get(), QPoint(0, 0)).x(); };

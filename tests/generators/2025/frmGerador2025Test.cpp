@@ -152,14 +152,15 @@ TEST_F(TelaGerador2025, WithoutAFolderNothingRuns) {
 // stand in the current-account block.
 TEST_F(TelaGerador2025, OptionsStandInTheBlockTheyBelongTo) {
     abre();
-    tela->resize(1000, 800);
+    // Wide enough for the three columns, so that the whole panel shows.
+    tela->resize(1200, 800);
     QApplication::processEvents();
     const auto y = [this](const char* nome) { return w<QWidget>(nome)->mapTo(tela.get(), QPoint(0, 0)).y(); };
     EXPECT_TRUE(w<QCheckBox>("ckctrPag")->isVisible());
     EXPECT_GT(y("ckctrPag"), y("ckSituacaoContrato"));
     EXPECT_LT(y("ckctrPag"), y("ckTodosObras"));
     EXPECT_EQ(w<QWidget>("ckctrPag")->mapTo(tela.get(), QPoint(0, 0)).x(),
-              caixa("RolContratos")->mapTo(tela.get(), QPoint(0, 0)).x());
+              caixa("SituacaoContrato")->mapTo(tela.get(), QPoint(0, 0)).x()); // first of its block
     for (const char* filtro : {"cbBalanCorr", "EDTContacontab"}) {
         EXPECT_GT(y(filtro), y("ckbalancorr")) << filtro;
         EXPECT_LT(y(filtro), y("CkTodos")) << filtro;

@@ -123,7 +123,7 @@ TEST_F(TelaGerador2026, FirstShowWithoutSettingsChecksEveryLayoutAndUsesTheAutom
     EXPECT_EQ(w<QComboBox>("CbMes")->currentIndex(), -1);
     EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + "999/202600/");
     EXPECT_EQ(localArquivos, raiz + "999/202600/");
-    EXPECT_TRUE(QDir(raiz + "999/202600").exists());
+    EXPECT_FALSE(QDir(raiz).exists()); // shown, not made: the folder comes with a run
     EXPECT_FALSE(w<QLabel>("lblSequencia_Condia_TCE")->isVisible());
     EXPECT_FALSE(w<QPushButton>("btnLog")->isEnabled());
 
@@ -175,7 +175,7 @@ TEST_F(TelaGerador2026, ChoosingAMonthSetsThePeriodAndTheAutomaticFolder) {
         EXPECT_EQ(tela->Mes(), c.mes);
         EXPECT_EQ(w<QLineEdit>("edCaminho")->text(), raiz + c.pasta);
         EXPECT_EQ(localArquivos, raiz + c.pasta);
-        EXPECT_TRUE(QDir(raiz + c.pasta).exists());
+        EXPECT_FALSE(QDir(raiz).exists());
         tela.reset();
     }
 }
