@@ -1,0 +1,115 @@
+#include "core/data/Interrupcao.h"
+
+#include "core/data/FDConnection.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_sinal{0};
+// Signals received since the handlers were set; the second one ends the process.
+std::atomic<int> g_recebidos{0};
+int g_tubo[2] = {-1, -1};
+std::mutex g_instalacao;
+std::thread g_vigia;
+std::function<void(int)> g_aviso;
+
+constexpr int kSinais[] = {SIGINT, SIGTERM};
+
+extern "C" void aoReceberSinal(int sinal) {
+    if (g_recebidos.fetch_add(1) >= 1)
+        ::_exit(128 + sinal);
+    const int errnoAntes = errno;
+    const unsigned char byte = static_cast<unsigned char>(sinal);
+    [[maybe_unused]] const ssize_t n = ::write(g_tubo[1], &byte, 1);
+    errno = errnoAntes;
+}
+
+// Reads the pipe until it is closed; a byte is a signal, 0 the end.
+void vigia() {
+    for (;;) {
+        unsigned char byte = 0;
+        const ssize_t n = ::read(g_tubo[0], &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1 || byte == 0)
+            return;
+        Interrupcao::Pede(byte);
+        if (g_aviso)
+            g_aviso(byte);
+    }
+}
+
+void define(void (*tratador)(int)) {
+    struct sigaction acao = {};
+    acao.sa_handler = tratador;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int s : kSinais)
+        ::sigaction(s, &acao, nullptr);
+}
+
+} // namespace
+
+namespace Interrupcao {
+
+void InstalaSinais(std::function<void(int)> aviso) {
+    const std::lock_guard g(g_instalacao);
+    if (!g_vigia.joinable()) {
+        if (::pipe2(g_tubo, O_CLOEXEC) != 0)
+            throw std::runtime_error("Não foi possível preparar o tratamento de sinais do sistema.");
+        g_aviso = std::move(aviso);
+        g_vigia = std::thread(vigia);
+    } else if (aviso) {
+        g_aviso = std::move(aviso);
+    }
+    define(aoReceberSinal);
+}
+
+void RestauraSinais() {
+    const std::lock_guard g(g_instalacao);
+    define(SIG_DFL);
+    if (!g_vigia.joinable())
+        return;
+    const unsigned char fim = 0;
+    [[maybe_unused]] const ssize_t n = ::write(g_tubo[1], &fim, 1);
+    g_vigia.join();
+    for (int& fd : g_tubo) {
+        ::close(fd);
+        fd = -1;
+    }
+    g_aviso = {};
+    g_recebidos = 0;
+}
+
+void Pede(int sinal) {
+    int nenhum = 0;
+    if (!g_sinal.compare_exchange_strong(nenhum, sinal))
+        return;
+    TFDConnection::CancelaTodas();
+}
+
+int Sinal() {
+    return g_sinal.load(std::memory_order_relaxed);
+}
+
+QString Motivo() {
+    const int s = Sinal();
+    const QString nome = s == SIGINT    ? QStringLiteral("SIGINT")
+                         : s == SIGTERM ? QStringLiteral("SIGTERM")
+                                        : QString::number(s);
+    return QStringLiteral("execução interrompida pelo sinal %1").arg(nome);
+}
+
+void Esquece() {
+    g_sinal = 0;
+    g_recebidos = 0;
+}
+
+} // namespace Interrupcao
