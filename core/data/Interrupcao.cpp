@@ -17,7 +17,7 @@ std::atomic<int> g_sinal{0};
 std::atomic<int> g_recebidos{0};
 int g_tubo[2] = {-1, -1};
 std::mutex g_instalacao;
-std::thread g_vigia;
+bool g_vigiando = false;
 std::function<void(int)> g_aviso;
 
 constexpr int kSinais[] = {SIGINT, SIGTERM};
@@ -31,15 +31,18 @@ extern "C" void aoReceberSinal(int sinal) {
     errno = errnoAntes;
 }
 
-// Reads the pipe until it is closed; a byte is a signal, 0 the end.
-void vigia() {
+// Reads the pipe until its end; a byte is a signal, 0 the end. The thread is never joined (it may
+// outlive main), so it holds its own end of the pipe.
+void vigia(int leitura) {
     for (;;) {
         unsigned char byte = 0;
-        const ssize_t n = ::read(g_tubo[0], &byte, 1);
+        const ssize_t n = ::read(leitura, &byte, 1);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n != 1 || byte == 0)
+        if (n != 1 || byte == 0) {
+            ::close(leitura);
             return;
+        }
         Interrupcao::Pede(byte);
         if (g_aviso)
             g_aviso(byte);
@@ -61,11 +64,12 @@ namespace Interrupcao {
 
 void InstalaSinais(std::function<void(int)> aviso) {
     const std::lock_guard g(g_instalacao);
-    if (!g_vigia.joinable()) {
+    if (!g_vigiando) {
         if (::pipe2(g_tubo, O_CLOEXEC) != 0)
             throw std::runtime_error("Não foi possível preparar o tratamento de sinais do sistema.");
         g_aviso = std::move(aviso);
-        g_vigia = std::thread(vigia);
+        std::thread(vigia, g_tubo[0]).detach();
+        g_vigiando = true;
     } else if (aviso) {
         g_aviso = std::move(aviso);
     }
@@ -75,16 +79,13 @@ void InstalaSinais(std::function<void(int)> aviso) {
 void RestauraSinais() {
     const std::lock_guard g(g_instalacao);
     define(SIG_DFL);
-    if (!g_vigia.joinable())
+    if (!g_vigiando)
         return;
     const unsigned char fim = 0;
     [[maybe_unused]] const ssize_t n = ::write(g_tubo[1], &fim, 1);
-    g_vigia.join();
-    for (int& fd : g_tubo) {
-        ::close(fd);
-        fd = -1;
-    }
-    g_aviso = {};
+    ::close(g_tubo[1]);
+    g_tubo[0] = g_tubo[1] = -1;
+    g_vigiando = false;
     g_recebidos = 0;
 }
 
