@@ -51,6 +51,17 @@ template <class Canal> void cancela(Canal& canal, int modo) {
     att->release();
 }
 
+// Cancels on every connection of the process (the list is copied: a cancel may wait on the server).
+void cancelaTodas(int modo) {
+    std::vector<std::shared_ptr<TFDConnection::Canal>> todos;
+    {
+        const std::lock_guard g(g_canaisLock);
+        todos = canais();
+    }
+    for (const auto& c : todos)
+        cancela(*c, modo);
+}
+
 // Refuses what a stopped program would still send to the database.
 void recusaSeInterrompido() {
     if (Interrupcao::Pedida())
@@ -93,13 +104,18 @@ void TFDConnection::publica(IAttachment* att) {
 }
 
 void TFDConnection::CancelaTodas() {
-    std::vector<std::shared_ptr<Canal>> todos;
-    {
-        const std::lock_guard g(g_canaisLock);
-        todos = canais();
-    }
-    for (const auto& c : todos)
-        cancela(*c, fb_cancel_raise);
+    cancelaTodas(fb_cancel_raise);
+}
+
+void TFDConnection::DerrubaTodas() {
+    cancelaTodas(fb_cancel_abort);
+    const qint64 segundos = std::chrono::duration_cast<std::chrono::seconds>(LimiteFechamento()).count();
+    FbClient::skipShutdownAtExit();
+    const std::lock_guard g(g_abandonadosLock);
+    abandonados() << QStringLiteral("O servidor não atendeu ao cancelamento em %1 segundo(s): as conexões com o "
+                                    "banco de dados foram derrubadas, e o trabalho delas ainda não confirmado "
+                                    "não foi gravado.")
+                         .arg(std::max<qint64>(segundos, 1));
 }
 
 std::chrono::milliseconds TFDConnection::LimiteFechamento() {

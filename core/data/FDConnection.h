@@ -81,6 +81,10 @@ public:
     // Cancels what every connection of the process is running now (Interrupcao::Pede); callable
     // from any thread.
     static void CancelaTodas();
+    // Drops every connection of the process at the client's end (what a server that does not
+    // answer a cancel leaves): the statement waiting on one ends with a network error, and the
+    // server rolls its work back. Recorded in FechamentosAbandonados(); callable from any thread.
+    static void DerrubaTodas();
     // Withdraws a cancel that arrived after the statement it meant to stop had ended, so that it
     // cannot stop the next one. Call it from the connection's own thread.
     void WithdrawCancel();

@@ -10,12 +10,17 @@
 // error path (its files whole-old or absent, its error log saved).
 namespace Interrupcao {
 
+// What the first signal stops: the program whatever it is doing (a headless run), or only a run in
+// progress (Execucao below): a window program with none ends as through its "Sair".
+enum class Alcance { Programa, Execucao };
+
 // Sets our handlers for SIGINT and SIGTERM (again: the Firebird client library sets its own when
 // it first attaches, and those shut every connection down under the running program). The first
-// signal is handed to a thread of ours, which calls Pede and then `aviso` (on that thread); a
-// second one ends the process at once with 128 + the signal: every file is written to a temporary
-// file and renamed whole, so nothing is left half-written, and the next run removes what was left.
-void InstalaSinais(std::function<void(int sinal)> aviso = {});
+// signal is handed to a thread of ours, which calls Pede (within the Alcance) and then `aviso` (on
+// that thread); a second one ends the process at once with 128 + the signal: every file is written
+// to a temporary file and renamed whole, so nothing is left half-written, and the next run removes
+// what was left. `aviso` and `alcance` are taken from the first call.
+void InstalaSinais(std::function<void(int sinal)> aviso = {}, Alcance alcance = Alcance::Programa);
 // Back to the system's default handlers (the watcher thread ends).
 void RestauraSinais();
 
@@ -31,5 +36,14 @@ inline int CodigoSaida() { return 128 + Sinal(); }
 
 // For tests in one process: forgets a stop asked.
 void Esquece();
+
+// Marks a run in progress for as long as it lives (Alcance::Execucao).
+class Execucao {
+public:
+    Execucao();
+    ~Execucao();
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
+};
 
 } // namespace Interrupcao

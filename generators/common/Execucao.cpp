@@ -138,14 +138,19 @@ std::vector<TLinhaErroGeracao> linhasDoLog(TErrosGeracao& log) {
 TResultadoGeracao ExecutaGeracao(TGeradorBase& g, const TPedidoGeracao& pedido,
                                  const TAcompanhamentoGeracao& acompanhamento) {
     using Fim = TResultadoGeracao::Fim;
+    // A signal now stops the run (and a window program with it), not only the program.
+    const Interrupcao::Execucao emCurso;
     g.cdsXMLErros.CriaCDSErros();
     TResultadoGeracao r;
     std::exception_ptr finalizada;
     removeSobras(g.cdsXMLErros, pedido.pasta);
     QString causa;
     std::optional<TLayoutDaFalha> layout;
+    // A stop asked once the run has ended leaves it ended.
+    bool terminou = false;
     try {
         g.GeraArquivos(pedido, acompanhamento);
+        terminou = !Interrupcao::Pedida();
     } catch (const EGeracaoAbortada&) {
         r.fim = Fim::Cancelada;
     } catch (const EAplicacaoFinalizada&) {
@@ -164,7 +169,7 @@ TResultadoGeracao ExecutaGeracao(TGeradorBase& g, const TPedidoGeracao& pedido,
     }
     // A run stopped from outside (SIGINT, SIGTERM) says so, whatever error the stop made on its
     // way out, under the layout it stopped in.
-    if (Interrupcao::Pedida() && !finalizada) {
+    if (Interrupcao::Pedida() && !finalizada && !terminou) {
         r.fim = Fim::Falhou;
         causa = Interrupcao::Motivo();
         r.falha = std::make_exception_ptr(std::runtime_error(causa.toStdString()));

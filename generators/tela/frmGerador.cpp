@@ -8,6 +8,7 @@
 #include "core/Dialogo.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
+#include "core/data/Interrupcao.h"
 #include "core/data/WorkFolder.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
@@ -848,6 +849,9 @@ void TFrmGerador::BtnGerarClick() {
     repaint();
     if (fim && fim->falha)
         erro = fim->falha;
+    // A run stopped by a signal ends the program: its log says so, no dialog waits for the user.
+    if (Interrupcao::Pedida())
+        return;
     if (erro)
         TfrmAppException::Instancia().AppException(erro);
     if (fim && fim->falhaLog)
