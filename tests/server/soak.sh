@@ -6,4 +6,4 @@ set -e
 build=${1:-build}
 export VORM_REPETICOES=${2:-100}
 export VORM_DB_DIR=${VORM_DB_DIR:-$(dirname "$0")/../../db}
-exec "$build/tests/server/geracao/test_server_geracao" --gtest_also_run_disabled_tests --gtest_filter='GerarInterrompidoTest.*'
+exec "$build/tests/server/geracao/test_server_geracao" --gtest_filter='GerarInterrompidoTest.*'

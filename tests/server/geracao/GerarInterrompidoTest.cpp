@@ -159,14 +159,15 @@ protected:
 
 // SIGINT or SIGTERM at a random moment: the run stops as "Cancelar" would, says so in its log and
 // ends with 128 + the signal, leaving each file whole-old (or, had the signal come after the end,
-// the run ended normally). Left out of the default run: about one run in twenty still does not end
-// after the first signal (under investigation); soak.sh runs it.
-TEST_F(GerarInterrompidoTest, DISABLED_SinalParaAGeracaoComoCancelar) {
+// the run ended normally), within the close's time limit even when the server leaves the cancelled
+// statement unanswered.
+TEST_F(GerarInterrompidoTest, SinalParaAGeracaoComoCancelar) {
     for (int i = 0; i < repeticoes(); ++i) {
         const int sinal = i % 2 ? SIGINT : SIGTERM;
         SCOPED_TRACE(i);
         const Fim f = roda([&](QProcess& p) { ::kill(p.processId(), sinal); });
         ASSERT_TRUE(f.terminou) << "still running after the signal";
+        EXPECT_LT(f.ms, 60000);
         EXPECT_LT(f.memoria, 2048);
         // The signal came after the run had ended (its end message printed), before the exit.
         if (f.codigo == 0 || f.out.contains("Arquivos Gerados Com")) {
