@@ -138,14 +138,18 @@ protected:
                    : QString();
     }
 
-    // Every file is the last good one or absent; nothing temporary is left behind.
-    void confereArquivos() {
+    // Every file is the last good one or absent; nothing temporary is left behind, unless the
+    // process was ended at once (`sobras`: its temporary files and folders, which the next run removes).
+    void confereArquivos(bool sobras = false) {
         for (const auto& [nome, bytes] : arquivos(saida)) {
+            if (sobras && nome.startsWith('.') && nome.contains(".vorm-"))
+                continue;
             const auto it = bons.find(nome);
             ASSERT_NE(it, bons.end()) << "unexpected file " << nome.toStdString();
             EXPECT_EQ(bytes, it->second) << nome.toStdString() << " is not the last good one";
         }
-        EXPECT_EQ(QDir(trabalho).entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).size(), 0);
+        if (!sobras)
+            EXPECT_EQ(QDir(trabalho).entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).size(), 0);
     }
 
     static inline ServidorFirebird* servidor = nullptr;
@@ -196,8 +200,12 @@ TEST_F(GerarInterrompidoTest, SegundoSinalEncerraNaHora) {
         ASSERT_TRUE(f.terminou);
         if (f.codigo != 0)
             EXPECT_EQ(f.codigo, 128 + SIGTERM) << f.err.toStdString();
-        confereArquivos();
+        confereArquivos(true);
     }
+    // The next run removes what the ended ones left.
+    const Fim f = roda({});
+    ASSERT_EQ(f.codigo, 0) << f.err.toStdString();
+    confereArquivos();
 }
 
 // The server drops the run's connections (their attachments deleted from the monitoring tables):
