@@ -140,5 +140,6 @@ int ExecutaPrograma(int argc, char** argv) {
         TfrmAppException::Instancia().AppException(std::current_exception());
         return codigoFinal != 0 ? codigoFinal : 1;
     }
-    return codigo;
+    // A run stopped by a signal ends the program as the signal would.
+    return TSinaisTermino::CodigoSaida(codigo);
 }

@@ -49,24 +49,35 @@ void verificaBiblioteca() {
     FinalizaAplicacao(1);
 }
 
-// Why a database could not be opened: the settings problem or the engine's message, and whether
-// another program holds it.
+// Why a database could not be opened: the settings problem or the engine's message, and what the
+// engine said of the file (held by another program, read-only).
 struct FalhaAbertura {
     QString motivo;
-    bool emUso = false;
+    DbErrorKind tipo = DbErrorKind::Other;
     bool falhou() const { return !motivo.isEmpty(); }
 };
 
 // The user (or whoever supports them) needs the real cause to mend it: the settings problem, the
 // engine's message or the system's reason follows the message, and the path looked for when one
-// was built from the settings. A database that another program holds is said to be in use, not
-// missing.
+// was built from the settings. A database that another program holds is said to be in use, and one
+// that cannot be written read-only, not missing.
 [[noreturn]] void baseIndisponivel(const QString& arquivo, const QString& caminho, const FalhaAbertura& f) {
-    QString texto = f.emUso ? QStringLiteral("Base de Dados do sistema em uso por outro programa ") + arquivo +
-                                  QStringLiteral("!!! Aguarde o término do outro programa ou feche-o e tente "
-                                                 "novamente. O Sistema será finalizado.")
-                            : QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                                  QStringLiteral("!!! O Sistema será finalizado.");
+    QString texto;
+    switch (f.tipo) {
+    case DbErrorKind::InUse:
+        texto = QStringLiteral("Base de Dados do sistema em uso por outro programa ") + arquivo +
+                QStringLiteral("!!! Aguarde o término do outro programa ou feche-o e tente novamente. O "
+                               "Sistema será finalizado.");
+        break;
+    case DbErrorKind::ReadOnly:
+        texto = QStringLiteral("Base de Dados do sistema somente para leitura ") + arquivo +
+                QStringLiteral("!!! O arquivo não pode ser gravado: libere a gravação no arquivo e na pasta "
+                               "dele e tente novamente. O Sistema será finalizado.");
+        break;
+    default:
+        texto = QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
+                QStringLiteral("!!! O Sistema será finalizado.");
+    }
     texto += QStringLiteral("\r\rMotivo: ") + f.motivo;
     if (!caminho.isEmpty())
         texto += QStringLiteral("\r\rCaminho: \"") + caminho + u'"';
@@ -83,7 +94,7 @@ FalhaAbertura abreComoTeste(TFDConnection& c) {
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return {e.message(), e.kind() == DbErrorKind::InUse};
+        return {e.message(), e.kind()};
     } catch (const std::exception& e) {
         return {QString::fromUtf8(e.what())};
     }

@@ -13,15 +13,18 @@
 // is that of whoever runs the tool, who holds the databases themselves.
 //
 // Exit 0 when the run ended (with or without rows in the error log); non-zero with a message
-// when it could not run.
+// when it could not run; 130 / 143 when SIGINT / SIGTERM stopped it (a second signal ends it at once).
 #include "chart_of_accounts/FabricaPCASPDM.h"
 #include "chart_of_accounts/dmPCASP.h"
 #include "core/Aplicacao.h"
 #include "core/DM.h"
 #include "core/Dialogo.h"
+#include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/Interrupcao.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
+#include "core/ui/OpenDiretorio.h"
 #include "core/ui/Traducoes.h"
 #include "generators/anexos/GestorAnexosDireto.h"
 #include "generators/common/Execucao.h"
@@ -66,8 +69,11 @@ int executa(const QCommandLineParser& p) {
     const int nMes = *numeroMes;
     if (pasta.trimmed().isEmpty())
         throw Falha(QStringLiteral("Pasta de destino não informada (--pasta)."), 2);
-    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isWritable())
-        throw Falha(QStringLiteral("Não é possível gravar na pasta ") + pasta, 2);
+    // A missing folder is created; then the screen's rule: never the root, only a folder we can write into.
+    if (!QDir().mkpath(pasta))
+        throw Falha(QStringLiteral("Não é possível criar a pasta ") + pasta, 2);
+    if (const QString motivo = MotivoPastaRecusada(QDir(pasta).absolutePath()); !motivo.isEmpty())
+        throw Falha(QStringLiteral("--pasta: ") + QString(motivo).replace(u'\n', u' ').trimmed(), 2);
 
     qputenv("VORM_CONFIG_DIR", QDir(config).absolutePath().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("VORM_DB_USER"))
@@ -82,6 +88,8 @@ int executa(const QCommandLineParser& p) {
     } solta;
     TDM principal;
     TdmFD fd;
+    // The client library sets its own handlers when it first attaches: ours again.
+    Interrupcao::InstalaSinais();
 
     TFDQuery q(&fd.FDCnx);
     q.Open(QStringLiteral("SELECT MEXER FROM CADCLI"));
@@ -165,12 +173,15 @@ int executa(const QCommandLineParser& p) {
         imprime(QStringLiteral("Arquivos Gerados Com Sucesso!"));
     if (!fim.falhaLog)
         imprime(QStringLiteral("Log de erros: %1 (%2 linha(s))").arg(fim.arquivoLog).arg(fim.erros.size()));
-    // A failure (its message names the layout) and a log that could not be saved end non-zero.
+    // A failure (its message names the layout) and a log that could not be saved end non-zero; a
+    // run stopped by a signal with 128 + the signal.
     int saida = 0;
     for (const std::exception_ptr& e : {fim.falha, fim.falhaLog}) {
         if (!e)
             continue;
         saida = 1;
+        if (e == fim.falha && Interrupcao::Pedida())
+            continue; // said once, by main
         try {
             std::rethrow_exception(e);
         } catch (const std::exception& x) {
@@ -239,15 +250,34 @@ int main(int argc, char** argv) {
         return int(mrOk);
     });
     DefineFinalizaAplicacao([](int) {}); // the exception that follows ends the run below
+    // SIGINT and SIGTERM stop the run as "Cancelar" would, from the first attachment on.
+    Interrupcao::InstalaSinais();
+    int saida = 0;
     try {
-        return executa(p);
+        saida = executa(p);
     } catch (const EAplicacaoFinalizada& e) {
-        return e.codigo() == 0 ? 1 : e.codigo();
+        saida = e.codigo() == 0 ? 1 : e.codigo();
     } catch (const Falha& e) {
-        std::fprintf(stderr, "gerar: %s\n", e.what());
-        return e.codigo;
+        if (!Interrupcao::Pedida())
+            std::fprintf(stderr, "gerar: %s\n", e.what());
+        saida = e.codigo;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gerar: %s\n", MensagemDaExcecao(e).toUtf8().constData());
-        return 1;
+        if (!Interrupcao::Pedida())
+            std::fprintf(stderr, "gerar: %s\n", MensagemDaExcecao(e).toUtf8().constData());
+        saida = 1;
     }
+    if (Interrupcao::Pedida()) {
+        std::fprintf(stderr, "gerar: %s\n", Interrupcao::Motivo().toUtf8().constData());
+        saida = Interrupcao::CodigoSaida();
+    }
+    // A server that stopped answering: its connections were given up when closed. The library's
+    // own ending would wait for them, so the program ends here.
+    if (const QStringList abandonados = TFDConnection::FechamentosAbandonados(); !abandonados.isEmpty()) {
+        for (const QString& m : abandonados)
+            std::fprintf(stderr, "gerar: %s\n", m.toUtf8().constData());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(saida != 0 ? saida : 1);
+    }
+    return saida;
 }

@@ -328,6 +328,20 @@ QString TCadCli::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMET
     return resultado;
 }
 
+int ExercicioCadCli(const QString& mexer) {
+    const QString t = mexer.trimmed();
+    bool ok = false;
+    const int ano = t.toInt(&ok);
+    if (ok)
+        return ano;
+    if (t.isEmpty())
+        throw EConvertError(QStringLiteral("O exercício do cadastro do cliente (tabela CADCLI, campo MEXER) está "
+                                           "vazio. Informe o exercício no cadastro do cliente."));
+    throw EConvertError(QStringLiteral("O exercício do cadastro do cliente (tabela CADCLI, campo MEXER) não é um "
+                                       "número: \"%1\". Corrija o exercício no cadastro do cliente.")
+                            .arg(mexer));
+}
+
 namespace {
 // A column of the CADCLI query just opened; when the table lacks it, the query is closed and the
 // message asks for an update.

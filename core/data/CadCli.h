@@ -9,6 +9,12 @@ class TFDQuery;
 // per-entity parameter overrides never apply.
 extern QString vEmpresaUsuario;
 
+// The exercise of the client record (CADCLI.MEXER) as a year. A text that is no number, or none,
+// raises EConvertError with a message in Portuguese that names the table, the column and the value
+// read: the record must be mended in the suite, and "'2O26' is not a valid integer value" says
+// neither where nor what.
+int ExercicioCadCli(const QString& mexer);
+
 // The client record: the CADCLI row of the database number this connection works on.
 // Adds the columns the module needs to CADCLI and TABEMPRESA when they are missing, loads the row
 // once, builds the multi-database filter and answers the suite parameters.

@@ -24,6 +24,10 @@ DbErrorKind EDatabaseError::kind() const {
         // An I/O error of the engine's "lock" operation on the database file.
         return m_message.contains(QLatin1String("\"lock\" operation")) ? DbErrorKind::InUse
                                                                         : DbErrorKind::Other;
+    case isc_no_priv:
+        // "no permission for read-write access to database ..."; the same code refuses SQL privileges.
+        return m_message.contains(QLatin1String("read-write access to database")) ? DbErrorKind::ReadOnly
+                                                                                  : DbErrorKind::Other;
     default:
         return DbErrorKind::Other;
     }

@@ -16,6 +16,9 @@ enum class DbErrorKind {
     // The database file is held by another program: an embedded engine locks the file it opens,
     // and while another engine (embedded, or a server on this machine) has it open, the lock fails.
     InUse,
+    // The database file can only be read (the file or its file system refuses writing): the engine
+    // refuses the read-write access every attachment asks for.
+    ReadOnly,
 };
 
 // Error of the data layer. Errors raised by the engine carry its status code (gds code) and the

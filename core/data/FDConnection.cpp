@@ -2,23 +2,165 @@
 
 #include "core/data/DatabaseError.h"
 #include "core/data/FbClient.h"
+#include "core/data/Interrupcao.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <thread>
+#include <vector>
+
+#include <iberror.h>
 
 using namespace Firebird;
 
-TFDConnection::TFDConnection() { UpdateActivity(); }
+// What another thread needs to cancel a connection's statement: its attachment, with a reference
+// of its own, so that a cancel never reaches an attachment already let go.
+struct TFDConnection::Canal {
+    std::mutex mutex;
+    IAttachment* att = nullptr;
+};
+
+namespace {
+
+std::mutex g_canaisLock;
+std::vector<std::shared_ptr<TFDConnection::Canal>>& canais() {
+    static std::vector<std::shared_ptr<TFDConnection::Canal>> v;
+    return v;
+}
+
+std::mutex g_abandonadosLock;
+QStringList& abandonados() {
+    static QStringList l;
+    return l;
+}
+
+// Cancels the statement running on the canal's attachment, if any.
+template <class Canal> void cancela(Canal& canal, int modo) {
+    IAttachment* att = nullptr;
+    {
+        const std::lock_guard g(canal.mutex);
+        att = canal.att;
+        if (att)
+            att->addRef();
+    }
+    if (!att)
+        return;
+    FbClient::Status st;
+    att->cancelOperation(&st, modo); // "nothing to cancel" is no failure here
+    att->release();
+}
+
+// Cancels on every connection of the process (the list is copied: a cancel may wait on the server).
+void cancelaTodas(int modo) {
+    std::vector<std::shared_ptr<TFDConnection::Canal>> todos;
+    {
+        const std::lock_guard g(g_canaisLock);
+        todos = canais();
+    }
+    for (const auto& c : todos)
+        cancela(*c, modo);
+}
+
+// Refuses what a stopped program would still send to the database.
+void recusaSeInterrompido() {
+    if (Interrupcao::Pedida())
+        throw EDatabaseError(Interrupcao::Motivo(), isc_cancelled);
+}
+
+} // namespace
+
+TFDConnection::TFDConnection() : m_canal(std::make_shared<Canal>()) {
+    UpdateActivity();
+    const std::lock_guard g(g_canaisLock);
+    canais().push_back(m_canal);
+}
 
 TFDConnection::~TFDConnection() {
     try {
         Close();
     } catch (...) {
-        // A destructor never raises; the engine already reported the failure if anyone listened.
+        // A destructor never raises: an abandoned close is on record (FechamentosAbandonados).
     }
-    m_shared.reset();
+    if (m_shared) {
+        // The last holder of a shared attachment detaches it, which may wait on a dead server too.
+        auto ultimo = std::make_shared<std::shared_ptr<SharedAttachment>>(std::move(m_shared));
+        comLimite([ultimo] { ultimo->reset(); });
+    }
+    {
+        const std::lock_guard g(g_canaisLock);
+        std::erase(canais(), m_canal);
+    }
+    publica(nullptr);
+}
+
+void TFDConnection::publica(IAttachment* att) {
+    const std::lock_guard g(m_canal->mutex);
+    if (m_canal->att)
+        m_canal->att->release();
+    m_canal->att = att;
+    if (att)
+        att->addRef();
+}
+
+void TFDConnection::CancelaTodas() {
+    cancelaTodas(fb_cancel_raise);
+}
+
+void TFDConnection::DerrubaTodas() {
+    cancelaTodas(fb_cancel_abort);
+    const qint64 segundos = std::chrono::duration_cast<std::chrono::seconds>(LimiteFechamento()).count();
+    FbClient::skipShutdownAtExit();
+    const std::lock_guard g(g_abandonadosLock);
+    abandonados() << QStringLiteral("O servidor não atendeu ao cancelamento em %1 segundo(s): as conexões com o "
+                                    "banco de dados foram derrubadas, e o trabalho delas ainda não confirmado "
+                                    "não foi gravado.")
+                         .arg(std::max<qint64>(segundos, 1));
+}
+
+std::chrono::milliseconds TFDConnection::LimiteFechamento() {
+    bool ok = false;
+    const double s = qEnvironmentVariable("VORM_FECHA_CONEXAO_TEMPO").trimmed().toDouble(&ok);
+    return std::chrono::milliseconds(ok && s > 0 ? qint64(s * 1000) : 30000);
+}
+
+QStringList TFDConnection::FechamentosAbandonados() {
+    const std::lock_guard g(g_abandonadosLock);
+    return abandonados();
+}
+
+bool TFDConnection::comLimite(std::function<void()> fim) {
+    struct Estado {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool feito = false;
+    };
+    auto estado = std::make_shared<Estado>();
+    std::thread t([estado, fim = std::move(fim)] {
+        fim();
+        const std::lock_guard g(estado->mutex);
+        estado->feito = true;
+        estado->cv.notify_all();
+    });
+    std::unique_lock l(estado->mutex);
+    if (estado->cv.wait_for(l, LimiteFechamento(), [&] { return estado->feito; })) {
+        l.unlock();
+        t.join();
+        return true;
+    }
+    l.unlock();
+    // The thread keeps what it holds: nothing it touches is freed under it.
+    t.detach();
+    const qint64 segundos = std::chrono::duration_cast<std::chrono::seconds>(LimiteFechamento()).count();
+    const QString msg = QStringLiteral("O servidor não respondeu em %1 segundo(s) ao fechamento da conexão com o "
+                                       "banco de dados \"%2\": a conexão foi abandonada, e o trabalho dela ainda "
+                                       "não confirmado não foi gravado.")
+                            .arg(std::max<qint64>(segundos, 1))
+                            .arg(DatabaseName);
+    FbClient::skipShutdownAtExit();
+    const std::lock_guard g(g_abandonadosLock);
+    abandonados() << msg;
+    return false;
 }
 
 QDateTime TFDConnection::LastActivity() const {
@@ -158,6 +300,7 @@ void TFDConnection::Open() {
         }
         m_att = m_shared->attachment();
     }
+    publica(m_att);
     m_charsetId = FbClient::charsetId(CharacterSet);
     UpdateActivity();
 }
@@ -165,15 +308,37 @@ void TFDConnection::Open() {
 void TFDConnection::Close() {
     if (!m_att)
         return;
-    // Work pending at disconnect is committed.
-    commitOrRollBack(m_read);
-    commitQuietly();
-    if (m_shared) {
-        // Kept for the next open; the holder detaches when the last connection lets go.
-        m_att = nullptr;
-        return;
+    publica(nullptr);
+    // Work pending at disconnect is committed; a stopped program's work is rolled back.
+    const bool desfaz = Interrupcao::Pedida();
+    ITransaction* leitura = std::exchange(m_read, nullptr);
+    ITransaction* trabalho = std::exchange(m_tra, nullptr);
+    m_explicit = false;
+    // A shared attachment is kept for the next open; its holder detaches when the last connection
+    // lets go.
+    IAttachment* proprio = m_shared ? nullptr : m_att;
+    m_att = nullptr;
+    const bool fechou = comLimite([leitura, trabalho, proprio, desfaz]() mutable {
+        commitOrRollBack(leitura);
+        if (desfaz)
+            FbClient::Transaction(std::exchange(trabalho, nullptr)).reset();
+        else
+            commitOrRollBack(trabalho);
+        FbClient::Attachment(proprio).reset();
+    });
+    if (!fechou) {
+        // Another open must not take the attachment the abandoned close still holds.
+        if (m_shared) {
+            static std::vector<std::shared_ptr<SharedAttachment>> retidos;
+            static std::mutex retidosLock;
+            const std::lock_guard g(retidosLock);
+            retidos.push_back(std::move(m_shared));
+            const std::lock_guard gp(sharedLock);
+            std::erase_if(sharedAttachments(),
+                          [&](const auto& e) { return e.second.lock() == retidos.back(); });
+        }
+        throw EDatabaseError(FechamentosAbandonados().constLast());
     }
-    FbClient::Attachment(std::exchange(m_att, nullptr)).reset();
 }
 
 IAttachment* TFDConnection::attachment() {
@@ -191,6 +356,7 @@ ITransaction* TFDConnection::startTransaction() {
 }
 
 ITransaction* TFDConnection::readTransaction() {
+    recusaSeInterrompido();
     if (m_read)
         return m_read;
     FbClient::Status st;
@@ -212,6 +378,7 @@ void TFDConnection::StartTransaction() {
 void TFDConnection::Commit() {
     if (!m_tra)
         return;
+    recusaSeInterrompido();
     FbClient::Status st;
     m_tra->commit(&st);
     st.check(); // a transaction that would not commit stays open, for the caller to roll back
@@ -230,10 +397,7 @@ void TFDConnection::commitQuietly() {
 }
 
 void TFDConnection::CancelOperation() {
-    if (!m_att)
-        return;
-    FbClient::Status st;
-    m_att->cancelOperation(&st, fb_cancel_raise); // "nothing to cancel" is no failure here
+    cancela(*m_canal, fb_cancel_raise);
 }
 
 void TFDConnection::WithdrawCancel() {
@@ -247,6 +411,7 @@ void TFDConnection::WithdrawCancel() {
 
 ITransaction* TFDConnection::transactionForStatement(bool* autoStarted) {
     *autoStarted = false;
+    recusaSeInterrompido();
     if (!m_tra) {
         m_tra = startTransaction();
         *autoStarted = true;

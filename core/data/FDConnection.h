@@ -1,7 +1,9 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +42,16 @@ public:
     bool ShareAttachment = false;
 
     void Open();
+    // Commits the work pending (rolls it back once a stop was asked, Interrupcao.h) and lets the
+    // attachment go. An attachment whose server no longer answers may leave that waiting forever:
+    // it is given LimiteFechamento() and then abandoned, and Close raises saying so (the
+    // destructor, which cannot raise, records it in FechamentosAbandonados()).
     void Close();
+    // VORM_FECHA_CONEXAO_TEMPO (seconds), default 30.
+    static std::chrono::milliseconds LimiteFechamento();
+    // Messages of the closes abandoned so far in this process. A program with one should end
+    // without the client library's own ending, which would wait for it (std::_Exit after its output).
+    static QStringList FechamentosAbandonados();
     // Creates an empty database file (dialect 3, default character set as given).
     static void CreateDatabase(const QString& path, const QString& user, const QString& password,
                                const QString& charset = QStringLiteral("WIN1252"));
@@ -67,6 +78,13 @@ public:
     // error of kind DbErrorKind::Cancelled. With nothing running, or no attachment, nothing happens
     // now, but the engine may keep the request for the next statement: WithdrawCancel removes it.
     void CancelOperation();
+    // Cancels what every connection of the process is running now (Interrupcao::Pede); callable
+    // from any thread.
+    static void CancelaTodas();
+    // Drops every connection of the process at the client's end (what a server that does not
+    // answer a cancel leaves): the statement waiting on one ends with a network error, and the
+    // server rolls its work back. Recorded in FechamentosAbandonados(); callable from any thread.
+    static void DerrubaTodas();
     // Withdraws a cancel that arrived after the statement it meant to stop had ended, so that it
     // cannot stop the next one. Call it from the connection's own thread.
     void WithdrawCancel();
@@ -86,13 +104,20 @@ public:
     void commitQuietly();
 
     class SharedAttachment;
+    struct Canal;
 
 private:
     Firebird::ITransaction* startTransaction();
     Firebird::IAttachment* attach() const;
     std::string shareKey() const;
 
+    // Publishes the attachment to the cancel of CancelaTodas (from other threads).
+    void publica(Firebird::IAttachment* att);
+    // Runs `fim` (commit, detach) within LimiteFechamento(); false when it had to be abandoned.
+    bool comLimite(std::function<void()> fim);
+
     Firebird::IAttachment* m_att = nullptr;
+    std::shared_ptr<Canal> m_canal;
     // The shared attachment this connection holds (also while closed, for the next open).
     std::shared_ptr<SharedAttachment> m_shared;
     Firebird::ITransaction* m_tra = nullptr;

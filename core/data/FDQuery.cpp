@@ -1,4 +1,5 @@
 #include "core/data/FDQuery.h"
+#include "core/data/Interrupcao.h"
 
 #include "core/data/DatabaseError.h"
 #include "core/data/FDConnection.h"
@@ -685,12 +686,35 @@ void TFDQuery::execute(Execution& x, bool keepRows) {
     m_rowsAffected = int(x.stmt->getAffectedRecords(&st));
 }
 
+// Every answer of the engine is checked: a row that comes with an error, or an answer that is
+// neither a row nor the end, raises the connection's error instead of ending the rows early or
+// going round for ever on an attachment that is gone.
 void TFDQuery::fetch(Execution& x, char* buf, bool keepRows) {
     FbClient::Status st;
-    while (x.cursor->fetchNext(&st, buf) == IStatus::RESULT_OK)
+    for (unsigned n = 1;; ++n) {
+        const int r = x.cursor->fetchNext(&st, buf);
+        st.check();
+        if (r == IStatus::RESULT_NO_DATA)
+            return;
+        if (r != IStatus::RESULT_OK) {
+            // No reason given: the attachment's own state says why.
+            x.att->ping(&st);
+            st.check();
+            throw EDatabaseError(QStringLiteral("A leitura das linhas foi interrompida pelo servidor sem um motivo "
+                                                "(resposta %1 do cliente do banco de dados).")
+                                     .arg(r));
+        }
+        if (Interrupcao::Pedida())
+            throw EDatabaseError(Interrupcao::Motivo(), isc_cancelled);
+        // A client that has lost its attachment may keep answering rows: now and then the
+        // attachment is asked whether it is still there.
+        if (n % 65536 == 0) {
+            x.att->ping(&st);
+            st.check();
+        }
         if (keepRows)
             x.result->store(buf, x.att, x.tra);
-    st.check();
+    }
 }
 
 bool TFDQuery::cellIsNull(int row, int col) const {

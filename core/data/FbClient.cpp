@@ -4,6 +4,7 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -15,10 +16,11 @@ namespace {
 IMaster* g_master = nullptr;
 IProvider* g_provider = nullptr;
 std::once_flag g_once;
+std::atomic<bool> g_skipShutdown{false};
 
 void shutdownEngine() {
     // The embedded engine must be told to stop, or the process can hang at exit.
-    if (g_provider) {
+    if (g_provider && !g_skipShutdown) {
         CheckStatusWrapper st(g_master->getStatus());
         g_provider->shutdown(&st, 0, fb_shutrsn_app_stopped);
         st.dispose();
@@ -43,6 +45,8 @@ IProvider* provider() {
     master();
     return g_provider;
 }
+
+void skipShutdownAtExit() { g_skipShutdown = true; }
 
 bool available() { return master() != nullptr && provider() != nullptr; }
 

@@ -13,6 +13,9 @@ Firebird::IUtil* util();
 Firebird::IProvider* provider();
 // True when the client library answers (it is linked, so this checks that it initialises).
 bool available();
+// After a close of an attachment had to be abandoned (a server that no longer answers), the
+// engine's shutdown at exit would wait for it: it is left out.
+void skipShutdownAtExit();
 // The folder the client library takes as its root (configuration, plugins, messages).
 QString rootDirectory();
 

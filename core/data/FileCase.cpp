@@ -1,6 +1,7 @@
 #include "core/data/FileCase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -28,6 +29,18 @@ QString matchEntry(const QString& dir, const QString& component) {
 }
 
 } // namespace
+
+QStringList FileCase::otherSpellings(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QDir dir = info.absoluteDir();
+    QStringList r;
+    // Name filters compare without letter case; the exact name is checked below.
+    for (const QString& e : dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::System))
+        if (e != name && e.compare(name, Qt::CaseInsensitive) == 0)
+            r << dir.filePath(e);
+    return r;
+}
 
 QString FileCase::find(const QString& folder, const QString& name) {
     const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);

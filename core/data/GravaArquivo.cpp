@@ -1,5 +1,6 @@
 #include "core/data/GravaArquivo.h"
 
+#include "core/data/FileCase.h"
 #include "core/data/Sobras.h"
 
 #include <QDir>
@@ -205,6 +206,15 @@ void confirma(Temporario& tmp, const QString& caminho, std::optional<unsigned> m
         throw EGravaArquivo(caminho, motivoSistema(erro));
     }
     tmp.renomeado = true;
+    // One spelling per name: on the court's side, and wherever the files are copied to, names
+    // ignore letter case, and last month's "PPA.XML" could be delivered instead of this "PPA.xml".
+    for (const QString& outro : FileCase::otherSpellings(info.absoluteFilePath()))
+        if (::unlink(QFile::encodeName(outro).constData()) != 0 && errno != ENOENT) {
+            erro = errno;
+            throw EGravaArquivo(caminho, QStringLiteral("não foi possível apagar o arquivo \"%1\", o mesmo nome "
+                                                        "com outras letras maiúsculas e minúsculas: %2")
+                                             .arg(outro, motivoSistema(erro)));
+        }
     // The new name is only durable once the folder itself reaches the disk.
     const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

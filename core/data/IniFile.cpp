@@ -14,7 +14,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 #include <time.h>
 
 namespace {
@@ -276,31 +279,94 @@ qint64 agora() {
     return ns(t);
 }
 
+// Tells whether a file was written since it was set up: what the signature cannot tell for a
+// content younger than the time stamps' granularity (a rewrite in place of the same size). It sees
+// the writes of this machine only, so it is not used on a network file system, where another
+// machine may write.
+class Vigia {
+public:
+    // nullptr when the file cannot be watched.
+    static std::shared_ptr<Vigia> cria(const QString& path) {
+        struct statfs fs {};
+        if (::statfs(QFile::encodeName(path).constData(), &fs) != 0 || deRede(fs.f_type))
+            return nullptr;
+        const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        auto v = std::shared_ptr<Vigia>(new Vigia(fd));
+        if (::inotify_add_watch(fd, QFile::encodeName(path).constData(),
+                                IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF) < 0)
+            return nullptr;
+        return v;
+    }
+    ~Vigia() { ::close(m_fd); }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+    bool mudou() {
+        char buf[4096];
+        while (!m_mudou && ::read(m_fd, buf, sizeof buf) > 0)
+            m_mudou = true;
+        return m_mudou;
+    }
+
+private:
+    explicit Vigia(int fd) : m_fd(fd) {}
+    static bool deRede(unsigned long tipo) {
+        // NFS, SMB, CIFS, SMB2, FUSE (sshfs and the like), AFS, Ceph
+        for (unsigned long t : {0x6969ul, 0x517Bul, 0xFF534D42ul, 0xFE534D42ul, 0x65735546ul, 0x5346414Ful,
+                                0x00C36400ul})
+            if (tipo == t)
+                return true;
+        return false;
+    }
+    int m_fd;
+    bool m_mudou = false;
+};
+
 struct Cached {
     Signature sig;
     bool settled = false; // older than the granularity when read: the signature tells changes
     std::shared_ptr<const Values> values;
+    // A young content: watched since before it was read, until it settles.
+    std::shared_ptr<Vigia> vigia;
 };
 
 QMutex g_cacheMutex;
 QHash<QString, Cached> g_cache;
 
+bool assentado(const Signature& s, qint64 lidoEm) {
+    return !s.exists || (s.mtime < lidoEm - kGranularidade && s.ctime < lidoEm - kGranularidade);
+}
+
 std::shared_ptr<const Values> values(const QString& path) {
     const Signature before = signature(path);
     {
         QMutexLocker lock(&g_cacheMutex);
-        const auto it = g_cache.constFind(path);
-        if (it != g_cache.constEnd() && it->settled && it->sig == before)
-            return it->values;
+        const auto it = g_cache.find(path);
+        if (it != g_cache.end() && it->sig == before) {
+            if (it->settled)
+                return it->values;
+            // Young, and not written since it was read: the copy holds. Once older than the
+            // granularity the signature tells every later change, and the watch goes.
+            if (it->vigia && !it->vigia->mudou()) {
+                if (assentado(before, agora())) {
+                    it->settled = true;
+                    it->vigia.reset();
+                }
+                return it->values;
+            }
+        }
     }
     const qint64 lidoEm = agora();
+    // Set up before the reading, so that no write after it goes unseen.
+    std::shared_ptr<Vigia> vigia = before.exists && !assentado(before, lidoEm) ? Vigia::cria(path) : nullptr;
     auto v = before.exists ? std::make_shared<const Values>(readAll(path)) : std::make_shared<const Values>();
     // Kept only when the file did not change while it was read.
     if (signature(path) == before) {
-        const bool settled = !before.exists || (before.mtime < lidoEm - kGranularidade &&
-                                                before.ctime < lidoEm - kGranularidade);
+        const bool settled = assentado(before, lidoEm);
         QMutexLocker lock(&g_cacheMutex);
-        g_cache.insert(path, Cached{before, settled, v});
+        g_cache.insert(path, Cached{before, settled, v, settled ? nullptr : std::move(vigia)});
     }
     return v;
 }

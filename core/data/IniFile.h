@@ -16,8 +16,10 @@
 // A file is read once and kept in memory (for every object of this class, on any thread) until it
 // changes on disk: each call compares the file's identity, size and times with those of the copy
 // read, so a change made by another module is seen on the next call. A file changed within the
-// time stamps' granularity of its reading is read again on each call until that has passed. The
-// file name is looked up ignoring letter case on every call.
+// time stamps' granularity of its reading (where a rewrite of the same size would not show) is
+// watched for writes until that has passed, and read again only when written; on a network file
+// system, whose other machines no watch sees, it is read again on each call until then. The file
+// name is looked up ignoring letter case on every call.
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);

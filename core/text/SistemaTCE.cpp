@@ -1,6 +1,6 @@
 #include "core/text/SistemaTCE.h"
 
-#include "core/data/ConvertError.h"
+#include "core/data/CadCli.h"
 #include "core/data/FDQuery.h"
 #include "core/text/GlobaisDM.h"
 
@@ -19,11 +19,7 @@ IContextoTCE& contexto() {
 }
 
 int exercicio(const QString& mexer) {
-    bool ok = false;
-    const int ano = mexer.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError::invalidInteger(mexer);
-    return ano;
+    return ExercicioCadCli(mexer);
 }
 
 enum class Comparacao { Exata, Maiuscula };

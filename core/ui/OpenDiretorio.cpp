@@ -12,6 +12,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
 #include <optional>
 
 namespace {
@@ -29,6 +34,21 @@ bool PastaSelecionavel(const QString& pasta) {
 
 QString MensagemPastaInvalida() {
     return kInvalido;
+}
+
+QString MotivoPastaRecusada(const QString& pasta) {
+    if (!PastaSelecionavel(pasta))
+        return MensagemPastaInvalida();
+    QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral(".gravacao_XXXXXX")));
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0) {
+        const int erro = errno;
+        return QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta + QLatin1Char('\n') +
+               QString::fromLocal8Bit(std::strerror(erro));
+    }
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return {};
 }
 
 TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)

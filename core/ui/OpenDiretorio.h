@@ -8,6 +8,9 @@ class QFileSystemModel;
 bool PastaSelecionavel(const QString& pasta);
 // "Diretório Selecionado Não Existe ou Caminho Inválido!"
 QString MensagemPastaInvalida();
+// Why `pasta` cannot take a run's files (empty when it can): a folder the picker would refuse, or
+// one the system does not let us write into, with the system's reason.
+QString MotivoPastaRecusada(const QString& pasta);
 
 class QLabel;
 class QPushButton;

@@ -52,14 +52,9 @@ void TErrosGeracao::CriaCDSErros() {
     iniciaLinhas();
     // The new empty log replaces the old one whole (always the upper-case spelling); a failed write
     // keeps the old file and ends here.
+    // Every other spelling of the name goes with the save: a file left by another program must not
+    // be read later.
     m_cds.SaveToFile(pasta.filePath(kNomeArquivo));
-    // Every other spelling of the name goes: a file left by another program must not be read later.
-    for (const QString& nome : pasta.entryList(QDir::Files | QDir::Hidden))
-        if (nome != kNomeArquivo && nome.compare(kNomeArquivo, Qt::CaseInsensitive) == 0 &&
-            !QFile::remove(pasta.filePath(nome)))
-            throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1")
-                                         .arg(pasta.filePath(nome))
-                                         .toStdString());
 }
 
 void TErrosGeracao::iniciaLinhas() {

@@ -2,6 +2,7 @@
 
 #include "core/Aplicacao.h"
 #include "core/data/ClientDataSet.h"
+#include "core/data/Interrupcao.h"
 #include "core/data/Sobras.h"
 #include "core/data/WorkFolder.h"
 #include "core/frmAppException.h"
@@ -12,6 +13,8 @@
 
 #include <QDate>
 #include <QFileInfo>
+
+#include <optional>
 
 std::optional<int> NumeroMes(const QString& mes) {
     const auto digito = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
@@ -135,12 +138,19 @@ std::vector<TLinhaErroGeracao> linhasDoLog(TErrosGeracao& log) {
 TResultadoGeracao ExecutaGeracao(TGeradorBase& g, const TPedidoGeracao& pedido,
                                  const TAcompanhamentoGeracao& acompanhamento) {
     using Fim = TResultadoGeracao::Fim;
+    // A signal now stops the run (and a window program with it), not only the program.
+    const Interrupcao::Execucao emCurso;
     g.cdsXMLErros.CriaCDSErros();
     TResultadoGeracao r;
     std::exception_ptr finalizada;
     removeSobras(g.cdsXMLErros, pedido.pasta);
+    QString causa;
+    std::optional<TLayoutDaFalha> layout;
+    // A stop asked once the run has ended leaves it ended.
+    bool terminou = false;
     try {
         g.GeraArquivos(pedido, acompanhamento);
+        terminou = !Interrupcao::Pedida();
     } catch (const EGeracaoAbortada&) {
         r.fim = Fim::Cancelada;
     } catch (const EAplicacaoFinalizada&) {
@@ -149,12 +159,25 @@ TResultadoGeracao ExecutaGeracao(TGeradorBase& g, const TPedidoGeracao& pedido,
     } catch (const std::exception& e) {
         r.fim = Fim::Falhou;
         r.falha = std::current_exception();
-        registraFalha(g, MensagemDaExcecao(e), LayoutDaFalha(e));
+        causa = MensagemDaExcecao(e);
+        if (const TLayoutDaFalha* l = LayoutDaFalha(e))
+            layout = *l;
     } catch (...) {
         r.fim = Fim::Falhou;
         r.falha = std::current_exception();
-        registraFalha(g, QStringLiteral("erro desconhecido"), nullptr);
+        causa = QStringLiteral("erro desconhecido");
     }
+    // A run stopped from outside (SIGINT, SIGTERM) says so, whatever error the stop made on its
+    // way out, under the layout it stopped in.
+    if (Interrupcao::Pedida() && !finalizada && !terminou) {
+        r.fim = Fim::Falhou;
+        causa = Interrupcao::Motivo();
+        r.falha = std::make_exception_ptr(std::runtime_error(causa.toStdString()));
+        if (layout)
+            layout->causa = causa;
+    }
+    if (r.fim == Fim::Falhou && !finalizada)
+        registraFalha(g, causa, layout ? &*layout : nullptr);
     if (g.m_comErro) {
         try {
             g.cdsXMLErros.Salva();

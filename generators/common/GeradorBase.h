@@ -1,4 +1,5 @@
 #pragma once
+#include "core/data/Interrupcao.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/ErrosGeracao.h"
 #include "generators/common/PedidoGeracao.h"
@@ -45,7 +46,8 @@ public:
     QAbstractItemModel& ModeloStatus() { return mtbGerando; }
 
     // Stop flag ("Cancelar"); reset at the start of every run.
-    bool Parar() const { return m_parar.load(std::memory_order_relaxed); }
+    // Also once the program was asked to stop (SIGINT, SIGTERM).
+    bool Parar() const { return m_parar.load(std::memory_order_relaxed) || Interrupcao::Pedida(); }
     void setParar(bool v) { m_parar.store(v, std::memory_order_relaxed); }
 
     TUsaAnexosCadObra UsaAnexos() const { return m_usaAnexos; }

@@ -8,6 +8,7 @@
 #include "core/Dialogo.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
+#include "core/data/Interrupcao.h"
 #include "core/data/WorkFolder.h"
 #include "core/dmFD.h"
 #include "core/frmAppException.h"
@@ -925,27 +926,6 @@ TPedidoGeracao TFrmGerador::MontaPedido() const {
     return p;
 }
 
-namespace {
-
-// Why `pasta` cannot take the run's files (empty when it can): a folder the picker would refuse,
-// or one the system does not let us write into, with the system's reason.
-QString MotivoPastaRecusada(const QString& pasta) {
-    if (!PastaSelecionavel(pasta))
-        return MensagemPastaInvalida();
-    QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral(".gravacao_XXXXXX")));
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0) {
-        const int erro = errno;
-        return QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta + QLatin1Char('\n') +
-               QString::fromLocal8Bit(std::strerror(erro));
-    }
-    ::close(fd);
-    ::unlink(modelo.constData());
-    return {};
-}
-
-} // namespace
-
 bool TFrmGerador::PodeGerar() {
     // Each refusal says why and puts the focus where the user puts it right.
     const std::shared_ptr<IResponse> r = NovaResposta();
@@ -1025,6 +1005,9 @@ void TFrmGerador::BtnGerarClick() {
     repaint();
     if (fim && fim->falha)
         erro = fim->falha;
+    // A run stopped by a signal ends the program: its log says so, no dialog waits for the user.
+    if (Interrupcao::Pedida())
+        return;
     if (erro)
         MarcaInterrompidos();
     if (erro)

@@ -3,7 +3,13 @@
 #include "app/Principal.h"
 #include "app/Programa.h"
 
+#include "generators/tela/frmGerador.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -13,10 +19,38 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 const char* kFilho = "VORM_TESTE_FILHO_SINAIS";
+// Set in the child that starts a run and is signalled while the run is in progress; holds the
+// output folder.
+const char* kFilhoGerando = "VORM_TESTE_FILHO_GERANDO";
+
+// In the child: starts a run of every layout and, from inside the run (its progress lets the event
+// loop in), sends the signal to itself; says so, or that the run ended without letting it in.
+void geraESinaliza(TFrmPrincipal* p) {
+    QWidget* tela = p->Filho() ? p->Filho()->widget() : nullptr;
+    auto* gerador = qobject_cast<TFrmGerador*>(tela);
+    if (!gerador)
+        return;
+    tela->findChild<QComboBox*>("CbMes")->setCurrentIndex(2);
+    tela->findChild<QCheckBox*>("ckPastas")->setChecked(false);
+    tela->findChild<QLineEdit*>("edCaminho")->setText(qEnvironmentVariable(kFilhoGerando));
+    tela->findChild<QCheckBox*>("CkTodos")->setChecked(true);
+    auto* vigia = new QTimer(p);
+    QObject::connect(vigia, &QTimer::timeout, p, [gerador, vigia] {
+        if (!gerador->EmExecucao())
+            return;
+        vigia->stop();
+        std::printf("\nSINAL\n");
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGTERM);
+    });
+    vigia->start(1);
+    QTimer::singleShot(0, p, [tela] { tela->findChild<QPushButton*>("BtnGerar")->click(); });
+}
 
 // In the child: once the main window is up, opens the generator screen, types an entity as the
 // user would, and tells the parent it may send the signal.
@@ -28,6 +62,10 @@ void preparaFilho() {
                 QWidget* tela = p->Filho() ? p->Filho()->widget() : nullptr;
                 if (auto* e = tela ? tela->findChild<QLineEdit*>("edEmpresa") : nullptr)
                     e->setText("7");
+                if (!qEnvironmentVariableIsEmpty(kFilhoGerando)) {
+                    geraESinaliza(p);
+                    return;
+                }
                 std::printf("\nPRONTO\n");
                 std::fflush(stdout);
                 return;
@@ -113,4 +151,38 @@ TEST_F(ProgramaSinaisTest, TerminoEInterrupcaoEncerramComoSairEGuardamAConfigura
         EXPECT_TRUE(texto.contains("[RAMOXXML]\r\nEMPRESA=7\r\n")) << texto.toStdString();
         EXPECT_TRUE(texto.contains("CODAUDESP=")) << texto.toStdString();
     }
+}
+
+// SIGTERM during a run stops the run as "Cancelar" does and more: its log says it was interrupted,
+// no file of the run is left (whole-old or absent), nor its temporary folders; the program ends with
+// 128 + the signal instead of as "Sair".
+TEST_F(ProgramaSinaisTest, SinalDuranteAGeracaoInterrompeComoCancelar) {
+    const QString exe = QFileInfo("/proc/self/exe").symLinkTarget();
+    const QString saida = tmp.path() + "/saida";
+    QDir().mkpath(saida);
+    settingsAno("2026");
+    QProcess filho;
+    QProcessEnvironment env = ambienteFilho();
+    env.insert(kFilhoGerando, saida);
+    filho.setProcessEnvironment(env);
+    filho.start(exe, {"--gtest_filter=ProgramaFilho.ExecutaOPrograma"});
+    ASSERT_TRUE(filho.waitForStarted(10000));
+    const bool terminou = filho.waitForFinished(120000);
+    if (!terminou) {
+        filho.kill();
+        filho.waitForFinished(10000);
+    }
+    const QByteArray out = filho.readAllStandardOutput();
+    const QByteArray err = filho.readAllStandardError();
+    ASSERT_TRUE(terminou) << "the program kept running after the signal";
+    ASSERT_TRUE(out.contains("\nSINAL\n")) << "the run never let the event loop in:\n" << out.toStdString();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 128 + SIGTERM) << err.toStdString();
+
+    QFile log(tmp.path() + "/trabalho/LOG_ERROS.XML");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << err.toStdString();
+    const QString texto = QString::fromLatin1(log.readAll()).replace("&#199;", "Ç").replace("&#195;", "Ã").replace("&#231;", "ç").replace("&#227;", "ã");
+    EXPECT_TRUE(texto.contains("FALHA NA GERAÇÃO: execução interrompida pelo sinal SIGTERM")) << texto.toStdString();
+    EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "");
+    EXPECT_TRUE(QDir(tmp.path() + "/trabalho").entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -152,7 +152,8 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
     }
 }
 
-// A database on a read-only file system: the engine's refusal reaches the user.
+// A database on a read-only file system is said to be read-only, not missing, naming the file; the
+// engine's refusal follows.
 TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
     const QString base = criaContabil("2026", kCliente);
     settingsAno("2026");
@@ -168,8 +169,10 @@ TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
     ASSERT_EQ(::mount(nullptr, pasta.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
     EXPECT_THROW(TDM dm, EAplicacaoFinalizada);
     ASSERT_EQ(caixas.size(), 1u);
-    EXPECT_TRUE(caixas[0].texto.startsWith("Base de Dados do sistema não encontrada VORM2026.FDB" + kFim +
-                                           "\r\rMotivo: "));
+    EXPECT_TRUE(caixas[0].texto.startsWith(
+        "Base de Dados do sistema somente para leitura VORM2026.FDB!!! O arquivo não pode ser gravado: libere a "
+        "gravação no arquivo e na pasta dele e tente novamente. O Sistema será finalizado.\r\rMotivo: "))
+        << caixas[0].texto.toStdString();
     EXPECT_TRUE(caixas[0].texto.contains(base)) << caixas[0].texto.toStdString();
     EXPECT_TRUE(caixas[0].texto.contains("read-write")) << caixas[0].texto.toStdString();
 }

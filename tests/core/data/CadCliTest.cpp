@@ -1,4 +1,5 @@
 #include "core/data/CadCli.h"
+#include "core/data/ConvertError.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "tools/banco/TempDatabase.h"
@@ -356,3 +357,27 @@ TEST(CadCliParametroSemChave, OlderTableWithoutKeyStillAnswers) {
 }
 
 } // namespace
+
+// The exercise of the client record as a year; anything else is refused in Portuguese, naming the
+// table, the column and the value read.
+TEST(ExercicioCadCli, AnoOuMotivoEmPortugues) {
+    EXPECT_EQ(ExercicioCadCli("2026"), 2026);
+    EXPECT_EQ(ExercicioCadCli(" 2025 "), 2025);
+    const std::pair<const char*, const char*> recusados[] = {
+        {"2O26", "não é um número: \"2O26\""},
+        {"20 26", "não é um número: \"20 26\""},
+        {"", "está vazio"},
+        {"   ", "está vazio"},
+    };
+    for (const auto& [valor, motivo] : recusados) {
+        SCOPED_TRACE(valor);
+        try {
+            ExercicioCadCli(valor);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.message().contains("tabela CADCLI, campo MEXER")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(motivo))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains("valid integer"));
+        }
+    }
+}

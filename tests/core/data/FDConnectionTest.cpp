@@ -301,6 +301,12 @@ TEST(DbErrorKind, EngineErrorsByKind) {
                              335544344L)
                   .kind(),
               DbErrorKind::Other);
+    // A file that can only be read, and the same code refusing an SQL privilege.
+    EXPECT_EQ(EDatabaseError(QStringLiteral("no permission for read-write access to database /b/X.FDB"), 335544352L)
+                  .kind(),
+              DbErrorKind::ReadOnly);
+    EXPECT_EQ(EDatabaseError(QStringLiteral("no permission for INSERT access to TABLE T"), 335544352L).kind(),
+              DbErrorKind::Other);
 
     // `other` changes the row and commits while `c` waits on it: `c` cannot go on.
     t.other->StartTransaction();

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -128,4 +130,47 @@ TEST(GravaArquivoDiscoCheio, ParteGrandeNoDiscoCheioMantemOArquivoAntigo) {
     }
     EXPECT_EQ(le(alvo), "antigo");
     EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{"EMPENHO.XML"});
+}
+
+// One spelling per name: whichever way a file is written, the same name in other letter cases goes
+// from its folder, and nothing else does (a longer name, a folder of that name, another folder).
+TEST(GravaArquivo, GravarApagaAsOutrasGrafiasDoNomeESoElas) {
+    using Grava = std::function<void(const QString&)>;
+    const std::vector<std::pair<const char*, Grava>> formas = {
+        {"inteiro", [](const QString& c) { GravaArquivoInteiro(c, QByteArray("novo")); }},
+        {"por outro", [](const QString& c) {
+             GravaArquivoPor(c, [](const QString& t) {
+                 QFile f(t);
+                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                 f.write("novo");
+             });
+         }},
+        {"em partes", [](const QString& c) {
+             TGravacaoEmPartes g(c);
+             ASSERT_EQ(g.acrescenta("novo"), 0);
+             g.confirma();
+         }},
+    };
+    for (const auto& [nome, grava] : formas) {
+        SCOPED_TRACE(nome);
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        for (const char* outro : {"PPA.XML", "ppa.xml", "Ppa.Xml", "PPA.xml.bak", "PPAX.xml"}) {
+            QFile f(d.filePath(outro));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("antigo");
+        }
+        ASSERT_TRUE(d.mkdir("ppa.XmL"));
+        ASSERT_TRUE(d.mkpath("sub"));
+        QFile ao(d.filePath("sub/PPA.XML"));
+        ASSERT_TRUE(ao.open(QIODevice::WriteOnly));
+        ao.close();
+        grava(d.filePath("PPA.xml"));
+        EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"PPA.xml", "PPA.xml.bak", "PPAX.xml", "ppa.XmL", "sub"}));
+        EXPECT_TRUE(QFile::exists(d.filePath("sub/PPA.XML")));
+        QFile f(d.filePath("PPA.xml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "novo");
+    }
 }

@@ -128,6 +128,22 @@ TEST_F(IniFileTest, YoungContentIsReadEveryCall) {
     }
 }
 
+// A run that starts right after the file changed reads it once, not at every look-up; a rewrite in
+// place of the same size within the time stamps' granularity is still seen, with one reading more.
+TEST_F(IniFileTest, YoungContentIsReadOncePerChange) {
+    writeBytes(path(), "[VORM]\r\nano=2025\r\n[RAMOXXML]\r\nEMPRESA=1\r\n");
+    const int antes = TIniFile::LeiturasDoDisco();
+    for (int i = 0; i < 130; ++i) {
+        ASSERT_EQ(TIniFile(path()).ReadString("VORM", "ano", ""), "2025");
+        ASSERT_EQ(TIniFile(path()).ReadString("RAMOXXML", "EMPRESA", ""), "1");
+    }
+    EXPECT_EQ(TIniFile::LeiturasDoDisco() - antes, 1);
+    writeBytes(path(), "[VORM]\r\nano=2026\r\n[RAMOXXML]\r\nEMPRESA=1\r\n");
+    for (int i = 0; i < 130; ++i)
+        ASSERT_EQ(TIniFile(path()).ReadString("VORM", "ano", ""), "2026");
+    EXPECT_EQ(TIniFile::LeiturasDoDisco() - antes, 2);
+}
+
 // Saved by an editor as UTF-8 with a byte-order mark: the mark does not hide the first section, the
 // text is UTF-8, and a write keeps the mark and the encoding.
 TEST_F(IniFileTest, Utf8WithByteOrderMark) {

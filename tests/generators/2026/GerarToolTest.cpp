@@ -125,6 +125,11 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
         {"opção curta desconhecida", base("03") << "-x", "gerar: opção desconhecida: -x"},
         {"opção sem valor", {"--config", cfg, "--entidade", "1", "--mes"}, "gerar: falta o valor da opção --mes"},
         {"argumento solto", base("03") << "balancont", "gerar: argumento não reconhecido: balancont"},
+        // As the screen refuses them: the root, and a folder the system does not let us write into.
+        {"pasta raiz", {"--config", cfg, "--entidade", "1", "--mes", "03", "--pasta", "/"},
+         "Diretório Selecionado Não Existe ou Caminho Inválido!"},
+        {"pasta sem gravação", {"--config", cfg, "--entidade", "1", "--mes", "03", "--pasta", "/proc"},
+         "Não foi possível gravar os arquivos na pasta"},
     };
     for (const Caso& c : casos) {
         const Saida s = gerar(c.args);
@@ -133,6 +138,7 @@ TEST_F(GerarToolTest, WhatCannotRunEndsWithAMessageAndNonZero) {
         EXPECT_FALSE(s.out.contains("Com Sucesso")) << c.nome;
     }
     EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
+    EXPECT_FALSE(QFile::exists("/BALANCONT.xml"));
 
     // A folder whose name is not UTF-8 would be read as another folder: refused, nothing created.
     const QString pai = tmp.path() + "/novas";
@@ -398,3 +404,36 @@ TEST_F(Gerar2024ToolTest, ClosingPeriodWritesBothBalanceFilesOfThe2024Module) {
 
 } // namespace ate2024
 } // namespace
+
+// A client record whose exercise is no number: the reason in Portuguese, naming the table's column
+// and the value read.
+TEST_F(GerarToolTest, ExercicioDoClienteQueNaoEhNumero) {
+    for (const char* mexer : {"2O26", ""}) {
+        SCOPED_TRACE(mexer);
+        TFDConnection c;
+        c.DatabaseName = bases + "ARQ2026/VORM2026.FDB";
+        c.UserName = TempDatabase::user();
+        c.Password = TempDatabase::password();
+        TFDQuery(&c).ExecSQL(QStringLiteral("UPDATE CADCLI SET MEXER = '%1'").arg(mexer));
+        c.Close();
+        const Saida s = gerar(base("03") << "--layouts" << "balancont");
+        EXPECT_GT(s.codigo, 0);
+        EXPECT_TRUE(s.err.contains("tabela CADCLI, campo MEXER")) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(*mexer ? QStringLiteral("\"2O26\"") : QStringLiteral("está vazio")))
+            << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains("valid integer")) << s.err.toStdString();
+    }
+}
+
+// Last month's file in another letter case goes when this month's is written; nothing else does.
+TEST_F(GerarToolTest, OutrasGrafiasDoArquivoSaemDaPasta) {
+    QDir().mkpath(saidaPasta);
+    for (const char* n : {"BALANCONT.XML", "balancont.xml", "BALANCONT.xml.bak"}) {
+        QFile f(saidaPasta + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+    }
+    ASSERT_EQ(gerar(base("03") << "--layouts" << "balancont").codigo, 0);
+    EXPECT_EQ(QDir(saidaPasta).entryList({"balancont*"}, QDir::Files, QDir::Name),
+              (QStringList{"BALANCONT.xml", "BALANCONT.xml.bak"}));
+}
