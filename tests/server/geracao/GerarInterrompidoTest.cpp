@@ -148,8 +148,9 @@ protected:
             ASSERT_NE(it, bons.end()) << "unexpected file " << nome.toStdString();
             EXPECT_EQ(bytes, it->second) << nome.toStdString() << " is not the last good one";
         }
-        if (!sobras)
+        if (!sobras) {
             EXPECT_EQ(QDir(trabalho).entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).size(), 0);
+        }
     }
 
     static inline ServidorFirebird* servidor = nullptr;
@@ -198,8 +199,9 @@ TEST_F(GerarInterrompidoTest, SegundoSinalEncerraNaHora) {
             ::kill(p.processId(), SIGTERM);
         });
         ASSERT_TRUE(f.terminou);
-        if (f.codigo != 0)
+        if (f.codigo != 0) {
             EXPECT_EQ(f.codigo, 128 + SIGTERM) << f.err.toStdString();
+        }
         confereArquivos(true);
     }
     // The next run removes what the ended ones left.
