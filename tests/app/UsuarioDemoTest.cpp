@@ -8,7 +8,6 @@
 #include "core/DM.h"
 #include "core/data/Interposer.h"
 #include "generators/anexos/GestorAnexosDireto.h"
-#include "tools/banco/ScriptsDemo.h"
 #include "tools/banco/UsuarioDemo.h"
 
 namespace {
@@ -37,16 +36,7 @@ protected:
     }
     // The demo's database of `ano`, as the demo builder fills it.
     void demo(const QString& ano) {
-        const QString base = criaContabil(ano, {});
-        TFDConnection c;
-        c.DatabaseName = base;
-        c.UserName = TempDatabase::user();
-        c.Password = TempDatabase::password();
-        c.Open();
-        for (const auto& [arquivo, texto] : ScriptsDemo(ano))
-            RunSqlScript(c, texto);
-        UsuarioDemo::Registra(c);
-        c.Close();
+        criaDemo(ano, [](TFDConnection& c) { UsuarioDemo::Registra(c); });
         settingsAno(ano);
     }
 

@@ -6,6 +6,7 @@
 #include "core/data/FDQuery.h"
 #include "core/data/SqlScript.h"
 #include "support/MensagensSimples.h"
+#include "tools/banco/ScriptsDemo.h"
 #include "tools/banco/TempDatabase.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // One message box as the user would have seen it.
@@ -95,6 +97,21 @@ protected:
     }
     QString criaContabil(const QString& ano, const QString& dados) {
         return criaBanco("ARQ" + ano + "/VORM" + ano + ".FDB", "accounting", dados);
+    }
+    // The accounting database of exercise `ano` with the demo's scripts; `depois` runs on it last.
+    QString criaDemo(const QString& ano, const std::function<void(TFDConnection&)>& depois = {}) {
+        const QString base = criaContabil(ano, {});
+        TFDConnection c;
+        c.DatabaseName = base;
+        c.UserName = TempDatabase::user();
+        c.Password = TempDatabase::password();
+        c.Open();
+        for (const auto& [arquivo, texto] : ScriptsDemo(ano))
+            RunSqlScript(c, texto);
+        if (depois)
+            depois(c);
+        c.Close();
+        return base;
     }
     // First column of the first row, as text.
     QString valor(const QString& path, const QString& sql) {

@@ -6,7 +6,6 @@
 #include "core/DMFixture.h"
 #include "core/ui/LocalizaDespesa.h"
 #include "core/ui/Responsavel.h"
-#include "tools/banco/ScriptsDemo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,19 +22,6 @@ protected:
     void SetUp() override {
         AppTeste();
         DMFixture::SetUp();
-    }
-    // The accounting database of exercise `ano` with the demo's scripts.
-    QString criaDemo(const QString& ano) {
-        const QString base = criaContabil(ano, {});
-        TFDConnection c;
-        c.DatabaseName = base;
-        c.UserName = TempDatabase::user();
-        c.Password = TempDatabase::password();
-        c.Open();
-        for (const auto& [arquivo, texto] : ScriptsDemo(ano))
-            RunSqlScript(c, texto);
-        c.Close();
-        return base;
     }
     // Notes what the budget-unit search lists, then picks the unit whose code is `codigo`.
     void escolheUnidade(const QString& codigo) {
