@@ -7,6 +7,7 @@
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 #include "core/frmAppException.h"
 #include "core/text/GlobaisDM.h"
 
@@ -83,9 +84,9 @@ FalhaAbertura abreComoTeste(TFDConnection& c) {
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return {e.message(), e.kind() == DbErrorKind::InUse};
+        return {MotivoEmPortugues(e.message()), e.kind() == DbErrorKind::InUse};
     } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what())};
+        return {MotivoEmPortugues(QString::fromUtf8(e.what()))};
     }
 }
 
