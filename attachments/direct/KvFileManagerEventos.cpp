@@ -7,6 +7,7 @@
 #include "core/Folra.h"
 #include "core/Utility.h"
 #include "core/data/FDQuery.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/Interposer.h"
 
 #include <QBuffer>
@@ -43,9 +44,9 @@ QString gravaComHash(const TPastaPrivadaFolra& pasta, const QByteArray& bytes, c
     }
     try {
         return pasta.Grava(hash + extensao, bytes);
-    } catch (const std::exception&) {
-        throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\".")
-                                 .arg(QDir(pasta.Caminho()).filePath(hash + extensao)));
+    } catch (const EGravaArquivo& e) {
+        throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                 .arg(QDir(pasta.Caminho()).filePath(hash + extensao), e.motivo()));
     }
 }
 
