@@ -73,9 +73,11 @@ int THitsEmCurso::EmCurso() const {
 }
 
 bool THitsEmCurso::Encerra(std::chrono::milliseconds espera) {
-    fEncerrando = true;
+    // The hits in flight get the whole wait to finish; only those still running after it give up.
     std::unique_lock trava(fMutex);
-    return fFim.wait_for(trava, espera, [this] { return fEmCurso == 0; });
+    const bool nenhum = fFim.wait_for(trava, espera, [this] { return fEmCurso == 0; });
+    fEncerrando = true;
+    return nenhum;
 }
 
 // ---- application info ----

@@ -27,7 +27,8 @@ public:
     void Termina();
     int EmCurso() const;
     bool Encerrando() const { return fEncerrando.load(); }
-    // Asks the hits to give up and waits up to `espera` for their threads; true when none is left.
+    // Waits up to `espera` for the hits' threads, then asks those still running to give up; true
+    // when none was left.
     bool Encerra(std::chrono::milliseconds espera);
 
 private:

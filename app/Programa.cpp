@@ -68,8 +68,8 @@ int ExecutaPrograma(int argc, char** argv) {
     CarregaTraducoes(app);
     InstalaKitDialogos();
     Interposer::Init(app.arguments(), LeVariavelAmbiente(QStringLiteral("VORM_CHAVE_DESENVOLVEDOR")));
-    // Page views and exceptions are reported from here on; hits still running when the program
-    // ends get a short grace and then give up.
+    // Page views are reported from here on (the module's only hit); hits still running when the
+    // program ends get up to 500 ms, then give up.
     TSessaoGoogleAnalytics analytics;
 
     int codigoFinal = 0;

@@ -5,6 +5,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FileCase.h"
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -271,7 +272,7 @@ QString ConfiguracaoBancoAusente(const QString& ACodigo) {
                 .arg(arquivo);
         if (!f.open(QIODevice::ReadOnly))
             return QStringLiteral("o arquivo de configuração %1 não pode ser lido: %2.")
-                .arg(arquivo, f.errorString());
+                .arg(arquivo, MotivoEmPortugues(f.errorString()));
         f.close();
         const Config c;
         const QString codigo = ACodigo.toUpper();
@@ -316,9 +317,9 @@ QString MotivoFalhaConexao(const QString& AArquivo, const QString& ACodigo) {
         cnx.Close();
         return {};
     } catch (const EDatabaseError& e) {
-        return e.message();
+        return MotivoEmPortugues(e.message());
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return MotivoEmPortugues(QString::fromUtf8(e.what()));
     } catch (...) {
         return QStringLiteral("erro desconhecido ao abrir a base de dados.");
     }

@@ -7,6 +7,7 @@
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 #include "core/frmAppException.h"
 #include "core/text/GlobaisDM.h"
 
@@ -94,9 +95,9 @@ FalhaAbertura abreComoTeste(TFDConnection& c) {
         c.Open();
         return {};
     } catch (const EDatabaseError& e) {
-        return {e.message(), e.kind()};
+        return {MotivoEmPortugues(e.message()), e.kind()};
     } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what())};
+        return {MotivoEmPortugues(QString::fromUtf8(e.what()))};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/GravaArquivo.h"
 #include "core/data/Interposer.h"
+#include "core/data/MotivoErro.h"
 #include "core/data/WorkFolder.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 TFolraConfigSingleton::TFolraConfigSingleton() {
@@ -174,10 +177,38 @@ void TclRep::getFolra(const QString& pasta, const QJsonObject& parametros, QStri
     }
     saida = p.readAll();
     resposta = QString::fromLocal8Bit(saida);
+    // The tool's answer is its contract: a trimmed "OK" is success whatever its exit code.
+    if (p.exitStatus() == QProcess::NormalExit && resposta.trimmed().toUpper() == u"OK")
+        return;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         resposta = QStringLiteral("O programa de assinatura terminou com erro (código %1): %2")
                        .arg(p.exitCode())
                        .arg(resposta.trimmed());
+}
+
+TPastaPrivadaFolra::TPastaPrivadaFolra() {
+    const QString base = TFolraConfigSingleton::GetInstance().PastaTemporaria();
+    QDir().mkpath(base);
+    // mkdtemp makes the folder with mode 0700 itself: no moment in which others may enter it.
+    QByteArray modelo = QFile::encodeName(QDir(base).filePath(QStringLiteral("assinatura.XXXXXX")));
+    if (!::mkdtemp(modelo.data())) {
+        const int erro = errno;
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta temporária da assinatura em "
+                                                "\"%1\": %2")
+                                     .arg(base, MotivoSistema(erro))
+                                     .toStdString());
+    }
+    m_caminho = QFile::decodeName(modelo);
+}
+
+TPastaPrivadaFolra::~TPastaPrivadaFolra() {
+    QDir(m_caminho).removeRecursively();
+}
+
+QString TPastaPrivadaFolra::Grava(const QString& nome, const QByteArray& bytes) const {
+    const QString caminho = QDir(m_caminho).filePath(nome);
+    GravaArquivoInteiro(caminho, bytes, 0600);
+    return caminho;
 }
 
 QString ExecutarFolra(const QJsonObject& parametros) {

@@ -33,9 +33,10 @@ private:
 class TclRep {
 public:
     // Runs the tool in `pasta` with the parameters as one scrambled argument and answers what it
-    // printed. A tool that cannot be started, ends with an error or passes the time limit
-    // (setting VORM_FOLRA_TEMPO, seconds, default 300; then it is killed) gives a message that
-    // callers, expecting "OK", report as the failure. The wait flag has no effect: it always waits.
+    // printed. A tool that cannot be started, passes the time limit (setting VORM_FOLRA_TEMPO,
+    // seconds, default 300; then it is killed) or ends with an error code without answering "OK"
+    // gives a message that callers, expecting "OK", report as the failure. The wait flag has no
+    // effect: it always waits.
     static void getFolra(const QString& pasta, const QJsonObject& parametros, QString& resposta,
                          bool aguarda = true);
     // Each UTF-16 unit of the text xor-ed with the key's unit at the same position (the key
@@ -54,6 +55,24 @@ public:
     // started with the developer switch as its first argument, when the tool carries no version
     // or when the copy cannot be made in its folder.
     static QString ProgramaExecutado(const QString& pasta, const QString& programa);
+};
+
+// A folder for the files handed to the signing tool (the certificate, the document, the signed
+// copy): made fresh in the temporary folder with mode 0700, its files written with mode 0600 from
+// their creation, removed with everything in it when the object goes. Raises std::runtime_error
+// when the folder cannot be made.
+class TPastaPrivadaFolra {
+public:
+    TPastaPrivadaFolra();
+    ~TPastaPrivadaFolra();
+    TPastaPrivadaFolra(const TPastaPrivadaFolra&) = delete;
+    TPastaPrivadaFolra& operator=(const TPastaPrivadaFolra&) = delete;
+    const QString& Caminho() const { return m_caminho; }
+    // Writes the bytes whole as `nome` in the folder (EGravaArquivo on failure); answers its path.
+    QString Grava(const QString& nome, const QByteArray& bytes) const;
+
+private:
+    QString m_caminho;
 };
 
 // Starts the signing tool with these parameters and answers its output (trimmed "OK" in any case

@@ -1,6 +1,7 @@
 #include "core/Utility.h"
 
 #include "core/data/GravaArquivo.h"
+#include "core/data/MotivoErro.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -203,7 +204,8 @@ QByteArray TVormUtil::MemoryStreamToString(const QBuffer& MS) {
 QString TVormUtil::MD5(const QString& AFileName) {
     QFile f(AFileName);
     if (!f.open(QIODevice::ReadOnly))
-        throw fileError(QStringLiteral("Não foi possível abrir o arquivo"), AFileName, f.errorString());
+        throw fileError(QStringLiteral("Não foi possível abrir o arquivo"), AFileName,
+                        MotivoEmPortugues(f.errorString()));
     return MD5(f);
 }
 

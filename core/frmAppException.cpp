@@ -9,6 +9,7 @@
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,16 @@ QString& contatoSuporte() {
 void caixa(const QString& texto, TIconeMensagem icone = TIconeMensagem::Informacao,
            const QString& titulo = kAtencao) {
     MostraMensagem(texto, titulo, icone);
+}
+
+// The words are looked for in the original text without regard to case, never in an upper-cased
+// copy: upper-casing may lengthen a text ("ß" becomes "SS") and move every position after it.
+bool contem(const QString& texto, QLatin1String palavra) {
+    return texto.contains(palavra, Qt::CaseInsensitive);
+}
+
+qsizetype posicao(const QString& texto, QLatin1String palavra) {
+    return texto.indexOf(palavra, 0, Qt::CaseInsensitive);
 }
 
 // Text between the first pair of single quotes at or after `de`.
@@ -88,9 +99,8 @@ QString mensagemFaixa(const QString& msg) {
 }
 
 void verificaMensagemBanco(const QString& msg, Reconexao tipo) {
-    const QString U = msg.toUpper();
     const bool temField = msg.contains(QLatin1String("Field"));
-    if (temField && U.contains(QLatin1String("NOT FOUND"))) {
+    if (temField && contem(msg, QLatin1String("NOT FOUND"))) {
         const qsizetype p = msg.indexOf(QLatin1String("Field"));
         const QString tabela = msg.left(qMax<qsizetype>(0, p - 2));
         const QString campo = entreAspasSimples(msg, p + 5);
@@ -102,7 +112,7 @@ void verificaMensagemBanco(const QString& msg, Reconexao tipo) {
                       "resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo "
                       "\"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
               TIconeMensagem::Informacao, kEstrutura);
-    } else if (temField && U.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
+    } else if (temField && contem(msg, QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
         const QString campo = entreAspasSimples(msg, msg.indexOf(QLatin1String("Field")) + 5);
         caixa(QStringLiteral("O Tipo do Campo \"") + campo +
                   QStringLiteral(
@@ -158,17 +168,16 @@ void verificaMensagemBanco(const QString& msg, Reconexao tipo) {
             "conteúdo anterior"));
     } else if (msg.contains(QLatin1String("is not a valid value for field"))) {
         caixa(mensagemFaixa(msg));
-    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+    } else if (contem(msg, QLatin1String("UNABLE TO COMPLETE"))) {
         caixa(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         reconecta(tipo);
     } else if (!msg.isEmpty()) {
-        caixa(msg);
+        caixa(MotivoEmPortugues(msg));
     }
 }
 
 void verificacoesGerais(const QString& msg) {
-    const QString U = msg.toUpper();
-    if (U.contains(QLatin1String("TABLE UNKNOWN"))) {
+    if (contem(msg, QLatin1String("TABLE UNKNOWN"))) {
         QString tabela = msg.mid(14);
         if (const qsizetype lf = tabela.indexOf(u'\n'); lf >= 0)
             tabela.truncate(lf);
@@ -180,8 +189,8 @@ void verificacoesGerais(const QString& msg) {
                       "\"Definição das tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet "
                       "no site. "),
               TIconeMensagem::Informacao, kEstrutura);
-    } else if (U.contains(QLatin1String("COLUMN UNKNOWN"))) {
-        QString campo = msg.mid(U.indexOf(QLatin1String("UNKNOWN")) + 8, 20000);
+    } else if (contem(msg, QLatin1String("COLUMN UNKNOWN"))) {
+        QString campo = msg.mid(posicao(msg, QLatin1String("UNKNOWN")) + 8, 20000);
         if (const qsizetype lf = campo.indexOf(u'\n'); lf >= 0)
             campo.truncate(lf);
         caixa(QStringLiteral("O Campo \"") + campo +
@@ -192,7 +201,7 @@ void verificacoesGerais(const QString& msg) {
                       "tabelas\"-\"TABDEF\" através do módulo \"atualizador automático via internet\" ou "
                       "pelo site."),
               TIconeMensagem::Informacao, kEstrutura);
-    } else if (U.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+    } else if (contem(msg, QLatin1String("UNABLE TO COMPLETE"))) {
         caixa(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + msg);
         reconecta(Reconexao::C);
     } else {
@@ -236,10 +245,10 @@ void caixaReconcile(const QString& texto, const QString& titulo) {
 
 QString MensagemDaExcecao(const std::exception& e) {
     if (const auto* db = dynamic_cast<const EDatabaseError*>(&e))
-        return db->message();
+        return MotivoEmPortugues(db->message());
     if (const auto* cv = dynamic_cast<const EConvertError*>(&e))
-        return cv->message();
-    return QString::fromUtf8(e.what());
+        return MotivoEmPortugues(cv->message());
+    return MotivoEmPortugues(QString::fromUtf8(e.what()));
 }
 
 TfrmAppException& TfrmAppException::Instancia() {
@@ -297,7 +306,7 @@ void TfrmAppException::AppException(const std::exception& E) {
         caixa(
             QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
                            "permitida! O seguinte Erro Ocorreu:") +
-            cv->message());
+            MotivoEmPortugues(cv->message()));
         return;
     }
     verificacoesGerais(MensagemDaExcecao(E));
@@ -370,12 +379,13 @@ QString TrechoAteAspas(qsizetype inicio, const QString& texto) {
 }
 
 bool TrataErroReconcile(const QString& erro) {
+    // Shown as the upper-cased text by two of the boxes; never used for positions.
     const QString U = erro.toUpper();
     bool reportado = false;
 
-    if (U.contains(QLatin1String("UNQ1_DESCON_DETALHE")) &&
-        U.contains(QLatin1String("_RECEIT_DESCON_DETALHE")) && U.contains(QLatin1String("_DESCSUB")) &&
-        U.contains(QLatin1String("_SUBORD"))) {
+    if (contem(erro, QLatin1String("UNQ1_DESCON_DETALHE")) &&
+        contem(erro, QLatin1String("_RECEIT_DESCON_DETALHE")) && contem(erro, QLatin1String("_DESCSUB")) &&
+        contem(erro, QLatin1String("_SUBORD"))) {
         try {
             auto c = conexaoPropria();
             const QString receita = parametroContas(*c, QStringLiteral("RECEITA_DETALHE"));
@@ -398,7 +408,7 @@ bool TrataErroReconcile(const QString& erro) {
             reportado = false;
         }
     }
-    if (U.contains(QLatin1String("DEADLOCK"))) {
+    if (contem(erro, QLatin1String("DEADLOCK"))) {
         caixaReconcile(
             QStringLiteral(
                 "Ocorreram Problemas com conflito de transação! \r\rTente novamente! Se persistir o "
@@ -408,7 +418,7 @@ bool TrataErroReconcile(const QString& erro) {
             kAtencao);
         reportado = true;
     }
-    if (const qsizetype p = U.indexOf(QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {
+    if (const qsizetype p = posicao(erro, QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {
         caixaReconcile(
             QStringLiteral(
                 "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo "
@@ -417,7 +427,7 @@ bool TrataErroReconcile(const QString& erro) {
             kErro);
         reportado = true;
     }
-    if (const qsizetype p = U.indexOf(QLatin1String("FK_")); p >= 0) {
+    if (const qsizetype p = posicao(erro, QLatin1String("FK_")); p >= 0) {
         caixaReconcile(
             QStringLiteral(
                 "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando "
@@ -426,7 +436,7 @@ bool TrataErroReconcile(const QString& erro) {
             kErro);
         reportado = true;
     }
-    if (U.contains(QLatin1String("UNIQUE INDEX")) || U.contains(QLatin1String("PK_"))) {
+    if (contem(erro, QLatin1String("UNIQUE INDEX")) || contem(erro, QLatin1String("PK_"))) {
         caixaReconcile(
             QStringLiteral(
                 "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será "
@@ -435,13 +445,13 @@ bool TrataErroReconcile(const QString& erro) {
             kErro);
         reportado = true;
     }
-    if (U.contains(QLatin1String("MUST HAVE A VALUE"))) {
+    if (contem(erro, QLatin1String("MUST HAVE A VALUE"))) {
         caixaReconcile(
             QStringLiteral("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor"),
             kErro);
         reportado = true;
     }
-    if (U.contains(QLatin1String("COLUMN UNKNOWN"))) {
+    if (contem(erro, QLatin1String("COLUMN UNKNOWN"))) {
         caixaReconcile(
             QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar "
                            "Atualização do TABDEF...\r\rPode ser Necessário Atualizar o Banco do Exercicio "
@@ -450,8 +460,9 @@ bool TrataErroReconcile(const QString& erro) {
             kErro);
         reportado = true;
     }
-    if (U.contains(QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!")) ||
-        U.contains(QStringLiteral("FALHA CATASTRÓFICA"))) {
+    if (erro.contains(QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DADOS BLOQUEADO!"),
+                      Qt::CaseInsensitive) ||
+        erro.contains(QStringLiteral("FALHA CATASTRÓFICA"), Qt::CaseInsensitive)) {
         try {
             auto c = conexaoPropria();
             TFDQuery q(c.get());
@@ -477,6 +488,6 @@ bool TrataErroReconcile(const QString& erro) {
         }
     }
     if (!reportado)
-        caixaReconcile(QStringLiteral("Ocorreram Problemas...\r") + erro, kErro);
+        caixaReconcile(QStringLiteral("Ocorreram Problemas...\r") + MotivoEmPortugues(erro), kErro);
     return true;
 }

@@ -34,7 +34,7 @@ public:
 };
 
 // The text of an error as the user reads it: a database or conversion error's own message, else
-// what() as UTF-8.
+// what() as UTF-8; the common reasons in Portuguese (see core/data/MotivoErro.h).
 QString MensagemDaExcecao(const std::exception& e);
 
 // Reports the error text of a failed save of a client dataset; always true (reported).

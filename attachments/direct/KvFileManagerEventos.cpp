@@ -7,6 +7,7 @@
 #include "core/Folra.h"
 #include "core/Utility.h"
 #include "core/data/FDQuery.h"
+#include "core/data/GravaArquivo.h"
 #include "core/data/Interposer.h"
 
 #include <QBuffer>
@@ -29,8 +30,9 @@ TPedeSenhaCertificado& pedeSenha() {
     return f;
 }
 
-// Writes bytes to a file named by their digest (or a new GUID when it cannot be had).
-QString gravaComHash(const QString& pasta, const QByteArray& bytes, const QString& extensao) {
+// Writes bytes to a file named by their digest (or a new GUID when it cannot be had), readable by
+// this user alone: the certificate and the document are for the signing tool only.
+QString gravaComHash(const TPastaPrivadaFolra& pasta, const QByteArray& bytes, const QString& extensao) {
     QString hash;
     try {
         QByteArray copia = bytes;
@@ -40,14 +42,12 @@ QString gravaComHash(const QString& pasta, const QByteArray& bytes, const QStrin
     } catch (const std::exception&) {
         hash = TVormUtil::GerarGUID(true);
     }
-    const QString caminho = QDir(pasta).filePath(hash + extensao);
-    // The certificate and the document are for the signing tool alone: readable by this user only.
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(bytes) != bytes.size() ||
-        !f.flush())
-        throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
-    return caminho;
+    try {
+        return pasta.Grava(hash + extensao, bytes);
+    } catch (const EGravaArquivo& e) {
+        throw EKvFileManager(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                 .arg(QDir(pasta.Caminho()).filePath(hash + extensao), e.motivo()));
+    }
 }
 
 } // namespace
@@ -159,22 +159,12 @@ void TKvFileManagerEventos::AssinarPDF(TKvFileManagerArquivo& arquivo) {
     if (QFileInfo(arquivo.Nome).suffix().toUpper() != u"PDF")
         return;
     const TFolraConfigSingleton& ferramenta = TFolraConfigSingleton::GetInstance();
-    const QString pasta = ferramenta.PastaTemporaria();
-    QDir().mkpath(pasta);
-    QStringList apagar;
-    struct Apaga {
-        QStringList& l;
-        ~Apaga() {
-            for (const QString& f : l)
-                QFile::remove(f);
-        }
-    } apaga{apagar};
+    // The certificate, the document and the signed copy live in a folder of this user's alone,
+    // removed with them whatever happens.
+    const TPastaPrivadaFolra pasta;
     const QString pfx = gravaComHash(pasta, FCertificadoCarregado, QStringLiteral(".pfx"));
-    apagar << pfx;
     const QString origem = gravaComHash(pasta, arquivo.Conteudo, QStringLiteral(".pdf"));
-    apagar << origem;
     const QString destino = origem.left(origem.size() - 4) + QStringLiteral("_assinado.pdf");
-    apagar << destino;
     QJsonObject pedido;
     pedido[QStringLiteral("ArqOrigem")] = origem;
     pedido[QStringLiteral("ArqDestino")] = destino;

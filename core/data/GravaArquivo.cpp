@@ -1,6 +1,7 @@
 #include "core/data/GravaArquivo.h"
 
 #include "core/data/FileCase.h"
+#include "core/data/MotivoErro.h"
 #include "core/data/Sobras.h"
 
 #include <QDir>
@@ -21,7 +22,9 @@ namespace {
 QMutex g_falhaMutex;
 std::function<int(const QString&)> g_falha;
 
-QString motivoSistema(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+QString motivoSistema(int erro) {
+    return MotivoSistema(erro);
+}
 
 bool nomeConfere(const char* variavel, const QString& caminho) {
     const QString nome = qEnvironmentVariable(variavel);

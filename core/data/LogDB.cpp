@@ -2,6 +2,7 @@
 
 #include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"
+#include "core/data/FDScripts.h"
 #include "core/data/FDQuery.h"
 #include "core/data/IniFile.h"
 #include "core/data/WorkFolder.h"
@@ -82,16 +83,20 @@ QString tipoConexao() {
         .ReadString(QStringLiteral("VORM"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
 }
 
+// The server's own version text, as the maintenance runner asks its services for it with the
+// connection's server, port, database and account; "" without an account.
 QString versaoServidor(TFDConnection& conexao) {
     if (conexao.UserName.trimmed().isEmpty())
         return QString();
     try {
-        TFDQuery q(&conexao);
-        q.Open(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') AS VRS FROM RDB$DATABASE"));
-        const QString v = q.FieldByName(u"VRS").AsString();
-        q.Close();
-        return v;
+        TFDScripts scripts;
+        scripts._paramsConfig.Server_Port_Database = conexao.DatabaseName;
+        scripts._paramsConfig.User_Name = conexao.UserName;
+        scripts._paramsConfig.Password = conexao.Password;
+        scripts.setParamsConfig();
+        return scripts.getVrsFD();
     } catch (const std::exception&) {
+        // A server that does not tell its version still gets the rest of the context.
         return QString();
     }
 }

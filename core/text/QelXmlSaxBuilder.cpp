@@ -1,6 +1,7 @@
 #include "core/text/QelXmlSaxBuilder.h"
 
 #include "core/data/GravaArquivo.h"
+#include "core/data/MotivoErro.h"
 #include "core/data/Win1252.h"
 #include "core/text/OitoUnidades.h"
 
@@ -648,7 +649,7 @@ void TQelXmlSaxBuilder::save() {
     if (FSpill) {
         try {
             if (const int erro = FSpill->acrescenta(QByteArrayView(buf.data(), len)))
-                throw EGravaArquivo(FFilename, QString::fromLocal8Bit(std::strerror(erro)));
+                throw EGravaArquivo(FFilename, MotivoSistema(erro));
             FSpill->confirma();
         } catch (const EGravaArquivo& e) {
             // The old file stays; the document comes back whole for a later save.

@@ -2,6 +2,7 @@
 
 #include "core/data/ConvertError.h"
 #include "core/data/FDQuery.h"
+#include "core/data/MotivoErro.h"
 #include "core/text/HelperString.h"
 #include "core/text/QelXmlSaxBuilder.h"
 
@@ -262,7 +263,8 @@ void TEscritorRegistros::recusa(TFDQuery& registro, int seq, const QString& moti
     const QString chave = chaveDo(registro, seq);
     const QString elemento = m_elementoAtual ? QString::fromLatin1(m_elementoAtual->nome) : QString();
     m_ctx.erro(3, m_def.arquivo, chave,
-               QStringLiteral("VALOR INVÁLIDO NO REGISTRO %1, ELEMENTO %2: %3").arg(chave, elemento, motivo),
+               QStringLiteral("VALOR INVÁLIDO NO REGISTRO %1, ELEMENTO %2: %3")
+                   .arg(chave, elemento, MotivoEmPortugues(motivo)),
                QStringLiteral("CORRIGIR O VALOR NO CADASTRO DE ORIGEM. ") + CR +
                    QStringLiteral(" O REGISTRO NÃO FOI GERADO."));
 }

@@ -1,6 +1,7 @@
 #include "generators/common/FalhaGeracao.h"
 
 #include "core/Aplicacao.h"
+#include "core/data/MotivoErro.h"
 #include "core/frmAppException.h"
 #include "generators/common/PedidoGeracao.h"
 
@@ -32,7 +33,9 @@ void RelancaNomeandoLayout(const QString& chave, const QString& arquivo) {
     } catch (const EDatabaseError& e) {
         if (LayoutDaFalha(e))
             throw;
-        throw EFalhaLayoutBanco({chave, arquivo, e.message()}, e);
+        // Still a database error (the handler reconnects on a lost connection); the common
+        // reasons in Portuguese for the screen and the error log.
+        throw EFalhaLayoutBanco({chave, arquivo, MotivoEmPortugues(e.message())}, e);
     } catch (const std::exception& e) {
         if (LayoutDaFalha(e))
             throw;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -82,25 +84,37 @@ TEST(Conectividade, RotaPadraoAtivaForaDoLoopback) {
 
 namespace {
 
+// Counts its runs and their threads. Each run waits (a little) for `juntos` runs to be under way,
+// so that the threads compared are alive together: an ended thread's id may be given to the next.
 class TComandoContado : public ICommand {
 public:
+    explicit TComandoContado(std::shared_ptr<std::atomic<int>> juntos = {}) : juntos(std::move(juntos)) {}
     ICommand& Execute() override {
-        std::lock_guard trava(m);
-        threads.insert(std::this_thread::get_id());
-        ++execucoes;
+        {
+            std::lock_guard trava(m);
+            threads.insert(std::this_thread::get_id());
+            ++execucoes;
+        }
+        if (juntos) {
+            ++*juntos;
+            for (int i = 0; i < 200 && *juntos < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return *this;
     }
     std::mutex m;
     std::set<std::thread::id> threads;
     int execucoes = 0;
+    std::shared_ptr<std::atomic<int>> juntos;
 };
 
 } // namespace
 
 TEST(Invoker, CadaComandoUmaVezNumaThreadPropria) {
     auto hits = std::make_shared<THitsEmCurso>();
-    auto a = std::make_shared<TComandoContado>();
-    auto b = std::make_shared<TComandoContado>();
+    auto juntos = std::make_shared<std::atomic<int>>(0);
+    auto a = std::make_shared<TComandoContado>(juntos);
+    auto b = std::make_shared<TComandoContado>(juntos);
     TGoogleAnalyticsInvoker::New(hits)->Add(a).Add(b).Execute();
     ASSERT_TRUE(hits->Encerra(std::chrono::seconds(5)));
     EXPECT_EQ(a->execucoes, 1);

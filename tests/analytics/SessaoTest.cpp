@@ -146,6 +146,35 @@ TEST_F(GoogleAnalyticsTeste, RajadaDeFormulariosNaoPrendeAInterfaceEOFimNaoEsper
     EXPECT_LT(relogio.elapsed(), 2500);
 }
 
+// At the end the hits in flight get up to 500 ms: a collector that answers at once receives the
+// hits started just before; one that keeps them waiting holds the end for those 500 ms, never more.
+TEST_F(GoogleAnalyticsTeste, NoFimOsHitsEmCursoTemAte500Ms) {
+    for (const int atraso : {0, 5000}) {
+        SCOPED_TRACE(atraso);
+        TGoogleAnalytics::Libera();
+        Servidor(204, std::chrono::milliseconds(atraso));
+        auto cliente = Cliente();
+        const size_t hits = 4;
+        for (size_t i = 0; i < hits; ++i)
+            cliente->ScreenView(QStringLiteral("tela%1").arg(i));
+        if (atraso > 0) {
+            ASSERT_EQ(servidor->Espera(hits).size(), hits); // every request waits for its answer
+        }
+        QElapsedTimer relogio;
+        relogio.start();
+        TGoogleAnalytics::Libera();
+        const qint64 decorrido = relogio.elapsed();
+        if (atraso == 0) {
+            EXPECT_EQ(servidor->Pedidos().size(), hits);
+            EXPECT_EQ(cliente->HitsEmCurso(), 0);
+        } else {
+            EXPECT_GE(decorrido, 490);
+            EsperaHits(cliente); // the rest gave up
+        }
+        EXPECT_LT(decorrido, 1000);
+    }
+}
+
 TEST_F(GoogleAnalyticsTeste, ServidorQueFalhaFechaOuSeCalaNaoPrendeNemDerruba) {
     enum class Tipo { Erro500, Fecha, Mudo };
     for (const Tipo tipo : {Tipo::Erro500, Tipo::Fecha, Tipo::Mudo}) {

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -119,14 +120,18 @@ TEST_F(AssinaturaPdf, PdfAssinadoPelaFerramentaComOCertificadoMaisNovo) {
         EXPECT_EQ(p.value(QLatin1String(vazio)), QJsonValue(QString())) << vazio;
     const QString origem = p.value("ArqOrigem").toString();
     const QString cache = pasta + "/trabalho/cache";
-    EXPECT_EQ(QFileInfo(origem).absolutePath(), cache);
+    // A folder of its own inside the temporary folder, for this signing alone.
+    EXPECT_EQ(QFileInfo(QFileInfo(origem).absolutePath()).absolutePath(), cache);
+    EXPECT_EQ(QFileInfo(p.value("ArqPFX").toString()).absolutePath(), QFileInfo(origem).absolutePath());
     EXPECT_TRUE(origem.endsWith(".pdf"));
     EXPECT_EQ(p.value("ArqDestino").toString(), origem.chopped(4) + "_assinado.pdf");
     EXPECT_TRUE(p.value("ArqPFX").toString().endsWith(".pfx"));
     EXPECT_EQ(le(pasta + "/ferramenta/pfx-recebido"), QByteArray("PFX-2027\x00\xff", 10));
-    // The certificate and the document were readable by this user alone; nothing stays behind.
-    EXPECT_EQ(le(pasta + "/ferramenta/modos"), "600 600");
+    // The certificate and the document were readable by this user alone, in a folder only this
+    // user may enter; nothing stays behind.
+    EXPECT_EQ(le(pasta + "/ferramenta/modos"), "600 600 700");
     EXPECT_EQ(QDir(cache).entryList({"*.pdf", "*.pfx"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 
     // The password is asked once per manager; another document signs with it again.
     TKvFileManagerArquivo b = arquivo(*g, QStringLiteral("ata.pdf"), "%PDF ata");
@@ -162,9 +167,8 @@ TEST_F(AssinaturaPdf, FalhaDaAssinaturaRecusaOAnexo) {
     } casos[] = {
         {"recusa", "s", QStringLiteral("Senha do certificado incorreta.\n")},
         {"mudo", "s",
-         QStringLiteral(
-             "Arquivo do PDF assinado não foi criado em \"%1\"! Verifique se está executando o sistema "
-             "como administrador e se usuário tem permissão na pasta.")
+         QStringLiteral("Arquivo do PDF assinado não foi criado em \"%1/assinatura.??????\"! Verifique se "
+                        "está executando o sistema como administrador e se usuário tem permissão na pasta.")
              .arg(pastaCache)},
         {"assina", "  ", QStringLiteral("Senha do certificado não informada.")},
     };
@@ -173,10 +177,15 @@ TEST_F(AssinaturaPdf, FalhaDaAssinaturaRecusaOAnexo) {
         senha = QString::fromLatin1(c.senha);
         auto g = gestor();
         TKvFileManagerArquivo a = arquivo(*g, QStringLiteral("contrato.pdf"), "%PDF");
-        EXPECT_EQ(mensagemDe([&] { g->AddArquivo(a); }), "Falha ao assinar arquivo PDF: \n\n" + c.motivo)
-            << c.modo;
+        // The signing's own folder has a name of its own ("?" stands for any character of it).
+        const QString mensagem = mensagemDe([&] { g->AddArquivo(a); });
+        EXPECT_TRUE(QRegularExpression::fromWildcard("Falha ao assinar arquivo PDF: \n\n" + c.motivo)
+                        .match(mensagem)
+                        .hasMatch())
+            << c.modo << ": " << mensagem.toStdString();
         EXPECT_EQ(a.Id, 0) << c.modo;
         EXPECT_EQ(QDir(pastaCache).entryList({"*.pdf", "*.pfx"}, QDir::Files), QStringList()) << c.modo;
+        EXPECT_EQ(QDir(pastaCache).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList()) << c.modo;
     }
     // A user without a signing certificate.
     qunsetenv("FERRAMENTA_PDF_MODO");

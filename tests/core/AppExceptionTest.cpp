@@ -16,33 +16,85 @@ const QString kAtencao = QStringLiteral("Atenção");
 
 } // namespace
 
+// Every row of the database-message checks, in their order; the first row that applies wins.
 TEST_F(AppExceptionTest, MensagensDaCamadaDeDados) {
     struct Caso {
         QString mensagem, texto, titulo;
         TIconeMensagem icone;
     };
     const auto info = TIconeMensagem::Informacao;
+    const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
+    const QString campoNaoEncontrado =
+        "O Campo \"MEXER\" não foi encontrado na tabela qrCliente!! \rAtualize a estrutura dos "
+        "arquivos!!!\rComo: "
+        "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a "
+        "atualização não "
+        "resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR "
+        "AUTOMÁTICO\" ou pela "
+        "internet no site.";
+    const QString numeroInvalido = "Número inválido favor redigitá-lo!";
     const std::vector<Caso> casos = {
-        {"qrCliente: Field 'MEXER' not found",
-         "O Campo \"MEXER\" não foi encontrado na tabela qrCliente!! \rAtualize a estrutura dos "
-         "arquivos!!!\rComo: "
-         "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a "
-         "atualização não "
-         "resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR "
-         "AUTOMÁTICO\" ou pela "
-         "internet no site.",
-         "ERRO DE ESTRUTURA", info},
+        // 1: a field the dataset does not have (the upper-cased words in any case)
+        {"qrCliente: Field 'MEXER' not found", campoNaoEncontrado, estrutura, info},
+        {"qrCliente: Field 'MEXER' Not Found", campoNaoEncontrado, estrutura, info},
+        // 2
+        {"qrCliente: Field 'VALOR' is not of the expected type",
+         "O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no "
+         "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da "
+         "Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a \"Definição das tabelas\" "
+         "pela internet no site.",
+         estrutura, info},
+        // 3
         {"Key violation", "Não foi possível inserir este Registro. Violação de Chave!!", kAtencao,
          TIconeMensagem::Aviso},
-        {"Key violation on row 3",
-         "Violação de chave primária! Código já existe! Verifique! \rKey violation on row 3", kAtencao, info},
+        // 4
+        {"Master has detail records. Cannot delete or modify.",
+         "Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique "
+         "e tente novamente...",
+         kAtencao, info},
+        // 5
+        {"'31/02/2026' is not a valid date", "Data inválida, favor redigitá-la.", kAtencao, info},
+        // 6
         {"Field 'NOME' must have a value", "O Campo 'NOME' deve ser preenchido!!", kAtencao, info},
+        // 7
+        {"Record locked by another user",
+         "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente "
+         "mais tarde.",
+         kAtencao, info},
+        // 8
+        {"Record/Key deleted", "Este registro foi excluído por outro usuário!!", kAtencao, info},
+        // 9
         {"Field value required. Field: NOME", "O Campo NOME deve ser preenchido!!", kAtencao, info},
+        // 10
         {"Cannot perform this operation on a closed dataset",
          "Um Arquivo utilizado por esta janela não está Aberto!!", kAtencao, info},
+        // 11
+        {"There is no default printer currently selected",
+         "ATENÇÃO! Não existe impressora instala ou definida como padrão.", kAtencao, info},
+        // 12
+        {"Table does not exist. File: CLIENTE.DB", "O Arquivo não existe. -> CLIENTE.DB", kAtencao, info},
+        // 13
         {"qrAux: Dataset not in edit or insert mode", "O Arquivo não está em modo edição ou inserção!!",
          kAtencao, info},
-        {"Table does not exist. File: CLIENTE.DB", "O Arquivo não existe. -> CLIENTE.DB", kAtencao, info},
+        // 14
+        {"Cannot focus a disabled or invisible window",
+         "Não é possível focar uma janela invisível ou inexistente!!", kAtencao, info},
+        // 15
+        {"Cannot perform this operation on an empty dataset", "Operação inválida em uma tabela vazia!!",
+         kAtencao, info},
+        // 16
+        {"Circular datalinks are not allowed", "Ocorreu um Circular Datalink!!", kAtencao, info},
+        // 17
+        {"'1,2,3' is not a valid floating point value", numeroInvalido, kAtencao, info},
+        // 18
+        {"Key violation on row 3",
+         "Violação de chave primária! Código já existe! Verifique! \rKey violation on row 3", kAtencao, info},
+        // 19
+        {"Invalid input value.  Use escape key to abandon changes",
+         "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo "
+         "anterior",
+         kAtencao, info},
+        // 20: the range message
         {"'150' is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100",
          "O Valor Informado de: <'150'%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve estar "
          "entre  "
@@ -53,7 +105,22 @@ TEST_F(AppExceptionTest, MensagensDaCamadaDeDados) {
          "O Valor Informado de: <'9'%> é Inválido!!  O Valor do Campo  <ValorCusto>  deve estar entre  <1>  "
          "e  <5%>",
          kAtencao, info},
+        // 21: a lost connection (no main data module here, so nothing to reopen)
+        {"unable to complete network request to host \"srv\"",
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!unable to complete network request to host \"srv\"", kAtencao,
+         info},
+        // 22: anything else, the common reasons in Portuguese
         {"algo estranho", "algo estranho", kAtencao, info},
+        {"arithmetic exception, numeric overflow, or string truncation\n-numeric value is out of range",
+         "valor numérico fora da faixa permitida", kAtencao, info},
+        // two rows apply: the first wins
+        {"Key violation: '1,2,3' is not a valid floating point value", numeroInvalido, kAtencao, info},
+        {"Record locked by another user (Key violation)",
+         "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente "
+         "mais tarde.",
+         kAtencao, info},
+        {"qrCliente: Field 'MEXER' not found; Field value required. Field: MEXER", campoNaoEncontrado,
+         estrutura, info},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
@@ -78,7 +145,10 @@ TEST_F(AppExceptionTest, OutrasClassesDeErro) {
         {[] { throw EConvertError::invalidDate("31/02/2026"); },
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
          "seguinte Erro "
-         "Ocorreu:'31/02/2026' is not a valid date"},
+         "Ocorreu:'31/02/2026' não é uma data válida"},
+        {[] { throw EConvertError::invalidFloat("1,2,3"); },
+         "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
+         "seguinte Erro Ocorreu:'1,2,3' não é um número válido"},
         {[] { throw std::runtime_error("Table unknown\nFOO\nAt line 1"); },
          "A Tabela \"FOO\" não foi encontrada no banco de dados !! \rAtualize a estrutura dos "
          "arquivos!!!\rComo: "
@@ -95,7 +165,15 @@ TEST_F(AppExceptionTest, OutrasClassesDeErro) {
          "problema, atualize a \"Definição das tabelas\"-\"TABDEF\" através do módulo \"atualizador "
          "automático via "
          "internet\" ou pelo site."},
+        // upper-casing would lengthen the text before the word ("ß" gives "SS"): the field is still X
+        {[] { throw std::runtime_error("Straße Column unknown\nX"); },
+         "O Campo \"X\" não foi encontrado na tabela !! \rAtualize a estrutura dos arquivos!!!\rComo: "
+         "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a "
+         "atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" através do "
+         "módulo \"atualizador automático via internet\" ou pelo site."},
         {[] { throw std::runtime_error("boom"); }, "O seguinte erro ocorreu...\rErro:boom"},
+        {[] { throw std::runtime_error("Read-only file system"); },
+         "O seguinte erro ocorreu...\rErro:o disco é somente leitura"},
         {[] { throw 42; }, "O seguinte erro ocorreu...\rErro:"},
         {[] { throw EAplicacaoFinalizada(1); }, ""},
         {[] { throw EDatabaseError("Cannot load vendor library: wrong ARCHITECTURE", 335544375); },
@@ -205,6 +283,26 @@ TEST_F(AppExceptionTest, ReconcileMostraUmaCaixaPorCondicao) {
     EXPECT_TRUE(TrataErroReconcile("qualquer"));
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].texto, "Ocorreram Problemas...\rqualquer");
+
+    // The words are found in the original text, whatever its case and whatever upper-casing would
+    // do to the text before them.
+    caixas.clear();
+    EXPECT_TRUE(TrataErroReconcile("Straße: check valor_menor_anulado \"x\" falhou"));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.endsWith("Checagem:\nvalor_menor_anulado \""))
+        << caixas[0].texto.toStdString();
+    caixas.clear();
+    EXPECT_TRUE(TrataErroReconcile("Straße: violation of FOREIGN KEY constraint \"fk_empenho\" on table"));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(caixas[0].texto.endsWith("Erro de chave estrangeira:\nfk_empenho\""))
+        << caixas[0].texto.toStdString();
+
+    // Nothing recognised: a common reason in Portuguese.
+    caixas.clear();
+    EXPECT_TRUE(
+        TrataErroReconcile("validation error for column \"RESPONSAVEIS\".\"NOME\", value \"*** null ***\""));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].texto, "Ocorreram Problemas...\rcampo obrigatório não preenchido: NOME");
 }
 
 TEST_F(AppExceptionTest, ReconcileDeBancoBloqueado) {

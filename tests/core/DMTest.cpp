@@ -4,6 +4,7 @@
 #include "core/data/CadCli.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 #include "core/dmFD.h"
 #include "core/text/GlobaisDM.h"
 
@@ -38,7 +39,7 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
         "a pasta das bases de dados não está definida: preencha a chave Caminho_Base_Dados "
         "da seção [VORM] do arquivo de configuração " +
         ini + ".";
-    const QString semArquivo = QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QString semArquivo = MotivoSistema(ENOENT);
     int trava = -1;
     struct Caso {
         const char* nome;
@@ -99,7 +100,7 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
              ::flock(trava, LOCK_EX);
          },
          "VORM2026.FDB",
-         {"*", bases + "ARQ2026/VORM2026.FDB", "\"lock\""},
+         {"*", bases + "ARQ2026/VORM2026.FDB", "banco de dados em uso por outro programa"},
          [&] { ::close(trava); },
          "Base de Dados do sistema em uso por outro programa VORM2026.FDB!!! Aguarde o término do outro "
          "programa ou feche-o e tente novamente. O Sistema será finalizado.\r\rMotivo: "},
@@ -153,7 +154,7 @@ TEST_F(DMTest, BaseNaoEncontradaTerminaAAplicacaoEDizOMotivo) {
 }
 
 // A database on a read-only file system is said to be read-only, not missing, naming the file; the
-// engine's refusal follows.
+// engine's refusal follows, in Portuguese.
 TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
     const QString base = criaContabil("2026", kCliente);
     settingsAno("2026");
@@ -174,7 +175,7 @@ TEST_F(DMTest, BaseSomenteLeituraDizOMotivo) {
         "gravação no arquivo e na pasta dele e tente novamente. O Sistema será finalizado.\r\rMotivo: "))
         << caixas[0].texto.toStdString();
     EXPECT_TRUE(caixas[0].texto.contains(base)) << caixas[0].texto.toStdString();
-    EXPECT_TRUE(caixas[0].texto.contains("read-write")) << caixas[0].texto.toStdString();
+    EXPECT_TRUE(caixas[0].texto.contains("somente leitura")) << caixas[0].texto.toStdString();
 }
 
 // Reopening after a lost connection (tag 33) skips the test connection: the attempt itself reports

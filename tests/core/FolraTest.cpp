@@ -17,7 +17,8 @@ const QString kChave = QStringLiteral("qwerty12345678");
 // A stand-in for the signing tool: what it does is chosen by the file "modo" beside it. "eco"
 // checks that it got exactly one argument made of hexadecimal digits and prints it with its
 // working folder; "erro" fails; "trava" never ends; "grande" prints 5,000 characters and OK;
-// "quem" prints the name it was started under; "lento" answers OK after half a second.
+// "quem" prints the name it was started under; "lento" answers OK after half a second; "okerro"
+// answers OK and ends with an error code.
 const char* const kFerramenta = R"SH(#!/bin/sh
 modo=$(cat "$(dirname "$0")/modo")
 case "$modo" in
@@ -32,6 +33,7 @@ trava) sleep 30 ;;
 grande) i=0; while [ $i -lt 100 ]; do printf '%s' "0123456789012345678901234567890123456789012345678-"; i=$((i+1)); done; echo; echo OK ;;
 quem) basename "$0" ;;
 lento) sleep 0.5; echo OK ;;
+okerro) echo " ok "; exit 1 ;;
 esac
 exit 0
 )SH";
@@ -53,13 +55,15 @@ QString desembaralha(const QString& hex, const QString& chave) {
     return s;
 }
 
-// The launcher's settings are read once per process: one folder and one tool for every case.
+// The launcher's settings are read once per process: one folder for every case and every run of
+// the suite (removed when the process ends), its tool written afresh for each case.
 class FolraTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* v : kVariaveis)
             antigos.push_back(qgetenv(v));
-        pasta = new QTemporaryDir();
+        static QTemporaryDir fixa;
+        pasta = &fixa;
         qputenv("VORM_WORK_DIR", pasta->filePath("trabalho").toUtf8());
         QDir().mkpath(pasta->filePath("trabalho"));
         QDir().mkpath(pasta->filePath("ferramenta com espaço"));
@@ -74,10 +78,15 @@ protected:
             else
                 qputenv(kVariaveis[i], antigos[i]);
         antigos.clear();
-        delete pasta;
-        pasta = nullptr;
     }
-    void SetUp() override { escreveFerramenta("Folra.exe"); }
+    void SetUp() override {
+        // Nothing of an earlier case: no versioned copy, no dump switch.
+        QDir(pasta->filePath("ferramenta com espaço")).removeRecursively();
+        QDir().mkpath(pasta->filePath("ferramenta com espaço"));
+        for (const char* f : {"debug.enabled", "folra-params.json"})
+            QFile::remove(pasta->filePath(QStringLiteral("trabalho/cache/") + QLatin1String(f)));
+        escreveFerramenta("Folra.exe");
+    }
     // The tool (or a copy of it under another name), after the script the bytes given, where a
     // build would put its version block.
     static void escreveFerramenta(const QString& nome, const QByteArray& depois = {}) {
@@ -161,6 +170,10 @@ TEST_F(FolraTest, FalhasDaFerramenta) {
     modo("erro");
     EXPECT_EQ(ExecutarFolra({}),
               "O programa de assinatura terminou com erro (código 2): certificado recusado");
+
+    // The answer is the contract: "OK" is success whatever the exit code.
+    modo("okerro");
+    EXPECT_EQ(ExecutarFolra({}).trimmed().toUpper(), "OK");
 
     modo("trava");
     EXPECT_EQ(ExecutarFolra({}), "O programa de assinatura não respondeu em 1 segundos e foi encerrado.");

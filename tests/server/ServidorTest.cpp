@@ -5,6 +5,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/FDQuery.h"
 #include "core/data/FDScripts.h"
+#include "core/data/LogDB.h"
 #include "support/MensagensSimples.h"
 #include "support/ServidorFirebird.h"
 
@@ -84,6 +85,23 @@ TEST_F(ServidorTest, CamadaDeDadosPeloServidor) {
     q.ExecSQL("UPDATE TABEMPRESA SET NOME = 'PREFEITURA MUNICIPAL' WHERE EMPRESA = 1");
     a->Commit();
     EXPECT_EQ(texto(*b, "SELECT NOME FROM TABEMPRESA"), "PREFEITURA MUNICIPAL");
+}
+
+// The audit log's context names the server's version as the server's services give it (the
+// maintenance runner's version text), not the engine's short number.
+TEST_F(ServidorTest, ContextoDoLogComAVersaoDoServidor) {
+    const QString& base = contabil();
+    auto c = servidor->conecta(base);
+    TLogDB::GetInstance(c.get())->iniciaLog();
+    const QString versao = texto(*c, "SELECT FIRST 1 TEXTO FROM LOGDB_CHAMADAS "
+                                     "WHERE CHAVE = 'SESSION_CONECTADO_FB' ORDER BY SEQ DESC");
+    TFDScripts s;
+    s._paramsConfig.Server_Port_Database = servidor->endereco(base);
+    s._paramsConfig.User_Name = ServidorFirebird::usuario();
+    s._paramsConfig.Password = servidor->senha();
+    s.setParamsConfig();
+    EXPECT_EQ(versao, s.getVrsFD());
+    EXPECT_TRUE(versao.contains("Firebird 3.0")) << versao.toStdString();
 }
 
 // A wrong password is refused with the server's own message; a server that does not answer is

@@ -1,8 +1,8 @@
 // Stands in for the suite's PDF signing tool in tests. It takes its one argument as the tool does
 // (a one-element JSON array, each UTF-16 unit xor-ed with the key of VORM_CHAVE_FOLRA, in
 // hexadecimal), writes what it received into its working folder ("recebido.json", the
-// certificate's bytes in "pfx-recebido", the permissions of the certificate and the document in
-// "modos") and then, by FERRAMENTA_PDF_MODO:
+// certificate's bytes in "pfx-recebido", the permissions of the certificate, the document and the
+// certificate's folder in "modos") and then, by FERRAMENTA_PDF_MODO:
 //   "assina" (default): writes the document followed by "%ASSINADO" where it was asked to and
 //                       answers " ok" (any letter case and blanks are accepted by the module);
 //   "recusa": answers "Senha do certificado incorreta." and writes nothing;
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     const QString origem = p.value(QStringLiteral("ArqOrigem")).toString();
     const QString pfx = p.value(QStringLiteral("ArqPFX")).toString();
     grava(QStringLiteral("pfx-recebido"), le(pfx));
-    grava(QStringLiteral("modos"), (modo(pfx) + u' ' + modo(origem)).toUtf8());
+    grava(QStringLiteral("modos"),
+          (modo(pfx) + u' ' + modo(origem) + u' ' + modo(QFileInfo(pfx).absolutePath())).toUtf8());
     const QString m = qEnvironmentVariable("FERRAMENTA_PDF_MODO", QStringLiteral("assina"));
     if (m == u"recusa") {
         std::printf("Senha do certificado incorreta.\n");

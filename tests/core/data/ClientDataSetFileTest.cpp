@@ -2,6 +2,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/GravaArquivo.h"
+#include "core/data/MotivoErro.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,8 +134,7 @@ TEST(ClientDataSetFile, FailedSaveKeepsTheOldPacket) {
         cds.SaveToFile(cheio);
         ADD_FAILURE() << "the disk is full";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(MotivoSistema(ENOSPC))) << e.message().toStdString();
     }
     EXPECT_EQ(readAll(cheio), antes);
 }

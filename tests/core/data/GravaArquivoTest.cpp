@@ -1,5 +1,6 @@
 #include "core/data/GravaArquivo.h"
 #include "DiscoCheio.h"
+#include "core/data/MotivoErro.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ TEST(GravaArquivo, FalhaDeEscritaMantemOArquivoAntigoEDizOMotivo) {
         FAIL() << "a gravação falha";
     } catch (const EGravaArquivo& e) {
         EXPECT_TRUE(e.message().contains(alvo));
-        EXPECT_EQ(e.motivo(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        EXPECT_EQ(e.motivo(), MotivoSistema(ENOSPC));
     }
     EXPECT_EQ(le(alvo), "[VORM]\r\nano=2026\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
@@ -126,7 +127,7 @@ TEST(GravaArquivoDiscoCheio, ParteGrandeNoDiscoCheioMantemOArquivoAntigo) {
         GravaArquivoInteiro(alvo, aleatorio(qsizetype(3) << 20, 7));
         FAIL() << "a gravação falha";
     } catch (const EGravaArquivo& e) {
-        EXPECT_EQ(e.motivo(), QString::fromLocal8Bit(strerror(ENOSPC)));
+        EXPECT_EQ(e.motivo(), MotivoSistema(ENOSPC));
     }
     EXPECT_EQ(le(alvo), "antigo");
     EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files | QDir::Hidden), QStringList{"EMPENHO.XML"});

@@ -1,6 +1,7 @@
 #include "core/data/IniFile.h"
 #include "DiscoCheio.h"
 #include "core/data/GravaArquivo.h"
+#include "core/data/MotivoErro.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,8 +280,7 @@ TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
         ADD_FAILURE() << "no error";
     } catch (const EGravaArquivo& e) {
         EXPECT_TRUE(e.message().contains(path())) << e.message().toStdString();
-        EXPECT_TRUE(e.message().endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC))))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(MotivoSistema(ENOSPC))) << e.message().toStdString();
     }
     EXPECT_EQ(readBytes(path()), antes);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"VORM.INI"});
@@ -299,7 +299,7 @@ TEST(IniFileDiscoCheio, FullDiskKeepsTheOldFile) {
         ini.WriteString("RAMOXXML", "Layouts", QString(8000, 'S'));
         ADD_FAILURE() << "the disk is full";
     } catch (const EGravaArquivo& e) {
-        EXPECT_EQ(e.motivo(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        EXPECT_EQ(e.motivo(), MotivoSistema(ENOSPC));
     }
     EXPECT_EQ(readBytes(arquivo), antes);
     EXPECT_EQ(ini.ReadString("VORM", "ano", "?"), "2026");

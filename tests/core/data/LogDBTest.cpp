@@ -3,6 +3,7 @@
 #include "core/data/EvCriptografa.h"
 #include "core/data/FDConnection.h"
 #include "core/data/FDQuery.h"
+#include "core/data/FDScripts.h"
 #include "tools/banco/TempDatabase.h"
 
 #include <QDir>
@@ -230,7 +231,15 @@ TEST_F(LogDBTest, ContextOfTheProgramAndWorkstation) {
     EXPECT_EQ(valor[QStringLiteral("SESSION_PROCESSO_VRS")], QStringLiteral("8.26.1.0"));
     EXPECT_EQ(valor[QStringLiteral("SESSION_TIPOCNX")], QStringLiteral("SERVIDOR"));
     EXPECT_FALSE(valor[QStringLiteral("SESSION_USER_SO")].isEmpty());
-    EXPECT_TRUE(valor[QStringLiteral("SESSION_CONECTADO_FB")].startsWith(QLatin1Char('3')));
+    // The server's own version text, as the maintenance runner asks its services for it.
+    TFDScripts scripts;
+    scripts._paramsConfig.Server_Port_Database = conn->DatabaseName;
+    scripts._paramsConfig.User_Name = conn->UserName;
+    scripts._paramsConfig.Password = conn->Password;
+    scripts.setParamsConfig();
+    const QString versao = valor[QStringLiteral("SESSION_CONECTADO_FB")];
+    EXPECT_EQ(versao, scripts.getVrsFD());
+    EXPECT_TRUE(versao.contains(QStringLiteral("Firebird 3.0"))) << versao.toStdString();
     const QString cab = valor[QStringLiteral("SESSION_ADD_HEADER_LOG")];
     EXPECT_TRUE(cab.startsWith(QStringLiteral("Versão SO: ")));
     EXPECT_LE(cab.size(), 255);

@@ -1,4 +1,5 @@
 #include "core/text/QelXmlSaxBuilder.h"
+#include "core/data/MotivoErro.h"
 
 #include "core/data/GravaArquivo.h"
 #include "core/text/FormataCampo.h"
@@ -630,7 +631,7 @@ TEST_F(XmlWriterTest, FailedSaveKeepsTheLastGoodFile) {
         ADD_FAILURE() << "no error";
     } catch (const EQelXmlSaxBuilderFile& e) {
         EXPECT_TRUE(e.message().contains(path())) << e.what();
-        EXPECT_TRUE(e.message().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << e.what();
+        EXPECT_TRUE(e.message().contains(MotivoSistema(ENOSPC))) << e.what();
     }
     EXPECT_EQ(readAll(path()), good);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

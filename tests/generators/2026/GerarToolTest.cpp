@@ -1,4 +1,5 @@
 // The headless driver, run as a program on a settings folder of its own.
+#include "core/data/MotivoErro.h"
 #include "support/GerarToolFixture.h"
 #include "support/LinhasDoLog.h"
 #include "support/ProcessosDeTeste.h"
@@ -168,7 +169,7 @@ TEST_F(GerarToolTest, AFailedOrInterruptedSaveKeepsTheLastGoodFiles) {
 
     const Saida cheio = gerar(abril, {"VORM_TESTE_FALHA_GRAVACAO=BALANCONT.xml"});
     EXPECT_GT(cheio.codigo, 0);
-    EXPECT_TRUE(cheio.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << cheio.err.toStdString();
+    EXPECT_TRUE(cheio.err.contains(MotivoSistema(ENOSPC))) << cheio.err.toStdString();
     EXPECT_FALSE(cheio.out.contains("Com Sucesso"));
     EXPECT_EQ(arquivo("BALANCONT.xml"), bom);
 
@@ -186,7 +187,7 @@ TEST_F(GerarToolTest, AFailedOrInterruptedSaveKeepsTheLastGoodFiles) {
     log.close();
     const Saida semLog = gerar(base("13"), {"VORM_TESTE_FALHA_GRAVACAO=LOG_ERROS.XML"});
     EXPECT_GT(semLog.codigo, 0);
-    EXPECT_TRUE(semLog.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << semLog.err.toStdString();
+    EXPECT_TRUE(semLog.err.contains(MotivoSistema(ENOSPC))) << semLog.err.toStdString();
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), logBom);
 }
@@ -199,8 +200,8 @@ TEST_F(GerarToolTest, AFailedRunKeepsItsLogAndNamesTheLayout) {
     const Saida cheio = gerar(base("03") << "--layouts" << "BalanceteVerificacao,balancont",
                               {"VORM_TESTE_FALHA_GRAVACAO=BALANCONT.xml"});
     EXPECT_EQ(cheio.codigo, 1);
-    const QString gravacao = "Não foi possível gravar o arquivo \"" + saidaPasta +
-                             "BALANCONT.xml\": " + QString::fromLocal8Bit(strerror(ENOSPC));
+    const QString gravacao =
+        "Não foi possível gravar o arquivo \"" + saidaPasta + "BALANCONT.xml\": " + MotivoSistema(ENOSPC);
     EXPECT_TRUE(cheio.err.contains("gerar: Falha ao gerar o arquivo BALANCONT.xml (balancont): " + gravacao))
         << cheio.err.toStdString();
     EXPECT_FALSE(cheio.out.contains("Arquivos Gerados"));
@@ -229,11 +230,12 @@ TEST_F(GerarToolTest, AFailedRunKeepsItsLogAndNamesTheLayout) {
     const Saida estouro = gerar(base("03") << "--layouts" << "balancont");
     EXPECT_EQ(estouro.codigo, 1);
     EXPECT_TRUE(estouro.err.contains("gerar: Falha ao gerar o arquivo BALANCONT.xml (balancont): ")) << estouro.err.toStdString();
-    EXPECT_TRUE(estouro.err.contains("Integer overflow")) << estouro.err.toStdString();
+    // The engine's overflow, in Portuguese.
+    EXPECT_TRUE(estouro.err.contains("valor numérico fora da faixa permitida")) << estouro.err.toStdString();
     log = LinhasDoLog(trabalho);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].startsWith("BALANCONT.xml||FALHA NA GERAÇÃO: ")) << log[0].toStdString();
-    EXPECT_TRUE(log[0].contains("Integer overflow")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("valor numérico fora da faixa permitida")) << log[0].toStdString();
 }
 
 // What a killed run left (its temporary attachment folder, the hidden temporary file of an archive
@@ -273,7 +275,8 @@ TEST_F(GerarToolTest, ADatabaseHeldByAnotherProgramIsSaidToBeInUse) {
     EXPECT_GT(s.codigo, 0);
     EXPECT_TRUE(s.err.contains("Base de Dados do sistema em uso por outro programa VORM2026.FDB!!!"))
         << s.err.toStdString();
-    EXPECT_TRUE(s.err.contains("\"lock\"")) << s.err.toStdString(); // the engine's reason
+    // the engine's reason, in Portuguese
+    EXPECT_TRUE(s.err.contains("Motivo: banco de dados em uso por outro programa")) << s.err.toStdString();
     EXPECT_FALSE(s.err.contains("não encontrada"));
     EXPECT_FALSE(QFile::exists(saidaPasta + "BALANCONT.xml"));
     c->Close();

@@ -637,10 +637,12 @@ TEST_F(TelaGerador2026, AFailedOrCancelledRunKeepsItsErrorLog) {
     gera();
     EXPECT_EQ(escritos, QStringList({"BalanceteVerificacao", "ppa"}));
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_TRUE(mensagens[0].texto.endsWith("Falha ao gerar o arquivo BALANCONT.xml (balancont): Integer overflow"))
+    EXPECT_TRUE(mensagens[0].texto.endsWith(
+        "Falha ao gerar o arquivo BALANCONT.xml (balancont): valor numérico fora da faixa permitida"))
         << mensagens[0].texto.toStdString();
     EXPECT_EQ(linhas(), (QStringList{"BALANCETEVERIFICACAO.xml|7|CONTA SEM NATUREZA",
-                                     QString::fromUtf8("BALANCONT.xml||FALHA NA GERAÇÃO: Integer overflow")}));
+                                     QString::fromUtf8("BALANCONT.xml||FALHA NA GERAÇÃO: valor numérico fora "
+                                                       "da faixa permitida")}));
     EXPECT_TRUE(w<QPushButton>("btnLog")->isEnabled());
     EXPECT_TRUE(w<QPushButton>("BtnGerar")->isEnabled());
 

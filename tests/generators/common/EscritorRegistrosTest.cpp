@@ -237,11 +237,11 @@ TEST_F(EscritorRegistrosTest, RefusedValueLeavesOnlyItsRecordOut) {
                                    "\r\n\t\t<f>\r\n\t\t\t<d>2026-03-05</d>\r\n\t\t</f>\r\n\t</REG>")));
     EXPECT_EQ(status(), (QStringList{"todos|0|ERRO", "datas|0|ERRO"}));
     const QStringList e = erros();
-    EXPECT_TRUE(e.contains(
-        QStringLiteral("TODOS.xml|2|VALOR INVÁLIDO NO REGISTRO 2, ELEMENTO data: 'abc' is not a valid date")))
+    EXPECT_TRUE(e.contains(QStringLiteral(
+        "TODOS.xml|2|VALOR INVÁLIDO NO REGISTRO 2, ELEMENTO data: 'abc' não é uma data válida")))
         << e.join(u'\n').toStdString();
-    EXPECT_TRUE(e.contains(
-        QStringLiteral("DATAS.xml|1|VALOR INVÁLIDO NO REGISTRO 1, ELEMENTO d: 'a.b-c' is not a valid date")))
+    EXPECT_TRUE(e.contains(QStringLiteral(
+        "DATAS.xml|1|VALOR INVÁLIDO NO REGISTRO 1, ELEMENTO d: 'a.b-c' não é uma data válida")))
         << e.join(u'\n').toStdString();
 }
 

@@ -1,4 +1,5 @@
 #include "generators/common/GeradorBase.h"
+#include "core/data/MotivoErro.h"
 #include "core/frmAppException.h"
 #include "generators/common/Execucao.h"
 #include "generators/common/FalhaGeracao.h"
@@ -309,7 +310,7 @@ TEST_F(GeradorBaseTest, TheErrorLogIsSavedHoweverTheRunEnds) {
     try {
         std::rethrow_exception(fim.falhaLog);
     } catch (const std::exception& e) {
-        EXPECT_TRUE(MensagemDaExcecao(e).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        EXPECT_TRUE(MensagemDaExcecao(e).contains(MotivoSistema(ENOSPC)))
             << MensagemDaExcecao(e).toStdString();
     }
     EXPECT_TRUE(fim.comErro);

@@ -35,33 +35,32 @@ const Caso kCasos[] = {
      "UPDATE CADCONV SET DTVENC = '31/12/2026';\n"
      "UPDATE CADCONV SET DTVENC = 'abc' WHERE CONVENIO = 4402;\n",
      "convenio", "CONVENIO.xml", "<CONVENIO>", 1,
-     "CONVENIO.xml|4402|VALOR INVÁLIDO NO REGISTRO 4402, ELEMENTO dataterminoconvenio: 'abc' is not a valid "
-     "date",
+     "CONVENIO.xml|4402|VALOR INVÁLIDO NO REGISTRO 4402, ELEMENTO dataterminoconvenio: 'abc' não é uma data "
+     "válida",
      "SituacaoContrato", "SituacaoContrato.xml"},
     {"contracts",
      "ALTER TABLE CONTRATOS ALTER COLUMN VIGENI TYPE VARCHAR(20);\n"
      "UPDATE CONTRATOS SET VIGENI = '01/06/2025';\n"
      "UPDATE CONTRATOS SET VIGENI = 'abc' WHERE PK_CONTRATOS = 501;\n",
      "RolContratos", "RolContratos.xml", "<RolContratos>", 0,
-     "RolContratos.xml|1/2026|VALOR INVÁLIDO NO REGISTRO 1/2026, ELEMENTO dataviginicio: 'abc' is not a "
-     "valid date",
+     "RolContratos.xml|1/2026|VALOR INVÁLIDO NO REGISTRO 1/2026, ELEMENTO dataviginicio: 'abc' não é uma "
+     "data válida",
      "SituacaoContrato", "SituacaoContrato.xml"},
     {"works",
      "ALTER TABLE CADOBRA ALTER COLUMN LAT_INICIAL TYPE VARCHAR(30);\n"
      "UPDATE CADOBRA SET LAT_INICIAL = '-11,5';\n"
      "UPDATE CADOBRA SET LAT_INICIAL = 'abc' WHERE PK_CADOBRA = 2;\n",
      "RolObras", "RolObras.xml", "<RolObras>", 1,
-     "RolObras.xml|2|VALOR INVÁLIDO NO REGISTRO 2, ELEMENTO lat: 'abc' is not a valid floating point value",
-     "RespTecnico", "RespTecnico.xml"},
+     "RolObras.xml|2|VALOR INVÁLIDO NO REGISTRO 2, ELEMENTO lat: 'abc' não é um número válido", "RespTecnico",
+     "RespTecnico.xml"},
     // The value lies in the second indicator of the third programme: the programme goes whole.
     {"planning",
      "ALTER TABLE PLA_PPAINDICADOR ALTER COLUMN INDICER_INI TYPE VARCHAR(30);\n"
      "UPDATE PLA_PPAINDICADOR SET INDICER_INI = '1,5';\n"
      "UPDATE PLA_PPAINDICADOR SET INDICER_INI = 'abc' WHERE PK_PLA_PPAINDICADOR = 2;\n",
      "ppaprog", "PPAPROG.xml", "<PPAPROG>", 2,
-     "PPAPROG.xml|0010|VALOR INVÁLIDO NO REGISTRO 0010, ELEMENTO referenciaatualindicadorprograma: 'abc' is "
-     "not "
-     "a valid floating point value",
+     "PPAPROG.xml|0010|VALOR INVÁLIDO NO REGISTRO 0010, ELEMENTO referenciaatualindicadorprograma: 'abc' não "
+     "é um número válido",
      "orgao", "ORGAO.xml"},
 };
 
@@ -135,8 +134,8 @@ const CasoPequeno kCasosPequenos[] = {
      "\r\n\t\t<indicadorsuperavitfinanceiro>F</indicadorsuperavitfinanceiro>"
      "\r\n\t\t<identificacaotabelacontacorrente>015</identificacaotabelacontacorrente>"
      "\r\n\t\t<numempenho>00000002</numempenho>",
-     "BALANCORR.xml|115000000|VALOR INVÁLIDO NO REGISTRO 115000000, ELEMENTO datavencimento: 'abc' is not a "
-     "valid date"},
+     "BALANCORR.xml|115000000|VALOR INVÁLIDO NO REGISTRO 115000000, ELEMENTO datavencimento: 'abc' não é uma "
+     "data válida"},
     {"commitments of covenants (the act's value)", 2026, "histempenho", "HISTEMPENHO.xml", "HISTEMPENHO",
      "ALTER TABLE CADCONV DROP VALOR;\nALTER TABLE CADCONV ADD VALOR VARCHAR(15);",
      "INSERT INTO DESDIS (PK_DESDIS, FICHA, CREDITO, PROJATIV, EMPRESA, DB) VALUES (1, 1, 'OR', '1001', 1, "
@@ -153,8 +152,8 @@ const CasoPequeno kCasosPequenos[] = {
      "VALUES (2, 1, '8', 80, '@A@-03-06', 'OR', '8', 2, 'SEGUNDO', -1);\n",
      "<idnumregistro>00001</idnumregistro>\r\n\t\t<anoempenho>@A@</anoempenho>"
      "\r\n\t\t<numeroempenho>8</numeroempenho>",
-     "HISTEMPENHO.xml|7|VALOR INVÁLIDO NO REGISTRO 7, ELEMENTO valortotalatoadministrativo: 'abc' is not a "
-     "valid floating point value"},
+     "HISTEMPENHO.xml|7|VALOR INVÁLIDO NO REGISTRO 7, ELEMENTO valortotalatoadministrativo: 'abc' não é um "
+     "número válido"},
     {"reconciliation items with their sources (bank balance)", 2025, "conciban", "CONCIBAN.xml", "CONCIBAN",
      "ALTER TABLE CONCILIACAO_RO DROP VALOR;\nALTER TABLE CONCILIACAO_RO ADD VALOR VARCHAR(18);",
      "INSERT INTO CONCILIACAO_RO (ID_CONCILIACAO, EMPRESA, EMPRESA_TCE, EMPRESA_CNPJ, CONTA, TIPO_OPER, "
@@ -166,8 +165,7 @@ const CasoPequeno kCasosPequenos[] = {
      "INSERT INTO DESCON_DETALHE (CONTA, CONTAD, BALCO_TCE, FONGRUPO, FONCODIGO, FONINDUSO, FONRO) VALUES "
      "('123-4', 1, '111110601', '1', '500', '0000', '1500');\n",
      "<idnumregistro>00001</idnumregistro>\r\n\t\t<mescompetencia>03</mescompetencia>",
-     "CONCIBAN.xml|5|VALOR INVÁLIDO NO REGISTRO 5, ELEMENTO saldobancario: 'abc' is not a valid floating "
-     "point value"},
+     "CONCIBAN.xml|5|VALOR INVÁLIDO NO REGISTRO 5, ELEMENTO saldobancario: 'abc' não é um número válido"},
 };
 
 QString comAno(const char* sql, int ano) {

@@ -307,7 +307,7 @@ TEST_F(EdicaoVisaoTest, RefusedEditsLeaveTheRowAsItWas) {
     const int l111 = linha(1, k111);
     EXPECT_FALSE(modelo.setData(modelo.index(l111, sf), QStringLiteral("1,2,3")));
     ASSERT_EQ(mensagens.size(), 1);
-    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("'1,2,3' is not a valid floating point value")))
+    EXPECT_TRUE(mensagens[0].contains(QStringLiteral("'1,2,3' não é um número válido")))
         << mensagens[0].toStdString();
     EXPECT_EQ(modelo.data(modelo.index(l111, sf)).toString(), QStringLiteral("130,00"));
     EXPECT_EQ(v->qryBalancete.ChangeCount(), 0);
