@@ -59,7 +59,9 @@ protected:
     static void SetUpTestSuite() {
         for (const char* v : kVariaveis)
             antigos.push_back(qgetenv(v));
-        pasta = new QTemporaryDir();
+        // The launcher keeps what it found first: every repetition of the suite uses that folder.
+        static QTemporaryDir fixa;
+        pasta = &fixa;
         qputenv("VORM_WORK_DIR", pasta->filePath("trabalho").toUtf8());
         QDir().mkpath(pasta->filePath("trabalho"));
         QDir().mkpath(pasta->filePath("ferramenta com espaço"));
@@ -74,10 +76,17 @@ protected:
             else
                 qputenv(kVariaveis[i], antigos[i]);
         antigos.clear();
-        delete pasta;
-        pasta = nullptr;
     }
-    void SetUp() override { escreveFerramenta("Folra.exe"); }
+    void SetUp() override {
+        // Each case starts from the tool alone: no versioned copy, no parameters written down by
+        // an earlier case (or by this one in an earlier repetition).
+        for (const char* sub : {"ferramenta com espaço", "trabalho/cache"}) {
+            QDir d(pasta->filePath(QString::fromUtf8(sub)));
+            for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
+                d.remove(f);
+        }
+        escreveFerramenta("Folra.exe");
+    }
     // The tool (or a copy of it under another name), after the script the bytes given, where a
     // build would put its version block.
     static void escreveFerramenta(const QString& nome, const QByteArray& depois = {}) {
