@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libzip-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libxlsxwriter-dev
-  googletest libgtest-dev
+  googletest libgtest-dev eatmydata
   poppler-utils libxml2-utils unzip
 )
 missing=()

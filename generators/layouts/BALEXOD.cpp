@@ -73,7 +73,9 @@ QString consulta(const TContextoLayout& c) {
                "SELECT codigofuncao, codigosubfuncao, categoriaeconomicadespesa, gruponaturezadespesa,\n"
                "  modalidadeaplicacao, elementodespesa, subelementodespesa, codigogrupofonterecursos,\n"
                "  codigoespeciffonterecursos, codigodetalhamfonterecursos, fonro, origemrecurso,\n"
-               "  subelementodespesa || '|' || elementodespesa AS desdobroelemento,\n"
+               // A null part would null the whole pair, and a null sub-element is not "00".
+               "  COALESCE(subelementodespesa, '') || '|' || COALESCE(elementodespesa, '') AS "
+               "desdobroelemento,\n"
                "  SUM(dotacaoinicial) AS dotacaoinicial, SUM(adicao) AS adicao, SUM(subtracao) AS "
                "subtracao,\n"
                "  SUM(dotacaoinicial) + SUM(dotacaoatualizada) AS dotacaoatualizada,\n"

@@ -29,8 +29,9 @@ protected:
         // The launcher reads where the tool is once per process; every case uses the same folders.
         static QTemporaryDir* fixa = new QTemporaryDir();
         pasta = fixa->path();
+        // What the stand-in recorded for an earlier case goes with its folder.
+        QDir(pasta + "/ferramenta").removeRecursively();
         QDir().mkpath(pasta + "/ferramenta");
-        QFile::remove(pasta + "/ferramenta/Folra.exe");
         ASSERT_TRUE(QFile::copy(QStringLiteral(FERRAMENTA_PDF_FALSA), pasta + "/ferramenta/Folra.exe"));
         qputenv("VORM_FOLRA", (pasta + "/ferramenta/Folra.exe").toUtf8());
         qputenv("VORM_CHAVE_FOLRA", "chaveab12345678");

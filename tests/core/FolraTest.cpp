@@ -62,6 +62,7 @@ protected:
     static void SetUpTestSuite() {
         for (const char* v : kVariaveis)
             antigos.push_back(qgetenv(v));
+        // The launcher keeps what it found first: every repetition of the suite uses that folder.
         static QTemporaryDir fixa;
         pasta = &fixa;
         qputenv("VORM_WORK_DIR", pasta->filePath("trabalho").toUtf8());
@@ -80,11 +81,13 @@ protected:
         antigos.clear();
     }
     void SetUp() override {
-        // Nothing of an earlier case: no versioned copy, no dump switch.
+        // Each case starts from the tool alone: no versioned copy, no parameters written down by
+        // an earlier case (or by this one in an earlier repetition).
         QDir(pasta->filePath("ferramenta com espaço")).removeRecursively();
         QDir().mkpath(pasta->filePath("ferramenta com espaço"));
-        for (const char* f : {"debug.enabled", "folra-params.json"})
-            QFile::remove(pasta->filePath(QStringLiteral("trabalho/cache/") + QLatin1String(f)));
+        QDir cache(pasta->filePath("trabalho/cache"));
+        for (const QString& f : cache.entryList(QDir::Files | QDir::Hidden))
+            cache.remove(f);
         escreveFerramenta("Folra.exe");
     }
     // The tool (or a copy of it under another name), after the script the bytes given, where a

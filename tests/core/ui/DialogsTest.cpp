@@ -297,13 +297,17 @@ TEST(DialogosArquivo, OferecemOsFiltrosNaOrdemESemCamadaEscura) {
     EXPECT_EQ(TDialogs::SelectDirectory("Selecione", "   "), "");
     EXPECT_EQ(inicio, QDir(QCoreApplication::applicationDirPath()).absolutePath());
 
+    // The user goes into a folder and chooses it. (Selecting it by name in its parent depends on
+    // whether the file name box has the focus and on the parent's listing having loaded.)
     const QString pasta = QDir::tempPath();
     QuandoModal([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
-        d->selectFile(pasta);
+        d->setDirectory(pasta);
         static_cast<QDialog*>(d)->accept();
     });
-    EXPECT_EQ(QDir(TDialogs::SelectDirectory("Selecione", pasta)).absolutePath(), QDir(pasta).absolutePath());
+    EXPECT_EQ(
+        QDir(TDialogs::SelectDirectory("Selecione", QCoreApplication::applicationDirPath())).absolutePath(),
+        QDir(pasta).absolutePath());
 }
 
 TEST(Traducoes, BotoesEVisualizacaoDeImpressaoEmPortugues) {

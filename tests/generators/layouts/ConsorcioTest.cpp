@@ -340,6 +340,46 @@ TEST_F(ConsorcioTest, MarchFilesOfEveryExercise) {
     }
 }
 
+// BALEXOD's sub-element as the procedure gives it: only "00" is written empty; a null one is no
+// "00", so from 2026 it is the element, as any other sub-element.
+TEST_F(ConsorcioTest, SubElementOfTheExecution) {
+    const struct {
+        const char* nome;
+        QVariant desdobro;
+        const char* ate2025;
+        const char* desde2026;
+    } casos[] = {
+        {"nulo", QVariant(QMetaType(QMetaType::QString)), "", "39"},
+        {"00", QStringLiteral("00"), "", ""},
+        {"07", QStringLiteral("07"), "07", "39"},
+    };
+    for (const Exercicio& e : kExercicios) {
+        SCOPED_TRACE(e.ano);
+        auto db = banco(e.ano);
+        auto c = db->connect();
+        c->Open();
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.nome);
+            // One execution row of allocation 1, nothing else of the expense side.
+            TFDQuery q(c.get());
+            q.ExecSQL(QStringLiteral("DELETE FROM DESALD"));
+            q.ExecSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_MOV"));
+            q.ExecSQL(
+                QStringLiteral("INSERT INTO DESPESA_NIVEL_MOV (FICHA, DATA, CATEGORIA, GRUPO, MODALIDADE, "
+                               "ELEMENTO, DESDOBRO, CATEC_STN, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL) "
+                               "VALUES (1, :P1, '3', '3', '90', '39', :P2, '3.3.90.39', 0, 0, 10, 5, 1)"),
+                {QDate(e.ano, 2, 1), caso.desdobro});
+            c->Commit();
+            const QByteArray natureza =
+                QByteArray("04 122 3 3 90 39 ") + (e.ano >= 2026 ? caso.desde2026 : caso.ate2025);
+            EXPECT_EQ(e.gera(*db, e.ano, {}).arquivos["BALEXOD.xml"],
+                      documento(fimDoMes(e.ano, 3).constData(),
+                                {despesa(1, natureza.constData(), "1 500 0000 0001 1",
+                                         "0.00 0.00 0.00 0.00 10.00 5.00 1.00")}));
+        }
+    }
+}
+
 TEST_F(ConsorcioTest, JanuaryMembersAndScope) {
     for (const Exercicio& e : kExercicios) {
         SCOPED_TRACE(e.ano);
