@@ -1,5 +1,7 @@
 #include "core/Dialogo.h"
 
+#include "core/data/MotivoErro.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -80,9 +82,13 @@ void DefineApresentaEntrada(TRespondeEntrada apresenta) {
 }
 
 int MostraDialogo(const TPedidoDialogo& pedido) {
+    // A reason the system or the engine gave in English reaches the user in Portuguese, whichever
+    // routine built the message.
+    TPedidoDialogo p = pedido;
+    p.texto = MotivoEmPortugues(pedido.texto);
     if (respondeDialogo())
-        return respondeDialogo()(pedido);
-    return ApresentaDialogo(pedido);
+        return respondeDialogo()(p);
+    return ApresentaDialogo(p);
 }
 
 int ApresentaDialogo(const TPedidoDialogo& pedido) {

@@ -1,6 +1,7 @@
 #include "core/ui/OpenDiretorio.h"
 
 #include "core/RotinasGerais.h"
+#include "core/data/MotivoErro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 #include <optional>
@@ -44,7 +44,7 @@ QString MotivoPastaRecusada(const QString& pasta) {
     if (fd < 0) {
         const int erro = errno;
         return QStringLiteral("Não foi possível gravar os arquivos na pasta:\n") + pasta + QLatin1Char('\n') +
-               QString::fromLocal8Bit(std::strerror(erro));
+               MotivoSistema(erro);
     }
     ::close(fd);
     ::unlink(modelo.constData());

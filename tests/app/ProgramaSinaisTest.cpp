@@ -4,6 +4,7 @@
 #include "app/Programa.h"
 
 #include "generators/tela/frmGerador.h"
+#include "support/Zip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,8 +155,8 @@ TEST_F(ProgramaSinaisTest, TerminoEInterrupcaoEncerramComoSairEGuardamAConfigura
 }
 
 // SIGTERM during a run stops the run as "Cancelar" does and more: its log says it was interrupted,
-// no file of the run is left (whole-old or absent), nor its temporary folders; the program ends with
-// 128 + the signal instead of as "Sair".
+// no file of the run is left half-written, nor its temporary folders; the program ends with 128 +
+// the signal instead of as "Sair".
 TEST_F(ProgramaSinaisTest, SinalDuranteAGeracaoInterrompeComoCancelar) {
     const QString exe = QFileInfo("/proc/self/exe").symLinkTarget();
     const QString saida = tmp.path() + "/saida";
@@ -183,6 +184,19 @@ TEST_F(ProgramaSinaisTest, SinalDuranteAGeracaoInterrompeComoCancelar) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << err.toStdString();
     const QString texto = QString::fromLatin1(log.readAll()).replace("&#199;", "Ç").replace("&#195;", "Ã").replace("&#231;", "ç").replace("&#227;", "ã");
     EXPECT_TRUE(texto.contains("FALHA NA GERAÇÃO: execução interrompida pelo sinal SIGTERM")) << texto.toStdString();
-    EXPECT_EQ(QDir(saida).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "");
+    // The writer running when the signal came may finish its file, as under "Cancelar"; whatever is
+    // there is whole, and no temporary file of the run is left.
+    for (const QString& nome : QDir(saida).entryList(QDir::Files | QDir::Hidden)) {
+        const QString arquivo = QDir(saida).filePath(nome);
+        EXPECT_FALSE(nome.startsWith('.')) << "temporary file left: " << nome.toStdString();
+        if (nome.endsWith(".zip", Qt::CaseInsensitive)) {
+            EXPECT_EQ(ZipInvalido(arquivo), "") << nome.toStdString();
+        } else {
+            QProcess xmllint;
+            xmllint.start("xmllint", {"--noout", arquivo});
+            ASSERT_TRUE(xmllint.waitForFinished(30000));
+            EXPECT_EQ(xmllint.exitCode(), 0) << nome.toStdString() << ": " << xmllint.readAllStandardError().toStdString();
+        }
+    }
     EXPECT_TRUE(QDir(tmp.path() + "/trabalho").entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "generators/2026/frmGerador2026.h"
 
 #include "core/data/IniFile.h"
+#include "core/data/MotivoErro.h"
 #include "generators/common/Execucao.h"
 #include "generators/tela/RelatorioErros.h"
 #include "support/LinhasDoLog.h"
@@ -424,7 +425,9 @@ TEST_F(TelaGerador2026, ATypedFolderIsCheckedAsThePickerChecksOne) {
     QDir().mkpath(tmp.filePath("boa"));
     const QString invalido = "Diretório Selecionado Não Existe ou Caminho Inválido!";
     // As root the system answers that no file can be made in /proc; anyone else has no permission.
-    const QString motivoProc = QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? ENOENT : EACCES));
+    // The reason comes in Portuguese.
+    const QString motivoProc = MotivoSistema(::geteuid() == 0 ? ENOENT : EACCES);
+    ASSERT_FALSE(motivoProc.contains("No such") || motivoProc.contains("Permission")) << motivoProc.toStdString();
     struct Caso {
         QString pasta, mensagem;
     };
