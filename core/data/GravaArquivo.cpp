@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -146,10 +148,29 @@ bool escreveParte(int fd, const char* p, qsizetype n, int& erro) {
     return escreveTudo(fd, p, n, erro);
 }
 
-mode_t modoNovo() {
+// The process's umask, read without changing it: setting it to find it would leave, for a moment,
+// every file another thread creates open to anyone.
+mode_t mascaraProcesso() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char linha[256];
+        unsigned mascara = 0;
+        bool achou = false;
+        while (!achou && std::fgets(linha, sizeof linha, f))
+            achou = std::sscanf(linha, "Umask: %o", &mascara) == 1;
+        std::fclose(f);
+        if (achou)
+            return mode_t(mascara);
+    }
+    // Kernels without the field: the only way left.
+    static std::mutex trava;
+    const std::lock_guard<std::mutex> guarda(trava);
     const mode_t mascara = ::umask(0);
     ::umask(mascara);
-    return 0666 & ~mascara;
+    return mascara;
+}
+
+mode_t modoNovo() {
+    return 0666 & ~mascaraProcesso();
 }
 
 // A temporary file beside `caminho`, open. Hidden, and marked with this process, so that a later
@@ -159,8 +180,9 @@ Temporario criaTemporario(const QString& caminho) {
         throw EGravaArquivo(caminho, QStringLiteral("nome de arquivo vazio"));
     const QFileInfo info(caminho);
     Temporario tmp;
-    tmp.caminho = QFile::encodeName(QDir(info.absolutePath())
-                                        .filePath(QStringLiteral(".%1.%2.XXXXXX").arg(info.fileName(), MarcaProcesso())));
+    tmp.caminho = QFile::encodeName(
+        QDir(info.absolutePath())
+            .filePath(QStringLiteral(".%1.%2.XXXXXX").arg(info.fileName(), MarcaProcesso())));
     tmp.fd = ::mkstemp(tmp.caminho.data());
     if (tmp.fd < 0) {
         const int erro = errno;
@@ -177,7 +199,7 @@ void confirma(Temporario& tmp, const QString& caminho, std::optional<unsigned> m
     const QFileInfo info(caminho);
     const QByteArray destino = QFile::encodeName(info.absoluteFilePath());
     struct stat antigo {};
-    const mode_t modo = modoFixo ? mode_t(*modoFixo & 07777)
+    const mode_t modo = modoFixo                                    ? mode_t(*modoFixo & 07777)
                         : ::stat(destino.constData(), &antigo) == 0 ? (antigo.st_mode & 07777)
                                                                     : modoNovo();
     int erro = 0;
@@ -214,9 +236,10 @@ void confirma(Temporario& tmp, const QString& caminho, std::optional<unsigned> m
     for (const QString& outro : FileCase::otherSpellings(info.absoluteFilePath()))
         if (::unlink(QFile::encodeName(outro).constData()) != 0 && errno != ENOENT) {
             erro = errno;
-            throw EGravaArquivo(caminho, QStringLiteral("não foi possível apagar o arquivo \"%1\", o mesmo nome "
-                                                        "com outras letras maiúsculas e minúsculas: %2")
-                                             .arg(outro, motivoSistema(erro)));
+            throw EGravaArquivo(caminho,
+                                QStringLiteral("não foi possível apagar o arquivo \"%1\", o mesmo nome "
+                                               "com outras letras maiúsculas e minúsculas: %2")
+                                    .arg(outro, motivoSistema(erro)));
         }
     // The new name is only durable once the folder itself reaches the disk.
     const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
@@ -229,7 +252,8 @@ void confirma(Temporario& tmp, const QString& caminho, std::optional<unsigned> m
 } // namespace
 
 EGravaArquivo::EGravaArquivo(const QString& caminho, const QString& motivo)
-    : std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo).toStdString()),
+    : std::runtime_error(
+          QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo).toStdString()),
       m_caminho(caminho), m_motivo(motivo),
       m_message(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, motivo)) {}
 

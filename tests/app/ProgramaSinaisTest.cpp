@@ -10,11 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QPushButton>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 
 #include <csignal>
@@ -182,8 +182,13 @@ TEST_F(ProgramaSinaisTest, SinalDuranteAGeracaoInterrompeComoCancelar) {
 
     QFile log(tmp.path() + "/trabalho/LOG_ERROS.XML");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << err.toStdString();
-    const QString texto = QString::fromLatin1(log.readAll()).replace("&#199;", "Ç").replace("&#195;", "Ã").replace("&#231;", "ç").replace("&#227;", "ã");
-    EXPECT_TRUE(texto.contains("FALHA NA GERAÇÃO: execução interrompida pelo sinal SIGTERM")) << texto.toStdString();
+    const QString texto = QString::fromLatin1(log.readAll())
+                              .replace("&#199;", "Ç")
+                              .replace("&#195;", "Ã")
+                              .replace("&#231;", "ç")
+                              .replace("&#227;", "ã");
+    EXPECT_TRUE(texto.contains("FALHA NA GERAÇÃO: execução interrompida pelo sinal SIGTERM"))
+        << texto.toStdString();
     // The writer running when the signal came may finish its file, as under "Cancelar"; whatever is
     // there is whole, and no temporary file of the run is left.
     for (const QString& nome : QDir(saida).entryList(QDir::Files | QDir::Hidden)) {
@@ -195,8 +200,10 @@ TEST_F(ProgramaSinaisTest, SinalDuranteAGeracaoInterrompeComoCancelar) {
             QProcess xmllint;
             xmllint.start("xmllint", {"--noout", arquivo});
             ASSERT_TRUE(xmllint.waitForFinished(30000));
-            EXPECT_EQ(xmllint.exitCode(), 0) << nome.toStdString() << ": " << xmllint.readAllStandardError().toStdString();
+            EXPECT_EQ(xmllint.exitCode(), 0)
+                << nome.toStdString() << ": " << xmllint.readAllStandardError().toStdString();
         }
     }
-    EXPECT_TRUE(QDir(tmp.path() + "/trabalho").entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(tmp.path() + "/trabalho").entryList({"TCE_RO_PDF_*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

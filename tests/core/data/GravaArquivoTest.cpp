@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
+#include <fcntl.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
-#include <vector>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,39 @@ TEST(GravaArquivo, SubstituidoMantemSuasPermissoes) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A new file gets the modes the umask allows, and saving never changes the umask on its way: a file
+// another thread creates meanwhile keeps the mask's protection.
+TEST(GravaArquivo, NovoSegueAMascaraSemMexerNela) {
+    QTemporaryDir dir;
+    const mode_t antiga = ::umask(022);
+    std::atomic<bool> fim{false};
+    std::atomic<int> expostos{0};
+    std::thread outro([&] {
+        const QByteArray nome = QFile::encodeName(dir.filePath("outro.txt"));
+        while (!fim) {
+            const int fd = ::open(nome.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
+            struct stat st {};
+            if (fd >= 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 022))
+                ++expostos;
+            if (fd >= 0)
+                ::close(fd);
+            ::unlink(nome.constData());
+        }
+    });
+    for (int i = 0; i < 3000; ++i)
+        GravaArquivoInteiro(dir.filePath(QStringLiteral("n%1.xml").arg(i % 50)), "x");
+    fim = true;
+    outro.join();
+    ::umask(027);
+    const QString alvo = dir.filePath("novo.xml");
+    GravaArquivoInteiro(alvo, "x");
+    ::umask(antiga);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(expostos.load(), 0);
 }
 
 namespace {
@@ -139,14 +176,16 @@ TEST(GravaArquivo, GravarApagaAsOutrasGrafiasDoNomeESoElas) {
     using Grava = std::function<void(const QString&)>;
     const std::vector<std::pair<const char*, Grava>> formas = {
         {"inteiro", [](const QString& c) { GravaArquivoInteiro(c, QByteArray("novo")); }},
-        {"por outro", [](const QString& c) {
+        {"por outro",
+         [](const QString& c) {
              GravaArquivoPor(c, [](const QString& t) {
                  QFile f(t);
                  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                  f.write("novo");
              });
          }},
-        {"em partes", [](const QString& c) {
+        {"em partes",
+         [](const QString& c) {
              TGravacaoEmPartes g(c);
              ASSERT_EQ(g.acrescenta("novo"), 0);
              g.confirma();
