@@ -7,6 +7,8 @@
 #include "tools/banco/TempDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -45,7 +47,7 @@ inline double MedeEmProcesso(const QString& oQue, const QString& banco, const QS
 }
 
 // Rounds in which the measured work and its floor each run once in a fresh process; prints the
-// medians, what `relatorio` has to say of the rounds (it reads what the runs left in `pasta`) and,
+// medians with the spread of the rounds, what `relatorio` has to say of the rounds (it reads what the runs left in `pasta`) and,
 // last, "ratio: <work / floor>".
 inline void MedeRodadas(const QString& trabalho, const QString& piso, const QString& banco,
                         const QString& pasta, int rodadas,
@@ -57,7 +59,8 @@ inline void MedeRodadas(const QString& trabalho, const QString& piso, const QStr
         b.push_back(MedeEmProcesso(piso, banco, pasta));
     }
     const double ma = Mediana(a), mb = Mediana(b);
-    std::printf("median: %s %.1f ms, %s %.1f ms\n", qPrintable(trabalho), ma, qPrintable(piso), mb);
+    std::printf("median: %s %s, %s %s\n", qPrintable(trabalho), MedianaEDispersao(a, 1, "ms").c_str(),
+                qPrintable(piso), MedianaEDispersao(b, 1, "ms").c_str());
     if (relatorio)
         relatorio(pasta);
     std::printf("ratio: %.3f\n", ma / mb);
@@ -96,6 +99,11 @@ inline int ExecutaBenchmark(int argc, char** argv, const TBenchmarkEmProcessos& 
             std::printf("%s\n", qPrintable(b.prepara(db)));
             if (!QFile::copy(db.path(), args[2]))
                 throw std::runtime_error("cannot write " + args[2].toStdString());
+            // What the preparation left beside the database (a list the floor reads) goes along.
+            const QDir origem(db.folder()), destino = QFileInfo(args[2]).absoluteDir();
+            for (const QString& nome : origem.entryList(QDir::Files))
+                if (nome != QFileInfo(db.path()).fileName())
+                    QFile::copy(origem.filePath(nome), destino.filePath(nome));
             return 0;
         }
         QTemporaryDir out;

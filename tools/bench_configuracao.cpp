@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         const double ma = Mediana(a), mb = Mediana(b);
-        std::printf("median: %d MB settings %.1f ms, demo settings %.1f ms\n", megabytes, ma, mb);
+        std::printf("median: %d MB settings %s, demo settings %s\n", megabytes, MedianaEDispersao(a, 1, "ms").c_str(),
+                    MedianaEDispersao(b, 1, "ms").c_str());
         std::printf("ratio: %.3f\n", ma / mb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_configuracao: %s\n", e.what());

@@ -1,7 +1,7 @@
 // The error log of a run: adding 100,000 distinct rows (the duplicate check on every add) and
 // saving "LOG_ERROS.XML", against writing the same rows straight into a data packet file (the text
-// built once, written once and flushed to disk). Median of nine runs; last line:
-// "ratio: <log / packet>".
+// built once, written once and flushed to disk). Median of nine runs, with the fastest and the
+// slowest; last line: "ratio: <log / packet>".
 #include "Mediana.h"
 #include "generators/common/ErrosGeracao.h"
 
@@ -113,7 +113,8 @@ int main() {
         std::printf("run %d: log %.3f s, packet %.3f s\n", r + 1, tLog.back(), tPacote.back());
     }
     const double a = Mediana(tLog), b = Mediana(tPacote);
-    std::printf("rows: %d\nlog (add + save), median: %.3f s\npacket written directly, median: %.3f s\n", kLinhas, a, b);
+    std::printf("rows: %d\nlog (add + save), median: %s\npacket written directly, median: %s\n", kLinhas,
+                MedianaEDispersao(tLog, 3, "s").c_str(), MedianaEDispersao(tPacote, 3, "s").c_str());
     std::printf("ratio: %.2f\n", a / b);
     return 0;
 }

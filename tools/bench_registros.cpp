@@ -6,7 +6,7 @@
 // query is read once, and the document stays below the size at which the XML writer sends it to
 // its file part by part, in a warm buffer, so that only the two ways of writing differ); the
 // documents are saved once at the end and compared byte for byte. Prints the medians
-// per record; last line: "ratio: <record writer / straight>".
+// per record with the fastest and the slowest round; last line: "ratio: <record writer / straight>".
 //
 //   bench_registros [rows] [rounds]
 #include "Mediana.h"
@@ -188,8 +188,14 @@ int main(int argc, char** argv) {
         const double me = Mediana(escritor), md = Mediana(reto);
         std::printf("records: %d, elements per record: %zu, bytes: %lld\n", linhas, def.elementos.size(),
                     static_cast<long long>(doc.size()));
-        std::printf("median per record: record writer %.0f ns, straight %.0f ns, difference %+.0f ns\n",
-                    me / linhas * 1e9, md / linhas * 1e9, (me - md) / linhas * 1e9);
+        const auto porRegistro = [linhas](std::vector<double> v) {
+            for (double& x : v)
+                x = x / linhas * 1e9;
+            return v;
+        };
+        std::printf("median per record: record writer %s, straight %s, difference %+.0f ns\n",
+                    MedianaEDispersao(porRegistro(escritor), 0, "ns").c_str(),
+                    MedianaEDispersao(porRegistro(reto), 0, "ns").c_str(), (me - md) / linhas * 1e9);
         std::printf("ratio: %.3f\n", me / md);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_registros: %s\n", e.what());

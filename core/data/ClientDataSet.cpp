@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -230,59 +232,125 @@ QVariant valueFromPacket(const QString& s, const TFieldDef& def) {
     }
 }
 
-// Attribute value as plain ASCII: markup characters, line breaks and everything outside ASCII
-// as character references, so any reader sees the same text whatever encoding it assumes.
-// Attribute text of a data packet: plain ASCII, everything else as a character reference.
-void appendEscaped(QByteArray& out, QStringView s) {
-    for (qsizetype i = 0; i < s.size(); ++i) {
+// The packet's bytes, written straight into a buffer that grows by doubling: appending piece by
+// piece through QByteArray's own insert costs more than the escaping itself.
+class Bytes {
+public:
+    explicit Bytes(qsizetype capacidade) {
+        m_b.resize(std::max<qsizetype>(capacidade, 64));
+        m_p = m_b.data();
+        m_fim = m_p + m_b.size();
+    }
+    void put(char c) {
+        reserva(1);
+        *m_p++ = c;
+    }
+    void put(const char* s, qsizetype n) {
+        reserva(n);
+        std::memcpy(m_p, s, size_t(n));
+        m_p += n;
+    }
+    template <qsizetype N> void put(const char (&s)[N]) { put(s, N - 1); }
+    void put(const QByteArray& b) { put(b.constData(), b.size()); }
+    void number(quint64 v) {
+        char tmp[24];
+        const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+        put(tmp, r.ptr - tmp);
+    }
+    void number(qint64 v) {
+        char tmp[24];
+        const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+        put(tmp, r.ptr - tmp);
+    }
+    // Room for n more bytes; answers where they go.
+    char* reserva(qsizetype n) {
+        if (m_fim - m_p < n) {
+            const qsizetype usados = m_p - m_b.data();
+            m_b.resize(std::max(m_b.size() * 2, usados + n));
+            m_p = m_b.data() + usados;
+            m_fim = m_b.data() + m_b.size();
+        }
+        return m_p;
+    }
+    void avanca(qsizetype n) { m_p += n; }
+    QByteArray pronto() {
+        m_b.resize(m_p - m_b.data());
+        return std::move(m_b);
+    }
+
+private:
+    QByteArray m_b;
+    char* m_p = nullptr;
+    char* m_fim = nullptr;
+};
+
+// Attribute text of a data packet: plain ASCII, markup characters, line breaks and everything
+// outside ASCII as character references, so any reader sees the same text whatever encoding it
+// assumes.
+void appendEscaped(Bytes& out, QStringView s) {
+    const qsizetype n = s.size();
+    const QChar* d = s.data();
+    for (qsizetype i = 0; i < n; ++i) {
         // Runs of plain characters are copied in one go.
         qsizetype fim = i;
-        while (fim < s.size()) {
-            const char16_t v = s[fim].unicode();
+        while (fim < n) {
+            const char16_t v = d[fim].unicode();
             if (v < 0x20 || v >= 0x7F || v == u'&' || v == u'<' || v == u'>' || v == u'"')
                 break;
             ++fim;
         }
         if (fim > i) {
-            const qsizetype antes = out.size();
-            out.resize(antes + (fim - i));
-            char* p = out.data() + antes;
+            char* p = out.reserva(fim - i);
             for (qsizetype k = i; k < fim; ++k)
-                *p++ = char(s[k].unicode());
+                *p++ = char(d[k].unicode());
+            out.avanca(fim - i);
             i = fim;
-            if (i == s.size())
+            if (i == n)
                 break;
         }
-        const QChar c = s[i];
+        const QChar c = d[i];
         const char16_t u = c.unicode();
         switch (u) {
         case '&':
-            out += "&amp;";
+            out.put("&amp;");
             break;
         case '<':
-            out += "&lt;";
+            out.put("&lt;");
             break;
         case '>':
-            out += "&gt;";
+            out.put("&gt;");
             break;
         case '"':
-            out += "&quot;";
+            out.put("&quot;");
             break;
-        default:
-            if (u < 0x20 || u >= 0x7F) {
-                char32_t cp = u;
-                if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-                    cp = QChar::surrogateToUcs4(c, s[++i]);
-                if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
-                    continue; // not representable in XML 1.0
-                out += "&#";
-                out += QByteArray::number(uint(cp));
-                out += ';';
-            } else {
-                out += char(u);
-            }
+        default: {
+            char32_t cp = u;
+            if (c.isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate())
+                cp = QChar::surrogateToUcs4(c, d[++i]);
+            if (cp < 0x20 && cp != 9 && cp != 10 && cp != 13)
+                continue; // not representable in XML 1.0
+            out.put("&#");
+            out.number(quint64(cp));
+            out.put(';');
+        }
         }
     }
+}
+
+// A cell's text in the packet, escaped: texts and integers straight from the value, the rest
+// through its packet form.
+void appendValue(Bytes& out, const QVariant& v, TFieldType t) {
+    const int id = v.typeId();
+    if (id == QMetaType::QString && (t == TFieldType::ftString || t == TFieldType::ftMemo || t == TFieldType::ftUnknown)) {
+        appendEscaped(out, *static_cast<const QString*>(v.constData()));
+        return;
+    }
+    if ((id == QMetaType::LongLong || id == QMetaType::Int) &&
+        (t == TFieldType::ftSmallint || t == TFieldType::ftInteger || t == TFieldType::ftLargeint)) {
+        out.number(qint64(v.toLongLong()));
+        return;
+    }
+    appendEscaped(out, packetValue(v, t));
 }
 
 } // namespace
@@ -325,8 +393,9 @@ void TClientDataSet::openWith(QList<TFieldDef> defs, std::vector<Row> rows) {
     setState(TDataSetState::dsBrowse);
     setIndexFieldNames(m_indexFields);
     setFilter(m_filterText);
-    CampoPK();
-    CampoDB();
+    // The key columns of these fields, found once: every new row needs them.
+    m_pkCol = CampoPK().isEmpty() ? -1 : FieldIndex(CampoPK());
+    m_dbCol = CampoDB().isEmpty() ? -1 : FieldIndex(CampoDB());
     rebuildView();
     First();
     if (AfterOpen)
@@ -575,10 +644,10 @@ qint64 TClientDataSet::freshNegativeKey(int keyCol, qint64 present) const {
 }
 
 void TClientDataSet::fillNewRow() {
-    const int dbCol = CampoDB().isEmpty() ? -1 : FieldIndex(CampoDB());
+    const int dbCol = m_dbCol;
     if (dbCol >= 0 && m_buffer[dbCol].isNull())
         m_buffer[dbCol] = NumeroDB();
-    const int pkCol = CampoPK().isEmpty() ? -1 : FieldIndex(CampoPK());
+    const int pkCol = m_pkCol;
     if (pkCol >= 0) {
         const QVariant k = m_buffer[pkCol];
         const qint64 present = k.isNull() ? 0 : k.toLongLong();
@@ -1006,54 +1075,57 @@ void TClientDataSet::esqueceAplicadas(const std::vector<bool>& doneRows,
 
 QByteArray TClientDataSet::SaveToXml() const {
     // Built as bytes: the packet is plain ASCII, so there is nothing to convert afterwards.
-    QByteArray out;
-    out.reserve(256 + qsizetype(m_rows.size()) * 160);
-    out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
-    QList<QByteArray> nomes;
+    Bytes out(256 + qsizetype(m_rows.size()) * 160);
+    out.put("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    // Each column's name as the rows write it: a blank, the escaped name, "=\"".
+    std::vector<QByteArray> nomes;
+    nomes.reserve(size_t(m_defs.size()));
     for (const TFieldDef& d : m_defs) {
         const PacketType t = packetTypeOf(d.DataType);
-        out += "<FIELD attrname=\"";
+        out.put("<FIELD attrname=\"");
         appendEscaped(out, d.Name);
-        out += "\" fieldtype=\"";
-        out += t.name;
-        out += '"';
+        out.put("\" fieldtype=\"");
+        out.put(t.name, qsizetype(std::strlen(t.name)));
+        out.put('"');
         if (d.DataType == TFieldType::ftBCD)
-            out += QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"")
-                       .arg(d.Size)
-                       .arg(d.Precision > 0 ? d.Precision : 18)
-                       .toLatin1();
+            out.put(QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"")
+                        .arg(d.Size)
+                        .arg(d.Precision > 0 ? d.Precision : 18)
+                        .toLatin1());
         if (d.Required)
-            out += " required=\"true\"";
+            out.put(" required=\"true\"");
         if (t.subtype) {
-            out += " SUBTYPE=\"";
-            out += t.subtype;
-            out += '"';
+            out.put(" SUBTYPE=\"");
+            out.put(t.subtype, qsizetype(std::strlen(t.subtype)));
+            out.put('"');
         }
         if ((d.DataType == TFieldType::ftString || d.DataType == TFieldType::ftFixedChar) && d.Size > 0)
-            out += QStringLiteral(" WIDTH=\"%1\"").arg(d.Size).toLatin1();
+            out.put(QStringLiteral(" WIDTH=\"%1\"").arg(d.Size).toLatin1());
         if (d.DataType == TFieldType::ftMemo || d.DataType == TFieldType::ftBlob)
-            out += " WIDTH=\"1\"";
-        out += "/>";
-        QByteArray nome;
+            out.put(" WIDTH=\"1\"");
+        out.put("/>");
+        Bytes nome(64);
+        nome.put(' ');
         appendEscaped(nome, d.Name);
-        nomes << nome;
+        nome.put("=\"");
+        nomes.push_back(nome.pronto());
     }
-    out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    out.put("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    const int colunas = int(m_defs.size());
     for (const Row& r : m_rows) {
-        out += "<ROW";
-        for (int c = 0; c < m_defs.size(); ++c) {
-            if (r.values[c].isNull())
+        out.put("<ROW");
+        for (int c = 0; c < colunas; ++c) {
+            const QVariant& v = r.values[c];
+            if (v.isNull())
                 continue;
-            out += ' ';
-            out += nomes[c];
-            out += "=\"";
-            appendEscaped(out, packetValue(r.values[c], m_defs[c].DataType));
-            out += '"';
+            out.put(nomes[size_t(c)]);
+            appendValue(out, v, m_defs[c].DataType);
+            out.put('"');
         }
-        out += "/>";
+        out.put("/>");
     }
-    out += "</ROWDATA></DATAPACKET>";
-    return out;
+    out.put("</ROWDATA></DATAPACKET>");
+    return out.pronto();
 }
 
 void TClientDataSet::SaveToFile(const QString& path) const {

@@ -148,4 +148,6 @@ private:
     TFDQuery* m_provider = nullptr;
     QString m_pk;
     QString m_db;
+    int m_pkCol = -1; // columns of CampoPK and CampoDB while open
+    int m_dbCol = -1;
 };

@@ -359,9 +359,11 @@ bool readsOnly(IStatement* stmt, IMessageMetadata* in) {
 // Fetched rows, packed: one null byte per column, then each value; VARCHAR text goes to a side
 // heap (pointer and length in the row), so a row takes what its values need, not the declared
 // widths. Rows and heap live in fixed-size blocks: nothing is copied when the result grows, and
-// fields are decoded only when read.
+// fields are decoded only when read. The blocks stay below the allocator's threshold for mapping
+// memory apart: blocks of 1 MB made every query of a row or two grow the process's heap by 2 MB
+// and give it back to the system at its close.
 struct TFDQuery::Result {
-    static constexpr size_t kBlockBytes = 1 << 20;
+    static constexpr size_t kBlockBytes = 64 << 10;
     std::vector<Column> cols;
     unsigned msgLen = 0;
     unsigned rowLen = 0;

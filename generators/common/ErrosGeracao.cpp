@@ -11,13 +11,6 @@
 namespace {
 const QString kNomeArquivo = QStringLiteral("LOG_ERROS.XML");
 
-// The duplicate check's key of a row: every column, separated by a character no text has.
-QString chaveLinha(const QString& seq, const QString& tipo, const QString& id, const QString& erro,
-                   const QString& solucao) {
-    const QChar sep(0x1F);
-    return seq + sep + tipo + sep + id + sep + erro + sep + solucao;
-}
-
 // Texts keep their trailing blanks (the empty-tag error ends with two); only the width is cut.
 QString corta(const QString& s, int n) {
     return s.left(n);
@@ -58,7 +51,9 @@ void TErrosGeracao::CriaCDSErros() {
 }
 
 void TErrosGeracao::iniciaLinhas() {
-    m_chaves.clear();
+    m_linhas.clear();
+    m_porHash.clear();
+    m_mesmoHash.clear();
     // Rows are added unsorted (adding stays linear); the order is set once they are read.
     m_cds.setIndexFieldNames(QString());
 }
@@ -76,24 +71,40 @@ bool TErrosGeracao::AdicionaErro(int seq, const QString& tipo, const QString& id
         m_cds.CreateDataSet();
         iniciaLinhas();
     }
-    const QString t = corta(tipo, 60), i = corta(id, 60), e = corta(erro, 256);
-    // One row per distinct problem.
-    const QString chave = chaveLinha(QString::number(seq), t, i, e, solucao);
-    if (m_chaves.contains(chave))
+    // One row per distinct problem: compared field by field, never through a key text built for
+    // every row.
+    Linha l{seq, false, QString(), corta(tipo, 60), corta(id, 60), corta(erro, 256), solucao};
+    if (!registra(l))
         return false;
     if (!m_cds.IndexFieldNames().isEmpty())
         m_cds.setIndexFieldNames(QString());
-    m_chaves.insert(chave);
     // Columns in the order defineCampos creates them.
     m_cds.Append();
     m_cds.Fields(0).setAsInteger(seq);
     static const QString kStatus = QStringLiteral("E");
     m_cds.Fields(1).setAsString(kStatus);
-    m_cds.Fields(2).setAsString(t);
-    m_cds.Fields(3).setAsString(i);
-    m_cds.Fields(4).setAsString(e);
-    m_cds.Fields(5).setAsString(solucao);
+    m_cds.Fields(2).setAsString(l.tipo);
+    m_cds.Fields(3).setAsString(l.id);
+    m_cds.Fields(4).setAsString(l.erro);
+    m_cds.Fields(5).setAsString(l.solucao);
     m_cds.Post();
+    return true;
+}
+
+bool TErrosGeracao::registra(Linha l) {
+    const size_t h = qHashMulti(0, l.seq, l.seqTexto, l.tipo, l.id, l.erro, l.solucao);
+    const auto primeira = m_porHash.constFind(h);
+    if (primeira != m_porHash.cend()) {
+        if (m_linhas[size_t(*primeira)] == l)
+            return false;
+        for (auto it = m_mesmoHash.constFind(h); it != m_mesmoHash.cend() && it.key() == h; ++it)
+            if (m_linhas[size_t(*it)] == l)
+                return false;
+        m_mesmoHash.insert(h, qsizetype(m_linhas.size()));
+    } else {
+        m_porHash.insert(h, qsizetype(m_linhas.size()));
+    }
+    m_linhas.push_back(std::move(l));
     return true;
 }
 
@@ -114,10 +125,25 @@ void TErrosGeracao::Carrega() {
     m_cds.Close();
     m_cds.LoadFromFile(arquivo);
     // Rows loaded count as already there for a later duplicate check.
-    m_chaves.clear();
-    for (m_cds.First(); !m_cds.Eof(); m_cds.Next())
-        m_chaves.insert(chaveLinha(m_cds.FieldByName("SEQ").AsString(), m_cds.FieldByName("TIPO").AsString(),
-                                   m_cds.FieldByName("ID").AsString(), m_cds.FieldByName("ERRO").AsString(),
-                                   m_cds.FieldByName("SOLUCAO").AsString()));
+    m_linhas.clear();
+    m_porHash.clear();
+    m_mesmoHash.clear();
+    TField& seq = m_cds.FieldByName("SEQ");
+    TField& tipo = m_cds.FieldByName("TIPO");
+    TField& id = m_cds.FieldByName("ID");
+    TField& erro = m_cds.FieldByName("ERRO");
+    TField& solucao = m_cds.FieldByName("SOLUCAO");
+    for (m_cds.First(); !m_cds.Eof(); m_cds.Next()) {
+        Linha l{0, false, QString(), tipo.AsString(), id.AsString(), erro.AsString(), solucao.AsString()};
+        const QString s = seq.AsString();
+        bool numero = false;
+        l.seq = s.toLongLong(&numero);
+        if (!numero || QString::number(l.seq) != s) {
+            l.seq = 0;
+            l.seqComoTexto = true;
+            l.seqTexto = s;
+        }
+        registra(std::move(l));
+    }
     m_cds.setIndexFieldNames(QStringLiteral("TIPO;ID"));
 }

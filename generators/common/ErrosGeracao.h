@@ -1,8 +1,9 @@
 #pragma once
 #include "core/data/ClientDataSet.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
+#include <vector>
 
 // Error log of a generation (cdsXMLErros): SEQ, STATUS "E", TIPO (60), ID (60), ERRO (256),
 // SOLUCAO (memo). Saved as the XML data packet "LOG_ERROS.XML" in the work folder.
@@ -34,6 +35,25 @@ private:
     void defineCampos();
     void iniciaLinhas();
 
+    // A row as the duplicate check compares it (the texts share the dataset's storage).
+    struct Linha {
+        qint64 seq = 0;
+        // A loaded SEQ that is not a number's decimal text is compared as that text.
+        bool seqComoTexto = false;
+        QString seqTexto;
+        QString tipo, id, erro, solucao;
+        bool operator==(const Linha& o) const {
+            return seq == o.seq && seqComoTexto == o.seqComoTexto && seqTexto == o.seqTexto && tipo == o.tipo &&
+                   id == o.id && erro == o.erro && solucao == o.solucao;
+        }
+    };
+    // Adds the row to the duplicate check; false when an identical one is there already.
+    bool registra(Linha l);
+
     TClientDataSet m_cds;
-    QSet<QString> m_chaves; // every row added, for the duplicate check
+    // Every row added, and where to find it by the hash of its fields: the index holds only
+    // numbers, so a look-up touches a row only when the hashes agree.
+    std::vector<Linha> m_linhas;
+    QHash<size_t, qsizetype> m_porHash;          // the first row of each hash
+    QMultiHash<size_t, qsizetype> m_mesmoHash; // further rows whose fields differ but hash the same
 };

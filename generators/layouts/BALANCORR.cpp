@@ -538,21 +538,26 @@ QString prefixoLike(const QString& prefixo) {
 }
 
 QString consultaContas(const TContextoLayout& c) {
-    QString sql =
-        QStringLiteral("SELECT DISTINCT A.BALCO AS codigocontabil, B.D_C,\n"
-                       "  COALESCE(A.ISF, B.IDENTIFICADOR_SUP_FINAN) AS indicadorsuperavitfinanceiro,\n"
-                       "  COALESCE(CAST(B.TAG AS VARCHAR(11)), SUBSTRING(B.ESPECIFIC FROM 1 FOR 4)) AS CC,\n"
-                       "  TABEMPRESA.CGC AS cnpjgestora\n"
-                       "FROM CONDIA_TCE A\n"
-                       "JOIN CONPLA_TCE B ON B.BALCO = A.BALCO\n"
-                       "JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = A.UG AND TABEMPRESA.DB = A.DB\n"
-                       "WHERE A.DATAE <= :DTFIM AND B.TIPO = 'A' ");
+    // The postings' distinct accounts, indicators and entities first, and only those few rows
+    // joined with the chart: joining and sorting every posting of the period cost the file as much
+    // as a fifth of all its detail queries.
+    QString sql = QStringLiteral("SELECT DISTINCT A.BALCO AS codigocontabil, B.D_C,\n"
+                                 "  COALESCE(A.ISF, B.IDENTIFICADOR_SUP_FINAN) AS indicadorsuperavitfinanceiro,\n"
+                                 "  COALESCE(CAST(B.TAG AS VARCHAR(11)), SUBSTRING(B.ESPECIFIC FROM 1 FOR 4)) AS CC,\n"
+                                 "  A.CGC AS cnpjgestora\n"
+                                 "FROM (SELECT DISTINCT C.BALCO, C.ISF, TABEMPRESA.CGC\n"
+                                 "  FROM CONDIA_TCE C\n"
+                                 "  JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = C.UG AND TABEMPRESA.DB = C.DB\n"
+                                 "  WHERE C.DATAE <= :DTFIM ");
     sql += c.porCodAudesp("TABEMPRESA");
+    if (!c.dados().prefixoConta.trimmed().isEmpty())
+        sql += QStringLiteral(" AND C.BALCO LIKE :CONTA ESCAPE '\\' ");
+    sql += QStringLiteral(") A\n"
+                          "JOIN CONPLA_TCE B ON B.BALCO = A.BALCO\n"
+                          "WHERE B.TIPO = 'A' ");
     const QString tipo = c.dados().tipoContaCorrente;
     if (!tipo.trimmed().isEmpty() && tipo.contains(u'('))
         sql += QStringLiteral(" AND POSITION(:ESPECIFIC IN B.ESPECIFIC) > 0 ");
-    if (!c.dados().prefixoConta.trimmed().isEmpty())
-        sql += QStringLiteral(" AND A.BALCO LIKE :CONTA ESCAPE '\\' ");
     // The account, then entity and indicator: files are reproducible.
     return sql + QStringLiteral("\nORDER BY 1, 5, 3, 4");
 }

@@ -139,4 +139,34 @@ TEST(ClientDataSetFile, FailedSaveKeepsTheOldPacket) {
     EXPECT_EQ(readAll(cheio), antes);
 }
 
+// The packet's bytes, worked out by hand: integers in decimal, texts as ASCII with markup, line
+// breaks and everything outside ASCII as references (a pair of surrogates as one character),
+// other control characters dropped, null cells left out; a memo far longer than the buffer the
+// packet starts with comes out whole.
+TEST(ClientDataSetFile, PacketBytesOfIntegersTextsAndALongMemo) {
+    TClientDataSet cds;
+    cds.AddFieldDef(QStringLiteral("SEQ"), TFieldType::ftInteger);
+    cds.AddFieldDef(QStringLiteral("TIPO"), TFieldType::ftString, 60);
+    cds.AddFieldDef(QStringLiteral("SOLUCAO"), TFieldType::ftMemo);
+    cds.CreateDataSet();
+    const QString trecho = QStringLiteral("a&<>\"\u00e9\U0001F600\x01\t\r\n");
+    const QByteArray trechoNoPacote = "a&amp;&lt;&gt;&quot;&#233;&#128512;&#9;&#13;&#10;";
+    const int vezes = 5000;
+    cds.Append();
+    cds.FieldByName("SEQ").setAsInteger(-42);
+    cds.FieldByName("TIPO").setAsString(QStringLiteral("LAYOUT.xml"));
+    cds.FieldByName("SOLUCAO").setAsString(trecho.repeated(vezes));
+    cds.Post();
+    cds.Append();
+    cds.FieldByName("SEQ").setAsInteger(7);
+    cds.Post();
+    const QByteArray esperado =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/><FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"60\"/>"
+        "<FIELD attrname=\"SOLUCAO\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\" WIDTH=\"1\"/></FIELDS><PARAMS/>"
+        "</METADATA><ROWDATA><ROW SEQ=\"-42\" TIPO=\"LAYOUT.xml\" SOLUCAO=\"" +
+        trechoNoPacote.repeated(vezes) + "\"/><ROW SEQ=\"7\"/></ROWDATA></DATAPACKET>";
+    EXPECT_EQ(cds.SaveToXml(), esperado);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/data/Currency.h"
 #include "core/data/FDQuery.h"
 #include "generators/common/Execucao.h"
+#include "generators/layouts/Layouts.h"
 #include "support/GeradorFixture.h"
 #include "support/Hostil.h"
 #include "support/MensagensSimples.h"
@@ -707,3 +708,64 @@ TEST(Balancorr2024Regras, TypeNumberOfTheAccount) {
 }
 
 } // namespace
+
+// The account query reads each posting of the period once and the chart once per account it
+// lists. Joining the chart and the entity for every posting before the distinct made this query
+// cost as much as a fifth of all the file's detail queries.
+TEST(BalancorrConsultaContas, ReadsTheChartOncePerAccountNotOncePerPosting) {
+    constexpr int kLancamentos = 3000;
+    TempDatabase db;
+    db.exec(QStringLiteral(
+                "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (1, 'E1', 10, '11', -1);"
+                "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, CGC, DB) VALUES (2, 'E2', 99, '22', -1);"
+                "INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, ESPECIFIC, DB) VALUES ('111', 'D', 'A', '(1)', -1);"
+                "INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, ESPECIFIC, DB) VALUES ('211', 'C', 'A', '(1)', -1);"
+                "INSERT INTO CONPLA_TCE (BALCO, D_C, TIPO, ESPECIFIC, DB) VALUES ('311', 'D', 'A', '(1)', -1);"
+                "SET TERM ^ ;\n"
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
+                "  WHILE (I < %1) DO BEGIN\n"
+                "    INSERT INTO CONDIA_TCE (UG, BALCO, DATAE, IE, DEBIT, CREDI, DB) VALUES (1,\n"
+                "      (MOD(:I, 3) + 1) || '11', DATEADD(MOD(:I, 60) DAY TO DATE '2026-01-01'), 5, 1, 0, -1);\n"
+                "    I = I + 1;\n"
+                "  END\n"
+                "END^\nSET TERM ; ^")
+                .arg(kLancamentos));
+    const std::unique_ptr<TFDConnection> conn = db.connect();
+    TContextoLayout::Dados d;
+    d.faixa = Desde2026;
+    d.mes = 3;
+    d.exercicio = QStringLiteral("2026");
+    d.dtIni = QDate(2026, 3, 1);
+    d.dtFim = QDate(2026, 3, 31);
+    d.entidade = QStringLiteral("1");
+    d.codAudesp = QStringLiteral("10");
+    TContextoLayout::Servicos s;
+    s.conexao = conn.get();
+    const TContextoLayout ctx(d, s);
+    // Records this attachment has read through an index so far (a fresh snapshot each time: a
+    // transaction of its own).
+    const auto leituras = [&conn] {
+        conn->StartTransaction();
+        TFDQuery m(conn.get());
+        m.Open(QStringLiteral("SELECT R.MON$RECORD_IDX_READS AS N FROM MON$ATTACHMENTS A "
+                              "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                              "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        const qint64 n = m.FieldByName("N").AsLargeInt();
+        m.Close();
+        conn->Commit();
+        return n;
+    };
+    const qint64 antes = leituras();
+    TFDQuery q(conn.get());
+    PreparaConsulta(LayoutBALANCORR(), ctx, q);
+    q.Open();
+    QStringList contas;
+    for (q.First(); !q.Eof(); q.Next())
+        contas << q.FieldByName("codigocontabil").AsString() + u' ' + q.FieldByName("cnpjgestora").AsString();
+    q.Close();
+    const qint64 lidas = leituras() - antes;
+    EXPECT_EQ(contas, (QStringList{"111 11", "211 11", "311 11"}));
+    // Every posting once through the entity's index, a few reads per listed account, and some
+    // hundreds of the catalogue's (preparing); the chart read for every posting doubles the first.
+    EXPECT_LT(lidas, kLancamentos * 3 / 2 + 1000);
+}
