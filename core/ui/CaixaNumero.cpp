@@ -1,16 +1,17 @@
 #include "core/ui/CaixaNumero.h"
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
-#include <QVariant>
 #include <QValidator>
+#include <QVariant>
 
 namespace {
 
 class ValidaNumero : public QValidator {
 public:
-    ValidaNumero(int digitos, qint64 maximo, QObject* pai) : QValidator(pai), m_digitos(digitos), m_maximo(maximo) {}
+    ValidaNumero(int digitos, qint64 maximo, QObject* pai)
+        : QValidator(pai), m_digitos(digitos), m_maximo(maximo) {}
     State validate(QString& texto, int&) const override {
         if (texto.size() > m_digitos)
             return Invalid;
@@ -29,14 +30,20 @@ private:
 
 } // namespace
 
+QValidator* NovoValidadorNumero(int digitos, qint64 maximo, QObject* pai) {
+    return new ValidaNumero(digitos, maximo, pai);
+}
+
 QString MensagemLimiteNumero(const QString& nome, int digitos, qint64 maximo) {
     if (maximo >= 0)
-        return nome + QStringLiteral(": apenas números, de 0 a ") + QString::number(maximo) + QLatin1Char('.');
-    return nome + QStringLiteral(": apenas números, até ") + QString::number(digitos) + QStringLiteral(" dígitos.");
+        return nome + QStringLiteral(": apenas números, de 0 a ") + QString::number(maximo) +
+               QLatin1Char('.');
+    return nome + QStringLiteral(": apenas números, até ") + QString::number(digitos) +
+           QStringLiteral(" dígitos.");
 }
 
 void LimitaNumero(QLineEdit* caixa, const QString& nome, int digitos, qint64 maximo) {
-    caixa->setValidator(new ValidaNumero(digitos, maximo, caixa));
+    caixa->setValidator(NovoValidadorNumero(digitos, maximo, caixa));
     const QString aviso = MensagemLimiteNumero(nome, digitos, maximo);
     caixa->setToolTip(aviso);
     // A tool tip would vanish as the refused key is let go: the notice stays a few seconds below

@@ -2,6 +2,7 @@
 
 #include "core/DmCadastros.h"
 #include "core/RotinasGerais.h"
+#include "core/ui/CaixaNumero.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,8 +19,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include <limits>
-
 namespace {
 enum Coluna { cEmpresa, cNome, cCodigo, cTipo };
 
@@ -34,15 +33,8 @@ bool codigoValido(const QString& texto, qlonglong* codigo = nullptr) {
     const qlonglong v = ok ? 0 : texto.toLongLong(&ok);
     if (codigo)
         *codigo = v;
-    return ok && v <= std::numeric_limits<int>::max();
+    return ok && v <= kMaiorInteiro;
 }
-
-// The court code column is an integer: a cell takes digits only, up to the largest it holds.
-class ValidaCodigo : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& texto, int&) const override { return codigoValido(texto) ? Acceptable : Invalid; }
-};
 
 class DelegadoCodigo : public QStyledItemDelegate {
 public:
@@ -51,12 +43,12 @@ public:
                           const QModelIndex& indice) const override {
         QWidget* w = QStyledItemDelegate::createEditor(pai, opcao, indice);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setValidator(new ValidaCodigo(e));
+            // The court code column is an integer: a cell takes digits only, up to the largest it holds.
+            e->setValidator(NovoValidadorNumero(10, kMaiorInteiro, e));
             QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
-                QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())),
-                                   QStringLiteral("Código TCE RO: somente números inteiros, até %1.")
-                                       .arg(std::numeric_limits<int>::max()),
-                                   e);
+                QToolTip::showText(
+                    e->mapToGlobal(QPoint(0, e->height())),
+                    QStringLiteral("Código TCE RO: somente números inteiros, até %1.").arg(kMaiorInteiro), e);
             });
         }
         return w;

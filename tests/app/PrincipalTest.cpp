@@ -7,6 +7,7 @@
 #include "core/IFluxoVorm.h"
 #include "core/data/Interposer.h"
 #include "core/ui/TelasRegistradas.h"
+#include "tools/banco/UsuarioDemo.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -27,21 +28,9 @@ namespace {
 const char* kChavePassagem = "Pz4!";
 const char* kChavePadrao = "Mq7$";
 
-QByteArray bloco(const QString& login, const QString& senha, const QString& nome, const QString& codigo) {
-    const TEvCriptografa crip(kChavePassagem);
-    QByteArray b(TfrmZylModulo::kTamanhoBloco, '\0');
-    const std::pair<int, QString> campos[] = {{0, login}, {121, senha}, {222, nome}, {343, codigo}};
-    for (const auto& [desl, valor] : campos) {
-        const QByteArray hex = crip.TextToCriptoHex(valor).toLatin1();
-        b[desl] = char(hex.size());
-        b.replace(desl + 1, hex.size(), hex);
-    }
-    return b;
-}
-
 TfrmZylModulo usuario(const QString& login, const QString& nome, const QString& codigo) {
     TfrmZylModulo z;
-    z.WMCopyData(bloco(login, "senha-1", nome, codigo));
+    z.WMCopyData(BlocoPassagem(kChavePassagem, login, "senha-1", nome, codigo));
     return z;
 }
 
@@ -86,13 +75,7 @@ protected:
         DefineFabricaFluxoVorm({});
         DefineFluxoVorm(nullptr);
         Interposer::Init({}, {});
-        for (auto it = antigas.rbegin(); it != antigas.rend(); ++it)
-            qputenv(it->first.constData(), it->second);
         DMFixture::TearDown();
-    }
-    void guarda(const char* nome, const QByteArray& valor) {
-        antigas.emplace_back(nome, qgetenv(nome));
-        qputenv(nome, valor);
     }
     // The accounting database of 2026 with the client's exercise and extra rows.
     void base(const QString& exercicio, const QString& dados = {}) {
@@ -114,7 +97,6 @@ protected:
         return w.Filho() && w.Filho()->widget() ? w.Filho()->widget()->objectName() : QString();
     }
 
-    std::vector<std::pair<QByteArray, QByteArray>> antigas;
     RespondeDialogos dialogos;
 };
 
@@ -486,7 +468,8 @@ TEST_F(PrincipalTest, AbreEmGerarArquivosECadaParadaMostraOFoco) {
     ASSERT_EQ(QApplication::focusWidget(), w.PnGerar);
     QStringList nomes;
     for (QWidget* p : paradas)
-        nomes << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+        nomes << (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                            : p->objectName());
     EXPECT_TRUE(nomes.contains("SbSair")) << nomes.join(' ').toStdString();
     for (size_t i = 0; i < paradas.size(); ++i) {
         QWidget* p = paradas[i];
@@ -496,6 +479,7 @@ TEST_F(PrincipalTest, AbreEmGerarArquivosECadaParadaMostraOFoco) {
         const QImage sem = p->grab().toImage();
         p->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        EXPECT_NE(p->grab().toImage(), sem) << nomes[int(i)].toStdString() << " of " << nomes.join(' ').toStdString();
+        EXPECT_NE(p->grab().toImage(), sem)
+            << nomes[int(i)].toStdString() << " of " << nomes.join(' ').toStdString();
     }
 }

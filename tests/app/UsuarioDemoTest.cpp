@@ -26,21 +26,13 @@ protected:
     void TearDown() override {
         for (QString* v : {&vNomeUsuario, &vLoginUsuario, &vChaveUsuario, &vSenhaUsuario, &vCodigoUsuario})
             v->clear();
-        for (auto it = antigas.rbegin(); it != antigas.rend(); ++it)
-            qputenv(it->first.constData(), it->second);
         DMFixture::TearDown();
-    }
-    void guarda(const char* nome, const QByteArray& valor) {
-        antigas.emplace_back(nome, qgetenv(nome));
-        qputenv(nome, valor);
     }
     // The demo's database of `ano`, as the demo builder fills it.
     void demo(const QString& ano) {
         criaDemo(ano, [](TFDConnection& c) { UsuarioDemo::Registra(c); });
         settingsAno(ano);
     }
-
-    std::vector<std::pair<QByteArray, QByteArray>> antigas;
 };
 
 } // namespace

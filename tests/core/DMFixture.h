@@ -48,6 +48,9 @@ protected:
         DefineFinalizaAplicacao([this](int codigo) { saida = codigo; });
     }
     void TearDown() override {
+        for (auto it = antigas.rbegin(); it != antigas.rend(); ++it)
+            qputenv(it->first.constData(), it->second);
+        antigas.clear();
         CapturaMensagens({});
         DefineFinalizaAplicacao({});
         DefineVerificaBibliotecaCliente({});
@@ -95,6 +98,11 @@ protected:
         c.Close();
         return path;
     }
+    // Sets an environment variable for this case; TearDown puts the old value back.
+    void guarda(const char* nome, const QByteArray& valor) {
+        antigas.emplace_back(nome, qgetenv(nome));
+        qputenv(nome, valor);
+    }
     QString criaContabil(const QString& ano, const QString& dados) {
         return criaBanco("ARQ" + ano + "/VORM" + ano + ".FDB", "accounting", dados);
     }
@@ -129,6 +137,7 @@ protected:
 
     QTemporaryDir tmp;
     QString cfg, bases, ds;
+    std::vector<std::pair<QByteArray, QByteArray>> antigas; // variables guarda() changed
     QByteArray antigoCfg;
     std::vector<QString> criadas;
     std::vector<Caixa> caixas;

@@ -66,13 +66,7 @@ protected:
         TFileManagerConfig::GetInstance().Reinicia();
         vLoginUsuario.clear();
         vSenhaUsuario.clear();
-        for (auto it = antigas.rbegin(); it != antigas.rend(); ++it)
-            qputenv(it->first.constData(), it->second);
         DMFixture::TearDown();
-    }
-    void guarda(const char* nome, const QByteArray& valor) {
-        antigas.emplace_back(nome, qgetenv(nome));
-        qputenv(nome, valor);
     }
 
     // The service as a login and one download need it.
@@ -127,7 +121,6 @@ protected:
     QString contabil;
     std::unique_ptr<QTemporaryDir> saida;
     TUsaAnexosCadObra fonte = TUsaAnexosCadObra::uaNaoUsa;
-    std::vector<std::pair<QByteArray, QByteArray>> antigas;
 };
 
 // The hand-over block of a user as the suite's main program sends it.

@@ -73,9 +73,9 @@ TEST_F(VisaoRelatorioTest, ImprimeOQueAVisaoCarregou) {
     EXPECT_TRUE(caixas.contains(TRelatoriosBalancete::MsgSemLinhas()));
 }
 
-// A chart with a current-account specification asks whether to detail it; loading the detail (the
-// real routine) closes the view, which is opened again before printing, so the accounts print with
-// either answer. The creditor of account 210 (entity 1, March): opening -1000,00 on 1 January,
+// A chart whose accounts carry a current-account type asks whether to detail it; loading the
+// detail (the real routine) closes the view, which is opened again before printing, so the accounts
+// print with either answer. The creditor of account 210 (entity 1, March): opening -1000,00 on 1 January,
 // credit 150,25 on 10 March, closing -1150,25; its text is wider than its column and prints whole.
 TEST_F(VisaoRelatorioTest, ComContaCorrenteAsContasSaemComOuSemDetalhe) {
     const QString credor = QStringLiteral("JOÃO & FILHOS LTDA COD:10 TP:2 12345678000199");
