@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -103,6 +104,24 @@ protected:
         return {};
     }
 
+    // The fixture's screen as a child window of `area`, as the main window shows it. The fixture
+    // owns the screen: the returned guard takes it out of the window before the window goes.
+    struct Solta {
+        QWidget* tela;
+        explicit Solta(QWidget* t) : tela(t) {}
+        Solta(Solta&& outra) noexcept : tela(std::exchange(outra.tela, nullptr)) {}
+        ~Solta() {
+            if (tela)
+                tela->setParent(nullptr);
+        }
+    };
+    [[nodiscard]] std::pair<QMdiSubWindow*, Solta> naArea(QMdiArea* area) {
+        this->tela = std::make_unique<TTela>(this->ambiente());
+        QMdiSubWindow* filho = area->addSubWindow(this->tela.get());
+        filho->setAttribute(Qt::WA_DeleteOnClose, false);
+        return {filho, Solta(this->tela.get())};
+    }
+
     QStringList mensagens;
     QString falhaEm;
 };
@@ -166,14 +185,7 @@ TYPED_TEST(TelaGerador, TabLeavesTheScreenInsideTheMainWindow) {
     l->addWidget(area, 1);
     janela.setCentralWidget(central);
     janela.resize(1024, 768);
-    this->tela = std::make_unique<TypeParam>(this->ambiente());
-    QMdiSubWindow* filho = area->addSubWindow(this->tela.get());
-    filho->setAttribute(Qt::WA_DeleteOnClose, false);
-    // The fixture owns the screen: it leaves the window before the window goes.
-    struct Solta {
-        QWidget* tela;
-        ~Solta() { tela->setParent(nullptr); }
-    } solta{this->tela.get()};
+    auto [filho, solta] = this->naArea(area);
     janela.show();
     filho->showMaximized();
     janela.activateWindow();
@@ -298,19 +310,45 @@ TYPED_TEST(TelaGerador, TheAutomaticFolderIsMadeWhenARunStarts) {
     EXPECT_FALSE(this->escritos.isEmpty());
     EXPECT_TRUE(QDir(pasta).exists());
     EXPECT_EQ(QDir(this->raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"012"});
-    EXPECT_EQ(QDir(this->raiz + "012").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{this->ano() + "01"});
+    EXPECT_EQ(QDir(this->raiz + "012").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{this->ano() + "01"});
     EXPECT_EQ(this->filtro.pasta, pasta);
 }
 
 // Each block lists its layouts in the order of the exercise's screen, read as the user reads them
 // (row by row, left to right).
 TYPED_TEST(TelaGerador, BlocksListTheirLayoutsInTheExercisesOrder) {
-    const QStringList contabil2024{"BalanceteVerificacao", "ppa", "ppaprog", "ldo", "ldoprog", "loa", "loaatz",
-                                   "dadosloa", "loaprog", "orgao", "uor", "prativoe", "receitap", "despesaf",
-                                   "ppaatz", "ppaprogatz", "ldoatz", "ldoprogatz", "progext", "orgaoext",
-                                   "uniextra", "projextr", "cddr", "credfor", "cig", "histempenho", "rolresp",
-                                   "balancont", "idconsorcio"};
-    const QStringList contabil2025 = contabil2024 + QStringList{"convenio", "aditiconv", "fontesconv", "conciban"};
+    const QStringList contabil2024{"BalanceteVerificacao",
+                                   "ppa",
+                                   "ppaprog",
+                                   "ldo",
+                                   "ldoprog",
+                                   "loa",
+                                   "loaatz",
+                                   "dadosloa",
+                                   "loaprog",
+                                   "orgao",
+                                   "uor",
+                                   "prativoe",
+                                   "receitap",
+                                   "despesaf",
+                                   "ppaatz",
+                                   "ppaprogatz",
+                                   "ldoatz",
+                                   "ldoprogatz",
+                                   "progext",
+                                   "orgaoext",
+                                   "uniextra",
+                                   "projextr",
+                                   "cddr",
+                                   "credfor",
+                                   "cig",
+                                   "histempenho",
+                                   "rolresp",
+                                   "balancont",
+                                   "idconsorcio"};
+    const QStringList contabil2025 =
+        contabil2024 + QStringList{"convenio", "aditiconv", "fontesconv", "conciban"};
     std::map<int, QStringList> esperado{
         {12, {"RolObras", "AcompanhamentoObras", "RespTecnico"}},
         {13, {"entescon", "balverf", "balexor", "balexod"}},
@@ -338,7 +376,8 @@ TYPED_TEST(TelaGerador, BlocksListTheirLayoutsInTheExercisesOrder) {
             if (c->property("Tag").toInt() == tag)
                 bloco << c;
         std::sort(bloco.begin(), bloco.end(), [this](QCheckBox* a, QCheckBox* b) {
-            const QPoint pa = a->mapTo(this->tela.get(), QPoint(0, 0)), pb = b->mapTo(this->tela.get(), QPoint(0, 0));
+            const QPoint pa = a->mapTo(this->tela.get(), QPoint(0, 0)),
+                         pb = b->mapTo(this->tela.get(), QPoint(0, 0));
             return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
         });
         QStringList lidas;
@@ -366,13 +405,7 @@ TYPED_TEST(TelaGerador, EveryLayoutBoxCanBeReadAt1024x768) {
     l->addWidget(navegacao);
     l->addWidget(area, 1);
     janela.setCentralWidget(central);
-    this->tela = std::make_unique<TypeParam>(this->ambiente());
-    QMdiSubWindow* filho = area->addSubWindow(this->tela.get());
-    filho->setAttribute(Qt::WA_DeleteOnClose, false);
-    struct Solta {
-        QWidget* tela;
-        ~Solta() { tela->setParent(nullptr); }
-    } solta{this->tela.get()};
+    auto [filho, solta] = this->naArea(area);
     janela.resize(casos[0].tela);
     janela.show();
     filho->showMaximized();
@@ -419,7 +452,8 @@ TYPED_TEST(TelaGerador, TheStatusGridAfterARun) {
     const int linhas = grade->model()->rowCount();
     ASSERT_GT(linhas, 3);
     auto* cab = grade->horizontalHeader();
-    EXPECT_EQ(cab->sectionViewportPosition(TStatusGeracao::colARQUIVO) + cab->sectionSize(TStatusGeracao::colARQUIVO),
+    EXPECT_EQ(cab->sectionViewportPosition(TStatusGeracao::colARQUIVO) +
+                  cab->sectionSize(TStatusGeracao::colARQUIVO),
               grade->viewport()->width());
     // The newest row stands at the top up to 2024, at the bottom later.
     const bool noTopo = this->ano() == "2024";
@@ -438,7 +472,8 @@ TYPED_TEST(TelaGerador, TheStatusGridAfterARun) {
         if (m.index(i, TStatusGeracao::colSTATUS).data().toInt() == int(TStatusLayout::SendoPreenchido))
             emAndamento << m.index(i, TStatusGeracao::colELEMENTO).data().toString();
     EXPECT_TRUE(emAndamento.isEmpty()) << emAndamento.join(',').toStdString();
-    const int linha = static_cast<TStatusGeracao&>(this->tela->dmGerador().ModeloStatus()).Localiza("ppaprog");
+    const int linha =
+        static_cast<TStatusGeracao&>(this->tela->dmGerador().ModeloStatus()).Localiza("ppaprog");
     ASSERT_GE(linha, 0);
     EXPECT_EQ(m.index(linha, TStatusGeracao::colSTATUS).data().toInt(), int(TStatusLayout::DadosIncorretos));
 }
